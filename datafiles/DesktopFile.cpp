@@ -1,0 +1,161 @@
+#include "datafiles/DesktopFile.h"
+
+#include "common/Convert.h"
+#include "common/Text.h"
+
+namespace lodestar {
+
+std::string_view ReadCountedString(ByteReader& in) {
+    size_t length = in.U8();
+    if (length == 255) length = in.U16();
+    return in.Bytes(length);
+}
+
+FileHeader ReadFileHeader(ByteReader& in, bool sort) {
+    FileHeader h;
+    in.Skip(4);  // version tag
+    ReadCountedString(in);
+    h.secondHeader = std::string(ReadCountedString(in));
+    in.Skip(4);
+    int n = in.I32() & 0xFF;
+    h.positions.fill(0);
+    h.categories.reserve(static_cast<size_t>(n) + 1);
+    h.categories.emplace_back("Unfiled");
+    for (int k = 1; k <= n; ++k) {
+        auto key = static_cast<std::uint8_t>(in.I32() & 0xFF);
+        in.Skip(8);
+        std::string name(ReadCountedString(in));
+        ReadCountedString(in);  // short name
+        h.categories.push_back(std::move(name));
+        // An index above 16 has no slot: its records are "Unfiled", the name keeps its place.
+        if (key < h.positions.size()) h.positions[key] = k;
+    }
+    if (sort) SortCategoryList(h.categories, h.positions);
+    return h;
+}
+
+void SortCategoryList(std::vector<std::string>& categories, CategoryPositionTable& positions) {
+    const int n = static_cast<int>(categories.size()) - 1;
+    auto slotHolding = [&](int value) -> int {
+        for (size_t key = 0; key < positions.size(); ++key)
+            if (positions[key] == value) return static_cast<int>(key);
+        return -1;
+    };
+    for (int pass = 0; pass < n; ++pass) {
+        bool swapped = false;
+        for (int i = 1; i < n; ++i) {
+            if (CompareTextAscii(categories[i], categories[i + 1]) <= 0) continue;
+            std::swap(categories[i], categories[i + 1]);
+            int a = slotHolding(i);
+            int b = slotHolding(i + 1);
+            if (a >= 0) positions[a] = i + 1;
+            if (b >= 0) positions[b] = i;
+            swapped = true;
+        }
+        if (!swapped) break;  // sorted: further passes would change nothing
+    }
+}
+
+DateTime NthWeekdayOfMonth(int year, int month, int n, int weekday) {
+    DateTime first = EncodeDate(year, month, 1);
+    int g = DayOfWeek(first);
+    int d = ((weekday - g + 7) % 7) + 1 + (n - 1) * 7;
+    if (d > DaysInMonth(year, month)) d -= 7;
+    return EncodeDate(year, month, d);
+}
+
+namespace {
+// Transition point of one side of the zone for the year of `u`.
+DateTime TransitionPoint(const SystemTime& t, int year) {
+    if (t.wMonth < 1 || t.wMonth > 12) return 0;
+    int week = t.wDay < 1 ? 1 : (t.wDay > 5 ? 5 : t.wDay);
+    return NthWeekdayOfMonth(year, t.wMonth, week, (t.wDayOfWeek % 7) + 1);
+}
+
+DateTime AbsolutePoint(const SystemTime& t) {
+    if (!IsValidDate(t.wYear, t.wMonth, t.wDay)) return 0;
+    return EncodeDate(t.wYear, t.wMonth, t.wDay) + EncodeTime(t.wHour, t.wMinute, t.wSecond);
+}
+}  // namespace
+
+DateTime DesktopTimeToLocal(std::int32_t seconds, const TimeZoneInfo& zone) {
+    DateTime u = DesktopTimeToUtc(seconds);
+    if (zone.StandardDate.wMonth == 0) return u - zone.Bias / 1440.0;
+    DateTime d, s;
+    if (zone.StandardDate.wYear != 0) {
+        d = AbsolutePoint(zone.DaylightDate);
+        s = AbsolutePoint(zone.StandardDate);
+    } else {
+        int year = DecodeDate(u).year;
+        s = TransitionPoint(zone.StandardDate, year);
+        d = TransitionPoint(zone.DaylightDate, year);
+    }
+    // A daylight period over the new year (southern hemisphere) applies after D or before S.
+    bool daylight = d < s ? (d < u && u < s) : (u > d || u < s);
+    return u - (zone.Bias + (daylight ? zone.DaylightBias : zone.StandardBias)) / 1440.0;
+}
+
+std::int32_t ReadEntryCount(ByteReader& in, int fields) {
+    auto block = in.Bytes(static_cast<size_t>(26 + 2 * fields));
+    return ByteReader::I32At(block, block.size() - 4);
+}
+
+RecordRun ReadRecords(ByteReader& in, const RecordLayout& layout,
+                      const CategoryPositionTable& positions) {
+    RecordRun run;
+    try {
+        std::int32_t entries = ReadEntryCount(in, layout.fields);
+        std::int32_t count = entries / layout.fields;
+        if (count > 0) {
+            // Each field takes at least 8 bytes: never reserve more than the data can hold.
+            size_t most = in.Remaining() / (8 * static_cast<size_t>(layout.fields)) + 1;
+            run.records.reserve(std::min(static_cast<size_t>(count), most));
+        }
+        for (std::int32_t r = 0; r < count; ++r) {
+            ValueList values;
+            values.reserve(static_cast<size_t>(layout.fields) + 4);
+            for (int f = 1; f <= layout.fields; ++f) {
+                std::uint8_t code = static_cast<std::uint8_t>(in.I32() & 0xFF);
+                if (f == layout.categoryField) {
+                    values.push_back(IntToText(CategoryPositionOf(positions, in.I32())));
+                    continue;
+                }
+                switch (code) {
+                    case kCodeDate:
+                        if (!layout.code3HasValue) {
+                            in.Skip(4);
+                            break;
+                        }
+                        [[fallthrough]];
+                    case kCodeInteger:
+                    case kCodeBoolean: {
+                        std::int32_t value = in.I32();
+                        values.push_back(layout.integerText ? layout.integerText(f, value)
+                                                            : IntToText(value));
+                        break;
+                    }
+                    case kCodeText:
+                        in.Skip(4);
+                        values.emplace_back(ReadCountedString(in));
+                        break;
+                    case kCodeRepeat:
+                        if (layout.readRepeatRule) {
+                            layout.readRepeatRule(in, values);
+                            break;
+                        }
+                        in.Skip(4);
+                        break;
+                    default:
+                        in.Skip(4);
+                        break;
+                }
+            }
+            run.records.push_back(std::move(values));
+        }
+    } catch (const TruncatedData&) {
+        run.truncated = true;
+    }
+    return run;
+}
+
+}  // namespace lodestar

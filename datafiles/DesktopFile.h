@@ -1,0 +1,90 @@
+#pragma once
+// The layout shared by the four desktop data files: file header, category table, schema block,
+// entry count and the run of type-coded fields, and the local-time rule of the date book.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/DateTime.h"
+#include "common/TimeZone.h"
+#include "datafiles/ByteReader.h"
+
+namespace lodestar {
+
+/// Slots keyed 0..16 by a category index's low byte, each holding a category-list position.
+using CategoryPositionTable = std::array<int, 17>;
+
+/// A record in memory: one text per field that carried a value, numbers as decimal text.
+using ValueList = std::vector<std::string>;
+
+struct FileHeader {
+    std::vector<std::string> categories;  // position 0 is "Unfiled"
+    CategoryPositionTable positions{};
+    std::string secondHeader;
+};
+
+/// Field type codes that carry a value.
+enum FieldCode : std::uint8_t {
+    kCodeInteger = 1,
+    kCodeDate = 3,
+    kCodeText = 5,
+    kCodeBoolean = 6,
+    kCodeRepeat = 8,
+};
+
+/// A counted string: length byte, a 16-bit length when that byte is 255, the characters.
+std::string_view ReadCountedString(ByteReader& in);
+
+/// Items 1 to 6 of the file layout; sorts the categories when asked.
+FileHeader ReadFileHeader(ByteReader& in, bool sort);
+
+/// Sorts positions 1..N without regard to ASCII case, stable, keeping the table in step.
+void SortCategoryList(std::vector<std::string>& categories, CategoryPositionTable& positions);
+
+/// The category-list position of a category value (its low byte looked up in the table).
+inline int CategoryPositionOf(const CategoryPositionTable& positions, std::int32_t value) {
+    auto key = static_cast<std::uint8_t>(value & 0xFF);
+    return key < positions.size() ? positions[key] : 0;
+}
+
+/// Status 4, 128 or 129.
+inline bool IsDeletedStatus(std::int32_t status) {
+    return status == 4 || status == 128 || status == 129;
+}
+
+/// Local date-time number of a desktop time in the given zone.
+DateTime DesktopTimeToLocal(std::int32_t seconds, const TimeZoneInfo& zone);
+
+/// The n-th given weekday (1 Sunday .. 7 Saturday) of a month at 00:00; n = 5 is the last.
+DateTime NthWeekdayOfMonth(int year, int month, int n, int weekday);
+
+/// How one kind of file lays out its records for the generic record loop.
+struct RecordLayout {
+    int fields = 0;         // F
+    int categoryField = 0;  // 1-based field number
+    bool code3HasValue = true;
+    /// Text of an integer field; null means its decimal text. The date book converts its
+    /// desktop-time fields here.
+    std::function<std::string(int field, std::int32_t value)> integerText;
+    /// Reads a code-8 field after its type code; null means code 8 adds nothing.
+    std::function<void(ByteReader& in, ValueList& values)> readRepeatRule;
+};
+
+struct RecordRun {
+    std::vector<ValueList> records;
+    bool truncated = false;
+};
+
+/// Reads the schema block and entry count (26 + 2F bytes), then E div F records of F fields.
+/// Stops at the end of the data: the incomplete record is dropped and `truncated` is set.
+RecordRun ReadRecords(ByteReader& in, const RecordLayout& layout,
+                      const CategoryPositionTable& positions);
+
+/// Reads the schema block and entry count as one block and returns the entry count.
+std::int32_t ReadEntryCount(ByteReader& in, int fields);
+
+}  // namespace lodestar

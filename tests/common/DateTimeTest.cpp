@@ -1,0 +1,50 @@
+#include "common/DateTime.h"
+
+#include <gtest/gtest.h>
+
+namespace lodestar {
+namespace {
+
+TEST(DateTime, EncodeDecodeRoundTrip) {
+    struct Case {
+        int y, m, d;
+        double number;
+        int dow;
+    } cases[] = {
+        {1899, 12, 30, 0, 7}, {1899, 12, 31, 1, 1}, {1970, 1, 1, 25569, 5},
+        {2000, 2, 29, 36585, 3}, {2031, 1, 1, 47849, 4}, {1900, 3, 1, 61, 5},
+        {1901, 12, 13, 713, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.y << '-' << c.m << '-' << c.d);
+        EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.number);
+        auto p = DecodeDate(c.number + 0.75);
+        EXPECT_EQ(p.year, c.y);
+        EXPECT_EQ(p.month, c.m);
+        EXPECT_EQ(p.day, c.d);
+        EXPECT_EQ(DayOfWeek(c.number), c.dow);
+    }
+}
+
+TEST(DateTime, LeapRuleAndMonthLengths) {
+    EXPECT_TRUE(IsLeapYear(2000));
+    EXPECT_FALSE(IsLeapYear(1900));
+    EXPECT_TRUE(IsLeapYear(2024));
+    EXPECT_FALSE(IsLeapYear(2023));
+    EXPECT_EQ(DaysInMonth(2000, 2), 29);
+    EXPECT_EQ(DaysInMonth(2100, 2), 28);
+    EXPECT_EQ(DaysInMonth(2001, 4), 30);
+    EXPECT_EQ(DaysInMonth(2001, 12), 31);
+}
+
+TEST(DateTime, TimeOfDay) {
+    auto t = DecodeTime(EncodeDateTime(2000, 7, 1, 8, 0, 1));
+    EXPECT_EQ(t.hour, 8);
+    EXPECT_EQ(t.minute, 0);
+    EXPECT_EQ(t.second, 1);
+    EXPECT_EQ(DesktopTimeToUtc(0), 25569.0);
+    EXPECT_EQ(DesktopTimeToUtc(86400 / 2), 25569.5);
+}
+
+}  // namespace
+}  // namespace lodestar
