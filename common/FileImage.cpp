@@ -1,5 +1,7 @@
 #include "common/FileImage.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,10 +15,11 @@ std::string ReadWholeFile(const std::string& path) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!f) throw FileOpenError(path, std::strerror(errno));
     std::string data;
-    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
-        long size = std::ftell(f.get());
-        if (size > 0) data.reserve(static_cast<size_t>(size));
-        std::fseek(f.get(), 0, SEEK_SET);
+    // A folder opens like a file but reports a nonsense size: refuse it with the system's reason.
+    struct stat st {};
+    if (::fstat(fileno(f.get()), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) throw FileOpenError(path, std::strerror(EISDIR));
+        if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
     }
     char buf[1 << 16];
     size_t n;

@@ -1,0 +1,401 @@
+#include "settings/IniFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "common/Errors.h"
+#include "common/FileImage.h"
+#include "tests/fixtures/DesktopFileBuilder.h"
+
+namespace lodestar {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "lodestar-ini-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const fs::path& Path() const { return path_; }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(path_))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+  private:
+    fs::path path_;
+};
+
+/// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+const char* const kSample =
+    "; settings of the viewer\n"
+    "[SETTINGS]\n"
+    "Top=0x20\n"
+    "Left=$20\n"
+    "FilterType=abc\n"
+    "ShowDeleted=2\n"
+    "ShowPrivate=yes\n"
+    "StayOnTop=0\n"
+    "Empty=\n"
+    "Spaced =  two words  \n"
+    "Short=0x\n"
+    "Negative=-12\n"
+    "Huge=99999999999\n"
+    "HexWord=$FFFFFFFF\n"
+    "\n"
+    "[todolist]\n"
+    "ShowCompleted=1\n"
+    "SortBy=3\n"
+    "\n"
+    "[Second]\n"
+    "Key=first\n"
+    "Key=second\n"
+    "[SECOND]\n"
+    "Other=hidden\n";
+
+TEST(IniFile, ReadingRules) {
+    auto ini = IniFile::FromText(kSample);
+    struct IntCase {
+        const char* section;
+        const char* key;
+        int defaultValue;
+        int expected;
+    } ints[] = {
+        {"SETTINGS", "Top", 0, 32},        // "0x" hexadecimal
+        {"SETTINGS", "Left", 0, 32},       // "$" hexadecimal
+        {"SETTINGS", "FilterType", 7, 7},  // not a number: the default
+        {"SETTINGS", "Empty", 5, 5},       // empty: the default
+        {"SETTINGS", "Missing", 9, 9},     // absent key
+        {"NOSECTION", "Top", 4, 4},        // absent section
+        {"SETTINGS", "Short", 3, 3},       // "0x" alone is not hexadecimal, nor a number
+        {"SETTINGS", "Negative", 0, -12}, {"SETTINGS", "Huge", 1, 1},  // out of range: the default
+        {"SETTINGS", "HexWord", 0, -1},                                // the whole 32-bit pattern
+        {"settings", "top", 0, 32},  // names without regard to case
+        {"ToDoList", "SortBy", 0, 3},     {"TODOLIST", "SORTBY", 0, 3},
+    };
+    for (const auto& c : ints) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini.ReadInteger(c.section, c.key, c.defaultValue), c.expected);
+    }
+
+    struct BoolCase {
+        const char* key;
+        bool defaultValue;
+        bool expected;
+    } bools[] = {
+        {"ShowDeleted", false, true},  // 2 is true
+        {"ShowPrivate", true, true},   // yes: the default
+        {"ShowPrivate", false, false}, {"StayOnTop", true, false}, {"Missing", true, true},
+        {"Empty", true, true},         {"Top", false, true},
+    };
+    for (const auto& c : bools) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(ini.ReadBool("SETTINGS", c.key, c.defaultValue), c.expected);
+    }
+    EXPECT_TRUE(ini.ReadBool("ToDoList", "ShowCompleted", false));
+    EXPECT_TRUE(ini.ReadBool("TODOLIST", "ShowCompleted", false));
+
+    struct TextCase {
+        const char* section;
+        const char* key;
+        const char* defaultValue;
+        const char* expected;
+    } texts[] = {
+        {"SETTINGS", "Spaced", "", "two words"},  // names and values trimmed
+        {"SETTINGS", "Empty", "dflt", ""},        // present but empty: the empty text
+        {"SETTINGS", "Missing", "dflt", "dflt"}, {"SETTINGS", "FilterType", "", "abc"},
+        {"Second", "Key", "", "first"},  // the first key of a name counts
+        {"second", "Other", "-", "-"},   // only the first section of a name counts
+    };
+    for (const auto& c : texts) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini.ReadString(c.section, c.key, c.defaultValue), c.expected);
+    }
+}
+
+TEST(IniFile, TextsAreCutTo1023Characters) {
+    std::string longValue(1500, 'a');
+    longValue[1022] = 'b';
+    auto ini = IniFile::FromText("[S]\nK=" + longValue + "\nN=" + std::string(1023, 'c') + "\n");
+    auto v = ini.ReadString("S", "K", "");
+    EXPECT_EQ(v.size(), 1023u);
+    EXPECT_EQ(v.back(), 'b');
+    EXPECT_EQ(ini.ReadString("S", "N", "").size(), 1023u);
+}
+
+TEST(IniFile, CommentsLinesWithoutKeysAndCrLf) {
+    auto ini = IniFile::FromText(
+        "\xEF\xBB\xBF[S]\r\n;K=comment\r\n#K=hash\r\nno equals sign\r\n=nameless\r\nK=v\r\n");
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "v");
+    EXPECT_EQ(ini.ReadString("S", ";K", "none"), "none");
+    // Keys in front of the first section belong to none.
+    EXPECT_EQ(IniFile::FromText("K=1\n[S]\n").ReadInteger("S", "K", 0), 0);
+}
+
+TEST(IniFile, MissingFileGivesDefaultsAndFirstWriteCreatesIt) {
+    TempDir dir;
+    std::string path = dir.File("Wayfinder.ini");
+    IniFile read(path);
+    EXPECT_FALSE(read.Existed());
+    EXPECT_EQ(read.ReadString("SETTINGS", "ActivePage", "MemoPad"), "MemoPad");
+    EXPECT_FALSE(fs::exists(path));
+
+    IniFile write(path);
+    write.WriteInteger("SETTINGS", "Top", 12);
+    write.WriteBool("SETTINGS", "StayOnTop", true);
+    write.WriteString("MEMOPAD", "MemoPadFile", "/home/u/memo.dat");
+    write.Save();
+    EXPECT_EQ(ReadWholeFile(path),
+              "[SETTINGS]\nTop=12\nStayOnTop=1\n\n[MEMOPAD]\nMemoPadFile=/home/u/memo.dat\n");
+
+    // No cache: the next batch reads what this one wrote.
+    IniFile next(path);
+    EXPECT_EQ(next.ReadInteger("SETTINGS", "Top", 0), 12);
+    EXPECT_TRUE(next.ReadBool("SETTINGS", "StayOnTop", false));
+}
+
+TEST(IniFile, WriteChangesOnlyTheWrittenKeys) {
+    const std::string before =
+        "; my settings\r\n"
+        "[SETTINGS]\r\n"
+        "Top = 5\r\n"
+        "Password=\x82\xC4\r\n"
+        "\r\n"
+        "; to-do options\r\n"
+        "[TODOLIST]\r\n"
+        "ShowCompleted=0\r\n"
+        "\r\n"
+        "[Other]\r\n"
+        "Keep=this\r\n"
+        "Last=no line ending";
+    struct Case {
+        const char* name;
+        std::function<void(IniFile&)> write;
+        std::string after;
+    } cases[] = {
+        {"existing key keeps its spelling and blanks",
+         [](IniFile& f) { f.WriteInteger("settings", "TOP", -3); },
+         "; my settings\r\n[SETTINGS]\r\nTop = -3\r\nPassword=\x82\xC4\r\n\r\n"
+         "; to-do options\r\n[TODOLIST]\r\nShowCompleted=0\r\n\r\n[Other]\r\nKeep=this\r\n"
+         "Last=no line ending"},
+        {"other spelling of the to-do section",
+         [](IniFile& f) { f.WriteBool("ToDoList", "ShowCompleted", true); },
+         "; my settings\r\n[SETTINGS]\r\nTop = 5\r\nPassword=\x82\xC4\r\n\r\n"
+         "; to-do options\r\n[TODOLIST]\r\nShowCompleted=1\r\n\r\n[Other]\r\nKeep=this\r\n"
+         "Last=no line ending"},
+        {"new key after the section's last key, file's line ending",
+         [](IniFile& f) { f.WriteInteger("TODOLIST", "SortBy", 2); },
+         "; my settings\r\n[SETTINGS]\r\nTop = 5\r\nPassword=\x82\xC4\r\n\r\n"
+         "; to-do options\r\n[TODOLIST]\r\nShowCompleted=0\r\nSortBy=2\r\n\r\n[Other]\r\n"
+         "Keep=this\r\nLast=no line ending"},
+        {"new key in the last section ends the unterminated line",
+         [](IniFile& f) { f.WriteString("OTHER", "New", "x"); },
+         "; my settings\r\n[SETTINGS]\r\nTop = 5\r\nPassword=\x82\xC4\r\n\r\n"
+         "; to-do options\r\n[TODOLIST]\r\nShowCompleted=0\r\n\r\n[Other]\r\nKeep=this\r\n"
+         "Last=no line ending\r\nNew=x\r\n"},
+        {"new section at the end",
+         [](IniFile& f) { f.WriteString("DATEBOOK", "StartTime", "abc"); },
+         before + "\r\n\r\n[DATEBOOK]\r\nStartTime=abc\r\n"},
+        {"line breaks in a value become blanks, a zero byte ends it",
+         [](IniFile& f) { f.WriteString("Other", "Keep", std::string("a\r\nb\nc\0d", 8)); },
+         "; my settings\r\n[SETTINGS]\r\nTop = 5\r\nPassword=\x82\xC4\r\n\r\n"
+         "; to-do options\r\n[TODOLIST]\r\nShowCompleted=0\r\n\r\n[Other]\r\nKeep=a  b c\r\n"
+         "Last=no line ending"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string path = dir.File("settings.ini");
+        fixtures::WriteFile(path, before);
+        IniFile f(path);
+        c.write(f);
+        f.Save();
+        EXPECT_EQ(ReadWholeFile(path), c.after);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"settings.ini"});  // no temp file left
+    }
+}
+
+TEST(IniFile, ValueWithLineBreaksCannotInjectKeys) {
+    auto f = IniFile::FromText("[SETTINGS]\n");
+    f.WriteString("SETTINGS", "FindString", "ABC\n[SETTINGS]\nPassword=\x82");
+    auto again = IniFile::FromText(f.Text());
+    EXPECT_EQ(again.ReadString("SETTINGS", "Password", "none"), "none");
+    EXPECT_EQ(again.ReadString("SETTINGS", "FindString", ""), "ABC [SETTINGS] Password=\x82");
+}
+
+TEST(IniFile, NamesThatCannotBeWrittenAreRefused) {
+    auto f = IniFile::FromText("");
+    const std::pair<const char*, const char*> bad[] = {
+        {"", "Key"},   {"S", ""},     {"S]", "Key"}, {"S", "K=V"},  {"S", "K\nX"},
+        {" S", "Key"}, {"S", "Key "}, {"S", ";Key"}, {"S", "[Key"},
+    };
+    for (const auto& [section, key] : bad) {
+        SCOPED_TRACE(std::string(section) + "/" + key);
+        EXPECT_THROW(f.WriteString(section, key, "v"), std::invalid_argument);
+    }
+    EXPECT_EQ(f.Text(), "");
+}
+
+TEST(IniFile, FailedWriteRaisesAndKeepsTheOldFile) {
+    const std::string before = "[SETTINGS]\nTop=1\n";
+    struct Case {
+        const char* name;
+        std::function<std::string(const TempDir&)> prepare;  // returns the settings path
+    } cases[] = {
+        {"path is a folder",
+         [](const TempDir& d) {
+             fs::create_directory(d.File("settings.ini"));
+             fixtures::WriteFile(d.File("settings.ini") + "/inside", "x");
+             return d.File("settings.ini");
+         }},
+        {"folder under a plain file",
+         [&](const TempDir& d) {
+             fixtures::WriteFile(d.File("plain"), before);
+             return d.File("plain") + "/settings.ini";
+         }},
+        {"unwritable folder",
+         [&](const TempDir& d) {
+             fs::create_directory(d.File("ro"));
+             fixtures::WriteFile(d.File("ro") + "/settings.ini", before);
+             fs::permissions(d.File("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+             return d.File("ro") + "/settings.ini";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "unwritable folder" && geteuid() == 0) {
+            std::cout << "[ note ] unwritable folder case skipped: root writes anywhere\n";
+            continue;
+        }
+        TempDir dir;
+        std::string path = c.prepare(dir);
+        auto namesBefore = dir.Names();
+        IniFile f(path);
+        f.WriteInteger("SETTINGS", "Top", 2);
+        try {
+            f.Save();
+            ADD_FAILURE() << "Save() did not raise";
+        } catch (const WriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+        }
+        EXPECT_EQ(dir.Names(), namesBefore);  // no temp file left
+        std::error_code ec;
+        if (fs::is_regular_file(path, ec)) {
+            EXPECT_EQ(ReadWholeFile(path), before);
+        }
+    }
+}
+
+TEST(IniFile, UnreadableFileIsNotReplaced) {
+    TempDir dir;
+    std::string path = dir.File("settings.ini");
+    fs::create_directory(path);  // exists, cannot be read as a file
+    IniFile f(path);
+    EXPECT_FALSE(f.ReadError().empty());
+    EXPECT_EQ(f.ReadInteger("SETTINGS", "Top", 7), 7);
+    f.WriteInteger("SETTINGS", "Top", 1);
+    EXPECT_THROW(f.Save(), WriteError);
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST(IniFile, ReplacementKeepsModeAndWritesThroughSymlinks) {
+    TempDir dir;
+    std::string real = dir.File("real.ini");
+    fixtures::WriteFile(real, "[S]\nK=1\n");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(real, dir.File("link.ini"));
+    IniFile f(dir.File("link.ini"));
+    f.WriteInteger("S", "K", 2);
+    f.Save();
+    EXPECT_TRUE(fs::is_symlink(dir.File("link.ini")));
+    EXPECT_EQ(ReadWholeFile(real), "[S]\nK=2\n");
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link.ini", "real.ini"}));
+}
+
+TEST(IniFile, SaveWithoutWritesTouchesNothing) {
+    TempDir dir;
+    std::string path = dir.File("none.ini");
+    IniFile f(path);
+    f.Save();
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(IniFile, MissingFolderIsCreatedOnFirstWrite) {
+    TempDir dir;
+    std::string path = dir.File("config/sub/Wayfinder.ini");
+    IniFile f(path);
+    f.WriteString("SETTINGS", "ActivePage", "DayView");
+    f.Save();
+    EXPECT_EQ(ReadWholeFile(path), "[SETTINGS]\nActivePage=DayView\n");
+}
+
+TEST(ResolveSettingsPath, NameWithoutFolderGoesToTheConfigFolder) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"/x/conf", "/home/u", "Wayfinder.ini", "/x/conf/Wayfinder.ini"},
+        {nullptr, "/home/u", "Wayfinder.ini", "/home/u/.config/Wayfinder.ini"},
+        {"", "/home/u", "Wayfinder.ini", "/home/u/.config/Wayfinder.ini"},
+        {"relative", "/home/u", "my.ini", "/home/u/.config/my.ini"},  // not absolute: ignored
+        {"/x/conf", "/home/u", "/tmp/my.ini", "/tmp/my.ini"},
+        {"/x/conf", "/home/u", "sub/my.ini", "sub/my.ini"},
+        {"/x/conf", "/home/u", "D:\\x\\my.ini", "D:\\x\\my.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(ResolveSettingsPath(c.name), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace lodestar
