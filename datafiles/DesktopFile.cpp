@@ -1,5 +1,8 @@
 #include "datafiles/DesktopFile.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "common/Convert.h"
 #include "common/Text.h"
 
@@ -100,24 +103,65 @@ std::int32_t ReadEntryCount(ByteReader& in, int fields) {
     return ByteReader::I32At(block, block.size() - 4);
 }
 
+namespace {
+// Collects the values as one ValueList per record.
+class ValueListSink final : public RecordSink {
+public:
+    explicit ValueListSink(int fields, RecordRun& run) : fields_(fields), run_(run) {}
+    void Expect(size_t records, size_t) override { run_.records.reserve(records); }
+    void BeginRecord() override {
+        current_.clear();
+        current_.reserve(static_cast<size_t>(fields_) + 4);
+    }
+    void Append(std::string_view value) override { current_.emplace_back(value); }
+    void EndRecord() override { run_.records.push_back(std::move(current_)); }
+    void DropRecord() override { current_.clear(); }
+
+private:
+    int fields_;
+    RecordRun& run_;
+    ValueList current_;
+};
+}  // namespace
+
 RecordRun ReadRecords(ByteReader& in, const RecordLayout& layout,
                       const CategoryPositionTable& positions) {
     RecordRun run;
+    ValueListSink sink(layout.fields, run);
+    run.truncated = ReadRecords(in, layout, positions, sink);
+    return run;
+}
+
+bool ReadRecords(ByteReader& in, const RecordLayout& layout, const CategoryPositionTable& positions,
+                 RecordSink& sink) {
+    char number[16];
+    auto appendInteger = [&](int field, std::int32_t value) {
+        if (layout.integerText) {
+            sink.Append(layout.integerText(field, value));
+            return;
+        }
+        auto r = std::to_chars(number, number + sizeof number, value);
+        sink.Append(std::string_view(number, static_cast<size_t>(r.ptr - number)));
+    };
+    bool inRecord = false;
     try {
         std::int32_t entries = ReadEntryCount(in, layout.fields);
         std::int32_t count = entries / layout.fields;
         if (count > 0) {
-            // Each field takes at least 8 bytes: never reserve more than the data can hold.
+            // Each field takes at least 8 bytes: never expect more than the data can hold.
             size_t most = in.Remaining() / (8 * static_cast<size_t>(layout.fields)) + 1;
-            run.records.reserve(std::min(static_cast<size_t>(count), most));
+            sink.Expect(std::min(static_cast<size_t>(count), most), in.Remaining());
         }
+        ValueList repeat;
         for (std::int32_t r = 0; r < count; ++r) {
-            ValueList values;
-            values.reserve(static_cast<size_t>(layout.fields) + 4);
+            sink.BeginRecord();
+            inRecord = true;
             for (int f = 1; f <= layout.fields; ++f) {
                 std::uint8_t code = static_cast<std::uint8_t>(in.I32() & 0xFF);
                 if (f == layout.categoryField) {
-                    values.push_back(IntToText(CategoryPositionOf(positions, in.I32())));
+                    auto p = std::to_chars(number, number + sizeof number,
+                                           CategoryPositionOf(positions, in.I32()));
+                    sink.Append(std::string_view(number, static_cast<size_t>(p.ptr - number)));
                     continue;
                 }
                 switch (code) {
@@ -128,19 +172,18 @@ RecordRun ReadRecords(ByteReader& in, const RecordLayout& layout,
                         }
                         [[fallthrough]];
                     case kCodeInteger:
-                    case kCodeBoolean: {
-                        std::int32_t value = in.I32();
-                        values.push_back(layout.integerText ? layout.integerText(f, value)
-                                                            : IntToText(value));
+                    case kCodeBoolean:
+                        appendInteger(f, in.I32());
                         break;
-                    }
                     case kCodeText:
                         in.Skip(4);
-                        values.emplace_back(ReadCountedString(in));
+                        sink.Append(ReadCountedString(in));
                         break;
                     case kCodeRepeat:
                         if (layout.readRepeatRule) {
-                            layout.readRepeatRule(in, values);
+                            repeat.clear();
+                            layout.readRepeatRule(in, repeat);
+                            for (const auto& v : repeat) sink.Append(v);
                             break;
                         }
                         in.Skip(4);
@@ -150,12 +193,14 @@ RecordRun ReadRecords(ByteReader& in, const RecordLayout& layout,
                         break;
                 }
             }
-            run.records.push_back(std::move(values));
+            inRecord = false;
+            sink.EndRecord();
         }
     } catch (const TruncatedData&) {
-        run.truncated = true;
+        if (inRecord) sink.DropRecord();
+        return true;
     }
-    return run;
+    return false;
 }
 
 }  // namespace lodestar

@@ -84,6 +84,27 @@ struct RecordRun {
 RecordRun ReadRecords(ByteReader& in, const RecordLayout& layout,
                       const CategoryPositionTable& positions);
 
+/// Receives the values of the generic record loop, for readers that keep their records in a
+/// store of their own instead of one ValueList per record.
+class RecordSink {
+public:
+    virtual ~RecordSink() = default;
+    /// Called once before the first record: at most `records` records in `bytes` of data.
+    virtual void Expect(size_t records, size_t bytes) {
+        (void)records;
+        (void)bytes;
+    }
+    virtual void BeginRecord() = 0;
+    virtual void Append(std::string_view value) = 0;
+    virtual void EndRecord() = 0;
+    /// The data ended inside the record begun last: forget its values.
+    virtual void DropRecord() = 0;
+};
+
+/// The same loop, handing the values to `sink`; returns true when the data ended early.
+bool ReadRecords(ByteReader& in, const RecordLayout& layout, const CategoryPositionTable& positions,
+                 RecordSink& sink);
+
 /// Reads the schema block and entry count as one block and returns the entry count.
 std::int32_t ReadEntryCount(ByteReader& in, int fields);
 

@@ -1,0 +1,92 @@
+#pragma once
+// The to-do list's desktop data file: ten fields per record, the due date kept as the stored
+// seconds count and turned into a date-time number only when asked, without zone correction.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/DateTime.h"
+#include "datafiles/RecordStore.h"
+
+namespace lodestar {
+
+class TPToDoList {
+public:
+    static constexpr int kFields = 10;
+    static constexpr int kCategoryField = 9;
+    /// A due date at or after 2031-01-01 00:00 means the item has none.
+    static constexpr DateTime kNoDateThreshold = 47849.0;
+
+    /// Value indexes of the fields (field number - 1).
+    enum Value : int {
+        kRecordId = 0,
+        kStatus = 1,
+        kDescription = 3,
+        kDueDate = 4,
+        kCompleted = 5,
+        kPriority = 6,
+        kPrivate = 7,
+        kCategory = 8,
+        kNote = 9,
+    };
+
+    const std::string& InputFile() const { return inputFile_; }
+    void SetInputFile(std::string path) {
+        if (path != inputFile_) inputFile_ = std::move(path);
+    }
+    int EntryIndex() const { return entryIndex_; }
+    void SetEntryIndex(int index) { entryIndex_ = index; }
+    const std::string& FindString() const { return findString_; }
+    void SetFindString(std::string find) { findString_ = std::move(find); }
+
+    /// Position 0 is "Unfiled".
+    const std::vector<std::string>& Categories() const { return categories_; }
+    size_t Count() const { return records_.Count(); }
+    const RecordStore& Records() const { return records_; }
+    /// A copy of a record's value list.
+    ValueList Values(size_t index) const { return records_.Values(index); }
+    /// True when the last load met the end of the data inside the file header or a record.
+    bool Truncated() const { return truncated_; }
+
+    /// Empties the category and record lists.
+    void Clear();
+    /// Reads the file named by InputFile and appends its categories and records; a second
+    /// load without Clear appends a second "Unfiled" and a second set of records.
+    void LoadFromInputFile();
+    void LoadFromBuffer(std::string_view data);
+
+    // The record at EntryIndex. Texts are views into the loaded records, valid until the next
+    // Clear or load; a value past the end of a shortened list reads as empty text.
+    std::string_view Description() const { return Field(kDescription); }
+    /// The due date-time number; raises ConvertError when value 4 is not a number.
+    DateTime DueDate() const;
+    bool IsCompleted() const { return Field(kCompleted) == "1"; }
+    /// Raises ConvertError when value 6 is not an integer; callers use the low 8 bits.
+    int Priority() const;
+    bool IsPrivate() const { return Field(kPrivate) != "0"; }
+    /// Raises ConvertError when value 8 is not an integer.
+    int CategoryPosition() const;
+    bool HasNote() const;
+    std::string_view Note() const { return Field(kNote); }
+    bool IsDeleted() const;
+    /// True when FindString occurs in the upper-cased text of values 3 to 9.
+    bool MatchesFindString() const;
+
+    /// True when a due date-time number is a date (below the no-date threshold).
+    static bool IsDueDate(DateTime due) { return due < kNoDateThreshold; }
+
+private:
+    std::string_view Field(int index) const {
+        return records_.Value(static_cast<size_t>(entryIndex_), static_cast<size_t>(index));
+    }
+
+    std::string inputFile_;
+    int entryIndex_ = 0;
+    std::string findString_;
+    std::vector<std::string> categories_;
+    RecordStore records_;
+    bool truncated_ = false;
+};
+
+}  // namespace lodestar
