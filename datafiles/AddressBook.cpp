@@ -87,7 +87,9 @@ std::string_view TPAddressBook::Custom(int k) const {
     return Field(kCustom1 + k - 1);
 }
 
-int TPAddressBook::IntField(int index) const { return TryStrToInt(Field(index)).value_or(0); }
+int TPAddressBook::IntField(int index) const {
+    return TryStrToInt(Field(index)).value_or(0);
+}
 
 bool TPAddressBook::IsDeleted() const {
     auto s = Field(kStatus);

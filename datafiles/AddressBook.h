@@ -12,7 +12,7 @@
 namespace lodestar {
 
 class TPAddressBook {
-public:
+  public:
     static constexpr int kFields = 30;
     static constexpr int kCategoryField = 25;
 
@@ -97,7 +97,7 @@ public:
     /// True when FindString occurs in the upper-cased text of fields 4 to 29.
     bool MatchesFindString() const;
 
-private:
+  private:
     std::string_view Field(int index) const {
         return records_.Value(static_cast<size_t>(entryIndex_), static_cast<size_t>(index));
     }

@@ -13,7 +13,7 @@
 namespace lodestar {
 
 class RecordStore final : public RecordSink {
-public:
+  public:
     RecordStore() { Clear(); }
 
     /// Number of complete records.
@@ -46,7 +46,7 @@ public:
     }
     void DropRecord() override;
 
-private:
+  private:
     std::string text_;
     std::vector<std::uint32_t> valueEnds_;     // end of each value in text_
     std::vector<std::uint32_t> recordStarts_;  // first value of each record, then one past the last

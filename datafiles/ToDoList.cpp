@@ -42,11 +42,17 @@ DateTime TPToDoList::DueDate() const {
     return StrToFloat(Field(kDueDate)) / kSecondsPerDay + kUnixEpochDay;
 }
 
-int TPToDoList::Priority() const { return StrToInt(Field(kPriority)); }
+int TPToDoList::Priority() const {
+    return StrToInt(Field(kPriority));
+}
 
-int TPToDoList::CategoryPosition() const { return StrToInt(Field(kCategory)); }
+int TPToDoList::CategoryPosition() const {
+    return StrToInt(Field(kCategory));
+}
 
-bool TPToDoList::HasNote() const { return !Trim(Note()).empty(); }
+bool TPToDoList::HasNote() const {
+    return !Trim(Note()).empty();
+}
 
 bool TPToDoList::IsDeleted() const {
     auto s = Field(kStatus);

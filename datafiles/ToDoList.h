@@ -12,7 +12,7 @@
 namespace lodestar {
 
 class TPToDoList {
-public:
+  public:
     static constexpr int kFields = 10;
     static constexpr int kCategoryField = 9;
     /// A due date at or after 2031-01-01 00:00 means the item has none.
@@ -76,7 +76,7 @@ public:
     /// True when a due date-time number is a date (below the no-date threshold).
     static bool IsDueDate(DateTime due) { return due < kNoDateThreshold; }
 
-private:
+  private:
     std::string_view Field(int index) const {
         return records_.Value(static_cast<size_t>(entryIndex_), static_cast<size_t>(index));
     }
