@@ -27,7 +27,8 @@ std::optional<int> TryStrToInt(std::string_view text) {
     if (i < text.size() && text[i] == '$') {
         base = 16;
         ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         base = 16;
         i += 2;
     }
@@ -61,7 +62,11 @@ std::optional<double> TryStrToFloat(std::string_view text) {
     while (e > b && text[e - 1] == ' ') --e;
     if (b == e) return std::nullopt;
     const char* first = text.data() + b;
-    if (*first == '+') ++first;
+    if (*first == '+') {
+        ++first;
+        // from_chars takes a sign of its own: "+-1" must not read as -1.
+        if (first != text.data() + e && *first == '-') return std::nullopt;
+    }
     double v = 0;
     auto r = std::from_chars(first, text.data() + e, v, std::chars_format::general);
     if (r.ec != std::errc() || r.ptr != text.data() + e || !std::isfinite(v)) return std::nullopt;

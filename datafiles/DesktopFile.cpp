@@ -93,8 +93,9 @@ DateTime DesktopTimeToLocal(std::int32_t seconds, const TimeZoneInfo& zone) {
         s = TransitionPoint(zone.StandardDate, year);
         d = TransitionPoint(zone.DaylightDate, year);
     }
-    // A daylight period over the new year (southern hemisphere) applies after D or before S.
-    bool daylight = d < s ? (d < u && u < s) : (u > d || u < s);
+    // A daylight period over the new year (southern hemisphere) applies after D or before S;
+    // D equal to S leaves no daylight period at all.
+    bool daylight = d < s ? (d < u && u < s) : (d > s && (u > d || u < s));
     return u - (zone.Bias + (daylight ? zone.DaylightBias : zone.StandardBias)) / 1440.0;
 }
 

@@ -1,0 +1,129 @@
+#include "common/Convert.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "common/Errors.h"
+
+namespace lodestar {
+namespace {
+
+TEST(Convert, StrToInt) {
+    struct Case {
+        std::string text;
+        std::optional<int> value;
+    } cases[] = {
+        {"0", 0},
+        {"42", 42},
+        {"-42", -42},
+        {"+7", 7},
+        {"  12", 12},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"$1F", 31},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"$FFFFFFFF", -1},
+        {"-$10", -16},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"12 ", std::nullopt},
+        {"1.5", std::nullopt},
+        {"abc", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"$", std::nullopt},
+        {"0x", std::nullopt},
+        {"$100000000", std::nullopt},
+        {"--1", std::nullopt},
+        {"+-1", std::nullopt},
+        {"0x-1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("'" + c.text + "'");
+        EXPECT_EQ(TryStrToInt(c.text), c.value);
+        if (c.value) {
+            EXPECT_EQ(StrToInt(c.text), *c.value);
+            continue;
+        }
+        try {
+            StrToInt(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const ConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + c.text + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST(Convert, StrToFloat) {
+    struct Case {
+        std::string text;
+        std::optional<double> value;
+    } cases[] = {
+        {"0", 0.0},
+        {"36526.5", 36526.5},
+        {"-1.25", -1.25},
+        {"+2", 2.0},
+        {" 3.5 ", 3.5},
+        {"1e3", 1000.0},
+        {".5", 0.5},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"1,5", std::nullopt},
+        {"abc", std::nullopt},
+        {"1.5x", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"1e999", std::nullopt},
+        {"+-1", std::nullopt},
+        {"++1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("'" + c.text + "'");
+        EXPECT_EQ(TryStrToFloat(c.text), c.value);
+        if (c.value) continue;
+        try {
+            StrToFloat(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const ConvertError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + c.text + "' is not a valid floating point value");
+        }
+    }
+}
+
+TEST(Convert, FloatToTextFifteenDigitsRoundTrip) {
+    struct Case {
+        double value;
+        std::string text;
+    } cases[] = {
+        {0.0, "0"},
+        {36526.0, "36526"},
+        {36526.5, "36526.5"},
+        {-1.25, "-1.25"},
+        {0.1 + 0.2, "0.3"},  // 15 digits hide the last bit
+        {1.0 / 3.0, "0.333333333333333"},
+        {46023.0 + 1.0 / 3.0, "46023.3333333333"},
+        {47849.0, "47849"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FloatToText(c.value), c.text);
+        // Back within the 15 digits: a date-time number keeps its second.
+        EXPECT_NEAR(StrToFloat(FloatToText(c.value)), c.value, 1e-9);
+    }
+    for (double v : {45000.999988426, 25569.000011574, 12345.678901234}) {
+        EXPECT_NEAR(StrToFloat(FloatToText(v)), v, 1e-9) << FloatToText(v);
+    }
+}
+
+TEST(Convert, IntToText) {
+    EXPECT_EQ(IntToText(0), "0");
+    EXPECT_EQ(IntToText(-2147483648LL), "-2147483648");
+    EXPECT_EQ(IntToText(1234567890123LL), "1234567890123");
+}
+
+}  // namespace
+}  // namespace lodestar
