@@ -1,0 +1,59 @@
+// lodestar-dump drawings FILE [--images DIR]: the entries of a drawing database, and on request
+// every drawing as a PBM image DIR/N.pbm (N from 1, the entry's image number).
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/Errors.h"
+#include "drawings/MemoPlusDrawingDB.h"
+#include "tools/dump/Dump.h"
+
+namespace lodestar::dump {
+namespace {
+
+void WriteImages(const TMemoPlusDrawingDB& db, const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    for (size_t i = 0; i < db.Images().size(); ++i) {
+        auto path = (std::filesystem::path(dir) / (std::to_string(i + 1) + ".pbm")).string();
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        auto pbm = db.Images()[i].Pbm();
+        out.write(pbm.data(), static_cast<std::streamsize>(pbm.size()));
+        out.close();
+        if (!out) throw LodestarError(FormatMessage("Unable to write to %s", path));
+    }
+}
+
+int Run(const std::vector<std::string>& args) {
+    auto parsed = ParseArgs(args, {"--images"});
+    if (parsed.positional.size() != 1) throw UsageError{"one FILE expected"};
+    const std::string& file = parsed.positional[0];
+
+    TMemoPlusDrawingDB db;
+    db.Clear();
+    db.SetInputFile(file);
+    db.LoadFromInputFile();
+
+    Json entries = Json::array();
+    for (const auto& e : db.Entries()) {
+        entries.push_back({{"key", e.key},
+                           {"recordId", e.RecordId()},
+                           {"title", Text(e.Title())},
+                           {"image", e.image},
+                           {"note", Text(e.Note())}});
+    }
+    Json doc = {{"file", file},
+                {"truncated", db.Truncated()},
+                {"kind", std::string(DrawingKindName(db.Kind()))},
+                {"entries", std::move(entries)},
+                {"images", db.Images().size()}};
+    if (const std::string* dir = parsed.Option("--images")) WriteImages(db, *dir);
+    if (db.Truncated()) WarnTruncated(file);
+    Print(doc);
+    return 0;
+}
+
+Commands::Add registration({"drawings", "drawings FILE [--images DIR]",
+                            "drawing database entries; --images writes DIR/N.pbm", Run});
+
+}  // namespace
+}  // namespace lodestar::dump
