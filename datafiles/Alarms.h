@@ -1,0 +1,29 @@
+#pragma once
+// The pending-alarm list of the date book: the alarm moments still to come, worked out at the
+// end of every load and used up by the alarm timer.
+
+#include <string>
+#include <vector>
+
+#include "common/DateTime.h"
+
+namespace lodestar {
+
+class TPDateBook;
+
+/// One alarm still to come: its moment as the decimal text of its date-time number (15
+/// significant digits) and the record number (record index + 1) of its event.
+struct PendingAlarm {
+    std::string key;
+    int record = 0;
+    DateTime moment = 0;  // `key` read back as a number
+};
+
+/// The alarm unit as a fraction of a day: minutes, hours, days; any other unit gives no advance.
+DateTime AlarmUnitLength(int unit);
+
+/// The pending alarms of the loaded records in file order, with "now" read from the clock at
+/// each use. Moves the book's EntryIndex.
+std::vector<PendingAlarm> ComputePendingAlarms(TPDateBook& book);
+
+}  // namespace lodestar

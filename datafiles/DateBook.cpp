@@ -1,0 +1,267 @@
+#include "datafiles/DateBook.h"
+
+#include <algorithm>
+
+#include "common/Convert.h"
+#include "common/FileImage.h"
+#include "common/Text.h"
+#include "common/TimeZone.h"
+
+namespace lodestar {
+
+namespace {
+
+// A date-time as the value list keeps it: the text of the number with 15 significant digits.
+// The day number is taken from what that text reads back as, so that the indexes agree with
+// the accessors (a local midnight computed as 36999.99999999999 is stored as 37000).
+struct StoredDateTime {
+    std::string text;
+    int day;
+};
+StoredDateTime Store(DateTime value) {
+    StoredDateTime s{FloatToText(value), 0};
+    s.day = DayNumber(StrToFloat(s.text));
+    return s;
+}
+
+int LowByte(std::int32_t value) {
+    return value & 0xFF;
+}
+
+// Hands the values on to the record store and keeps the index of the record being read, which
+// the field hooks enter into the indexes.
+class IndexingSink final : public RecordSink {
+  public:
+    IndexingSink(RecordStore& store, int& record) : store_(store), record_(record) {}
+    void Expect(size_t records, size_t bytes) override { store_.Expect(records, bytes); }
+    void BeginRecord() override {
+        record_ = static_cast<int>(store_.Count());
+        store_.BeginRecord();
+    }
+    void Append(std::string_view value) override { store_.Append(value); }
+    void EndRecord() override { store_.EndRecord(); }
+    void DropRecord() override { store_.DropRecord(); }
+
+  private:
+    RecordStore& store_;
+    int& record_;
+};
+
+bool ByDay(const DayIndexEntry& a, const DayIndexEntry& b) {
+    return a.day < b.day;
+}
+
+std::span<const DayIndexEntry> RunOf(const std::vector<DayIndexEntry>& index, int day) {
+    auto [first, last] = std::equal_range(index.begin(), index.end(), DayIndexEntry{day, 0}, ByDay);
+    return {first, last};
+}
+
+}  // namespace
+
+void TPDateBook::Clear() {
+    truncated_ = false;
+    categories_.clear();
+    records_.Clear();
+    startDays_.clear();
+    repeating_.clear();
+    exceptions_.clear();
+    alarms_.clear();
+    rules_.clear();
+}
+
+void TPDateBook::LoadFromInputFile() {
+    std::string image = ReadWholeFile(inputFile_);
+    LoadFromBuffer(image);
+}
+
+void TPDateBook::LoadFromBuffer(std::string_view data) {
+    Clear();
+    // One answer of the zone for the whole load: every conversion below uses it.
+    const TimeZoneInfo zone = CurrentTimeZone();
+    ByteReader in(data);
+    FileHeader header;
+    try {
+        header = ReadFileHeader(in, /*sort=*/false);
+    } catch (const TruncatedData&) {
+        truncated_ = true;
+        categories_ = {"Unfiled"};
+        return;
+    }
+    categories_ = std::move(header.categories);
+
+    int record = 0;  // index of the record being read
+    RecordLayout layout;
+    layout.fields = kFields;
+    layout.categoryField = kCategoryField;
+    layout.integerText = [&](int field, std::int32_t value) -> std::string {
+        if (field != 4 && field != 5) return IntToText(value);
+        StoredDateTime local = Store(DesktopTimeToLocal(value, zone));
+        if (field == 4) startDays_.push_back({local.day, record});
+        return std::move(local.text);
+    };
+    layout.readRepeatRule = [&](ByteReader& r, ValueList& values) {
+        int exceptions = r.U16() & 0xFF;
+        for (int k = 0; k < exceptions; ++k)
+            exceptions_.push_back({Store(DesktopTimeToLocal(r.I32(), zone)).day, record});
+        std::uint16_t flag = r.U16();
+        bool withClass = flag == 0xFFFF;
+        if (!withClass && (flag >> 8) != 0x80) {
+            values.insert(values.end(), 5, "0");
+            return;
+        }
+        if (withClass) {
+            r.Skip(2);               // a constant
+            r.Skip(r.U16() & 0xFF);  // the class name
+        }
+        repeating_.push_back(record + 1);
+        int type = LowByte(r.I32());
+        int interval = LowByte(r.I32());
+        std::int32_t end = r.I32();
+        r.Skip(4);
+        int day = 0, week = 0;
+        switch (type) {
+            case kRepeatDaily:
+            case kRepeatMonthlyByDate:
+                day = LowByte(r.I32());
+                break;
+            case kRepeatWeekly:
+                r.Skip(4);
+                day = r.U8();
+                break;
+            case kRepeatMonthlyByWeekday:
+            case kRepeatYearly:
+                day = LowByte(r.I32());
+                week = LowByte(r.I32());
+                break;
+            default:
+                break;
+        }
+        values.push_back(IntToText(type));
+        values.push_back(IntToText(interval));
+        values.push_back(Store(DesktopTimeToLocal(end, zone)).text);
+        values.push_back(IntToText(day));
+        values.push_back(IntToText(week));
+    };
+
+    IndexingSink sink(records_, record);
+    truncated_ = ReadRecords(in, layout, header.positions, sink);
+
+    // Entries made while reading a record that the data ended inside belong to no record.
+    const int count = RecordCount();
+    auto dropped = [count](const DayIndexEntry& e) { return e.record >= count; };
+    std::erase_if(startDays_, dropped);
+    std::erase_if(exceptions_, dropped);
+    std::erase_if(repeating_, [count](int n) { return n > count; });
+
+    // Entries were made in file order, so a stable sort keeps each day's run in file order.
+    std::stable_sort(startDays_.begin(), startDays_.end(), ByDay);
+    std::stable_sort(exceptions_.begin(), exceptions_.end(), ByDay);
+
+    CompileRules();
+    BuildPendingAlarms();
+}
+
+void TPDateBook::CompileRules() {
+    rules_.assign(records_.Count(), RecordRule{});
+    for (const auto& e : exceptions_) rules_[static_cast<size_t>(e.record)].hasExceptions = true;
+    const int saved = entryIndex_;
+    for (int i = 0; i < RecordCount(); ++i) {
+        entryIndex_ = i;
+        if (Value(kRepeatType) == "0") continue;  // no rule: never occurs
+        auto type = TryStrToInt(Value(kRepeatType));
+        auto interval = TryStrToInt(Value(kRepeatInterval));
+        auto start = TryStrToFloat(Value(kStart));
+        auto end = TryStrToFloat(Value(kRepeatEnd));
+        auto day = TryStrToInt(Value(kRepeatDayValue));
+        auto week = TryStrToInt(Value(kRepeatWeekValue));
+        // A record whose values are not those of a rule (fields with unknown codes move the
+        // later values up) never occurs, instead of failing at every day the views test.
+        if (!type || !interval || !start || !end || !day || !week) continue;
+        rules_[static_cast<size_t>(i)].rule =
+            CompileRule({*type, *interval, *start, *end, *day, *week});
+    }
+    entryIndex_ = saved;
+}
+
+std::span<const DayIndexEntry> TPDateBook::StartDayRun(int day) const {
+    return RunOf(startDays_, day);
+}
+
+std::span<const DayIndexEntry> TPDateBook::ExceptionRun(int day) const {
+    return RunOf(exceptions_, day);
+}
+
+void TPDateBook::RemovePendingAlarm(size_t position) {
+    if (position < alarms_.size()) alarms_.erase(alarms_.begin() + static_cast<long>(position));
+}
+
+void TPDateBook::BuildPendingAlarms() {
+    alarms_ = ComputePendingAlarms(*this);
+}
+
+std::string_view TPDateBook::Value(int position) const {
+    if (entryIndex_ < 0 || position < 0) return {};
+    return records_.Value(static_cast<size_t>(entryIndex_), static_cast<size_t>(position));
+}
+
+bool TPDateBook::IsDeleted() const {
+    auto status = Value(kStatus);
+    return status == "4" || status == "128" || status == "129";
+}
+
+bool TPDateBook::IsPrivate() const {
+    return Value(kPrivate) != "0";
+}
+
+bool TPDateBook::HasNote() const {
+    return !Trim(Note()).empty();
+}
+
+DateTime TPDateBook::StartDateTime() const {
+    return StrToFloat(Value(kStart));
+}
+DateTime TPDateBook::EndDateTime() const {
+    return StrToFloat(Value(kEnd));
+}
+int TPDateBook::AlarmAdvance() const {
+    return StrToInt(Value(kAlarmAdvance));
+}
+int TPDateBook::AlarmUnit() const {
+    return StrToInt(Value(kAlarmUnit));
+}
+int TPDateBook::RepeatType() const {
+    return StrToInt(Value(kRepeatType));
+}
+int TPDateBook::RepeatInterval() const {
+    return StrToInt(Value(kRepeatInterval));
+}
+DateTime TPDateBook::RepeatEnd() const {
+    return StrToFloat(Value(kRepeatEnd));
+}
+int TPDateBook::RepeatDayValue() const {
+    return StrToInt(Value(kRepeatDayValue));
+}
+int TPDateBook::RepeatWeekValue() const {
+    return StrToInt(Value(kRepeatWeekValue));
+}
+
+bool TPDateBook::MatchesFindString() const {
+    if (Trim(findString_).empty()) return false;
+    return MatchesFind(Value(kDescription), findString_) ||
+           MatchesFind(Value(kMatchNumber), findString_) || MatchesFind(Value(kNote), findString_);
+}
+
+bool TPDateBook::OccursOn(DateTime x) const {
+    if (entryIndex_ < 0 || entryIndex_ >= RecordCount()) return false;
+    if (!(x > -kMaxRuleDay && x < kMaxRuleDay)) return false;  // no such day
+    const RecordRule& r = rules_[static_cast<size_t>(entryIndex_)];
+    const int t = DayNumber(x);
+    if (!RuleOccursOn(r.rule, t)) return false;
+    if (!r.hasExceptions) return true;
+    // The record's own exception dates only; other records' exceptions that day do not count.
+    auto run = ExceptionRun(t);
+    return std::none_of(run.begin(), run.end(),
+                        [this](const DayIndexEntry& e) { return e.record == entryIndex_; });
+}
+
+}  // namespace lodestar

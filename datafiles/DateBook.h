@@ -1,0 +1,149 @@
+#pragma once
+// The date book's desktop data file: fifteen fields per event, the repeat-rule field, and the
+// indexes the day view, the month view and the alarms work from.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/DateTime.h"
+#include "datafiles/Alarms.h"
+#include "datafiles/DesktopFile.h"
+#include "datafiles/RecordStore.h"
+#include "datafiles/Recurrence.h"
+
+namespace lodestar {
+
+/// An entry of the start-day or exception index: a day number and a record index (0-based).
+struct DayIndexEntry {
+    int day = 0;
+    int record = 0;
+    friend bool operator==(const DayIndexEntry&, const DayIndexEntry&) = default;
+};
+
+class TPDateBook {
+  public:
+    /// Positions in a record's value list.
+    enum Value : int {
+        kRecordId = 0,
+        kStatus = 1,
+        kPosition = 2,
+        kStart = 3,
+        kEnd = 4,
+        kDescription = 5,
+        kMatchNumber = 6,
+        kNote = 7,
+        kUntimed = 8,
+        kPrivate = 9,
+        kCategory = 10,
+        kAlarmSet = 11,
+        kAlarmAdvance = 12,
+        kAlarmUnit = 13,
+        kRepeatType = 14,
+        kRepeatInterval = 15,
+        kRepeatEnd = 16,
+        kRepeatDayValue = 17,
+        kRepeatWeekValue = 18,
+        kValueCount = 19,
+    };
+    static constexpr int kFields = 15;
+    static constexpr int kCategoryField = 11;
+
+    const std::string& InputFile() const { return inputFile_; }
+    void SetInputFile(std::string path) { inputFile_ = std::move(path); }
+    int EntryIndex() const { return entryIndex_; }
+    void SetEntryIndex(int index) { entryIndex_ = index; }
+    /// The text the text match looks for; expected in upper case.
+    const std::string& FindString() const { return findString_; }
+    void SetFindString(std::string text) { findString_ = std::move(text); }
+
+    /// Empties every list.
+    void Clear();
+    /// Reads the whole file at InputFile(); raises FileOpenError when it cannot be read.
+    void LoadFromInputFile();
+    /// Reads a file image. Every load starts from an empty book, so a second load never mixes
+    /// its records with the first one's.
+    void LoadFromBuffer(std::string_view data);
+    /// True when the data ended inside a record: the complete records before it are kept.
+    bool Truncated() const { return truncated_; }
+
+    /// "Unfiled", then the category names in file order.
+    const std::vector<std::string>& Categories() const { return categories_; }
+    int RecordCount() const { return static_cast<int>(records_.Count()); }
+    /// A copy of a record's value list (index 0-based).
+    ValueList Values(int index) const { return records_.Values(static_cast<size_t>(index)); }
+    const RecordStore& Records() const { return records_; }
+
+    /// One entry per record with a start: (day number of the local start, record index),
+    /// sorted by day; the entries of one day stand together in file order.
+    const std::vector<DayIndexEntry>& StartDayIndex() const { return startDays_; }
+    /// The entries of the start-day index for one day.
+    std::span<const DayIndexEntry> StartDayRun(int day) const;
+    /// Record numbers (1-based) of the records that carry a repeat rule, in file order.
+    const std::vector<int>& RepeatingEvents() const { return repeating_; }
+    /// One entry per exception date: (day number, record index), sorted by day, then record.
+    const std::vector<DayIndexEntry>& ExceptionIndex() const { return exceptions_; }
+    std::span<const DayIndexEntry> ExceptionRun(int day) const;
+
+    /// The alarms still to come, in file order of their records.
+    const std::vector<PendingAlarm>& PendingAlarms() const { return alarms_; }
+    /// Removes one entry (the alarm timer, once the alarm has been shown).
+    void RemovePendingAlarm(size_t position);
+    /// Rebuilds the pending-alarm list with "now" from the clock; run at the end of every
+    /// load. Moves EntryIndex.
+    void BuildPendingAlarms();
+
+    // Accessors of the record at EntryIndex. Texts are views into the loaded records, valid
+    // until the next Clear or load. Numbers convert from the value list on every call and raise
+    // ConvertError for a value that is not a number; a missing value (an index outside the
+    // records, or a record whose fields carried fewer values) reads as "".
+    std::string_view Value(int position) const;
+    bool IsDeleted() const;
+    bool IsPrivate() const;
+    std::string_view Description() const { return Value(kDescription); }
+    std::string_view Note() const { return Value(kNote); }
+    bool HasNote() const;
+    DateTime StartDateTime() const;
+    DateTime EndDateTime() const;
+    bool IsUntimed() const { return Value(kUntimed) == "1"; }
+    bool AlarmSet() const { return Value(kAlarmSet) == "1"; }
+    int AlarmAdvance() const;
+    int AlarmUnit() const;
+    bool IsRepeating() const { return Value(kRepeatType) != "0"; }
+    int RepeatType() const;
+    int RepeatInterval() const;
+    DateTime RepeatEnd() const;
+    int RepeatDayValue() const;
+    int RepeatWeekValue() const;
+    /// The description, the number of field 7 and the note, upper-cased, searched for
+    /// FindString; an empty find text matches nothing.
+    bool MatchesFindString() const;
+
+    /// True when the record at EntryIndex occurs on the day of `x`: its repeat rule matches and
+    /// the day is not one of its own exception dates. A record without a rule never occurs.
+    bool OccursOn(DateTime x) const;
+
+  private:
+    struct RecordRule {
+        CompiledRule rule;
+        bool hasExceptions = false;
+    };
+
+    void CompileRules();
+
+    std::string inputFile_;
+    int entryIndex_ = 0;
+    std::string findString_;
+    bool truncated_ = false;
+    std::vector<std::string> categories_;
+    RecordStore records_;
+    std::vector<DayIndexEntry> startDays_;
+    std::vector<int> repeating_;
+    std::vector<DayIndexEntry> exceptions_;
+    std::vector<PendingAlarm> alarms_;
+    std::vector<RecordRule> rules_;  // one per record, made at load from its value list
+};
+
+}  // namespace lodestar

@@ -1,0 +1,125 @@
+#include "datafiles/Recurrence.h"
+
+namespace lodestar {
+
+namespace {
+
+// 0 = Sunday .. 6 = Saturday for a day number; day 0 (1899-12-30) is a Saturday.
+inline int WeekdayIndex(int day) {
+    return ((day % 7) + 13) % 7;
+}
+
+inline bool LeapYear(int y) {
+    return (y % 4 == 0) && (y % 100 != 0 || y % 400 == 0);
+}
+
+inline int MonthLength(int y, int m) {
+    static constexpr std::int8_t kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return (m == 2 && LeapYear(y)) ? 29 : kDays[m];
+}
+
+// Year, month and day of a day number, without going through a floating-point value.
+struct Ymd {
+    int y, m, d;
+};
+inline Ymd CivilFromDay(int day) {
+    // Days since 0000-03-01 of the proleptic Gregorian calendar; 1899-12-30 is 693899.
+    long z = static_cast<long>(day) + 693899;
+    long era = (z >= 0 ? z : z - 146096) / 146097;
+    long doe = z - era * 146097;
+    long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    long mp = (5 * doy + 2) / 153;
+    int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    int y = static_cast<int>(yoe + era * 400) + (m <= 2 ? 1 : 0);
+    return {y, m, d};
+}
+
+// Non-negative remainder test: `difference` is never negative here, since the day tested is
+// never before the start.
+inline bool EveryNth(long difference, int n) {
+    return difference % n == 0;
+}
+
+inline bool IsRuleDay(DateTime x) {
+    return x > -kMaxRuleDay && x < kMaxRuleDay;
+}
+
+}  // namespace
+
+CompiledRule CompileRule(const RepeatRule& rule) {
+    CompiledRule c;
+    // A start outside the calendar gives a rule that never occurs.
+    if (!IsRuleDay(rule.start)) return c;
+    c.type = rule.type;
+    c.interval = rule.interval > 0 ? rule.interval : 1;
+    c.startDay = DayNumber(rule.start);
+    const int farthest = static_cast<int>(kMaxRuleDay);
+    c.endDay =
+        IsRuleDay(rule.end) ? DayNumber(rule.end) : (rule.end > 0 ? farthest : -farthest - 1);
+    c.dayValue = rule.dayValue;
+    c.weekValue = rule.weekValue;
+    c.startWeek = c.startDay - (WeekdayIndex(c.startDay) + 1);
+    Ymd s = CivilFromDay(c.startDay);
+    c.startYear = s.y;
+    c.startMonthOfYear = s.m;
+    c.startDayOfMonth = s.d;
+    c.startMonth = s.y * 12 + s.m;
+    c.startsOnLeapDay = s.m == 2 && s.d == 29;
+    return c;
+}
+
+bool RuleOccursOn(const CompiledRule& c, int t) {
+    if (t < c.startDay || t > c.endDay) return false;
+    switch (c.type) {
+        case kRepeatDaily:
+            return EveryNth(static_cast<long>(t) - c.startDay, c.interval);
+        case kRepeatWeekly: {
+            int w = WeekdayIndex(t);  // bit w of the mask: bit 0 Sunday .. bit 6 Saturday
+            if (((c.dayValue >> w) & 1) == 0) return false;
+            long weeks = (static_cast<long>(t) - (w + 1) - c.startWeek) / 7;
+            return EveryNth(weeks, c.interval);
+        }
+        case kRepeatMonthlyByWeekday: {
+            Ymd x = CivilFromDay(t);
+            if (!EveryNth(static_cast<long>(x.y) * 12 + x.m - c.startMonth, c.interval))
+                return false;
+            // The n-th weekday of the month, one week earlier when it does not exist (n = 5 is
+            // the last); a day that still does not exist in the month never matches.
+            int g = WeekdayIndex(t - x.d + 1) + 1;  // weekday of the 1st, 1 = Sunday
+            int w = c.dayValue + 1;
+            long d = ((w - g + 7) % 7) + 1 + static_cast<long>(c.weekValue) * 7;
+            if (d > MonthLength(x.y, x.m)) d -= 7;
+            return d == x.d;
+        }
+        case kRepeatMonthlyByDate: {
+            Ymd x = CivilFromDay(t);
+            if (!EveryNth(static_cast<long>(x.y) * 12 + x.m - c.startMonth, c.interval))
+                return false;
+            if (x.d == c.startDayOfMonth) return true;
+            int last = MonthLength(x.y, x.m);
+            return last < c.startDayOfMonth && x.d == last;
+        }
+        case kRepeatYearly: {
+            Ymd x = CivilFromDay(t);
+            if (!EveryNth(static_cast<long>(x.y) - c.startYear, c.interval)) return false;
+            if (x.m == c.startMonthOfYear && x.d == c.startDayOfMonth) return true;
+            return c.startsOnLeapDay && x.m == 2 && x.d == 28 && !LeapYear(x.y);
+        }
+        default:
+            return false;
+    }
+}
+
+bool RuleOccursOn(const RepeatRule& rule, DateTime x) {
+    return IsRuleDay(x) && RuleOccursOn(CompileRule(rule), DayNumber(x));
+}
+
+int DaysInMonth(DateTime x) {
+    if (!IsRuleDay(x)) return 0;
+    Ymd p = CivilFromDay(DayNumber(x));
+    return MonthLength(p.y, p.m);
+}
+
+}  // namespace lodestar
