@@ -6,7 +6,14 @@
 namespace lodestar {
 
 StartupSettings ReadStartupSettings(const std::string& path) {
-    IniFile ini(path);
+    return ReadStartupSettings(IniFile(path));
+}
+
+ToDoDisplayOptions ReadToDoDisplayOptions(const std::string& path) {
+    return ReadToDoDisplayOptions(IniFile(path));
+}
+
+StartupSettings ReadStartupSettings(const IniFile& ini) {
     StartupSettings s;
     {
         std::string password = ini.ReadString(kSectionSettings, "Password", "");
@@ -42,8 +49,7 @@ StartupSettings ReadStartupSettings(const std::string& path) {
     return s;
 }
 
-ToDoDisplayOptions ReadToDoDisplayOptions(const std::string& path) {
-    IniFile ini(path);
+ToDoDisplayOptions ReadToDoDisplayOptions(const IniFile& ini) {
     ToDoDisplayOptions o;
     o.ShowCompleted = ini.ReadBool(kSectionToDoListShowCompleted, "ShowCompleted", o.ShowCompleted);
     o.ShowOnlyDue = ini.ReadBool(kSectionToDoList, "ShowOnlyDue", o.ShowOnlyDue);

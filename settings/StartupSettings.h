@@ -63,11 +63,15 @@ struct ToDoDisplayOptions {
     int SortBy = 0;
 };
 
+class IniFile;
+
 /// One batch: every key of the start-up read from the settings file at `path` (a missing file or
 /// key gives the defaults above).
 StartupSettings ReadStartupSettings(const std::string& path);
+StartupSettings ReadStartupSettings(const IniFile& ini);
 
 /// One batch: the six to-do display keys.
 ToDoDisplayOptions ReadToDoDisplayOptions(const std::string& path);
+ToDoDisplayOptions ReadToDoDisplayOptions(const IniFile& ini);
 
 }  // namespace lodestar

@@ -1,0 +1,238 @@
+// lodestar-dump settings: a small settings file beside the exact JSON it prints.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/fixtures/DesktopFileBuilder.h"
+
+namespace lodestar {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DumpRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& p) {
+    std::string s;
+    if (FILE* f = std::fopen(p.c_str(), "rb")) {
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) s.append(buf.data(), n);
+        std::fclose(f);
+    }
+    return s;
+}
+
+class SettingsDump : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("lodestar-dump-settings-" + std::to_string(getpid()));
+        fs::create_directories(dir_ / "config");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    /// Runs lodestar-dump with the configuration folder inside the test's folder.
+    DumpRun Dump(const std::string& args) {
+        std::string command = "XDG_CONFIG_HOME='" + (dir_ / "config").string() + "' '" +
+                              LODESTAR_DUMP "' " + args + " 2>'" + (dir_ / "err").string() + "'";
+        DumpRun run;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return run;
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
+        int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.err = Slurp(dir_ / "err");
+        return run;
+    }
+    std::string Config(const std::string& name) const { return (dir_ / "config" / name).string(); }
+
+    fs::path dir_;
+};
+
+std::string Defaults(const std::string& file) {
+    return R"({
+  "file": ")" +
+           file + R"(",
+  "SETTINGS": {
+    "Password set": false,
+    "ActivePage": "MemoPad",
+    "Top": 0,
+    "Left": 0,
+    "FindString": "",
+    "FilterType": 0,
+    "ShowPrivate": true,
+    "ShowDeleted": false,
+    "StayOnTop": false,
+    "TrayClickMode": 0,
+    "FontName": "Arial"
+  },
+  "MEMOPAD": {
+    "MemoPadFile": "C:\\pilot\\YourName\\memopad\\memopad.dat",
+    "Category": 0,
+    "AlphaMemos": false
+  },
+  "ADDRESSBOOK": {
+    "AddressBookFile": "C:\\pilot\\YourName\\address\\address.dat",
+    "Category": 0,
+    "SortOrder": 0
+  },
+  "DATEBOOK": {
+    "DateBookFile": "C:\\pilot\\YourName\\datebook\\datebook.dat",
+    "WeekStartDay": 0,
+    "AlarmsEnabled": true,
+    "ShowTimed": true,
+    "ShowUntimed": true,
+    "StartTime": 9,
+    "EndTime": 17,
+    "MilitaryTime": false
+  },
+  "TODOLIST": {
+    "ToDoListFile": "C:\\pilot\\YourName\\todo\\todo.dat",
+    "Category": 0,
+    "ShowCompleted": false,
+    "ShowOnlyDue": false,
+    "ShowDueDates": false,
+    "ShowPriorities": false,
+    "ShowCategories": false,
+    "SortBy": 0
+  }
+}
+)";
+}
+
+TEST_F(SettingsDump, MissingFileGivesEveryDefault) {
+    struct Case {
+        std::string args;
+        std::string file;
+    } cases[] = {
+        {"settings", Config("Wayfinder.ini")},  // the default settings file
+        {"settings my.ini", Config("my.ini")},  // a bare name: the config folder too
+        {"settings '" + (dir_ / "none.ini").string() + "'", (dir_ / "none.ini").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        auto run = Dump(c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, Defaults(c.file));
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_FALSE(fs::exists(Config("Wayfinder.ini")));  // only read, never created
+}
+
+TEST_F(SettingsDump, OddValuesAsTheViewerTakesThem) {
+    fixtures::WriteFile(Config("odd.ini"),
+                        "[settings]\r\n"
+                        "Password=@@@@\r\n"  // legacy form of blanks only: no password
+                        "Top=0x20\r\nLeft=$20\r\nFilterType=abc\r\nShowDeleted=2\r\n"
+                        "ShowPrivate=yes\r\nStayOnTop=yes\r\nFindString=M\xDCNCHEN\r\n"
+                        "ActivePage=dayview\r\nTrayClickMode=0x\r\nFontName=  Liberation Sans \r\n"
+                        "[memopad]\r\nMemoPadFile=/data/memopad/memopad.dat\r\nCategory=3\r\n"
+                        "AlphaMemos=1\r\n"
+                        "[AddressBook]\r\nCategory=-1\r\nSortOrder=$1\r\n"
+                        "[datebook]\r\nStartTime=abc\r\nEndTime=20\r\nWeekStartDay=1\r\n"
+                        "AlarmsEnabled=0\r\nShowTimed=no\r\nMilitaryTime=1\r\n"
+                        "[todolist]\r\nShowCompleted=1\r\nSortBy=7\r\nShowCategories=0x0\r\n");
+    auto run = Dump("settings odd.ini");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, R"({
+  "file": ")" + Config("odd.ini") +
+                           R"(",
+  "SETTINGS": {
+    "Password set": false,
+    "ActivePage": "dayview",
+    "Top": 32,
+    "Left": 32,
+    "FindString": "MÜNCHEN",
+    "FilterType": 0,
+    "ShowPrivate": true,
+    "ShowDeleted": true,
+    "StayOnTop": false,
+    "TrayClickMode": 0,
+    "FontName": "Liberation Sans"
+  },
+  "MEMOPAD": {
+    "MemoPadFile": "/data/memopad/memopad.dat",
+    "Category": 3,
+    "AlphaMemos": true
+  },
+  "ADDRESSBOOK": {
+    "AddressBookFile": "C:\\pilot\\YourName\\address\\address.dat",
+    "Category": -1,
+    "SortOrder": 1
+  },
+  "DATEBOOK": {
+    "DateBookFile": "C:\\pilot\\YourName\\datebook\\datebook.dat",
+    "WeekStartDay": 1,
+    "AlarmsEnabled": false,
+    "ShowTimed": true,
+    "ShowUntimed": true,
+    "StartTime": 9,
+    "EndTime": 20,
+    "MilitaryTime": true
+  },
+  "TODOLIST": {
+    "ToDoListFile": "C:\\pilot\\YourName\\todo\\todo.dat",
+    "Category": 0,
+    "ShowCompleted": true,
+    "ShowOnlyDue": false,
+    "ShowDueDates": false,
+    "ShowPriorities": false,
+    "ShowCategories": false,
+    "SortBy": 7
+  }
+}
+)");
+    EXPECT_EQ(run.out.find("@@@@"), std::string::npos);
+}
+
+TEST_F(SettingsDump, PasswordIsOnlySaidToBeSet) {
+    struct Case {
+        const char* stored;
+        bool set;
+    } cases[] = {
+        {"", false},
+        {"@@\x40", false},           // legacy blanks
+        {"\xE8\xCA\xE6\xE8", true},  // legacy form of "test"
+        {"!$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        fixtures::WriteFile(Config("pw.ini"),
+                            std::string("[SETTINGS]\nPassword=") + c.stored + "\n");
+        auto run = Dump("settings pw.ini");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find(std::string("\"Password set\": ") + (c.set ? "true" : "false")),
+                  std::string::npos);
+        EXPECT_EQ(run.out.find("argon2id"), std::string::npos);
+        EXPECT_EQ(run.out.find("\"Password\":"), std::string::npos);
+    }
+}
+
+TEST_F(SettingsDump, UnreadableFileAndUsage) {
+    fs::create_directory(Config("folder.ini"));
+    auto run = Dump("settings folder.ini");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(Config("folder.ini")), std::string::npos);
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);  // one line
+
+    run = Dump("settings a.ini b.ini");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("usage: lodestar-dump settings [INI]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lodestar
