@@ -70,9 +70,12 @@ bool CheckPassword(std::string_view stored, std::string_view entry) {
         return crypto_pwhash_str_verify(buffer.data(), typed.data(), typed.size()) == 0;
     }
     std::string decoded = DecodeLegacyPassword(stored);
-    bool right = false;
-    if (!Trim(decoded).empty() && decoded.size() == typed.size())
-        right = sodium_memcmp(decoded.data(), typed.data(), typed.size()) == 0;
+    // Compared without its surrounding blanks and control characters: the entry never has
+    // them, and a legacy value can decode to them (a non-breaking space halves to a blank),
+    // which would otherwise shut its owner out for good.
+    std::string_view password = Trim(decoded);
+    bool right = !password.empty() && password.size() == typed.size() &&
+                 sodium_memcmp(password.data(), typed.data(), typed.size()) == 0;
     WipeSecret(decoded);
     return right;
 }

@@ -6,6 +6,10 @@
 // its own salt and parameters.
 // Legacy form: each character code c stored as (2c) mod 256; read, never written.
 //
+// The start-up gate: when PasswordIsSet(stored), ask once; CheckPassword(stored, entry) decides;
+// after a right entry, when NeedsRehash(stored), store MakeStoredPassword(entry), so a legacy
+// value does not outlive its first successful start; then WipeSecret(entry).
+//
 // Nothing here logs, prints or keeps a password: entries are looked at in place, and every
 // temporary copy of one is wiped before it is released.
 
@@ -33,8 +37,9 @@ bool PasswordIsSet(std::string_view stored);
 std::string_view NormalizedPasswordEntry(std::string_view entry);
 
 /// Checks an entry (normalised as above) against a stored value of either form: for the
-/// legacy form the entry must equal the decoded text exactly, for the current form it must
-/// hash to the stored hash. False when no password is set. Raises LodestarError when the
+/// legacy form the entry must equal the decoded text exactly (same characters, same case,
+/// without the decoded text's own surrounding blanks), for the current form it must hash to
+/// the stored hash. False when no password is set. Raises LodestarError when the
 /// hashing library cannot start.
 bool CheckPassword(std::string_view stored, std::string_view entry);
 

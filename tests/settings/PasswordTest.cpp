@@ -76,6 +76,8 @@ TEST(Password, EntriesAgainstALegacyValue) {
         {"code 128 or more: the decoded character is right", LegacyEncode("caf\xE9"), "cafi", true},
         {"code 128 or more: the original character is not", LegacyEncode("caf\xE9"), "caf\xE9",
          false},
+        {"a decoded blank around the password does not shut its owner out",
+         LegacyEncode("\xA0Lake\xA0"), "Lake", true},
         {"neither form: the decoded text is the password", "hello", "42667", true},
         {"neither form: the stored text is not", "hello", "hello", false},
         {"an entry over 255 characters is cut like the stored value",
