@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""Draws the window's glyphs as XPM images: the page buttons, the green button, the tray icon,
+the small title-button arrow, the copy glyph and the 16 x 16 image list of the day view.
+
+Run from this folder; it rewrites glyphs/*.xpm."""
+
+import math
+import os
+
+
+class Canvas:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[None] * w for _ in range(h)]
+
+    def set(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = c
+
+    def fill(self, x, y, w, h, c):
+        for j in range(y, y + h):
+            for i in range(x, x + w):
+                self.set(i, j, c)
+
+    def rect(self, x, y, w, h, c):
+        for i in range(x, x + w):
+            self.set(i, y, c)
+            self.set(i, y + h - 1, c)
+        for j in range(y, y + h):
+            self.set(x, j, c)
+            self.set(x + w - 1, j, c)
+
+    def line(self, x0, y0, x1, y1, c):
+        dx, dy = abs(x1 - x0), -abs(y1 - y0)
+        sx, sy = (1 if x0 < x1 else -1), (1 if y0 < y1 else -1)
+        err = dx + dy
+        while True:
+            self.set(x0, y0, c)
+            if x0 == x1 and y0 == y1:
+                break
+            e2 = 2 * err
+            if e2 >= dy:
+                err += dy
+                x0 += sx
+            if e2 <= dx:
+                err += dx
+                y0 += sy
+
+    def disc(self, cx, cy, r, c):
+        for j in range(self.h):
+            for i in range(self.w):
+                if (i + 0.5 - cx) ** 2 + (j + 0.5 - cy) ** 2 <= r * r:
+                    self.set(i, j, c)
+
+    def ring(self, cx, cy, r, c, width=1.0):
+        for j in range(self.h):
+            for i in range(self.w):
+                d = math.hypot(i + 0.5 - cx, j + 0.5 - cy)
+                if r - width <= d <= r:
+                    self.set(i, j, c)
+
+    def polygon(self, pts, c):
+        for j in range(self.h):
+            for i in range(self.w):
+                x, y = i + 0.5, j + 0.5
+                inside = False
+                for k in range(len(pts)):
+                    (x0, y0), (x1, y1) = pts[k], pts[(k + 1) % len(pts)]
+                    if (y0 > y) != (y1 > y) and x < (x1 - x0) * (y - y0) / (y1 - y0) + x0:
+                        inside = not inside
+                if inside:
+                    self.set(i, j, c)
+
+    def xpm(self, name):
+        colours = sorted({c for row in self.px for c in row if c})
+        keys = "abcdefghijklmnopqrstuvwxyz0123456789"
+        key = {c: keys[n] for n, c in enumerate(colours)}
+        lines = ['/* XPM */', 'static const char* %s[] = {' % name,
+                 '"%d %d %d 1",' % (self.w, self.h, len(colours) + 1), '"  c None",']
+        lines += ['"%s c %s",' % (key[c], c) for c in colours]
+        rows = ['"%s"' % ''.join(key[c] if c else ' ' for c in row) for row in self.px]
+        lines.append(',\n'.join(rows))
+        lines.append('};')
+        return '\n'.join(lines) + '\n'
+
+
+INK = '#202020'
+GREY = '#808080'
+WHITE = '#FFFFFF'
+
+
+def green():
+    c = Canvas(15, 25)
+    c.polygon([(1, 3), (3, 1), (12, 1), (14, 3), (14, 22), (12, 24), (3, 24), (1, 22)], '#1B6E1B')
+    c.polygon([(2, 4), (4, 2), (11, 2), (13, 4), (13, 21), (11, 23), (4, 23), (2, 21)], '#2FB82F')
+    c.fill(4, 4, 3, 14, '#7BE27B')
+    c.fill(5, 5, 1, 8, '#C8F7C8')
+    return c
+
+
+def datebook():
+    c = Canvas(21, 21)
+    c.fill(2, 3, 17, 16, WHITE)
+    c.fill(2, 3, 17, 4, '#C62828')
+    c.rect(2, 3, 17, 16, INK)
+    for x in (6, 14):
+        c.fill(x, 1, 2, 4, GREY)
+    for row in range(3):
+        for col in range(4):
+            c.fill(4 + col * 4, 9 + row * 3, 2, 2, '#3A5BA0' if (row, col) != (1, 2) else '#C62828')
+    return c
+
+
+def address():
+    c = Canvas(21, 21)
+    c.fill(3, 2, 15, 17, '#F4E7C5')
+    c.rect(3, 2, 15, 17, INK)
+    c.fill(1, 5, 3, 2, INK)
+    c.fill(1, 10, 3, 2, INK)
+    c.fill(1, 15, 3, 2, INK)
+    c.disc(10.5, 8, 2.6, '#3A5BA0')
+    c.polygon([(6, 16), (7, 12.5), (14, 12.5), (15, 16)], '#3A5BA0')
+    return c
+
+
+def todo():
+    c = Canvas(21, 21)
+    c.fill(3, 1, 15, 19, WHITE)
+    c.rect(3, 1, 15, 19, INK)
+    for n, y in enumerate((4, 9, 14)):
+        c.rect(5, y, 4, 4, INK)
+        c.fill(11, y + 1, 5, 1, GREY)
+        c.fill(11, y + 3, 4, 1, GREY)
+        if n < 2:
+            c.line(5, y + 1, 7, y + 3, '#2E9D2E')
+            c.line(7, y + 3, 10, y - 1, '#2E9D2E')
+            c.line(6, y + 1, 7, y + 2, '#2E9D2E')
+    return c
+
+
+def memo():
+    c = Canvas(21, 21)
+    c.polygon([(3, 2), (18, 2), (18, 14), (13, 19), (3, 19)], '#FFE98A')
+    c.line(3, 2, 18, 2, INK)
+    c.line(3, 2, 3, 18, INK)
+    c.line(3, 18, 13, 18, INK)
+    c.line(18, 2, 18, 13, INK)
+    c.line(13, 18, 18, 13, INK)
+    c.polygon([(13, 19), (13, 14), (18, 14)], '#D9B84A')
+    for y in (6, 9, 12, 15):
+        c.fill(5, y, 11 if y < 13 else 7, 1, '#8A7A40')
+    return c
+
+
+def tray():
+    c = Canvas(16, 16)
+    c.disc(8, 8, 7.5, '#1F3C7A')
+    pts = []
+    for k in range(8):
+        a = -math.pi / 2 + k * math.pi / 4
+        r = 6.8 if k % 2 == 0 else 2.2
+        pts.append((8 + r * math.cos(a), 8 + r * math.sin(a)))
+    c.polygon(pts, '#FFD54A')
+    c.set(7, 7, WHITE)
+    c.set(8, 7, WHITE)
+    return c
+
+
+def dropdown():
+    c = Canvas(7, 4)
+    for j in range(4):
+        c.fill(j, j, 7 - 2 * j, 1, INK)
+    return c
+
+
+def copy():
+    c = Canvas(16, 16)
+    c.fill(1, 1, 9, 11, WHITE)
+    c.rect(1, 1, 9, 11, INK)
+    c.fill(6, 4, 9, 11, WHITE)
+    c.rect(6, 4, 9, 11, INK)
+    for y in (7, 9, 11):
+        c.fill(8, y, 5, 1, GREY)
+    return c
+
+
+def note():
+    c = Canvas(16, 16)
+    c.polygon([(3, 1), (10, 1), (13, 4), (13, 15), (3, 15)], WHITE)
+    c.line(3, 1, 10, 1, INK)
+    c.line(10, 1, 13, 4, INK)
+    c.line(13, 4, 13, 14, INK)
+    c.line(3, 14, 13, 14, INK)
+    c.line(3, 1, 3, 14, INK)
+    c.line(10, 1, 10, 4, INK)
+    c.line(10, 4, 13, 4, INK)
+    for y in (6, 8, 10, 12):
+        c.fill(5, y, 6, 1, GREY)
+    return c
+
+
+def repeat():
+    c = Canvas(16, 16)
+    c.ring(8, 8, 6.5, '#2E6BD1', 1.8)
+    c.fill(7, 0, 3, 4, None)
+    c.fill(6, 12, 3, 4, None)
+    c.polygon([(9, 0), (12.5, 2.5), (9, 5)], '#2E6BD1')
+    c.polygon([(7, 11), (3.5, 13.5), (7, 16)], '#2E6BD1')
+    return c
+
+
+def alarm():
+    c = Canvas(16, 16)
+    c.polygon([(8, 1.5), (11.5, 4), (12.5, 11), (14, 12.5), (2, 12.5), (3.5, 11), (4.5, 4)], '#E0A000')
+    c.line(8, 1, 8, 1, INK)
+    c.disc(8, 14, 1.6, '#805800')
+    c.line(5, 5, 5, 10, '#FFE080')
+    return c
+
+
+GLYPHS = {
+    'green': green, 'datebook': datebook, 'address': address, 'todo': todo, 'memo': memo,
+    'tray': tray, 'dropdown': dropdown, 'copy': copy,
+    'note': note, 'repeat': repeat, 'alarm': alarm,
+}
+
+if __name__ == '__main__':
+    here = os.path.dirname(os.path.abspath(__file__))
+    for name, draw in GLYPHS.items():
+        with open(os.path.join(here, 'glyphs', name + '.xpm'), 'w') as f:
+            f.write(draw().xpm(name + '_xpm'))

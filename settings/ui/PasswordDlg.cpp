@@ -1,0 +1,71 @@
+#include "settings/ui/PasswordDlg.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "common/CodePage.h"
+#include "settings/Password.h"
+
+namespace lodestar {
+
+TPasswordDlg::TPasswordDlg(std::string stored, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      stored_(std::move(stored)) {
+    setWindowTitle("Lodestar");
+    setFixedSize(233, 93);
+    setModal(true);
+
+    Label1 = new QLabel("Enter password:", this);
+    Label1->setGeometry(12, 10, 209, 16);
+    Password = new QLineEdit(this);
+    Password->setObjectName("Password");
+    Password->setEchoMode(QLineEdit::Password);
+    Password->setGeometry(12, 28, 209, 22);
+    OKBtn = new QPushButton("OK", this);
+    OKBtn->setGeometry(62, 60, 75, 25);
+    OKBtn->setDefault(true);
+    OKBtn->setAutoDefault(true);
+    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn->setGeometry(146, 60, 75, 25);
+    CancelBtn->setAutoDefault(false);
+
+    connect(OKBtn, &QPushButton::clicked, this, &TPasswordDlg::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TPasswordDlg::CancelBtnClick);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+TPasswordDlg::~TPasswordDlg() { WipeSecret(stored_); }
+
+void TPasswordDlg::OKBtnClick() {
+    // A legacy value holds code-page bytes; the current form hashes the UTF-8 text.
+    QString text = Password->text();
+    std::string entry = IsCurrentPasswordForm(stored_) ? text.toStdString()
+                                                       : Utf8ToCp1252(text.toStdString());
+    text.fill(QChar(0));
+    bool right = CheckPassword(stored_, entry);
+    WipeSecret(entry);
+    Password->clear();
+    if (right) accept();
+    else reject();
+}
+
+void TPasswordDlg::CancelBtnClick() { reject(); }
+
+bool RunPasswordGate(std::string stored, QWidget* parent) {
+    if (!PasswordIsSet(stored)) {
+        WipeSecret(stored);
+        return true;
+    }
+    TPasswordDlg dialog(stored, parent);
+    WipeSecret(stored);
+    // Escape and the close box reject as Cancel does.
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace lodestar

@@ -1,0 +1,74 @@
+// lodestar: the viewer. One copy per user runs at a time; a second start ends at once.
+//
+// LODESTAR_FIRST_PAINT=1 prints "first-paint <ms>" on standard output when the window has
+// painted for the first time (milliseconds since the process started); =exit also ends the
+// program right after it, with the shutdown write.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "viewer/ui/MemViewer.h"
+#include "viewer/ui/Seams.h"
+#include "viewer/ui/SingleInstance.h"
+
+namespace {
+// Milliseconds since this process was started by the system.
+double MillisecondsSinceProcessStart() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1;
+    char buf[1024];
+    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    // Field 22 (start time in clock ticks since boot) follows the command name in brackets.
+    const char* p = std::strrchr(buf, ')');
+    if (!p) return -1;
+    unsigned long long start = 0;
+    int field = 2;
+    for (const char* s = p + 1; *s && field < 22; ++s)
+        if (*s == ' ') {
+            ++field;
+            if (field == 22) start = std::strtoull(s + 1, nullptr, 10);
+        }
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    double nowMs = boot.tv_sec * 1000.0 + boot.tv_nsec / 1e6;
+    return nowMs - start * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("lodestar");
+
+    // A second copy ends here: it shows nothing, reads nothing and writes nothing.
+    lodestar::SingleInstance instance;
+    if (!instance.TryAcquire()) return 0;
+
+    lodestar::SetFormatSettings(lodestar::FormatSettingsFromLocale(QLocale::system()));
+
+    const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+    // With a tray icon the window only hides; "Exit" ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QStringList arguments = QApplication::arguments().mid(1);
+    lodestar::TfMemViewer window(arguments, tray);
+    if (!window.FormCreate()) return 0;
+
+    const QByteArray firstPaint = qgetenv("LODESTAR_FIRST_PAINT");
+    if (!firstPaint.isEmpty()) {
+        QObject::connect(&window, &lodestar::TfMemViewer::firstPainted, &app, [firstPaint] {
+            std::printf("first-paint %.1f\n", MillisecondsSinceProcessStart());
+            std::fflush(stdout);
+            if (firstPaint == "exit") QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        });
+    }
+
+    window.show();
+    return QApplication::exec();
+}

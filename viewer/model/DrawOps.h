@@ -1,0 +1,56 @@
+#pragma once
+// Row drawing as data: a draw handler returns the operations that paint one list row, and the
+// widget layer carries them out with a painter. The colours are roles that the widget layer
+// maps onto the system palette, except for the two fixed colours the lists use.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lodestar {
+
+enum class ColourRole {
+    Window,         // white list background
+    Highlight,      // background of the selected row
+    WindowText,     // ordinary text
+    HighlightText,  // text of the selected or focused row
+    GrayText,       // deleted records
+    Red,            // records matching the filter in highlight mode: (255, 0, 0)
+};
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;  // exclusive
+    int bottom = 0;  // exclusive
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+struct DrawOp {
+    enum Kind { FillRect, Text } kind = Text;
+    Rect rect;  // FillRect
+    int x = 0;  // Text: left edge
+    int y = 0;  // Text: top edge
+    std::string text;  // raw record bytes (code page), converted at the widget edge
+    ColourRole colour = ColourRole::WindowText;
+};
+
+using DrawOps = std::vector<DrawOp>;
+
+/// The width in pixels of a text in the list's font, supplied by the widget layer.
+using TextWidthFunction = std::function<int(std::string_view)>;
+
+/// The state of a row as the toolkit hands it to a draw handler.
+struct RowState {
+    bool selected = false;
+    bool focused = false;
+};
+
+/// The shared text colour rule of the memo, address, to-do and day lists: grey for a deleted
+/// record, else red for a match in highlight mode (filter mode 1), else the highlight-text
+/// colour for the selected or focused row, else the window-text colour.
+ColourRole ListTextColour(bool deleted, bool matches, int filterType, RowState state);
+
+}  // namespace lodestar

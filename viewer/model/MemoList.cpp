@@ -1,0 +1,92 @@
+#include "viewer/model/MemoList.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/Text.h"
+
+namespace lodestar {
+
+namespace {
+// Removes every occurrence of `what` and leaves one blank in its place unless the character
+// before it is already a blank.
+void ReplaceWithBlank(std::string& t, std::string_view what) {
+    size_t p;
+    while ((p = t.find(what)) != std::string::npos) {
+        t.erase(p, what.size());
+        // The character looked at is the one before p; at the start it is the one now at p.
+        size_t look = p == 0 ? 0 : p - 1;
+        bool blank = look < t.size() && t[look] == ' ';
+        if (!blank) t.insert(p, 1, ' ');
+    }
+}
+}  // namespace
+
+std::string CleanTitle(std::string_view title) {
+    std::string t(title);
+    ReplaceWithBlank(t, "\r\n");
+    ReplaceWithBlank(t, "\t");
+    return t;
+}
+
+std::string FormatRowNumber(int number) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%2.0f", static_cast<double>(number));
+    return buf;
+}
+
+bool MemoIsListed(const MemoFacts& memo, const MemoListRules& rules) {
+    if (memo.category != rules.category && rules.category != rules.allIndex) return false;
+    if (memo.deleted && !rules.showDeleted) return false;
+    if (memo.isPrivate && !rules.showPrivate) return false;
+    if (rules.filterType == 2 && !memo.matches) return false;
+    return true;
+}
+
+std::vector<MemoRow> BuildMemoRows(int count, const std::function<MemoFacts(int)>& factsOf,
+                                   const MemoListRules& rules, const TitleCompare& compare) {
+    std::vector<MemoRow> rows;
+    for (int i = 0; i < count; ++i) {
+        MemoFacts facts = factsOf(i);
+        if (!MemoIsListed(facts, rules)) continue;
+        rows.push_back(MemoRow{CleanTitle(facts.title), {}, i});
+    }
+    if (rules.alphabetical) {
+        TitleCompare cmp = compare ? compare : TitleCompare(CompareTextAscii);
+        std::stable_sort(rows.begin(), rows.end(), [&](const MemoRow& a, const MemoRow& b) {
+            return cmp(a.title, b.title) < 0;
+        });
+    }
+    for (size_t k = 0; k < rows.size(); ++k)
+        rows[k].text = FormatRowNumber(static_cast<int>(k) + 1) + ". " + rows[k].title;
+    return rows;
+}
+
+std::string MemoPositionCaption(int position, int count) {
+    return "Memo " + std::to_string(position) + " of " + std::to_string(count);
+}
+
+DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool matches,
+                    int filterType, RowState state) {
+    DrawOps ops;
+    DrawOp fill;
+    fill.kind = DrawOp::FillRect;
+    fill.rect = rect;
+    fill.colour = state.selected ? ColourRole::Highlight : ColourRole::Window;
+    ops.push_back(fill);
+    DrawOp label;
+    label.kind = DrawOp::Text;
+    label.x = rect.left + 1;
+    label.y = rect.top;
+    label.text = std::string(text);
+    label.colour = ListTextColour(deleted, matches, filterType, state);
+    ops.push_back(label);
+    return ops;
+}
+
+int NextComboIndex(int current, int count) {
+    if (count <= 0) return -1;
+    return current < 0 || current + 1 >= count ? 0 : current + 1;
+}
+
+}  // namespace lodestar

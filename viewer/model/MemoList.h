@@ -1,0 +1,66 @@
+#pragma once
+// The memo list of the memo pad page as pure data: which memos get a row, in which order, and
+// how each row is numbered and drawn.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "viewer/model/DrawOps.h"
+
+namespace lodestar {
+
+/// Line breaks (CR LF) and then tabs become single blanks, except right after a blank.
+std::string CleanTitle(std::string_view title);
+
+/// A row number as "%2.0f" formats it: " 7", "12", "100".
+std::string FormatRowNumber(int number);
+
+/// What the list rules need to know of one memo.
+struct MemoFacts {
+    std::string_view title;
+    int category = 0;
+    bool deleted = false;
+    bool isPrivate = false;
+    bool matches = false;  // MatchesFindString with the shared find text
+};
+
+struct MemoListRules {
+    int category = 0;     // the combo index the list is built for
+    int allIndex = 0;     // the combo index of "All"
+    bool showPrivate = true;
+    bool showDeleted = false;
+    int filterType = 0;
+    bool alphabetical = false;
+};
+
+struct MemoRow {
+    std::string title;  // cleaned title, raw bytes
+    std::string text;   // "%2.0f" number, ". ", title
+    int index = 0;      // index in the memo pad's Memos
+};
+
+/// Orders two cleaned titles for the alphabetical list: < 0, 0, > 0, ignoring case.
+using TitleCompare = std::function<int(std::string_view, std::string_view)>;
+
+/// Whether memo facts pass the list rules.
+bool MemoIsListed(const MemoFacts& memo, const MemoListRules& rules);
+
+/// The rows for memos 0..count-1, in file order or (alphabetical) sorted by title with
+/// `compare` (stable), numbered 1.. in display order.
+std::vector<MemoRow> BuildMemoRows(int count, const std::function<MemoFacts(int)>& factsOf,
+                                   const MemoListRules& rules, const TitleCompare& compare = {});
+
+/// "Memo 3 of 12".
+std::string MemoPositionCaption(int position, int count);
+
+/// The operations that paint one memo row: its background, then its text at the left edge + 1
+/// and the top edge in the colour of the shared rule.
+DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool matches,
+                    int filterType, RowState state);
+
+/// The next category-box entry for a page button: the following one, the first after the last.
+int NextComboIndex(int current, int count);
+
+}  // namespace lodestar

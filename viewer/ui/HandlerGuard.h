@@ -1,0 +1,33 @@
+#pragma once
+// Every event handler of the window runs its body inside Guarded: an exception leaves the
+// handler, its message goes into the error box, and control returns to the event loop with
+// whatever the handler had done before the error.
+
+#include <QString>
+#include <exception>
+#include <utility>
+
+#include "viewer/ui/Seams.h"
+
+class QWidget;
+
+namespace lodestar {
+
+/// The error box's title.
+inline constexpr const char* kErrorTitle = "Lodestar";
+
+/// Runs `body`; returns false when it raised (after showing the message).
+template <typename Body>
+bool Guarded(QWidget* parent, Body&& body) {
+    try {
+        std::forward<Body>(body)();
+        return true;
+    } catch (const std::exception& e) {
+        ShowMessage(parent, MessageKind::Error, kErrorTitle, QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowMessage(parent, MessageKind::Error, kErrorTitle, QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+}  // namespace lodestar

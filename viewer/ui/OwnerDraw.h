@@ -1,0 +1,42 @@
+#pragma once
+// Owner-drawn list rows: a delegate that asks a draw handler for the row's operations and
+// paints them, and the painter for DrawOps.
+
+#include <QFont>
+#include <QPalette>
+#include <QStyledItemDelegate>
+#include <functional>
+
+#include "viewer/model/DrawOps.h"
+
+class QPainter;
+
+namespace lodestar {
+
+/// The palette colour of a role; Red is (255, 0, 0) and Window white, as the lists draw them.
+QColor RoleColour(const QPalette& palette, ColourRole role);
+
+/// Paints the operations with the painter's font.
+void PaintDrawOps(QPainter& painter, const QPalette& palette, const DrawOps& ops);
+
+/// Width of record bytes in a font, for the draw handlers.
+TextWidthFunction TextWidthIn(const QFont& font);
+
+/// A delegate whose paint calls a draw handler (row, rectangle, state) and whose rows have
+/// one fixed height.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    using DrawHandler = std::function<DrawOps(const QModelIndex& index, const Rect& rect,
+                                              RowState state)>;
+    OwnerDrawDelegate(DrawHandler handler, int rowHeight, QObject* parent);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    DrawHandler handler_;
+    int rowHeight_;
+};
+
+}  // namespace lodestar

@@ -1,0 +1,22 @@
+#pragma once
+// The one place where record bytes (the handheld's code page) become Qt text and back.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "common/CodePage.h"
+
+namespace lodestar {
+
+inline QString RecordText(std::string_view bytes) {
+    return QString::fromStdString(Cp1252ToUtf8(bytes));
+}
+inline std::string RecordBytes(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
+
+/// Settings values and paths are kept as UTF-8.
+inline QString Utf8Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+}  // namespace lodestar

@@ -1,0 +1,37 @@
+#pragma once
+// Small widgets of the window: the title button of each page (a left click and a right click
+// both open the page menu) and a picture that acts as a button.
+
+#include <QLabel>
+#include <QToolButton>
+
+namespace lodestar {
+
+/// A flat button with its caption and a small glyph right of it. A left click emits clicked();
+/// pressing the right button emits rightPressed with the pointer's screen position.
+class TitleButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit TitleButton(const QString& caption, QWidget* parent);
+
+signals:
+    void rightPressed(const QPoint& globalPos);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+/// A picture with a click.
+class PictureButton : public QLabel {
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget* parent) : QLabel(parent) {}
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+}  // namespace lodestar
