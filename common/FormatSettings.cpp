@@ -11,7 +11,9 @@ FormatSettings& Current() {
     return settings;
 }
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 bool StartsWithNoCase(std::string_view text, size_t at, std::string_view word) {
     if (text.size() - at < word.size()) return false;
@@ -70,17 +72,26 @@ void Format(std::string& out, std::string_view p, DateTime value, const FormatSe
         size_t n = RunOf(p, i);
         switch (lc) {
             case 'd':
-                if (n == 1 || n == 2) out += Number(date.day, int(n));
-                else if (n == 3) out += fs.ShortDayNames[DayOfWeek(value) - 1];
-                else if (n == 4) out += fs.LongDayNames[DayOfWeek(value) - 1];
-                else if (n == 5) Format(out, fs.ShortDateFormat, value, fs, depth + 1);
-                else Format(out, fs.LongDateFormat, value, fs, depth + 1);
+                if (n == 1 || n == 2)
+                    out += Number(date.day, int(n));
+                else if (n == 3)
+                    out += fs.ShortDayNames[DayOfWeek(value) - 1];
+                else if (n == 4)
+                    out += fs.LongDayNames[DayOfWeek(value) - 1];
+                else if (n == 5)
+                    Format(out, fs.ShortDateFormat, value, fs, depth + 1);
+                else
+                    Format(out, fs.LongDateFormat, value, fs, depth + 1);
                 break;
             case 'm':
-                if (lastWasHour && n <= 2) out += Number(time.minute, int(n));
-                else if (n <= 2) out += Number(date.month, int(n));
-                else if (n == 3) out += fs.ShortMonthNames[date.month - 1];
-                else out += fs.LongMonthNames[date.month - 1];
+                if (lastWasHour && n <= 2)
+                    out += Number(time.minute, int(n));
+                else if (n <= 2)
+                    out += Number(date.month, int(n));
+                else if (n == 3)
+                    out += fs.ShortMonthNames[date.month - 1];
+                else
+                    out += fs.LongMonthNames[date.month - 1];
                 break;
             case 'y':
                 out += n <= 2 ? Number(date.year % 100, 2) : Number(date.year, 4);
@@ -89,9 +100,9 @@ void Format(std::string& out, std::string_view p, DateTime value, const FormatSe
                 int h = time.hour;
                 // A 12-hour clock when an AM/PM marker follows somewhere in the pattern.
                 for (size_t k = i; k < p.size(); ++k)
-                    if (Lower(p[k]) == 'a' && (StartsWithNoCase(p, k, "ampm") ||
-                                               StartsWithNoCase(p, k, "am/pm") ||
-                                               StartsWithNoCase(p, k, "a/p"))) {
+                    if (Lower(p[k]) == 'a' &&
+                        (StartsWithNoCase(p, k, "ampm") || StartsWithNoCase(p, k, "am/pm") ||
+                         StartsWithNoCase(p, k, "a/p"))) {
                         h %= 12;
                         if (h == 0) h = 12;
                         break;
@@ -99,31 +110,48 @@ void Format(std::string& out, std::string_view p, DateTime value, const FormatSe
                 out += Number(h, n >= 2 ? 2 : 1);
                 break;
             }
-            case 'n': out += Number(time.minute, n >= 2 ? 2 : 1); break;
-            case 's': out += Number(time.second, n >= 2 ? 2 : 1); break;
-            case 'z': out += Number(time.millisecond, n >= 3 ? 3 : 1); break;
+            case 'n':
+                out += Number(time.minute, n >= 2 ? 2 : 1);
+                break;
+            case 's':
+                out += Number(time.second, n >= 2 ? 2 : 1);
+                break;
+            case 'z':
+                out += Number(time.millisecond, n >= 3 ? 3 : 1);
+                break;
             case 't':
-                Format(out, n == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, value, fs,
-                       depth + 1);
+                Format(out, n == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, value, fs, depth + 1);
                 break;
             case 'c':
                 Format(out, fs.ShortDateFormat, value, fs, depth + 1);
                 out += ' ';
                 Format(out, fs.LongTimeFormat, value, fs, depth + 1);
                 break;
-            case '/': out.append(n, fs.DateSeparator); break;
-            case ':': out.append(n, fs.TimeSeparator); break;
-            default: out.append(p.substr(i, n)); break;
+            case '/':
+                out.append(n, fs.DateSeparator);
+                break;
+            case ':':
+                out.append(n, fs.TimeSeparator);
+                break;
+            default:
+                out.append(p.substr(i, n));
+                break;
         }
-        if (lc == 'h') lastWasHour = true;
-        else if (lc != ':' && lc != ' ') lastWasHour = false;
+        if (lc == 'h')
+            lastWasHour = true;
+        else if (lc != ':' && lc != ' ')
+            lastWasHour = false;
         i += n;
     }
 }
 }  // namespace
 
-const FormatSettings& CurrentFormatSettings() { return Current(); }
-void SetFormatSettings(const FormatSettings& settings) { Current() = settings; }
+const FormatSettings& CurrentFormatSettings() {
+    return Current();
+}
+void SetFormatSettings(const FormatSettings& settings) {
+    Current() = settings;
+}
 
 std::string FormatDateTime(std::string_view pattern, DateTime value, const FormatSettings& fs) {
     std::string out;

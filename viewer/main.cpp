@@ -3,13 +3,17 @@
 // LODESTAR_FIRST_PAINT=1 prints "first-paint <ms>" on standard output when the window has
 // painted for the first time (milliseconds since the process started); =exit also ends the
 // program right after it, with the shutdown write.
+// LODESTAR_SCREENSHOT=FILE.png saves a picture of the window once it is on screen and ends.
 
+#include <unistd.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "viewer/ui/MemViewer.h"
@@ -67,6 +71,21 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             if (firstPaint == "exit") QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         });
+    }
+
+    const QString screenshot = qEnvironmentVariable("LODESTAR_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        QObject::connect(&window, &lodestar::TfMemViewer::firstPainted, &app,
+                         [&window, screenshot] {
+                             // Let the first paint finish, then take the picture.
+                             QTimer::singleShot(200, &window, [&window, screenshot] {
+                                 bool saved = window.grab().save(screenshot, "PNG");
+                                 std::printf("%s %s\n", saved ? "saved" : "could not save",
+                                             screenshot.toLocal8Bit().constData());
+                                 std::fflush(stdout);
+                                 QCoreApplication::exit(saved ? 0 : 1);
+                             });
+                         });
     }
 
     window.show();

@@ -40,22 +40,28 @@ TPasswordDlg::TPasswordDlg(std::string stored, QWidget* parent)
         move(screen->geometry().center() - rect().center());
 }
 
-TPasswordDlg::~TPasswordDlg() { WipeSecret(stored_); }
+TPasswordDlg::~TPasswordDlg() {
+    WipeSecret(stored_);
+}
 
 void TPasswordDlg::OKBtnClick() {
     // A legacy value holds code-page bytes; the current form hashes the UTF-8 text.
     QString text = Password->text();
-    std::string entry = IsCurrentPasswordForm(stored_) ? text.toStdString()
-                                                       : Utf8ToCp1252(text.toStdString());
+    std::string entry =
+        IsCurrentPasswordForm(stored_) ? text.toStdString() : Utf8ToCp1252(text.toStdString());
     text.fill(QChar(0));
     bool right = CheckPassword(stored_, entry);
     WipeSecret(entry);
     Password->clear();
-    if (right) accept();
-    else reject();
+    if (right)
+        accept();
+    else
+        reject();
 }
 
-void TPasswordDlg::CancelBtnClick() { reject(); }
+void TPasswordDlg::CancelBtnClick() {
+    reject();
+}
 
 bool RunPasswordGate(std::string stored, QWidget* parent) {
     if (!PasswordIsSet(stored)) {

@@ -14,7 +14,7 @@ namespace lodestar {
 
 class TPasswordDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     /// `stored` is the `Password` value of the settings file.
     explicit TPasswordDlg(std::string stored, QWidget* parent = nullptr);
     ~TPasswordDlg() override;
@@ -24,12 +24,12 @@ public:
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
-public slots:
+  public slots:
     /// Accepts only the right entry; anything else rejects, which ends the program.
     void OKBtnClick();
     void CancelBtnClick();
 
-private:
+  private:
     std::string stored_;
 };
 

@@ -22,7 +22,7 @@ enum class ColourRole {
 struct Rect {
     int left = 0;
     int top = 0;
-    int right = 0;  // exclusive
+    int right = 0;   // exclusive
     int bottom = 0;  // exclusive
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
@@ -30,9 +30,9 @@ struct Rect {
 
 struct DrawOp {
     enum Kind { FillRect, Text } kind = Text;
-    Rect rect;  // FillRect
-    int x = 0;  // Text: left edge
-    int y = 0;  // Text: top edge
+    Rect rect;         // FillRect
+    int x = 0;         // Text: left edge
+    int y = 0;         // Text: top edge
     std::string text;  // raw record bytes (code page), converted at the widget edge
     ColourRole colour = ColourRole::WindowText;
 };

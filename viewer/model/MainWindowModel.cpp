@@ -6,13 +6,17 @@ namespace lodestar {
 
 namespace {
 constexpr std::array<const char*, kPageCount> kObjectNames{
-    "tsMemoPad", "tsAddBook", "tsMonthView", "tsDayView",   "tsToDo",  "tsTDShow",
-    "tsTDDetail", "tsTDNote", "tsDrawing",   "tsDBDetails", "tsDBNote"};
+    "tsMemoPad",  "tsAddBook", "tsMonthView", "tsDayView",   "tsToDo",  "tsTDShow",
+    "tsTDDetail", "tsTDNote",  "tsDrawing",   "tsDBDetails", "tsDBNote"};
 
-bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/' || c == ':';
+}
 }  // namespace
 
-const char* PageObjectName(Page page) { return kObjectNames[static_cast<size_t>(page)]; }
+const char* PageObjectName(Page page) {
+    return kObjectNames[static_cast<size_t>(page)];
+}
 
 std::optional<Page> PageFromActivePage(std::string_view name) {
     if (name == "MemoPad") return Page::MemoPad;
@@ -25,12 +29,18 @@ std::optional<Page> PageFromActivePage(std::string_view name) {
 
 std::optional<std::string> ActivePageName(Page page) {
     switch (page) {
-        case Page::AddBook: return "AddressBook";
-        case Page::MemoPad: return "MemoPad";
-        case Page::MonthView: return "MonthView";
-        case Page::DayView: return "DayView";
-        case Page::ToDo: return "ToDoList";
-        default: return std::nullopt;
+        case Page::AddBook:
+            return "AddressBook";
+        case Page::MemoPad:
+            return "MemoPad";
+        case Page::MonthView:
+            return "MonthView";
+        case Page::DayView:
+            return "DayView";
+        case Page::ToDo:
+            return "ToDoList";
+        default:
+            return std::nullopt;
     }
 }
 
@@ -39,7 +49,8 @@ std::string LocateDrawingDatabase(std::string_view m) {
     size_t last = std::string_view::npos;
     for (size_t i = 0; i < m.size(); ++i)
         if (IsSeparator(m[i])) last = i;
-    std::string_view p = last == std::string_view::npos ? std::string_view{} : m.substr(0, last + 1);
+    std::string_view p =
+        last == std::string_view::npos ? std::string_view{} : m.substr(0, last + 1);
     // Q: P without its last character; a: the length up to Q's last separator.
     std::string_view q = p.empty() ? p : p.substr(0, p.size() - 1);
     size_t a = 0;

@@ -27,8 +27,8 @@ struct MemoFacts {
 };
 
 struct MemoListRules {
-    int category = 0;     // the combo index the list is built for
-    int allIndex = 0;     // the combo index of "All"
+    int category = 0;  // the combo index the list is built for
+    int allIndex = 0;  // the combo index of "All"
     bool showPrivate = true;
     bool showDeleted = false;
     int filterType = 0;

@@ -26,10 +26,16 @@
 #include "common/Text.h"
 #include "settings/IniFile.h"
 #include "settings/ui/PasswordDlg.h"
+#include "viewer/model/MemoList.h"
 #include "viewer/ui/HandlerGuard.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/QtText.h"
 #include "viewer/ui/Widgets.h"
+
+// The glyphs are compiled into the static library; its resources must be registered.
+static void InitGlyphs() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace lodestar {
 
@@ -56,6 +62,7 @@ QToolButton* MakePageButton(QWidget* parent, int left, const char* glyph, const 
 
 TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     : QWidget(parent), arguments_(std::move(arguments)) {
+    InitGlyphs();
     setObjectName("fMemViewer");
     setWindowTitle("Lodestar");
     // A tool window with only a close box; its size is fixed.
@@ -91,8 +98,8 @@ void TfMemViewer::CreateFrame() {
     PageControl1 = new QStackedWidget(this);
     PageControl1->setObjectName("PageControl1");
     PageControl1->setGeometry(0, 0, kClientWidth, kClientHeight - kButtonPanelHeight);
-    QWidget** pages[kPageCount] = {&tsMemoPad, &tsAddBook,  &tsMonthView, &tsDayView,
-                                   &tsToDo,    &tsTDShow,   &tsTDDetail,  &tsTDNote,
+    QWidget** pages[kPageCount] = {&tsMemoPad, &tsAddBook,   &tsMonthView, &tsDayView,
+                                   &tsToDo,    &tsTDShow,    &tsTDDetail,  &tsTDNote,
                                    &tsDrawing, &tsDBDetails, &tsDBNote};
     for (int i = 0; i < kPageCount; ++i) {
         auto* page = new QWidget(PageControl1);
@@ -194,7 +201,9 @@ Page TfMemViewer::CurrentPage() const {
     return static_cast<Page>(PageControl1->currentIndex());
 }
 
-void TfMemViewer::ShowPage(Page page) { PageControl1->setCurrentIndex(static_cast<int>(page)); }
+void TfMemViewer::ShowPage(Page page) {
+    PageControl1->setCurrentIndex(static_cast<int>(page));
+}
 
 QWidget* TfMemViewer::PageWidget(Page page) const {
     return PageControl1->widget(static_cast<int>(page));
@@ -315,10 +324,12 @@ void TfMemViewer::LoadAllFiles() {
     PAddressBook1.SetInputFile(AddressBookFile);
     PAddressBook1.LoadFromInputFile();
     // Date book, with the filter text for its text match.
+#ifdef LODESTAR_HAS_DATEBOOK
     PDateBook1.Clear();
     PDateBook1.SetInputFile(DateBookFile);
     PDateBook1.LoadFromInputFile();
     PDateBook1.SetFindString(FindString);
+#endif
     // To-do list.
     PToDoList1.Clear();
     PToDoList1.SetInputFile(ToDoListFile);
@@ -343,7 +354,9 @@ void TfMemViewer::RebuildLists() {
 // ---------------------------------------------------------------------------------------------
 // Window state
 
-QString TfMemViewer::FontName() const { return font().family(); }
+QString TfMemViewer::FontName() const {
+    return font().family();
+}
 
 void TfMemViewer::SetFontName(const QString& family) {
     QFont f = font();
@@ -364,8 +377,10 @@ void TfMemViewer::SetAlwaysOnTop(bool on) {
 
 void TfMemViewer::SetAlarmsEnabled(bool on) {
     AlarmsEnabled = on;
-    if (on) Timer1->start();
-    else Timer1->stop();
+    if (on)
+        Timer1->start();
+    else
+        Timer1->stop();
 }
 
 void TfMemViewer::SetFilterMode(int mode) {
@@ -478,8 +493,10 @@ void TfMemViewer::SpeedButton1Click() {
     Guarded(this, [&] {
         SpeedButton1->setDown(false);
         // Alternates between the month and the day view.
-        if (CurrentPage() == Page::MonthView) ShowPage(Page::DayView);
-        else ShowPage(Page::MonthView);
+        if (CurrentPage() == Page::MonthView)
+            ShowPage(Page::DayView);
+        else
+            ShowPage(Page::MonthView);
     });
 }
 
@@ -525,7 +542,9 @@ void TfMemViewer::Label2Click() {
     Guarded(this, [&] { OpenPageMenuAt(mapToGlobal(QPoint(3, 3 + 19 + 1))); });
 }
 
-void TfMemViewer::OpenPageMenuAt(const QPoint& globalPos) { ABPopup->popup(globalPos); }
+void TfMemViewer::OpenPageMenuAt(const QPoint& globalPos) {
+    ABPopup->popup(globalPos);
+}
 
 void TfMemViewer::ABPopupPopup() {
     Guarded(this, [&] {
@@ -567,9 +586,14 @@ void TfMemViewer::Reload2Click() {
 void TfMemViewer::TrayIcon1Click() {
     Guarded(this, [&] {
         switch (TrayClickAction(TrayClickMode, isVisible())) {
-            case TrayAction::Show: show(); break;
-            case TrayAction::Hide: hide(); break;
-            case TrayAction::Nothing: break;
+            case TrayAction::Show:
+                show();
+                break;
+            case TrayAction::Hide:
+                hide();
+                break;
+            case TrayAction::Nothing:
+                break;
         }
         if (isVisible()) {
             raise();

@@ -10,7 +10,10 @@
 #include <string>
 
 #include "datafiles/AddressBook.h"
+#if __has_include("datafiles/DateBook.h")
 #include "datafiles/DateBook.h"
+#define LODESTAR_HAS_DATEBOOK 1
+#endif
 #include "datafiles/MemoPad.h"
 #include "datafiles/ToDoList.h"
 #include "drawings/MemoPlusDrawingDB.h"
@@ -18,6 +21,7 @@
 #include "viewer/model/DrawOps.h"
 #include "viewer/model/MainWindowModel.h"
 
+class QAbstractItemDelegate;
 class QAction;
 class QActionGroup;
 class QCheckBox;
@@ -35,6 +39,7 @@ class QToolButton;
 
 namespace lodestar {
 
+class OwnerDrawDelegate;
 class PictureButton;
 class TitleButton;
 
@@ -43,7 +48,7 @@ enum class PrefsPage { Last, Filters, Display };
 
 class TfMemViewer : public QWidget {
     Q_OBJECT
-public:
+  public:
     /// `arguments` are the command-line arguments after the program name; the first one, when
     /// given, is the settings file. `withTray` false makes an ordinary window that ends the
     /// program when closed (a desktop without a notification area).
@@ -89,7 +94,9 @@ public:
     TPMemoPad PMemoPad1;
     TPAddressBook PAddressBook1;
     TPToDoList PToDoList1;
+#ifdef LODESTAR_HAS_DATEBOOK
     TPDateBook PDateBook1;
+#endif
     TMemoPlusDrawingDB MemoPlusDrawingDB1;
     QSystemTrayIcon* TrayIcon1 = nullptr;  ///< null without a notification area
     QTimer* Timer1 = nullptr;
@@ -112,7 +119,9 @@ public:
     QString FontName() const;
     void SetFontName(const QString& family);
     /// The stay-on-top state ("Stay On Top" and TopMost1.AlwaysOnTop).
-    bool AlwaysOnTop() const { return alwaysOnTop_; }
+    bool AlwaysOnTop() const {
+        return alwaysOnTop_;
+    }
     void SetAlwaysOnTop(bool on);
     /// Switches the alarm timer on or off.
     void SetAlarmsEnabled(bool on);
@@ -123,8 +132,12 @@ public:
     Page CurrentPage() const;
     void ShowPage(Page page);
     QWidget* PageWidget(Page page) const;
-    bool InFirstRunState() const { return firstRun_; }
-    bool HasTray() const { return TrayIcon1 != nullptr; }
+    bool InFirstRunState() const {
+        return firstRun_;
+    }
+    bool HasTray() const {
+        return TrayIcon1 != nullptr;
+    }
 
     // ---- Controls, named as on the form ----
     QStackedWidget* PageControl1 = nullptr;
@@ -191,7 +204,7 @@ public:
     /// The operations that draw memo list row `row` (for the delegate and the tests).
     DrawOps ListBox1DrawItem(int row, const Rect& rect, RowState state);
 
-public slots:
+  public slots:
     // Frame.
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -224,11 +237,11 @@ public slots:
     void Copy1Click();
     void SelectAll1Click();
 
-signals:
+  signals:
     /// The window painted for the first time (start-up timing).
     void firstPainted();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -236,7 +249,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void CreateFrame();
     void CreateMemoPage();
     void CreateDrawingPage();
@@ -256,16 +269,16 @@ private:
     void TextBoxRightPressed(QTextEdit* box, const QPoint& pointInBox);
 
     QStringList arguments_;
-    bool started_ = false;   // FormCreate went through the gate: the shutdown write is due
+    bool started_ = false;  // FormCreate went through the gate: the shutdown write is due
     bool firstRun_ = false;
     bool alwaysOnTop_ = false;
     bool building_ = false;  // a list is being rebuilt: selection changes open nothing
     bool painted_ = false;
     std::string activePageAtStart_;
     QTextEdit* popupOwner_ = nullptr;
-    class QAbstractItemDelegate* plainDelegate_ = nullptr;
+    QAbstractItemDelegate* plainDelegate_ = nullptr;
     QActionGroup* filterGroup_ = nullptr;
-    class OwnerDrawDelegate* memoDelegate_ = nullptr;
+    OwnerDrawDelegate* memoDelegate_ = nullptr;
 };
 
 }  // namespace lodestar

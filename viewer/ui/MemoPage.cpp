@@ -221,8 +221,7 @@ DrawOps TfMemViewer::ListBox1DrawItem(int row, const Rect& rect, RowState state)
     PMemoPad1.SetMemoIndex(index);
     PMemoPad1.SetFindString(FindString);
     return DrawMemoRow(rect, ListBox1->item(row)->data(kRowBytesRole).toByteArray().toStdString(),
-                       PMemoPad1.IsDeleted(),
-                       PMemoPad1.MatchesFindString(), FilterType, state);
+                       PMemoPad1.IsDeleted(), PMemoPad1.MatchesFindString(), FilterType, state);
 }
 
 void TfMemViewer::CatComboChange() {
@@ -248,8 +247,8 @@ void TfMemViewer::OpenMemoRow(int row) {
     QTextOption option = Memo1->document()->defaultTextOption();
     QList<QTextOption::Tab> tabs;
     const double pixelsPerPoint = Memo1->logicalDpiX() / 72.0;
-    for (int k = 1; k <= 10; ++k) tabs.append(QTextOption::Tab(21 * k * pixelsPerPoint,
-                                                                QTextOption::LeftTab));
+    for (int k = 1; k <= 10; ++k)
+        tabs.append(QTextOption::Tab(21 * k * pixelsPerPoint, QTextOption::LeftTab));
     option.setTabs(tabs);
     Memo1->document()->setDefaultTextOption(option);
     // 3. The text, the caret at its start.
@@ -258,8 +257,7 @@ void TfMemViewer::OpenMemoRow(int row) {
     // 4. The private box shows the flag.
     cbPrivate->setChecked(PMemoPad1.IsPrivate());
     // 5. The position in the list.
-    Label1->setText(
-        QString::fromStdString(MemoPositionCaption(row + 1, ListBox1->count())));
+    Label1->setText(QString::fromStdString(MemoPositionCaption(row + 1, ListBox1->count())));
     // 6. The combo shows the memo's category while the memo is open.
     MemoCategory = CatCombo->currentIndex();
     {

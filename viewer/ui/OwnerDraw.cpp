@@ -12,13 +12,18 @@ namespace lodestar {
 
 QColor RoleColour(const QPalette& palette, ColourRole role) {
     switch (role) {
-        case ColourRole::Window: return Qt::white;
-        case ColourRole::Highlight: return palette.color(QPalette::Active, QPalette::Highlight);
-        case ColourRole::WindowText: return palette.color(QPalette::Active, QPalette::WindowText);
+        case ColourRole::Window:
+            return Qt::white;
+        case ColourRole::Highlight:
+            return palette.color(QPalette::Active, QPalette::Highlight);
+        case ColourRole::WindowText:
+            return palette.color(QPalette::Active, QPalette::WindowText);
         case ColourRole::HighlightText:
             return palette.color(QPalette::Active, QPalette::HighlightedText);
-        case ColourRole::GrayText: return palette.color(QPalette::Disabled, QPalette::Text);
-        case ColourRole::Red: return QColor(255, 0, 0);
+        case ColourRole::GrayText:
+            return palette.color(QPalette::Disabled, QPalette::Text);
+        case ColourRole::Red:
+            return QColor(255, 0, 0);
     }
     return Qt::black;
 }
@@ -70,8 +75,8 @@ void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);
         focus.rect = option.rect;
-        focus.backgroundColor = RoleColour(option.palette, state.selected ? ColourRole::Highlight
-                                                                          : ColourRole::Window);
+        focus.backgroundColor =
+            RoleColour(option.palette, state.selected ? ColourRole::Highlight : ColourRole::Window);
         QStyle* style = option.widget ? option.widget->style() : QApplication::style();
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
     }

@@ -25,16 +25,16 @@ TextWidthFunction TextWidthIn(const QFont& font);
 /// A delegate whose paint calls a draw handler (row, rectangle, state) and whose rows have
 /// one fixed height.
 class OwnerDrawDelegate : public QStyledItemDelegate {
-public:
-    using DrawHandler = std::function<DrawOps(const QModelIndex& index, const Rect& rect,
-                                              RowState state)>;
+  public:
+    using DrawHandler =
+        std::function<DrawOps(const QModelIndex& index, const Rect& rect, RowState state)>;
     OwnerDrawDelegate(DrawHandler handler, int rowHeight, QObject* parent);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-private:
+  private:
     DrawHandler handler_;
     int rowHeight_;
 };

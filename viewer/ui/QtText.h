@@ -12,7 +12,9 @@ namespace lodestar {
 inline QString RecordText(std::string_view bytes) {
     return QString::fromStdString(Cp1252ToUtf8(bytes));
 }
-inline std::string RecordBytes(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
+inline std::string RecordBytes(const QString& text) {
+    return Utf8ToCp1252(text.toStdString());
+}
 
 /// Settings values and paths are kept as UTF-8.
 inline QString Utf8Text(std::string_view utf8) {

@@ -1,23 +1,15 @@
 #include "viewer/ui/Seams.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
-#include <QStandardPaths>
+
+#include "settings/IniFile.h"
+#include "settings/StartupSettings.h"
 
 namespace lodestar {
 
 namespace {
 MessageBoxFunction& MessageBoxOverride() {
     static MessageBoxFunction f;
-    return f;
-}
-FileDialogFunction& FileDialogOverride() {
-    static FileDialogFunction f;
-    return f;
-}
-ConfigFolderFunction& ConfigFolderOverride() {
-    static ConfigFolderFunction f;
     return f;
 }
 }  // namespace
@@ -29,31 +21,15 @@ void ShowMessage(QWidget* parent, MessageKind kind, const QString& title, const 
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
-void SetMessageBox(MessageBoxFunction box) { MessageBoxOverride() = std::move(box); }
-
-QString AskForExistingFile(QWidget* parent, const FileDialogRequest& request) {
-    if (FileDialogOverride()) return FileDialogOverride()(parent, request);
-    QFileDialog dialog(parent, request.caption, request.startPath, request.filter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::ReadOnly, true);
-    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.startPath.isEmpty()) dialog.selectFile(request.startPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
+void SetMessageBox(MessageBoxFunction box) {
+    MessageBoxOverride() = std::move(box);
 }
-void SetFileDialog(FileDialogFunction dialog) { FileDialogOverride() = std::move(dialog); }
-
-QString ConfigFolder() {
-    if (ConfigFolderOverride()) return ConfigFolderOverride()();
-    QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!xdg.isEmpty()) return xdg;
-    return QDir::homePath() + "/.config";
-}
-void SetConfigFolder(ConfigFolderFunction folder) { ConfigFolderOverride() = std::move(folder); }
 
 QString SettingsPathFromArguments(const QStringList& argumentsAfterProgram) {
-    if (!argumentsAfterProgram.isEmpty()) return argumentsAfterProgram.first();
-    return ConfigFolder() + "/Wayfinder.ini";
+    std::string name = argumentsAfterProgram.isEmpty()
+                           ? std::string(kDefaultSettingsName)
+                           : argumentsAfterProgram.first().toStdString();
+    return QString::fromStdString(ResolveSettingsPath(name));
 }
 
 std::string ConvertQtDateTimePattern(const QString& pattern) {
@@ -72,21 +48,38 @@ std::string ConvertQtDateTimePattern(const QString& pattern) {
             continue;
         }
         switch (c.unicode()) {
-            case 'd': out.append(std::min<qsizetype>(n, 4), 'd'); break;
-            case 'M': out.append(std::min<qsizetype>(n, 4), 'M'); break;
-            case 'y': out += n >= 3 ? "yyyy" : "yy"; break;
+            case 'd':
+                out.append(std::min<qsizetype>(n, 4), 'd');
+                break;
+            case 'M':
+                out.append(std::min<qsizetype>(n, 4), 'M');
+                break;
+            case 'y':
+                out += n >= 3 ? "yyyy" : "yy";
+                break;
             case 'h':
-            case 'H': out.append(std::min<qsizetype>(n, 2), 'h'); break;
-            case 'm': out.append(std::min<qsizetype>(n, 2), 'n'); break;
-            case 's': out.append(std::min<qsizetype>(n, 2), 's'); break;
-            case 'z': out.append(n >= 3 ? 3 : 1, 'z'); break;
+            case 'H':
+                out.append(std::min<qsizetype>(n, 2), 'h');
+                break;
+            case 'm':
+                out.append(std::min<qsizetype>(n, 2), 'n');
+                break;
+            case 's':
+                out.append(std::min<qsizetype>(n, 2), 's');
+                break;
+            case 'z':
+                out.append(n >= 3 ? 3 : 1, 'z');
+                break;
             case 'A':
             case 'a':
                 out += "AMPM";
                 if (i + 1 < p.size() && (p[i + 1] == 'P' || p[i + 1] == 'p')) ++n;
                 break;
-            case 't': break;  // the zone name has no equivalent
-            default: out += QString(n, c).toStdString(); break;
+            case 't':
+                break;  // the zone name has no equivalent
+            default:
+                out += QString(n, c).toStdString();
+                break;
         }
         i += n;
     }
@@ -105,7 +98,8 @@ FormatSettings FormatSettingsFromLocale(const QLocale& locale) {
     // The separators are the first characters between the pattern letters.
     auto separatorOf = [](const QString& pattern, char fallback) {
         for (QChar c : pattern)
-            if (!c.isLetter() && c != '\'' && c != ' ') return c.toLatin1() ? c.toLatin1() : fallback;
+            if (!c.isLetter() && c != '\'' && c != ' ')
+                return c.toLatin1() ? c.toLatin1() : fallback;
         return fallback;
     };
     fs.DateSeparator = separatorOf(shortDate, '/');

@@ -1,7 +1,8 @@
 #pragma once
-// The window's seams: every question the window asks of the desktop (message boxes, file
-// dialogs, where the settings file lives, the regional formats) goes through one function that
-// a test can replace. The clock and the time zone have their seams in common/.
+// The window's seams: every question the window asks of the desktop goes through one function
+// that a test can replace: message boxes here, the regional formats (common/FormatSettings),
+// the clock and the time zone (common/), the file dialog (settings/ui/FileDialog), and the
+// configuration folder of the settings file ($XDG_CONFIG_HOME).
 
 #include <QLocale>
 #include <QString>
@@ -21,24 +22,9 @@ using MessageBoxFunction = std::function<void(QWidget* parent, MessageKind kind,
 void ShowMessage(QWidget* parent, MessageKind kind, const QString& title, const QString& text);
 void SetMessageBox(MessageBoxFunction box);
 
-/// Asks for an existing file; returns the chosen path, or an empty text when cancelled.
-struct FileDialogRequest {
-    QString caption;
-    QString startPath;
-    QString filter;
-    QString defaultSuffix;
-};
-using FileDialogFunction = std::function<QString(QWidget* parent, const FileDialogRequest&)>;
-QString AskForExistingFile(QWidget* parent, const FileDialogRequest& request);
-void SetFileDialog(FileDialogFunction dialog);
-
-/// The folder of a settings file named without a directory: $XDG_CONFIG_HOME, else ~/.config.
-using ConfigFolderFunction = std::function<QString()>;
-QString ConfigFolder();
-void SetConfigFolder(ConfigFolderFunction folder);
-
-/// The settings file: the first command-line argument (after the program name) unchanged, or
-/// "Wayfinder.ini" in the configuration folder.
+/// The settings file: the first command-line argument (after the program name), or
+/// "Wayfinder.ini"; a name without a folder lives in the configuration folder
+/// ($XDG_CONFIG_HOME, else ~/.config).
 QString SettingsPathFromArguments(const QStringList& argumentsAfterProgram);
 
 /// The regional formats of a locale in the pattern language of common/FormatSettings.

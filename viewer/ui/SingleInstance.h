@@ -9,7 +9,7 @@
 namespace lodestar {
 
 class SingleInstance {
-public:
+  public:
     /// The lock file's path: "1LSToday.lock" in $XDG_RUNTIME_DIR (or Qt's runtime folder).
     static QString LockPath();
 
@@ -17,7 +17,7 @@ public:
     bool TryAcquire();
     bool Held() const { return lock_ && lock_->isLocked(); }
 
-private:
+  private:
     std::unique_ptr<QLockFile> lock_;
 };
 

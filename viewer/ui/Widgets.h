@@ -11,26 +11,26 @@ namespace lodestar {
 /// pressing the right button emits rightPressed with the pointer's screen position.
 class TitleButton : public QToolButton {
     Q_OBJECT
-public:
+  public:
     explicit TitleButton(const QString& caption, QWidget* parent);
 
-signals:
+  signals:
     void rightPressed(const QPoint& globalPos);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
 /// A picture with a click.
 class PictureButton : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit PictureButton(QWidget* parent) : QLabel(parent) {}
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
