@@ -1,0 +1,586 @@
+#include "settings/ui/Prefs.h"
+
+#include "common/CodePage.h"
+#include "common/Convert.h"
+#include "common/Errors.h"
+#include "settings/DialogSettings.h"
+#include "settings/Password.h"
+#include "settings/ui/FileDialog.h"
+#include "settings/ui/PrefsHost.h"
+#include "settings/ui/RadioGroup.h"
+#include "settings/ui/UrlLabel.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QValidator>
+
+#include <algorithm>
+
+// The resources live in the static library; naming them here keeps the linker from dropping them.
+static void InitResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace lodestar {
+
+namespace {
+
+constexpr int kWidth = 419;
+constexpr int kHeight = 278;
+constexpr int kHeaderHeight = 28;
+constexpr int kButtonStrip = 36;
+
+/// Turns every letter typed into a capital, a to z only: the records' texts are upper-cased
+/// the same way before the find text is looked for in them.
+class UpperCaseValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (QChar& c : input)
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
+        return Acceptable;
+    }
+};
+
+QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int w = -1) {
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    if (w > 0)
+        label->resize(w, 15);
+    else
+        label->adjustSize();
+    return label;
+}
+
+QCheckBox* MakeCheck(const char* name, const QString& text, QWidget* parent, int x, int y,
+                     int w = 170) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(x, y, w, 18);
+    return box;
+}
+
+QSpinBox* MakeSpin(const char* name, QWidget* parent, int low, int high) {
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(QLatin1String(name));
+    spin->setRange(low, high);
+    spin->setWrapping(false);
+    return spin;
+}
+
+/// A stored hour text as the hour box shows it: its number (start-up's reading) within 0..23,
+/// or the default hour when it is not a number.
+int HourFromText(const std::string& text, int defaultHour) {
+    const std::optional<int> value = TryStrToInt(text);
+    return std::clamp(value.value_or(defaultHour), 0, 23);
+}
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+std::string ToUtf8(const QString& text) {
+    return text.toStdString();
+}
+
+bool FileExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+}  // namespace
+
+QString TfPrefs::PasswordPlaceholder() {
+    return QStringLiteral("********");
+}
+
+TfPrefs::TfPrefs(PrefsHost& host, QWidget* parent) : QDialog(parent), host_(host) {
+    InitResources();
+    setObjectName(QStringLiteral("fPrefs"));
+    setWindowTitle(QStringLiteral("Prefs"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    QFont dialogFont(QStringLiteral("Arial"));
+    dialogFont.setPixelSize(11);
+    setFont(dialogFont);
+    setFixedSize(kWidth, kHeight);
+
+    auto* header = new QFrame(this);
+    header->setGeometry(0, 0, kWidth, kHeaderHeight);
+    header->setAutoFillBackground(true);
+    header->setBackgroundRole(QPalette::Base);
+    header->setFrameShape(QFrame::StyledPanel);
+    auto* title = new QLabel(QStringLiteral("Preferences"), header);
+    QFont titleFont(QStringLiteral("Arial"));
+    titleFont.setPixelSize(19);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setGeometry(8, (kHeaderHeight - 22) / 2, 300, 22);
+
+    PrefPages = new QTabWidget(this);
+    PrefPages->setObjectName(QStringLiteral("PrefPages"));
+    PrefPages->setGeometry(4, kHeaderHeight + 3, kWidth - 8,
+                           kHeight - kHeaderHeight - kButtonStrip - 3);
+    BuildFilesPage();
+    BuildDisplayPage();
+    BuildDateBookPage();
+    BuildFiltersPage();
+    BuildAboutPage();
+
+    const int buttonTop = kHeight - kButtonStrip + (kButtonStrip - 25) / 2;
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(kWidth - 2 * 81 - 4, buttonTop, 75, 25);
+    Button1->setDefault(true);
+    Button1->setAutoDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(kWidth - 81 - 4, buttonTop, 75, 25);
+    Button2->setAutoDefault(false);
+    // Escape rejects the dialog, as the Cancel button does.
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate();
+}
+
+void TfPrefs::BuildFilesPage() {
+    TabFileLoc = new QWidget;
+    TabFileLoc->setObjectName(QStringLiteral("TabFileLoc"));
+    PrefPages->addTab(TabFileLoc, QStringLiteral("Files"));
+
+    struct Row {
+        const char* name;
+        const char* caption;
+        QLineEdit** box;
+        QToolButton** button;
+        void (TfPrefs::*pick)();
+    };
+    const Row rows[] = {
+        {"beABFile", "Address Book File   (i.e. C:\\Pilot\\YourName\\Address\\address.dat)",
+         &beABFile, &beABFileButton, &TfPrefs::beABFileButtonClick},
+        {"beDBFile", "Date Book File   (i.e. C:\\Pilot\\YourName\\Datebook\\datebook.dat)",
+         &beDBFile, &beDBFileButton, &TfPrefs::beDBFileButtonClick},
+        {"beMPFile", "MemoPad File   (i.e. C:\\Pilot\\YourName\\Memopad\\memopad.dat)", &beMPFile,
+         &beMPFileButton, &TfPrefs::beMPFileButtonClick},
+        {"beTDFile", "To Do List File   (i.e. C:\\Pilot\\YourName\\Todo\\todo.dat)", &beTDFile,
+         &beTDFileButton, &TfPrefs::beTDFileButtonClick},
+    };
+    int y = 5;
+    for (const Row& row : rows) {
+        MakeLabel(QString::fromLatin1(row.caption), TabFileLoc, 8, y, 380);
+        auto* box = new QLineEdit(TabFileLoc);
+        box->setObjectName(QLatin1String(row.name));
+        box->setGeometry(8, y + 15, 368, 20);
+        auto* button = new QToolButton(TabFileLoc);
+        button->setObjectName(QLatin1String(row.name) + QStringLiteral("Button"));
+        button->setText(QStringLiteral("..."));
+        button->setToolTip(QStringLiteral("Select File"));
+        button->setGeometry(378, y + 15, 20, 20);
+        button->setFocusPolicy(Qt::NoFocus);
+        *row.box = box;
+        *row.button = button;
+        connect(box, &QLineEdit::textChanged, this, [this] { beFileChange(); });
+        auto pick = row.pick;
+        connect(button, &QToolButton::clicked, this, [this, pick] { (this->*pick)(); });
+        y += 37;
+    }
+    Button3 = new QPushButton(QStringLiteral("Reload"), TabFileLoc);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setGeometry(8, y + 2, 75, 24);
+    Button3->setAutoDefault(false);
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+}
+
+void TfPrefs::BuildDisplayPage() {
+    TabDisplay = new QWidget;
+    TabDisplay->setObjectName(QStringLiteral("TabDisplay"));
+    PrefPages->addTab(TabDisplay, QStringLiteral("Display"));
+
+    cbPrivate = MakeCheck("cbPrivate", QStringLiteral("Show Private Entries"), TabDisplay, 8, 8);
+    cbDeleted = MakeCheck("cbDeleted", QStringLiteral("Show Deleted Entries"), TabDisplay, 8, 28);
+    cbAlpha = MakeCheck("cbAlpha", QStringLiteral("Alphabetize Memos"), TabDisplay, 8, 48);
+
+    MakeLabel(QStringLiteral("Password"), TabDisplay, 8, 76);
+    ePassword = new QLineEdit(TabDisplay);
+    ePassword->setObjectName(QStringLiteral("ePassword"));
+    ePassword->setGeometry(8, 92, 150, 20);
+    ePassword->setEchoMode(QLineEdit::Password);
+    ePassword->installEventFilter(this);
+    connect(ePassword, &QLineEdit::textEdited, this, [this] { passwordEdited_ = true; });
+
+    cgClickMode = new RadioGroup(
+        QStringLiteral("Tray Icon Left-Click Behavior: "),
+        {QStringLiteral("Always Show"), QStringLiteral("Toggle Show/Hide")}, TabDisplay);
+    cgClickMode->setObjectName(QStringLiteral("cgClickMode"));
+    cgClickMode->setGeometry(184, 4, 211, 56);
+    rgAddressSort = new RadioGroup(
+        QStringLiteral("Sort Address Book Entries by:"),
+        {QStringLiteral("Last Name, First Name"), QStringLiteral("Company, Last Name")},
+        TabDisplay);
+    rgAddressSort->setObjectName(QStringLiteral("rgAddressSort"));
+    rgAddressSort->setGeometry(184, 64, 211, 56);
+
+    MakeLabel(QStringLiteral("Font"), TabDisplay, 8, 138);
+    RzFontComboBox1 = new QFontComboBox(TabDisplay);
+    RzFontComboBox1->setObjectName(QStringLiteral("RzFontComboBox1"));
+    RzFontComboBox1->setGeometry(36, 134, 260, 22);
+    connect(RzFontComboBox1, &QFontComboBox::currentFontChanged, this, [this] {
+        if (!filling_) RzFontComboBox1Change();
+    });
+    Button4 = new QPushButton(QStringLiteral("Default"), TabDisplay);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    Button4->setGeometry(304, 133, 75, 24);
+    Button4->setAutoDefault(false);
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+}
+
+void TfPrefs::BuildDateBookPage() {
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    PrefPages->addTab(TabSheet1, QStringLiteral("Date Book"));
+
+    MakeLabel(QStringLiteral("Week begins on:"), TabSheet1, 8, 12);
+    cbWeekDay = new QComboBox(TabSheet1);
+    cbWeekDay->setObjectName(QStringLiteral("cbWeekDay"));
+    cbWeekDay->addItems({QStringLiteral("Sunday"), QStringLiteral("Monday")});
+    cbWeekDay->setGeometry(96, 8, 90, 22);
+
+    rgTimeFormat =
+        new RadioGroup(QStringLiteral("Time Format"),
+                       {QStringLiteral("12 Hour"), QStringLiteral("24 Hour")}, TabSheet1);
+    rgTimeFormat->setObjectName(QStringLiteral("rgTimeFormat"));
+    rgTimeFormat->setGeometry(224, 4, 171, 56);
+
+    MakeLabel(QStringLiteral("Start Time:"), TabSheet1, 8, 44);
+    eStartTime = MakeSpin("eStartTime", TabSheet1, 0, 23);
+    eStartTime->setGeometry(72, 40, 50, 22);
+    MakeLabel(QStringLiteral(":00"), TabSheet1, 126, 44);
+    MakeLabel(QStringLiteral("End Time:"), TabSheet1, 8, 72);
+    eEndTime = MakeSpin("eEndTime", TabSheet1, 0, 23);
+    eEndTime->setGeometry(72, 68, 50, 22);
+    MakeLabel(QStringLiteral(":00"), TabSheet1, 126, 72);
+
+    cbShowTimed = MakeCheck("cbShowTimed", QStringLiteral("Show Timed Events"), TabSheet1, 8, 102);
+    cbShowUntimed =
+        MakeCheck("cbShowUntimed", QStringLiteral("Show Untimed Events"), TabSheet1, 8, 122);
+    cbAlarmsEnabled =
+        MakeCheck("cbAlarmsEnabled", QStringLiteral("Enable Alarms"), TabSheet1, 8, 142);
+
+    // Never shown: they only carry their settings from the dialog's read to its write.
+    chSounds = MakeCheck("chSounds", QStringLiteral("Alarm Sound"), TabSheet1, 224, 72, 90);
+    eAlarmWAV = new QLineEdit(TabSheet1);
+    eAlarmWAV->setObjectName(QStringLiteral("eAlarmWAV"));
+    eAlarmWAV->setGeometry(316, 70, 80, 20);
+    cbShowMissedAlarms = MakeCheck(
+        "cbShowMissedAlarms", QStringLiteral("Show missed alarms at startup"), TabSheet1, 224, 100);
+    lForUpTo = MakeLabel(QStringLiteral("For up to "), TabSheet1, 240, 124);
+    RzSEDays = MakeSpin("RzSEDays", TabSheet1, 0, 30);
+    RzSEDays->setGeometry(292, 120, 45, 22);
+    lDays = MakeLabel(QStringLiteral("days"), TabSheet1, 342, 124);
+    for (QWidget* w : std::initializer_list<QWidget*>{chSounds, eAlarmWAV, cbShowMissedAlarms,
+                                                      lForUpTo, RzSEDays, lDays})
+        w->setVisible(false);
+    connect(cbShowMissedAlarms, &QCheckBox::toggled, this, [this] { cbShowMissedAlarmsClick(); });
+    connect(chSounds, &QCheckBox::toggled, this, [this] { chSoundsClick(); });
+}
+
+void TfPrefs::BuildFiltersPage() {
+    TabFilters = new QWidget;
+    TabFilters->setObjectName(QStringLiteral("TabFilters"));
+    PrefPages->addTab(TabFilters, QStringLiteral("Filters"));
+
+    filterGroup_ = new QButtonGroup(this);
+    rbNoFilter = new QRadioButton(QStringLiteral("No Filter"), TabFilters);
+    rbNoFilter->setObjectName(QStringLiteral("rbNoFilter"));
+    rbNoFilter->setGeometry(8, 12, 220, 18);
+    rbHilight = new QRadioButton(QStringLiteral("Hilight Entries Containing:"), TabFilters);
+    rbHilight->setObjectName(QStringLiteral("rbHilight"));
+    rbHilight->setGeometry(8, 36, 220, 18);
+    rbShowonly = new QRadioButton(QStringLiteral("Show Entries Containing:"), TabFilters);
+    rbShowonly->setObjectName(QStringLiteral("rbShowonly"));
+    rbShowonly->setGeometry(8, 60, 220, 18);
+    filterGroup_->addButton(rbNoFilter, 0);
+    filterGroup_->addButton(rbHilight, 1);
+    filterGroup_->addButton(rbShowonly, 2);
+
+    FindStr = new QLineEdit(TabFilters);
+    FindStr->setObjectName(QStringLiteral("FindStr"));
+    FindStr->setGeometry(26, 88, 250, 20);
+    FindStr->setValidator(new UpperCaseValidator(FindStr));
+}
+
+void TfPrefs::BuildAboutPage() {
+    TabAbout = new QWidget;
+    TabAbout->setObjectName(QStringLiteral("TabAbout"));
+    PrefPages->addTab(TabAbout, QStringLiteral("About"));
+
+    Image1 = new QLabel(TabAbout);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(8, 10, 114, 41);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/about.png")));
+
+    lVersion = new QLabel(QString::fromLatin1(kVersionLine), TabAbout);
+    lVersion->setObjectName(QStringLiteral("lVersion"));
+    QFont versionFont(QStringLiteral("Arial"));
+    versionFont.setPixelSize(20);
+    versionFont.setBold(true);
+    lVersion->setFont(versionFont);
+    lVersion->setGeometry(132, 18, 270, 24);
+
+    QLabel* visit =
+        MakeLabel(QStringLiteral("For the latest version, visit my web site at "), TabAbout, 8, 72);
+    UrlLabel1 = new UrlLabel(QString::fromLatin1(kWebAddress), TabAbout);
+    UrlLabel1->setObjectName(QStringLiteral("UrlLabel1"));
+    UrlLabel1->adjustSize();
+    UrlLabel1->move(visit->x() + visit->width(), 72);
+}
+
+void TfPrefs::FormCreate() {
+    pathChanged_ = false;
+    PrefPages->setCurrentIndex(kFiles);
+}
+
+int TfPrefs::Execute() {
+    return exec();
+}
+
+int TfPrefs::Execute(Page page) {
+    PrefPages->setCurrentIndex(page);
+    return exec();
+}
+
+TfPrefs::Page TfPrefs::CurrentPage() const {
+    return Page(PrefPages->currentIndex());
+}
+
+void TfPrefs::showEvent(QShowEvent* event) {
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    Guarded([this] { FormShow(); });
+    QDialog::showEvent(event);
+}
+
+bool TfPrefs::eventFilter(QObject* watched, QEvent* event) {
+    // While the box holds the placeholder, typing replaces it instead of adding to it.
+    if (watched == ePassword && event->type() == QEvent::FocusIn && !passwordEdited_)
+        QTimer::singleShot(0, ePassword, [box = ePassword] { box->selectAll(); });
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfPrefs::FormShow() {
+    filling_ = true;
+    FindStr->setText(host_.FindText());
+
+    const DialogSettings d = ReadDialogSettings(host_.SettingsPath());
+    // Setting a box to a different text marks the paths changed, as typing does.
+    beMPFile->setText(FromUtf8(d.memoPadFile));
+    beABFile->setText(FromUtf8(d.addressBookFile));
+    beDBFile->setText(FromUtf8(d.dateBookFile));
+    beTDFile->setText(FromUtf8(d.toDoListFile));
+    cbPrivate->setChecked(d.showPrivate);
+    cbDeleted->setChecked(d.showDeleted);
+    weekStartDayRead_ = d.weekStartDay;
+    cbWeekDay->setCurrentIndex(
+        d.weekStartDay >= 0 && d.weekStartDay < cbWeekDay->count() ? d.weekStartDay : -1);
+    cgClickMode->SetItemIndex(d.trayClickMode);
+    rgAddressSort->SetItemIndex(d.sortOrder);
+    cbAlarmsEnabled->setChecked(d.alarmsEnabled);
+    cbShowTimed->setChecked(d.showTimed);
+    cbShowUntimed->setChecked(d.showUntimed);
+    cbAlpha->setChecked(d.alphaMemos);
+    cbShowMissedAlarms->setChecked(d.showMissedAlarms);
+    RzSEDays->setValue(d.missedAlarmDays);  // brought into 0..30 by the box
+    eAlarmWAV->setText(FromUtf8(d.alarmWav));
+    chSounds->setChecked(d.alarmSound);
+    eStartTime->setValue(HourFromText(d.startTime, 9));
+    eEndTime->setValue(HourFromText(d.endTime, 17));
+    rgTimeFormat->SetItemIndex(d.militaryTime ? 1 : 0);
+
+    ePassword->setText(d.passwordIsSet ? PasswordPlaceholder() : QString());
+    passwordEdited_ = false;
+
+    switch (host_.FilterMode()) {
+        case 0:
+            rbNoFilter->setChecked(true);
+            break;
+        case 1:
+            rbHilight->setChecked(true);
+            break;
+        case 2:
+            rbShowonly->setChecked(true);
+            break;
+        default:
+            break;  // the buttons stay as they were
+    }
+
+    const QString fontName = host_.FontName();
+    RzFontComboBox1->setCurrentFont(QFont(fontName));
+    // A name the font box lists under another face (an alias) still shows as the window's.
+    if (RzFontComboBox1->currentText() != fontName) RzFontComboBox1->setEditText(fontName);
+    filling_ = false;
+
+    cbShowMissedAlarmsClick();
+    chSoundsClick();
+}
+
+void TfPrefs::beFileChange() {
+    pathChanged_ = true;
+}
+
+void TfPrefs::PickFile(QLineEdit* box) {
+    const QString start = box->text();
+    const FileOpenRequest request{QtFileFilter(kFileFilter), QStringLiteral("dat"), start};
+    const QString chosen = RunFileOpenDialog(this, request);
+    box->setText(chosen.isEmpty() ? start : chosen);
+}
+
+void TfPrefs::beABFileButtonClick() {
+    PickFile(beABFile);
+}
+void TfPrefs::beDBFileButtonClick() {
+    PickFile(beDBFile);
+}
+void TfPrefs::beMPFileButtonClick() {
+    PickFile(beMPFile);
+}
+void TfPrefs::beTDFileButtonClick() {
+    PickFile(beTDFile);
+}
+
+bool TfPrefs::BoxFilesExist() const {
+    return FileExists(beMPFile->text()) && FileExists(beABFile->text()) &&
+           FileExists(beDBFile->text()) && FileExists(beTDFile->text());
+}
+
+void TfPrefs::Button3Click() {
+    Guarded([this] {
+        if (BoxFilesExist()) host_.LoadAllFiles();
+    });
+}
+
+void TfPrefs::RzFontComboBox1Change() {
+    host_.SetFontName(RzFontComboBox1->currentFont().family());
+}
+
+void TfPrefs::Button4Click() {
+    const QString arial = QStringLiteral("Arial");
+    filling_ = true;
+    RzFontComboBox1->setCurrentFont(QFont(arial));
+    if (RzFontComboBox1->currentText() != arial) RzFontComboBox1->setEditText(arial);
+    filling_ = false;
+    // The name itself, not the face the font box found for it: the setting stays "Arial".
+    host_.SetFontName(arial);
+}
+
+void TfPrefs::cbShowMissedAlarmsClick() {
+    const bool on = cbShowMissedAlarms->isChecked();
+    lForUpTo->setEnabled(on);
+    lDays->setEnabled(on);
+    RzSEDays->setEnabled(on);
+}
+
+void TfPrefs::chSoundsClick() {
+    eAlarmWAV->setEnabled(chSounds->isChecked());
+}
+
+template <typename F>
+void TfPrefs::Guarded(F&& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        host_.ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfPrefs::Button1Click() {
+    DialogSettings d;
+    bool stored = false;
+    Guarded([&] {
+        // 1. The password, only when the box was edited since the dialog opened.
+        if (passwordEdited_) {
+            std::string entered = Utf8ToCp1252(ToUtf8(ePassword->text()));
+            d.password = MakeStoredPassword(entered);
+            WipeSecret(entered);
+        }
+        // 2. The filter mode; with no button ticked it stays.
+        d.filterType =
+            filterGroup_->checkedId() >= 0 ? filterGroup_->checkedId() : host_.FilterMode();
+
+        // 3. The dialog write. Nothing reaches the window before the file holds it all.
+        d.memoPadFile = ToUtf8(beMPFile->text());
+        d.addressBookFile = ToUtf8(beABFile->text());
+        d.dateBookFile = ToUtf8(beDBFile->text());
+        d.toDoListFile = ToUtf8(beTDFile->text());
+        d.showPrivate = cbPrivate->isChecked();
+        d.showDeleted = cbDeleted->isChecked();
+        d.findString = ToUtf8(FindStr->text());
+        d.weekStartDay =
+            cbWeekDay->currentIndex() >= 0 ? cbWeekDay->currentIndex() : weekStartDayRead_;
+        d.trayClickMode = cgClickMode->ItemIndex();
+        d.sortOrder = rgAddressSort->ItemIndex();
+        d.alarmsEnabled = cbAlarmsEnabled->isChecked();
+        d.showTimed = cbShowTimed->isChecked();
+        d.showUntimed = cbShowUntimed->isChecked();
+        d.alphaMemos = cbAlpha->isChecked();
+        d.fontName = ToUtf8(host_.FontName());
+        d.showMissedAlarms = cbShowMissedAlarms->isChecked();
+        d.missedAlarmDays = RzSEDays->value();
+        d.alarmWav = ToUtf8(eAlarmWAV->text());
+        d.alarmSound = chSounds->isChecked();
+        d.startTime = IntToText(eStartTime->value());
+        d.endTime = IntToText(eEndTime->value());
+        d.militaryTime = rgTimeFormat->ItemIndex() == 1;
+        WriteDialogSettings(host_.SettingsPath(), d);
+        stored = true;
+    });
+    if (d.password) WipeSecret(*d.password);
+    if (!stored) return;  // the error was shown; the dialog stays open for Cancel or another try
+
+    Guarded([&] {
+        // 4. Into the main window (and its calendar control and date book).
+        PrefsApplied a;
+        a.findText = FindStr->text();
+        a.filterMode = d.filterType;
+        a.showPrivate = d.showPrivate;
+        a.showDeleted = d.showDeleted;
+        a.memoPadPath = d.memoPadFile;
+        a.addressBookPath = d.addressBookFile;
+        a.dateBookPath = d.dateBookFile;
+        a.toDoListPath = d.toDoListFile;
+        a.addressSortOrder = d.sortOrder;
+        a.alarmsEnabled = d.alarmsEnabled;
+        a.showTimed = d.showTimed;
+        a.showUntimed = d.showUntimed;
+        a.alphaMemos = d.alphaMemos;
+        a.dayStartHour = eStartTime->value();
+        a.dayEndHour = eEndTime->value();
+        a.militaryTime = d.militaryTime;
+        host_.ApplyPrefs(a);
+        // 5. A changed path reloads everything, when all four files are there.
+        if (pathChanged_ && BoxFilesExist()) host_.LoadAllFiles();
+        pathChanged_ = false;
+        // 6. The lists, rebuilt for their categories.
+        host_.RebuildLists();
+        // 7.
+        host_.SetWeekStartDay(d.weekStartDay);
+        host_.SetTrayClickMode(d.trayClickMode);
+    });
+    accept();
+}
+
+}  // namespace lodestar
