@@ -6,11 +6,11 @@
 namespace lodestar {
 
 namespace {
-constexpr std::string_view kSettings = "SETTINGS";
-constexpr std::string_view kMemoPad = "MEMOPAD";
-constexpr std::string_view kAddressBook = "ADDRESSBOOK";
-constexpr std::string_view kDateBook = "DATEBOOK";
-constexpr std::string_view kToDoList = "TODOLIST";
+constexpr std::string_view kSettings = kSectionSettings;
+constexpr std::string_view kMemoPad = kSectionMemoPad;
+constexpr std::string_view kAddressBook = kSectionAddressBook;
+constexpr std::string_view kDateBook = kSectionDateBook;
+constexpr std::string_view kToDoList = kSectionToDoList;
 }  // namespace
 
 DialogSettings ReadDialogSettings(const std::string& settingsPath) {

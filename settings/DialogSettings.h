@@ -5,14 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "settings/StartupSettings.h"
+
 namespace lodestar {
 
 /// Every value the preferences dialog reads from or writes to the settings file.
 struct DialogSettings {
-    std::string memoPadFile = "C:\\pilot\\YourName\\memopad\\memopad.dat";
-    std::string addressBookFile = "C:\\pilot\\YourName\\address\\address.dat";
-    std::string dateBookFile = "C:\\pilot\\YourName\\datebook\\datebook.dat";
-    std::string toDoListFile = "C:\\pilot\\YourName\\todo\\todo.dat";
+    std::string memoPadFile = kDefaultMemoPadFile;
+    std::string addressBookFile = kDefaultAddressBookFile;
+    std::string dateBookFile = kDefaultDateBookFile;
+    std::string toDoListFile = kDefaultToDoListFile;
     bool showPrivate = true;
     bool showDeleted = false;
     int weekStartDay = 0;
