@@ -1,5 +1,6 @@
 #include "datafiles/RecordStore.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace lodestar {
@@ -23,12 +24,12 @@ size_t RecordStore::MemoryBytes() const {
            recordStarts_.capacity() * sizeof(std::uint32_t);
 }
 
-void RecordStore::Expect(size_t records, size_t bytes) {
+void RecordStore::Expect(size_t records, size_t fields, size_t bytes) {
     // A value's text is rarely longer than its field in the file (8 bytes of code and value,
     // or the counted string behind them), so the file's size is a good first capacity.
     text_.reserve(text_.size() + bytes);
     recordStarts_.reserve(recordStarts_.size() + records);
-    valueEnds_.reserve(valueEnds_.size() + std::min(bytes / 8, records * 32));
+    valueEnds_.reserve(valueEnds_.size() + records * fields);
 }
 
 void RecordStore::Append(std::string_view value) {

@@ -38,7 +38,7 @@ class RecordStore final : public RecordSink {
     size_t MemoryBytes() const;
 
     // RecordSink
-    void Expect(size_t records, size_t bytes) override;
+    void Expect(size_t records, size_t fields, size_t bytes) override;
     void BeginRecord() override {}
     void Append(std::string_view value) override;
     void EndRecord() override {

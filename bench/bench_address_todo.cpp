@@ -1,0 +1,179 @@
+// Loading 50,000 addresses and 50,000 to-do items, from a buffer and from a file, and reading
+// the list rows of every record. Reports bytes/s and the store's size against the file's.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "datafiles/AddressBook.h"
+#include "datafiles/ToDoList.h"
+#include "tests/fixtures/AddressBookBuilder.h"
+#include "tests/fixtures/ToDoBuilder.h"
+
+namespace {
+
+using namespace lodestar;
+
+constexpr int kRecords = 50000;
+
+const std::string& AddressFile() {
+    static const std::string bytes = [] {
+        fixtures::AddressBookBuilder b;
+        b.CustomLabels({"Birthday", "Spouse", "Customer No.", "Web"})
+            .Category(1, "Business")
+            .Category(2, "Personal")
+            .Category(3, "QuickList");
+        for (int i = 0; i < kRecords; ++i) {
+            fixtures::AddressRecord r;
+            std::string n = std::to_string(i);
+            r.id = 100000 + i;
+            r.lastName = "Lastname" + n;
+            r.firstName = i % 3 ? "Firstname" : "";
+            r.company = i % 4 ? "" : "Company " + n + " Ltd";
+            r.title = i % 5 ? "" : "Manager";
+            r.phones = {"(555) 010-" + n, i % 2 ? "(555) 020-" + n : "", "", "",
+                        i % 3 ? "" : "person" + n + "@example.com"};
+            r.displayedPhone = 1 + i % 2;
+            r.address = i % 2 ? "" : n + " Main Street";
+            r.city = i % 2 ? "" : "Springfield";
+            r.zip = i % 2 ? "" : "62701";
+            r.note = i % 10 ? "" : "A note of a few words for record " + n;
+            r.category = i % 4;
+            r.isPrivate = i % 7 == 0;
+            b.Add(r);
+        }
+        return b.Build();
+    }();
+    return bytes;
+}
+
+const std::string& ToDoFile() {
+    static const std::string bytes = [] {
+        fixtures::ToDoBuilder b;
+        b.Category(1, "Business").Category(2, "Personal").Category(4, "Errands");
+        for (int i = 0; i < kRecords; ++i) {
+            fixtures::ToDoItem t;
+            t.id = 200000 + i;
+            t.description = "Do the thing number " + std::to_string(i);
+            t.due = i % 3 ? 1700000000 + 86400 * (i % 400) : fixtures::kNoDueDate;
+            t.completed = i % 5 == 0;
+            t.priority = 1 + i % 5;
+            t.isPrivate = i % 9 == 0;
+            t.category = i % 5;
+            t.note = i % 8 ? "" : "Some words of a note";
+            b.Add(t);
+        }
+        return b.Build();
+    }();
+    return bytes;
+}
+
+std::string WriteTemp(const std::string& name, const std::string& bytes) {
+    auto path = (std::filesystem::temp_directory_path() /
+                 ("lodestar-bench-" + std::to_string(getpid()) + "-" + name))
+                    .string();
+    fixtures::WriteFile(path, bytes);
+    return path;
+}
+
+template <typename Reader>
+void Report(benchmark::State& state, const Reader& reader, size_t fileBytes) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileBytes));
+    state.counters["records"] = static_cast<double>(reader.Count());
+    state.counters["file_MB"] = static_cast<double>(fileBytes) / 1e6;
+    state.counters["store_x_file"] =
+        static_cast<double>(reader.Records().MemoryBytes()) / static_cast<double>(fileBytes);
+}
+
+void BM_LoadAddressBookFromBuffer(benchmark::State& state) {
+    const std::string& bytes = AddressFile();
+    TPAddressBook book;
+    for (auto _ : state) {
+        book.Clear();
+        book.LoadFromBuffer(bytes);
+        benchmark::DoNotOptimize(book.Count());
+    }
+    Report(state, book, bytes.size());
+}
+BENCHMARK(BM_LoadAddressBookFromBuffer)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAddressBookFromFile(benchmark::State& state) {
+    const std::string& bytes = AddressFile();
+    TPAddressBook book;
+    book.SetInputFile(WriteTemp("address.dat", bytes));
+    for (auto _ : state) {
+        book.Clear();
+        book.LoadFromInputFile();
+        benchmark::DoNotOptimize(book.Count());
+    }
+    Report(state, book, bytes.size());
+    std::filesystem::remove(book.InputFile());
+}
+BENCHMARK(BM_LoadAddressBookFromFile)->Unit(benchmark::kMillisecond);
+
+void BM_AddressListRows(benchmark::State& state) {
+    TPAddressBook book;
+    book.LoadFromBuffer(AddressFile());
+    book.SetFindString("SPRING");
+    for (auto _ : state) {
+        size_t n = 0;
+        for (int i = 0; i < static_cast<int>(book.Count()); ++i) {
+            book.SetEntryIndex(i);
+            n += book.LastFirstName().size() + book.DisplayedPhone().size() +
+                 book.PhoneLabel(book.DisplayedPhoneLabelId()).size() + book.MatchesFindString();
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * book.Count()));
+}
+BENCHMARK(BM_AddressListRows)->Unit(benchmark::kMillisecond);
+
+void BM_LoadToDoListFromBuffer(benchmark::State& state) {
+    const std::string& bytes = ToDoFile();
+    TPToDoList list;
+    for (auto _ : state) {
+        list.Clear();
+        list.LoadFromBuffer(bytes);
+        benchmark::DoNotOptimize(list.Count());
+    }
+    Report(state, list, bytes.size());
+}
+BENCHMARK(BM_LoadToDoListFromBuffer)->Unit(benchmark::kMillisecond);
+
+void BM_LoadToDoListFromFile(benchmark::State& state) {
+    const std::string& bytes = ToDoFile();
+    TPToDoList list;
+    list.SetInputFile(WriteTemp("todo.dat", bytes));
+    for (auto _ : state) {
+        list.Clear();
+        list.LoadFromInputFile();
+        benchmark::DoNotOptimize(list.Count());
+    }
+    Report(state, list, bytes.size());
+    std::filesystem::remove(list.InputFile());
+}
+BENCHMARK(BM_LoadToDoListFromFile)->Unit(benchmark::kMillisecond);
+
+void BM_ToDoListRows(benchmark::State& state) {
+    TPToDoList list;
+    list.LoadFromBuffer(ToDoFile());
+    list.SetFindString("THING 4");
+    for (auto _ : state) {
+        double n = 0;
+        for (int i = 0; i < static_cast<int>(list.Count()); ++i) {
+            list.SetEntryIndex(i);
+            n += list.DueDate() + list.Priority() + list.CategoryPosition() +
+                 static_cast<double>(list.Description().size()) + list.HasNote() +
+                 list.IsCompleted() + list.MatchesFindString();
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * list.Count()));
+}
+BENCHMARK(BM_ToDoListRows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
