@@ -2,15 +2,46 @@
 // the list rows of every record. Reports bytes/s and the store's size against the file's.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "datafiles/AddressBook.h"
 #include "datafiles/ToDoList.h"
 #include "tests/fixtures/AddressBookBuilder.h"
 #include "tests/fixtures/ToDoBuilder.h"
+
+// Live heap bytes, counted by the replaced global operator new and delete below.
+static std::atomic<size_t> gLiveBytes{0};
+
+void* operator new(size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    gLiveBytes += malloc_usable_size(p);
+    return p;
+}
+void* operator new[](size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    gLiveBytes -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    operator delete(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 
@@ -78,13 +109,22 @@ std::string WriteTemp(const std::string& name, const std::string& bytes) {
     return path;
 }
 
+// Counters: the records, the file's size, and what a freshly loaded reader holds on the heap
+// (live bytes after the load minus before it) against the file's size.
 template <typename Reader>
-void Report(benchmark::State& state, const Reader& reader, size_t fileBytes) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileBytes));
+void Report(benchmark::State& state, const Reader& reader, const std::string& bytes) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     state.counters["records"] = static_cast<double>(reader.Count());
-    state.counters["file_MB"] = static_cast<double>(fileBytes) / 1e6;
-    state.counters["store_x_file"] =
-        static_cast<double>(reader.Records().MemoryBytes()) / static_cast<double>(fileBytes);
+    state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
+    size_t before = gLiveBytes;
+    {
+        Reader fresh;
+        fresh.LoadFromBuffer(bytes);
+        size_t held = gLiveBytes - before;
+        state.counters["held_MB"] = static_cast<double>(held) / 1e6;
+        state.counters["held_x_file"] =
+            static_cast<double>(held) / static_cast<double>(bytes.size());
+    }
 }
 
 void BM_LoadAddressBookFromBuffer(benchmark::State& state) {
@@ -95,7 +135,7 @@ void BM_LoadAddressBookFromBuffer(benchmark::State& state) {
         book.LoadFromBuffer(bytes);
         benchmark::DoNotOptimize(book.Count());
     }
-    Report(state, book, bytes.size());
+    Report(state, book, bytes);
 }
 BENCHMARK(BM_LoadAddressBookFromBuffer)->Unit(benchmark::kMillisecond);
 
@@ -108,7 +148,7 @@ void BM_LoadAddressBookFromFile(benchmark::State& state) {
         book.LoadFromInputFile();
         benchmark::DoNotOptimize(book.Count());
     }
-    Report(state, book, bytes.size());
+    Report(state, book, bytes);
     std::filesystem::remove(book.InputFile());
 }
 BENCHMARK(BM_LoadAddressBookFromFile)->Unit(benchmark::kMillisecond);
@@ -138,7 +178,7 @@ void BM_LoadToDoListFromBuffer(benchmark::State& state) {
         list.LoadFromBuffer(bytes);
         benchmark::DoNotOptimize(list.Count());
     }
-    Report(state, list, bytes.size());
+    Report(state, list, bytes);
 }
 BENCHMARK(BM_LoadToDoListFromBuffer)->Unit(benchmark::kMillisecond);
 
@@ -151,7 +191,7 @@ void BM_LoadToDoListFromFile(benchmark::State& state) {
         list.LoadFromInputFile();
         benchmark::DoNotOptimize(list.Count());
     }
-    Report(state, list, bytes.size());
+    Report(state, list, bytes);
     std::filesystem::remove(list.InputFile());
 }
 BENCHMARK(BM_LoadToDoListFromFile)->Unit(benchmark::kMillisecond);

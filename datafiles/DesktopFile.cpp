@@ -109,7 +109,7 @@ namespace {
 class ValueListSink final : public RecordSink {
 public:
     explicit ValueListSink(int fields, RecordRun& run) : fields_(fields), run_(run) {}
-    void Expect(size_t records, size_t, size_t) override { run_.records.reserve(records); }
+    void Expect(size_t records, size_t) override { run_.records.reserve(records); }
     void BeginRecord() override {
         current_.clear();
         current_.reserve(static_cast<size_t>(fields_) + 4);
@@ -151,8 +151,7 @@ bool ReadRecords(ByteReader& in, const RecordLayout& layout, const CategoryPosit
         if (count > 0) {
             // Each field takes at least 8 bytes: never expect more than the data can hold.
             size_t most = in.Remaining() / (8 * static_cast<size_t>(layout.fields)) + 1;
-            sink.Expect(std::min(static_cast<size_t>(count), most),
-                        static_cast<size_t>(layout.fields), in.Remaining());
+            sink.Expect(std::min(static_cast<size_t>(count), most), in.Remaining());
         }
         ValueList repeat;
         for (std::int32_t r = 0; r < count; ++r) {

@@ -89,11 +89,9 @@ RecordRun ReadRecords(ByteReader& in, const RecordLayout& layout,
 class RecordSink {
 public:
     virtual ~RecordSink() = default;
-    /// Called once before the first record: at most `records` records of `fields` fields in
-    /// `bytes` of data.
-    virtual void Expect(size_t records, size_t fields, size_t bytes) {
+    /// Called once before the first record: at most `records` records in `bytes` of data.
+    virtual void Expect(size_t records, size_t bytes) {
         (void)records;
-        (void)fields;
         (void)bytes;
     }
     virtual void BeginRecord() = 0;

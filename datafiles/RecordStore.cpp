@@ -14,6 +14,7 @@ ValueList RecordStore::Values(size_t record) const {
 }
 
 void RecordStore::Clear() {
+    expected_ = 0;
     text_ = std::string();
     valueEnds_ = {};
     recordStarts_ = {0};
@@ -24,12 +25,22 @@ size_t RecordStore::MemoryBytes() const {
            recordStarts_.capacity() * sizeof(std::uint32_t);
 }
 
-void RecordStore::Expect(size_t records, size_t fields, size_t bytes) {
+void RecordStore::Expect(size_t records, size_t bytes) {
     // A value's text is rarely longer than its field in the file (8 bytes of code and value,
     // or the counted string behind them), so the file's size is a good first capacity.
     text_.reserve(text_.size() + bytes);
     recordStarts_.reserve(recordStarts_.size() + records);
-    valueEnds_.reserve(valueEnds_.size() + records * fields);
+    expected_ = records;
+}
+
+void RecordStore::EndRecord() {
+    if (expected_) {
+        // The first record tells how many values a record holds: size the offsets for all.
+        size_t values = valueEnds_.size() - recordStarts_.back();
+        valueEnds_.reserve(valueEnds_.size() + (expected_ - 1) * values);
+        expected_ = 0;
+    }
+    recordStarts_.push_back(static_cast<std::uint32_t>(valueEnds_.size()));
 }
 
 void RecordStore::Append(std::string_view value) {

@@ -38,18 +38,17 @@ class RecordStore final : public RecordSink {
     size_t MemoryBytes() const;
 
     // RecordSink
-    void Expect(size_t records, size_t fields, size_t bytes) override;
+    void Expect(size_t records, size_t bytes) override;
     void BeginRecord() override {}
     void Append(std::string_view value) override;
-    void EndRecord() override {
-        recordStarts_.push_back(static_cast<std::uint32_t>(valueEnds_.size()));
-    }
+    void EndRecord() override;
     void DropRecord() override;
 
   private:
     std::string text_;
     std::vector<std::uint32_t> valueEnds_;     // end of each value in text_
     std::vector<std::uint32_t> recordStarts_;  // first value of each record, then one past the last
+    size_t expected_ = 0;                      // records announced by Expect and not yet sized
 };
 
 }  // namespace lodestar
