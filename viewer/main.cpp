@@ -17,6 +17,7 @@
 #include <ctime>
 
 #include "viewer/ui/MemViewer.h"
+#include "viewer/ui/PrefsBridge.h"
 #include "viewer/ui/Seams.h"
 #include "viewer/ui/SingleInstance.h"
 
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments().mid(1);
     lodestar::TfMemViewer window(arguments, tray);
     if (!window.FormCreate()) return 0;
+    // The preferences dialog, created once and kept hidden until the window opens it.
+    lodestar::Preferences preferences(window);
 
     const QByteArray firstPaint = qgetenv("LODESTAR_FIRST_PAINT");
     if (!firstPaint.isEmpty()) {

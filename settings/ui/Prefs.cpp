@@ -1,6 +1,5 @@
 #include "settings/ui/Prefs.h"
 
-#include "common/CodePage.h"
 #include "common/Convert.h"
 #include "common/Errors.h"
 #include "settings/DialogSettings.h"
@@ -513,7 +512,8 @@ void TfPrefs::Button1Click() {
     Guarded([&] {
         // 1. The password, only when the box was edited since the dialog opened.
         if (passwordEdited_) {
-            std::string entered = Utf8ToCp1252(ToUtf8(ePassword->text()));
+            // The current form hashes the UTF-8 text, as the start-up gate does.
+            std::string entered = ToUtf8(ePassword->text());
             d.password = MakeStoredPassword(entered);
             WipeSecret(entered);
         }

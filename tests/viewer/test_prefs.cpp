@@ -1,5 +1,6 @@
-// The preferences dialog, driven through its real widgets on the offscreen platform, over a
-// temporary settings file and desktop data files written by the fixture builders.
+// The preferences dialog, driven through its real widgets and the real main window on the
+// offscreen platform, over a temporary settings file and desktop data files written by the
+// fixture builders.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFontComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,51 +24,35 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "common/Clock.h"
+#include "common/DateTime.h"
+#include "common/FormatSettings.h"
+#include "common/TimeZone.h"
 #include "settings/IniFile.h"
 #include "settings/Password.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/Prefs.h"
-#include "settings/ui/PrefsHost.h"
 #include "settings/ui/RadioGroup.h"
 #include "settings/ui/UrlLabel.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
+#include "tests/fixtures/AddressBookBuilder.h"
+#include "tests/fixtures/DateBookBuilder.h"
+#include "tests/fixtures/MemoPadBuilder.h"
+#include "tests/fixtures/ToDoBuilder.h"
+#include "viewer/ui/MemViewer.h"
+#include "viewer/ui/PrefsBridge.h"
+#include "viewer/ui/Seams.h"
 
 using namespace lodestar;
 
 namespace {
 
-/// A stand-in for the main window that records what the dialog pushes into it.
-class RecordingHost : public PrefsHost {
-  public:
-    std::string settingsPath;
-    QString findText;
-    int filterMode = 0;
-    QString fontName = QStringLiteral("Arial");
-    std::optional<PrefsApplied> applied;
-    int loads = 0;
-    int rebuilds = 0;
-    int weekStartDay = -1;
-    int trayClickMode = -1;
-    QStringList errors;
-
-    std::string SettingsPath() const override { return settingsPath; }
-    QString FindText() const override { return findText; }
-    int FilterMode() const override { return filterMode; }
-    QString FontName() const override { return fontName; }
-    void SetFontName(const QString& family) override { fontName = family; }
-    void ApplyPrefs(const PrefsApplied& values) override {
-        applied = values;
-        filterMode = values.filterMode;
-        findText = values.findText;
-    }
-    void LoadAllFiles() override { ++loads; }
-    void RebuildLists() override { ++rebuilds; }
-    void SetWeekStartDay(int day) override { weekStartDay = day; }
-    void SetTrayClickMode(int mode) override { trayClickMode = mode; }
-    void ShowError(const QString& message) override { errors << message; }
-};
+QStringList& Messages() {
+    static QStringList messages;
+    return messages;
+}
 
 std::string ReadKey(const std::string& path, const char* section, const char* key,
                     const char* fallback = "<absent>") {
@@ -76,10 +63,83 @@ void WriteText(const QString& path, const std::string& text) {
     fixtures::WriteFile(path.toStdString(), text);
 }
 
-/// An empty desktop data file with `fields` fields per record.
-void WriteDataFile(const QString& path, int fields) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    fixtures::DesktopFileBuilder(fields).Category(1, "Business").WriteTo(path.toStdString());
+/// One run of the program: a folder for the settings and data files, the main window started
+/// on that settings file, and its preferences dialog.
+class Run {
+  public:
+    /// `ini` is the settings file's text before the start ("" for no file).
+    explicit Run(const std::string& ini = {}) {
+        if (!ini.empty()) WriteText(Path("Wayfinder.ini"), ini);
+        window_ = std::make_unique<TfMemViewer>(QStringList{Path("Wayfinder.ini")}, false);
+        started_ = window_->FormCreate();
+        prefs_ = std::make_unique<Preferences>(*window_);
+    }
+
+    QString Path(const QString& relative) const { return dir_.filePath(relative); }
+    std::string Settings() const { return Path("Wayfinder.ini").toStdString(); }
+    TfMemViewer& Window() { return *window_; }
+    TfPrefs& Dialog() { return prefs_->Dialog(); }
+    bool Started() const { return started_; }
+
+    /// The four desktop data files in the sample layout, `memos` memos and `items` to-do
+    /// items; returns memo pad, address book, date book and to-do list paths.
+    QStringList WriteFiles(int memos = 1, int items = 1, const QString& toDo = "todo/todo.dat") {
+        const QStringList paths = {Path("memopad/memopad.dat"), Path("address/address.dat"),
+                                   Path("datebook/datebook.dat"), Path(toDo)};
+        for (const QString& p : paths) QDir().mkpath(QFileInfo(p).absolutePath());
+        fixtures::MemoPadBuilder memo;
+        for (int i = 1; i <= memos; ++i) memo.Memo(i, "Memo " + std::to_string(i));
+        memo.WriteTo(paths[0].toStdString());
+        fixtures::AddressBookBuilder().WriteTo(paths[1].toStdString());
+        fixtures::DateBookBuilder().WriteTo(paths[2].toStdString());
+        fixtures::ToDoBuilder todo;
+        for (int i = 1; i <= items; ++i) {
+            fixtures::ToDoItem item;
+            item.id = i;
+            item.description = "Item " + std::to_string(i);
+            todo.Add(item);
+        }
+        todo.WriteTo(paths[3].toStdString());
+        return paths;
+    }
+
+    /// The settings text naming the four files.
+    static std::string PathsIni(const QStringList& p) {
+        return "[MEMOPAD]\nMemoPadFile=" + p[0].toStdString() +
+               "\n[ADDRESSBOOK]\nAddressBookFile=" + p[1].toStdString() +
+               "\n[DATEBOOK]\nDateBookFile=" + p[2].toStdString() +
+               "\n[TODOLIST]\nToDoListFile=" + p[3].toStdString() + "\n";
+    }
+
+    /// Opens the dialog modelessly (each show is an opening) and returns when it is up.
+    void Open() {
+        Dialog().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Dialog()));
+    }
+    void Ok() { QTest::mouseClick(Dialog().Button1, Qt::LeftButton); }
+
+    size_t MemoCount() const { return window_->PMemoPad1.Memos().size(); }
+
+  private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TfMemViewer> window_;
+    std::unique_ptr<Preferences> prefs_;
+    bool started_ = false;
+};
+
+/// Types a text key by key, letters beyond ASCII too.
+void TypeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+/// Clicks a check box or radio button on its box, where a click toggles it.
+void ClickBox(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, b->height() / 2));
 }
 
 }  // namespace
@@ -87,31 +147,16 @@ void WriteDataFile(const QString& path, int fields) {
 class TestPrefs : public QObject {
     Q_OBJECT
 
-  private:
-    QTemporaryDir dir_;
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-    std::string SettingsPath() const { return Path(QStringLiteral("Wayfinder.ini")).toStdString(); }
-
-    /// The four data files in the sample layout under `root`; returns memo, address, date
-    /// book, to-do.
-    QStringList WriteFourFiles(const QString& root) {
-        const QStringList paths = {root + "/memopad/memopad.dat", root + "/address/address.dat",
-                                   root + "/datebook/datebook.dat", root + "/todo/todo.dat"};
-        const int fields[] = {6, 30, 15, 10};
-        for (int i = 0; i < 4; ++i) WriteDataFile(paths[i], fields[i]);
-        return paths;
-    }
-
-    /// Opens the dialog modelessly (each show is an opening) and returns when it is up.
-    void Open(TfPrefs& prefs) {
-        prefs.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&prefs));
-    }
-
   private slots:
+    void initTestCase() {
+        SetClock([] { return EncodeDateTime(2026, 3, 14, 10, 20, 30); });
+        SetTimeZone([] { return TimeZoneInfo{}; });
+        SetFormatSettings(FormatSettings{});
+        SetMessageBox(
+            [](QWidget*, MessageKind, const QString&, const QString& text) { Messages() << text; });
+    }
     void init() {
-        QVERIFY(dir_.isValid());
-        QFile::remove(Path("Wayfinder.ini"));
+        Messages().clear();
         SetFileOpenDialog({});
     }
     void cleanup() {
@@ -122,26 +167,24 @@ class TestPrefs : public QObject {
     // ---- The form -------------------------------------------------------------------------
 
     void form() {
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
+        Run run;
+        TfPrefs& prefs = run.Dialog();
         QCOMPARE(prefs.windowTitle(), QStringLiteral("Prefs"));
         QCOMPARE(prefs.size(), QSize(419, 278));
+        QVERIFY(!prefs.isVisible());  // created hidden
         QCOMPARE(prefs.PrefPages->count(), 5);
         const QStringList tabs = {"Files", "Display", "Date Book", "Filters", "About"};
         for (int i = 0; i < 5; ++i) QCOMPARE(prefs.PrefPages->tabText(i), tabs[i]);
         QVERIFY(prefs.Button1->isDefault());
         QCOMPARE(prefs.Button1->text(), QStringLiteral("OK"));
         QCOMPARE(prefs.Button2->text(), QStringLiteral("Cancel"));
-        QVERIFY(prefs.findChild<QLabel*>() != nullptr);
-        // Every control lies inside its page and the dialog.
-        const QRect pageArea = prefs.PrefPages->widget(0)->rect();
+        // Every control lies inside its page.
+        run.Open();
+        const QRect pageArea = prefs.PrefPages->currentWidget()->rect();
         for (QWidget* page : {prefs.TabFileLoc, prefs.TabDisplay, prefs.TabSheet1, prefs.TabFilters,
-                              prefs.TabAbout}) {
-            page->resize(prefs.PrefPages->widget(0)->size());
+                              prefs.TabAbout})
             for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 QVERIFY2(pageArea.contains(w->geometry()), qPrintable(w->objectName()));
-        }
         QCOMPARE(prefs.ePassword->echoMode(), QLineEdit::Password);
         QCOMPARE(prefs.eStartTime->minimum(), 0);
         QCOMPARE(prefs.eStartTime->maximum(), 23);
@@ -152,6 +195,8 @@ class TestPrefs : public QObject {
         QVERIFY(prefs.lVersion->font().bold());
         QCOMPARE(prefs.lVersion->font().pixelSize(), 20);
         QCOMPARE(prefs.Image1->pixmap().size(), QSize(114, 41));
+        QTest::keyClick(&prefs, Qt::Key_Escape);
+        QVERIFY(!prefs.isVisible());
     }
 
     void captions_data() {
@@ -193,9 +238,8 @@ class TestPrefs : public QObject {
     void captions() {
         QFETCH(QString, name);
         QFETCH(QString, caption);
-        RecordingHost host;
-        TfPrefs prefs(host);
-        QObject* control = prefs.findChild<QObject*>(name);
+        Run run;
+        QObject* control = run.Dialog().findChild<QObject*>(name);
         QVERIFY2(control, qPrintable(name));
         const QString text = control->property("text").isValid()
                                  ? control->property("text").toString()
@@ -204,8 +248,8 @@ class TestPrefs : public QObject {
     }
 
     void labels() {
-        RecordingHost host;
-        TfPrefs prefs(host);
+        Run run;
+        TfPrefs& prefs = run.Dialog();
         QStringList texts;
         for (QLabel* l : prefs.findChildren<QLabel*>()) texts << l->text();
         for (const char* t :
@@ -218,17 +262,20 @@ class TestPrefs : public QObject {
             QVERIFY2(texts.contains(QString::fromLatin1(t)), t);
         QCOMPARE(prefs.cbWeekDay->itemText(0), QStringLiteral("Sunday"));
         QCOMPARE(prefs.cbWeekDay->itemText(1), QStringLiteral("Monday"));
+        QCOMPARE(prefs.cgClickMode->Button(0)->text(), QStringLiteral("Always Show"));
         QCOMPARE(prefs.cgClickMode->Button(1)->text(), QStringLiteral("Toggle Show/Hide"));
+        QCOMPARE(prefs.rgAddressSort->Button(0)->text(), QStringLiteral("Last Name, First Name"));
         QCOMPARE(prefs.rgAddressSort->Button(1)->text(), QStringLiteral("Company, Last Name"));
+        QCOMPARE(prefs.rgTimeFormat->Button(0)->text(), QStringLiteral("12 Hour"));
         QCOMPARE(prefs.rgTimeFormat->Button(1)->text(), QStringLiteral("24 Hour"));
         // The carriers of the alarm settings are never shown.
-        Open(prefs);
+        run.Open();
         prefs.PrefPages->setCurrentIndex(TfPrefs::kDateBook);
-        for (QWidget* w :
-             {static_cast<QWidget*>(prefs.chSounds), static_cast<QWidget*>(prefs.eAlarmWAV),
-              static_cast<QWidget*>(prefs.cbShowMissedAlarms),
-              static_cast<QWidget*>(prefs.RzSEDays)})
+        for (QWidget* w : std::initializer_list<QWidget*>{prefs.chSounds, prefs.eAlarmWAV,
+                                                          prefs.cbShowMissedAlarms, prefs.RzSEDays,
+                                                          prefs.lForUpTo, prefs.lDays})
             QVERIFY(!w->isVisible());
+        QVERIFY(prefs.cbShowTimed->isVisible());
     }
 
     // ---- Opening: the dialog read ---------------------------------------------------------
@@ -329,12 +376,9 @@ class TestPrefs : public QObject {
         QFETCH(QString, ini);
         QFETCH(QString, control);
         QFETCH(QString, expected);
-        if (!ini.isEmpty()) WriteText(Path("Wayfinder.ini"), ini.toStdString());
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
-        Open(prefs);
-        QObject* c = prefs.findChild<QObject*>(control);
+        Run run(ini.toStdString());
+        run.Open();
+        QObject* c = run.Dialog().findChild<QObject*>(control);
         QVERIFY(c);
         QString actual;
         if (auto* e = qobject_cast<QLineEdit*>(c))
@@ -364,17 +408,17 @@ class TestPrefs : public QObject {
     void readsWindow() {
         QFETCH(int, filterMode);
         QFETCH(QString, ticked);
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        host.findText = QStringLiteral("SMITH");
-        host.fontName = QStringLiteral("Courier New");
-        TfPrefs prefs(host);
+        Run run;
+        TfPrefs& prefs = run.Dialog();
+        run.Window().FindString = "SM\xc9TH";  // the window holds code-page bytes
+        run.Window().SetFontName(QStringLiteral("Liberation Mono"));
         prefs.rbHilight->setChecked(true);  // from an earlier opening
-        host.filterMode = filterMode;
-        Open(prefs);
-        QCOMPARE(prefs.FindStr->text(), QStringLiteral("SMITH"));
+        run.Window().FilterType = filterMode;
+        run.Open();
+        QCOMPARE(prefs.FindStr->text(), QString::fromUtf8("SM\u00c9TH"));
         QVERIFY(prefs.findChild<QRadioButton*>(ticked)->isChecked());
-        QCOMPARE(host.fontName, QStringLiteral("Courier New"));  // filling applies nothing
+        QCOMPARE(prefs.RzFontComboBox1->currentText(), QStringLiteral("Liberation Mono"));
+        QCOMPARE(run.Window().FontName(), QStringLiteral("Liberation Mono"));
     }
 
     // ---- OK: the dialog write -------------------------------------------------------------
@@ -433,7 +477,7 @@ class TestPrefs : public QObject {
                                     << "0";
         QTest::newRow("FontName") << "SETTINGS"
                                   << "FontName"
-                                  << "Courier New";
+                                  << "Liberation Mono";
         QTest::newRow("ShowMissedAlarms") << "DATEBOOK"
                                           << "ShowMissedAlarms"
                                           << "0";
@@ -462,30 +506,27 @@ class TestPrefs : public QObject {
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        host.findText = QStringLiteral("JONES");
-        host.filterMode = 2;
-        host.fontName = QStringLiteral("Courier New");
-        TfPrefs prefs(host);
-        Open(prefs);
-        QTest::mouseClick(prefs.Button1, Qt::LeftButton);
-        QVERIFY(!prefs.isVisible());
+        Run run;
+        QVERIFY(!QFile::exists(QString::fromStdString(run.Settings())));
+        run.Window().FindString = "JONES";
+        run.Window().FilterType = 2;
+        run.Window().SetFontName(QStringLiteral("Liberation Mono"));
+        run.Open();
+        run.Ok();
+        QVERIFY(!run.Dialog().isVisible());
         QCOMPARE(
-            QString::fromStdString(ReadKey(SettingsPath(), qPrintable(section), qPrintable(key))),
+            QString::fromStdString(ReadKey(run.Settings(), qPrintable(section), qPrintable(key))),
             expected);
     }
 
     void writeOrder() {
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
-        Open(prefs);
-        prefs.ePassword->setFocus();
-        QTest::keyClicks(prefs.ePassword, "pw");
-        QTest::mouseClick(prefs.Button1, Qt::LeftButton);
+        Run run;
+        run.Open();
+        run.Dialog().ePassword->setFocus();
+        QTest::keyClicks(run.Dialog().ePassword, "pw");
+        run.Ok();
         // The keys of each section come in the order OK writes them.
-        QFile f(Path("Wayfinder.ini"));
+        QFile f(QString::fromStdString(run.Settings()));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QStringList keys;
         for (const QByteArray& line : f.readAll().split('\n'))
@@ -513,128 +554,149 @@ class TestPrefs : public QObject {
 
     void writesEdits_data() {
         QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
         QTest::newRow("24 Hour") << "rgTimeFormat"
+                                 << "DATEBOOK"
                                  << "MilitaryTime"
                                  << "1";
         QTest::newRow("Monday") << "cbWeekDay"
+                                << "DATEBOOK"
                                 << "WeekStartDay"
                                 << "1";
         QTest::newRow("toggle") << "cgClickMode"
+                                << "SETTINGS"
                                 << "TrayClickMode"
                                 << "1";
         QTest::newRow("company") << "rgAddressSort"
+                                 << "ADDRESSBOOK"
                                  << "SortOrder"
                                  << "1";
         QTest::newRow("start hour up") << "eStartTime"
+                                       << "DATEBOOK"
                                        << "StartTime"
                                        << "10";
         QTest::newRow("end hour up at 23 stays") << "eEndTime"
+                                                 << "DATEBOOK"
                                                  << "EndTime"
                                                  << "23";
         QTest::newRow("deleted") << "cbDeleted"
+                                 << "SETTINGS"
                                  << "ShowDeleted"
                                  << "1";
+        QTest::newRow("alphabetic") << "cbAlpha"
+                                    << "MEMOPAD"
+                                    << "AlphaMemos"
+                                    << "1";
         QTest::newRow("highlight") << "rbHilight"
+                                   << "SETTINGS"
                                    << "FilterType"
                                    << "1";
     }
     void writesEdits() {
         QFETCH(QString, control);
+        QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        WriteText(Path("Wayfinder.ini"), "[DATEBOOK]\nEndTime=23\n");
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
-        Open(prefs);
-        QObject* c = prefs.findChild<QObject*>(control);
+        Run run("[DATEBOOK]\nEndTime=23\n");
+        run.Open();
+        QObject* c = run.Dialog().findChild<QObject*>(control);
         if (auto* g = qobject_cast<RadioGroup*>(c))
-            QTest::mouseClick(g->Button(1), Qt::LeftButton, {}, QPoint(5, 8));
+            ClickBox(g->Button(1));
         else if (auto* cb = qobject_cast<QComboBox*>(c))
             cb->setCurrentIndex(1);
         else if (auto* s = qobject_cast<QSpinBox*>(c))
             s->stepUp();
         else if (auto* b = qobject_cast<QAbstractButton*>(c))
-            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, b->height() / 2));
-        QTest::mouseClick(prefs.Button1, Qt::LeftButton);
-        const char* section =
-            (key == "FilterType" || key == "TrayClickMode" || key == "ShowDeleted") ? "SETTINGS"
-            : key == "SortOrder"                                                    ? "ADDRESSBOOK"
-                                                                                    : "DATEBOOK";
-        QCOMPARE(QString::fromStdString(ReadKey(SettingsPath(), section, qPrintable(key))),
-                 expected);
+            ClickBox(b);
+        run.Ok();
+        QCOMPARE(
+            QString::fromStdString(ReadKey(run.Settings(), qPrintable(section), qPrintable(key))),
+            expected);
     }
 
     void carriesUnshownValues() {
         // Values the dialog cannot show, and the hidden alarm controls, pass from read to write.
-        WriteText(Path("Wayfinder.ini"),
-                  "[SETTINGS]\nTrayClickMode=2\n[DATEBOOK]\nWeekStartDay=5\nShowMissedAlarms=1\n"
-                  "MissedAlarmDays=12\nAlarmWAV=bell.wav\nAlarmSound=0\n");
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
-        Open(prefs);
-        QVERIFY(prefs.RzSEDays->isEnabled());
-        QVERIFY(!prefs.eAlarmWAV->isEnabled());
-        QTest::mouseClick(prefs.Button1, Qt::LeftButton);
-        const std::string p = SettingsPath();
+        Run run(
+            "[SETTINGS]\nTrayClickMode=2\n[DATEBOOK]\nWeekStartDay=5\nShowMissedAlarms=1\n"
+            "MissedAlarmDays=12\nAlarmWAV=bell.wav\nAlarmSound=0\n");
+        run.Open();
+        QVERIFY(run.Dialog().RzSEDays->isEnabled());
+        QVERIFY(!run.Dialog().eAlarmWAV->isEnabled());
+        run.Ok();
+        const std::string p = run.Settings();
         QCOMPARE(ReadKey(p, "SETTINGS", "TrayClickMode"), std::string("2"));
         QCOMPARE(ReadKey(p, "DATEBOOK", "WeekStartDay"), std::string("5"));
         QCOMPARE(ReadKey(p, "DATEBOOK", "ShowMissedAlarms"), std::string("1"));
         QCOMPARE(ReadKey(p, "DATEBOOK", "MissedAlarmDays"), std::string("12"));
         QCOMPARE(ReadKey(p, "DATEBOOK", "AlarmWAV"), std::string("bell.wav"));
         QCOMPARE(ReadKey(p, "DATEBOOK", "AlarmSound"), std::string("0"));
-        QCOMPARE(host.trayClickMode, 2);
-        QCOMPARE(host.weekStartDay, 5);
+        QCOMPARE(run.Window().TrayClickMode, 2);
+        QCOMPARE(run.Window().WeekStartDay, 5);
     }
 
     void filterBoxCapitals() {
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
-        Open(prefs);
+        Run run;
+        TfPrefs& prefs = run.Dialog();
+        run.Open();
         prefs.PrefPages->setCurrentIndex(TfPrefs::kFilters);
         prefs.FindStr->setFocus();
         QTest::keyClicks(prefs.FindStr, "smith & co 1a");
         QCOMPARE(prefs.FindStr->text(), QStringLiteral("SMITH & CO 1A"));
-        QTest::mouseClick(prefs.rbShowonly, Qt::LeftButton, {}, QPoint(5, 8));
-        QTest::mouseClick(prefs.Button1, Qt::LeftButton);
-        QCOMPARE(ReadKey(SettingsPath(), "SETTINGS", "FindString"), std::string("SMITH & CO 1A"));
-        QVERIFY(host.applied);
-        QCOMPARE(host.applied->findText, QStringLiteral("SMITH & CO 1A"));
-        QCOMPARE(host.applied->filterMode, 2);
+        ClickBox(prefs.rbShowonly);
+        run.Ok();
+        QCOMPARE(ReadKey(run.Settings(), "SETTINGS", "FindString"), std::string("SMITH & CO 1A"));
+        QCOMPARE(ReadKey(run.Settings(), "SETTINGS", "FilterType"), std::string("2"));
+        QCOMPARE(run.Window().FindString, std::string("SMITH & CO 1A"));
+        QCOMPARE(run.Window().FilterType, 2);
+#ifdef LODESTAR_HAS_DATEBOOK
+        QCOMPARE(run.Window().PDateBook1.FindString(), std::string("SMITH & CO 1A"));
+#endif
     }
 
     void appliesToWindow() {
-        WriteText(Path("Wayfinder.ini"),
-                  "[SETTINGS]\nShowPrivate=0\nShowDeleted=1\n[MEMOPAD]\nAlphaMemos=1\n"
-                  "[ADDRESSBOOK]\nSortOrder=1\n[DATEBOOK]\nAlarmsEnabled=0\nShowTimed=0\n"
-                  "StartTime=6\nEndTime=20\nMilitaryTime=1\nWeekStartDay=1\n"
-                  "[TODOLIST]\nToDoListFile=/x/todo.dat\n");
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
-        Open(prefs);
-        QTest::mouseClick(prefs.Button1, Qt::LeftButton);
-        QVERIFY(host.applied);
-        const PrefsApplied& a = *host.applied;
-        QVERIFY(!a.showPrivate);
-        QVERIFY(a.showDeleted);
-        QVERIFY(a.alphaMemos);
-        QCOMPARE(a.addressSortOrder, 1);
-        QVERIFY(!a.alarmsEnabled);
-        QVERIFY(!a.showTimed);
-        QVERIFY(a.showUntimed);
-        QCOMPARE(a.dayStartHour, 6);
-        QCOMPARE(a.dayEndHour, 20);
-        QVERIFY(a.militaryTime);
-        QCOMPARE(a.toDoListPath, std::string("/x/todo.dat"));
-        QCOMPARE(host.rebuilds, 1);
-        QCOMPARE(host.weekStartDay, 1);
-        QCOMPARE(host.trayClickMode, 0);
-        QCOMPARE(host.loads, 0);  // a path is missing
+        Run run(
+            "[SETTINGS]\nShowPrivate=0\nShowDeleted=1\n[MEMOPAD]\nAlphaMemos=1\n"
+            "[ADDRESSBOOK]\nSortOrder=1\n[DATEBOOK]\nShowTimed=0\n"
+            "StartTime=6\nEndTime=20\nMilitaryTime=1\nWeekStartDay=1\n"
+            "[TODOLIST]\nToDoListFile=/x/todo.dat\n");
+        TfMemViewer& w = run.Window();
+        // The window starts on other values: OK pushes the dialog's.
+        w.ShowPrivate = true;
+        w.ShowDeleted = false;
+        w.AlphaMemos = false;
+        w.SortOrder = 0;
+        w.ShowTimed = true;
+        w.StartTime = 9;
+        w.EndTime = 17;
+        w.MilitaryTime = false;
+        w.WeekStartDay = 0;
+        w.TrayClickMode = 1;
+        w.ToDoListFile.clear();
+        run.Open();
+        ClickBox(run.Dialog().cbAlarmsEnabled);  // off
+        run.Ok();
+        QVERIFY(!w.ShowPrivate);
+        QVERIFY(w.ShowDeleted);
+        QVERIFY(w.AlphaMemos);
+        QCOMPARE(w.SortOrder, 1);
+        QVERIFY(!w.AlarmsEnabled);
+        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(!w.ShowTimed);
+        QVERIFY(w.ShowUntimed);
+        QCOMPARE(w.StartTime, 6);
+        QCOMPARE(w.EndTime, 20);
+        QVERIFY(w.MilitaryTime);
+        QCOMPARE(w.ToDoListFile, std::string("/x/todo.dat"));
+        QCOMPARE(w.WeekStartDay, 1);
+        QCOMPARE(w.TrayClickMode, 0);
+        QVERIFY(w.InFirstRunState());  // the files are missing: no load
+        // Alarms back on start the timer again.
+        run.Open();
+        ClickBox(run.Dialog().cbAlarmsEnabled);
+        run.Ok();
+        QVERIFY(w.Timer1->isActive());
     }
 
     // ---- The password ---------------------------------------------------------------------
@@ -645,28 +707,30 @@ class TestPrefs : public QObject {
         QTest::newRow("absent") << "<absent>" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("legacy of blanks") << "@@@" << false;
-        QTest::newRow("legacy") << QString::fromLatin1("\xa6\xca\xc6") << true;  // "Sec"
+        QTest::newRow("legacy") << "legacy" << true;
         QTest::newRow("current") << "current" << true;
     }
     void passwordBox() {
         QFETCH(QString, stored);
         QFETCH(bool, placeholder);
-        std::string value =
-            stored == "current" ? MakeStoredPassword("Secret") : Utf8ToLatin1(stored);
-        if (stored != "<absent>")
-            WriteText(Path("Wayfinder.ini"), "[SETTINGS]\nPassword=" + value + "\n");
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
-        Open(prefs);
-        QCOMPARE(prefs.ePassword->text(), placeholder ? TfPrefs::PasswordPlaceholder() : QString());
-        QVERIFY(!prefs.ePassword->text().contains(QStringLiteral("Sec")));
+        Run run;  // started without a password, so the gate asks nothing
+        if (stored != "<absent>") {
+            const std::string value = stored == "current"  ? MakeStoredPassword("Secret")
+                                      : stored == "legacy" ? std::string("\xa6\xca\xc6")  // Sec
+                                                           : stored.toStdString();
+            WriteText(QString::fromStdString(run.Settings()),
+                      "[SETTINGS]\nPassword=" + value + "\n");
+        }
+        run.Open();
+        QCOMPARE(run.Dialog().ePassword->text(),
+                 placeholder ? TfPrefs::PasswordPlaceholder() : QString());
+        QVERIFY(!run.Dialog().PasswordEdited());
     }
 
     void passwordStore_data() {
         QTest::addColumn<QString>("stored");    // "legacy", "current" or "none"
         QTest::addColumn<QString>("action");    // "untouched", "emptied" or a new password
-        QTest::addColumn<QString>("expected");  // "unchanged", "empty", "current:<password>"
+        QTest::addColumn<QString>("expected");  // "unchanged", "absent", "empty", "current:<pw>"
         QTest::newRow("legacy untouched stays legacy") << "legacy"
                                                        << "untouched"
                                                        << "unchanged";
@@ -691,6 +755,9 @@ class TestPrefs : public QObject {
         QTest::newRow("blanks around are trimmed") << "none"
                                                    << "  Pad  "
                                                    << "current:Pad";
+        QTest::newRow("a letter beyond ASCII") << "none"
+                                               << "Caf\u00e9"
+                                               << "current:Caf\u00e9";
         QTest::newRow("only blanks removes") << "legacy"
                                              << "   "
                                              << "empty";
@@ -699,15 +766,15 @@ class TestPrefs : public QObject {
         QFETCH(QString, stored);
         QFETCH(QString, action);
         QFETCH(QString, expected);
+        Run run;
         std::string before;
         if (stored == "legacy") before = "\xa6\xca\xc6";  // "Sec" in the legacy form
         if (stored == "current") before = MakeStoredPassword("Secret");
         if (stored != "none")
-            WriteText(Path("Wayfinder.ini"), "[SETTINGS]\nPassword=" + before + "\n");
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
-        Open(prefs);
+            WriteText(QString::fromStdString(run.Settings()),
+                      "[SETTINGS]\nPassword=" + before + "\n");
+        TfPrefs& prefs = run.Dialog();
+        run.Open();
         prefs.PrefPages->setCurrentIndex(TfPrefs::kDisplay);
         prefs.ePassword->setFocus();
         QCoreApplication::processEvents();
@@ -715,20 +782,22 @@ class TestPrefs : public QObject {
             prefs.ePassword->selectAll();
             QTest::keyClick(prefs.ePassword, Qt::Key_Delete);
         } else if (action != "untouched") {
-            QTest::keyClicks(prefs.ePassword, action);  // typing replaces the placeholder
+            TypeText(prefs.ePassword, action);  // typing replaces the placeholder
         }
-        QTest::mouseClick(prefs.Button1, Qt::LeftButton);
-        const std::string after = ReadKey(SettingsPath(), "SETTINGS", "Password");
+        run.Ok();
+        const std::string after = ReadKey(run.Settings(), "SETTINGS", "Password");
         if (expected == "unchanged") {
             QCOMPARE(after, before);
         } else if (expected == "absent") {
             QCOMPARE(after, std::string("<absent>"));
         } else if (expected == "empty") {
             QCOMPARE(after, std::string());
+            QVERIFY(!PasswordIsSet(after));
         } else {
             const std::string password = expected.mid(8).toStdString();
             QVERIFY(IsCurrentPasswordForm(after));
             QVERIFY(CheckPassword(after, password));
+            QVERIFY(!CheckPassword(after, "other"));
             QVERIFY(after.find(password) == std::string::npos);
         }
     }
@@ -736,23 +805,23 @@ class TestPrefs : public QObject {
     // ---- Paths, picks and reloads ---------------------------------------------------------
 
     void pathChangedFlag() {
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
+        Run run;
+        TfPrefs& prefs = run.Dialog();
         QVERIFY(!prefs.PathChanged());
-        Open(prefs);
+        run.Open();
         QVERIFY(prefs.PathChanged());  // the boxes were empty before the first opening
-        QTest::mouseClick(prefs.Button1, Qt::LeftButton);
+        run.Ok();
         QVERIFY(!prefs.PathChanged());
-        Open(prefs);
+        run.Open();
         QVERIFY(!prefs.PathChanged());  // the same texts again
         prefs.beMPFile->setFocus();
         QTest::keyClicks(prefs.beMPFile, "x");
         QVERIFY(prefs.PathChanged());
         QTest::mouseClick(prefs.Button2, Qt::LeftButton);  // Cancel keeps it
         QVERIFY(prefs.PathChanged());
-        Open(prefs);  // refilled, and the flag still set from before
+        run.Open();  // refilled, and the flag still set from before
         QVERIFY(prefs.PathChanged());
+        QVERIFY(!prefs.beMPFile->text().endsWith('x'));
     }
 
     void filePick_data() {
@@ -786,10 +855,9 @@ class TestPrefs : public QObject {
             ++asked;
             return answer;
         });
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
-        Open(prefs);
+        Run run;
+        run.Open();
+        TfPrefs& prefs = run.Dialog();
         auto* edit = prefs.findChild<QLineEdit*>(box);
         const QString before = edit->text();
         QTest::mouseClick(prefs.findChild<QToolButton*>(box + "Button"), Qt::LeftButton);
@@ -817,55 +885,80 @@ class TestPrefs : public QObject {
     }
 
     void okReloadsWhenAllExist_data() {
-        QTest::addColumn<QString>("missing");  // which of the four files is left out
-        QTest::addColumn<int>("loads");
-        QTest::newRow("all four") << "" << 1;
-        QTest::newRow("no memo pad") << "memopad" << 0;
-        QTest::newRow("no address book") << "address" << 0;
-        QTest::newRow("no date book") << "datebook" << 0;
-        QTest::newRow("no to-do list") << "todo" << 0;
+        QTest::addColumn<int>("missing");  // which of the four files is left out, -1 none
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("all four") << -1 << true;
+        QTest::newRow("no memo pad") << 0 << false;
+        QTest::newRow("no address book") << 1 << false;
+        QTest::newRow("no date book") << 2 << false;
+        QTest::newRow("no to-do list") << 3 << false;
     }
     void okReloadsWhenAllExist() {
-        QFETCH(QString, missing);
-        QFETCH(int, loads);
-        const QString root = Path("data");
-        QDir(root).removeRecursively();
-        const QStringList files = WriteFourFiles(root);
-        for (const QString& f : files)
-            if (!missing.isEmpty() && f.contains("/" + missing + "/")) QFile::remove(f);
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
-        Open(prefs);
+        QFETCH(int, missing);
+        QFETCH(bool, loaded);
+        Run run;  // the first-run state: no files at the default paths
+        QVERIFY(run.Window().InFirstRunState());
+        const QStringList files = run.WriteFiles(2);
+        if (missing >= 0) QFile::remove(files[missing]);
+        TfPrefs& prefs = run.Dialog();
+        run.Open();
         prefs.beMPFile->setText(files[0]);
         prefs.beABFile->setText(files[1]);
         prefs.beDBFile->setText(files[2]);
         prefs.beTDFile->setText(files[3]);
-        QTest::mouseClick(prefs.Button1, Qt::LeftButton);
-        QCOMPARE(host.loads, loads);
+        run.Ok();
+        QCOMPARE(!run.Window().InFirstRunState(), loaded);
+        QCOMPARE(run.MemoCount(), loaded ? size_t(2) : size_t(0));
         QVERIFY(!prefs.PathChanged());
-        // The Reload button tests the same four boxes.
-        Open(prefs);
+        // "Reload" tests the same four boxes, and reads the files again.
+        run.WriteFiles(3);
+        if (missing >= 0) QFile::remove(files[missing]);
+        run.Open();
         QTest::mouseClick(prefs.Button3, Qt::LeftButton);
-        QCOMPARE(host.loads, 2 * loads);
+        QCOMPARE(run.MemoCount(), loaded ? size_t(3) : size_t(0));
+        QTest::mouseClick(prefs.Button2, Qt::LeftButton);
+    }
+
+    void changedToDoPathReloadsAllFour() {
+        // Started on four files; a new to-do file picked and OK: all four are read again.
+        Run seed;
+        const QStringList files = seed.WriteFiles(1, 1);
+        Run run(Run::PathsIni(files));
+        QVERIFY(run.Started());
+        QVERIFY(!run.Window().InFirstRunState());
+        QCOMPARE(run.MemoCount(), size_t(1));
+        QCOMPARE(run.Window().PToDoList1.Count(), size_t(1));
+        run.Open();
+        run.Ok();  // the first OK of a run, with nothing new on disk
+        QVERIFY(!run.Dialog().PathChanged());
+        // A newer memo pad on disk, and another to-do file with three items.
+        const QStringList newer = seed.WriteFiles(2, 3, "other/todo.dat");
+        seed.WriteFiles(2, 1);  // the old to-do file keeps one item
+        SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return newer[3]; });
+        run.Open();
+        QVERIFY(!run.Dialog().PathChanged());
+        QTest::mouseClick(run.Dialog().beTDFileButton, Qt::LeftButton);
+        QVERIFY(run.Dialog().PathChanged());
+        run.Ok();
+        QCOMPARE(ReadKey(run.Settings(), "TODOLIST", "ToDoListFile"), newer[3].toStdString());
+        QCOMPARE(run.Window().ToDoListFile, newer[3].toStdString());
+        QCOMPARE(run.Window().PToDoList1.Count(), size_t(3));
+        QCOMPARE(run.MemoCount(), size_t(2));
     }
 
     void okWithoutPathChangeDoesNotReload() {
-        const QStringList files = WriteFourFiles(Path("data"));
-        WriteText(Path("Wayfinder.ini"),
-                  "[MEMOPAD]\nMemoPadFile=" + files[0].toStdString() + "\n[ADDRESSBOOK]\n" +
-                      "AddressBookFile=" + files[1].toStdString() +
-                      "\n[DATEBOOK]\nDateBookFile=" + files[2].toStdString() +
-                      "\n[TODOLIST]\nToDoListFile=" + files[3].toStdString() + "\n");
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
-        Open(prefs);
-        QTest::mouseClick(prefs.Button1, Qt::LeftButton);
-        QCOMPARE(host.loads, 1);  // the first OK of a run
-        Open(prefs);
-        QTest::mouseClick(prefs.Button1, Qt::LeftButton);
-        QCOMPARE(host.loads, 1);  // nothing changed since
+        Run seed;
+        const QStringList files = seed.WriteFiles(1);
+        Run run(Run::PathsIni(files));
+        QCOMPARE(run.MemoCount(), size_t(1));
+        seed.WriteFiles(2);
+        run.Open();
+        run.Ok();
+        QCOMPARE(run.MemoCount(), size_t(2));  // the first OK of a run reloads
+        seed.WriteFiles(3);
+        run.Open();
+        run.Ok();
+        QCOMPARE(run.MemoCount(), size_t(2));  // nothing changed since
     }
 
     void writeFailureStopsOk_data() {
@@ -875,105 +968,159 @@ class TestPrefs : public QObject {
     }
     void writeFailureStopsOk() {
         QFETCH(QString, settings);
-        WriteText(Path("blocker"), "not a folder");
-        QDir().mkpath(Path("folder.ini"));
-        RecordingHost host;
-        host.settingsPath = Path(settings).toStdString();
-        host.filterMode = 0;
-        TfPrefs prefs(host);
-        Open(prefs);
-        QTest::mouseClick(prefs.rbShowonly, Qt::LeftButton, {}, QPoint(5, 8));
-        QTest::mouseClick(prefs.Button1, Qt::LeftButton);
-        QCOMPARE(host.errors.size(), 1);
-        QCOMPARE(host.errors.front(),
-                 QStringLiteral("Unable to write to ") + QString::fromStdString(host.settingsPath));
-        QVERIFY(!host.applied);  // nothing reached the window
-        QCOMPARE(host.filterMode, 0);
-        QCOMPARE(host.rebuilds, 0);
-        QCOMPARE(host.loads, 0);
+        Run run;
+        TfMemViewer& w = run.Window();
+        WriteText(run.Path("blocker"), "not a folder");
+        QDir().mkpath(run.Path("folder.ini"));
+        w.SettingsPath = run.Path(settings).toStdString();
+        const QStringList files = run.WriteFiles();
+        TfPrefs& prefs = run.Dialog();
+        run.Open();
+        prefs.beMPFile->setText(files[0]);
+        prefs.beABFile->setText(files[1]);
+        prefs.beDBFile->setText(files[2]);
+        prefs.beTDFile->setText(files[3]);
+        ClickBox(prefs.rbShowonly);
+        prefs.FindStr->setText(QStringLiteral("X"));
+        run.Ok();
+        QCOMPARE(Messages(), QStringList{QStringLiteral("Unable to write to ") +
+                                         QString::fromStdString(w.SettingsPath)});
+        // Nothing reached the window.
+        QCOMPARE(w.FilterType, 0);
+        QCOMPARE(w.FindString, std::string());
+        QVERIFY(w.MemoPadFile != files[0].toStdString());
+        QVERIFY(w.InFirstRunState());
         QVERIFY(prefs.PathChanged());
         QVERIFY(prefs.isVisible());  // still open, for Cancel or another try
-        QVERIFY(!QFileInfo(QString::fromStdString(host.settingsPath)).isFile());
+        QVERIFY(!QFileInfo(QString::fromStdString(w.SettingsPath)).isFile());
         QTest::mouseClick(prefs.Button2, Qt::LeftButton);
     }
 
     // ---- Cancel and the font --------------------------------------------------------------
 
     void cancelStoresNothingButKeepsFont() {
-        WriteText(Path("Wayfinder.ini"), "[SETTINGS]\nFontName=Arial\n");
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
-        Open(prefs);
-        prefs.PrefPages->setCurrentIndex(TfPrefs::kDisplay);
-        QTest::mouseClick(prefs.cbDeleted, Qt::LeftButton, {}, QPoint(5, 8));
-        const int other = prefs.RzFontComboBox1->findText(QStringLiteral("Liberation Mono"));
-        QVERIFY(other >= 0);
-        prefs.RzFontComboBox1->setCurrentIndex(other);
-        QCOMPARE(host.fontName, QStringLiteral("Liberation Mono"));  // at once
-        QTest::keyClick(&prefs, Qt::Key_Escape);
-        QVERIFY(!prefs.isVisible());
-        QCOMPARE(host.fontName, QStringLiteral("Liberation Mono"));  // Cancel does not undo it
-        QVERIFY(!host.applied);
-        QFile f(Path("Wayfinder.ini"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("[SETTINGS]\nFontName=Arial\n"));
-        // The next opening refills the box from the window's font, and OK stores it.
-        Open(prefs);
-        QVERIFY(!prefs.cbDeleted->isChecked());
-        QCOMPARE(prefs.RzFontComboBox1->currentFont().family(), QStringLiteral("Liberation Mono"));
-        QTest::mouseClick(prefs.Button1, Qt::LeftButton);
-        QCOMPARE(ReadKey(SettingsPath(), "SETTINGS", "FontName"), std::string("Liberation Mono"));
+        const std::string ini = "[SETTINGS]\nFontName=Arial\n";
+        {
+            Run run(ini);
+            TfPrefs& prefs = run.Dialog();
+            QCOMPARE(run.Window().FontName(), QStringLiteral("Arial"));
+            run.Open();
+            prefs.PrefPages->setCurrentIndex(TfPrefs::kDisplay);
+            ClickBox(prefs.cbDeleted);
+            const int other = prefs.RzFontComboBox1->findText(QStringLiteral("Liberation Mono"));
+            QVERIFY(other >= 0);
+            prefs.RzFontComboBox1->setCurrentIndex(other);
+            QCOMPARE(run.Window().FontName(), QStringLiteral("Liberation Mono"));  // at once
+            QTest::keyClick(&prefs, Qt::Key_Escape);
+            QVERIFY(!prefs.isVisible());
+            QCOMPARE(run.Window().FontName(), QStringLiteral("Liberation Mono"));  // kept
+            QVERIFY(!run.Window().ShowDeleted);
+            QFile f(QString::fromStdString(run.Settings()));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll().toStdString(), ini);
+            // The next opening shows the window's font again, the rest from the file.
+            run.Open();
+            QVERIFY(!prefs.cbDeleted->isChecked());
+            QCOMPARE(prefs.RzFontComboBox1->currentText(), QStringLiteral("Liberation Mono"));
+            QTest::mouseClick(prefs.Button2, Qt::LeftButton);
+            // The next start: the stored font again.
+            TfMemViewer next(QStringList{QString::fromStdString(run.Settings())}, false);
+            QVERIFY(next.FormCreate());
+            QCOMPARE(next.FontName(), QStringLiteral("Arial"));
+        }
     }
 
     void defaultFont() {
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        host.fontName = QStringLiteral("Liberation Mono");
-        TfPrefs prefs(host);
-        Open(prefs);
-        QTest::mouseClick(prefs.Button4, Qt::LeftButton);
-        QCOMPARE(host.fontName, QStringLiteral("Arial"));
+        Run run;
+        run.Window().SetFontName(QStringLiteral("Liberation Mono"));
+        run.Open();
+        QTest::mouseClick(run.Dialog().Button4, Qt::LeftButton);
+        QCOMPARE(run.Window().FontName(), QStringLiteral("Arial"));
+        QCOMPARE(run.Dialog().RzFontComboBox1->currentText(), QStringLiteral("Arial"));
+        run.Ok();
+        QCOMPARE(ReadKey(run.Settings(), "SETTINGS", "FontName"), std::string("Arial"));
     }
 
-    // ---- Pages ----------------------------------------------------------------------------
+    // ---- Pages: the three ways in ---------------------------------------------------------
 
     void pages_data() {
-        QTest::addColumn<QList<int>>("openings");  // -1 the last page, else the page
+        // g the green button, f "Set Filter...", d "Display..."
+        QTest::addColumn<QString>("ways");
         QTest::addColumn<QList<int>>("shown");
-        QTest::newRow("first time Files") << QList<int>{-1} << QList<int>{TfPrefs::kFiles};
-        QTest::newRow("filter then last") << QList<int>{TfPrefs::kFilters, -1}
-                                          << QList<int>{TfPrefs::kFilters, TfPrefs::kFilters};
-        QTest::newRow("display then last") << QList<int>{TfPrefs::kDisplay, -1}
-                                           << QList<int>{TfPrefs::kDisplay, TfPrefs::kDisplay};
+        QTest::newRow("green first time: Files") << "g" << QList<int>{TfPrefs::kFiles};
+        QTest::newRow("Set Filter: Filters") << "f" << QList<int>{TfPrefs::kFilters};
+        QTest::newRow("Display: Display") << "d" << QList<int>{TfPrefs::kDisplay};
+        QTest::newRow("filter, then green keeps Filters")
+            << "fg" << QList<int>{TfPrefs::kFilters, TfPrefs::kFilters};
+        QTest::newRow("display, then green keeps Display")
+            << "dg" << QList<int>{TfPrefs::kDisplay, TfPrefs::kDisplay};
+        QTest::newRow("green after a turn to About")
+            << "ag" << QList<int>{TfPrefs::kFiles, TfPrefs::kAbout};
+        QTest::newRow("display, filter, green")
+            << "dfg" << QList<int>{TfPrefs::kDisplay, TfPrefs::kFilters, TfPrefs::kFilters};
     }
     void pages() {
-        QFETCH(QList<int>, openings);
+        QFETCH(QString, ways);
         QFETCH(QList<int>, shown);
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
+        Run run;
+        TfPrefs& prefs = run.Dialog();
+        TfMemViewer& w = run.Window();
         QList<int> seen;
-        for (int page : openings) {
+        for (QChar way : ways) {
             QTimer::singleShot(0, &prefs, [&] {
                 seen << prefs.CurrentPage();
+                if (way == 'a') prefs.PrefPages->setCurrentIndex(TfPrefs::kAbout);
                 prefs.reject();
             });
-            if (page < 0)
-                prefs.Execute();
+            if (way == 'f')
+                w.Filter1->trigger();
+            else if (way == 'd')
+                w.Display1->trigger();
             else
-                prefs.Execute(TfPrefs::Page(page));
+                w.Image1Click();
         }
         QCOMPARE(seen, shown);
+        QVERIFY(Messages().isEmpty());
+    }
+
+    void firstRunLeftAfterChoosingFour() {
+        Run run;
+        TfMemViewer& w = run.Window();
+        QVERIFY(w.InFirstRunState());
+        QVERIFY(!w.SpeedButton4->isEnabled());
+        QCOMPARE(w.ListBox1->count(), 2);
+        const QStringList files = run.WriteFiles(3);
+        QStringList answers = files;
+        SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return answers.takeFirst(); });
+        TfPrefs& prefs = run.Dialog();
+        QTimer::singleShot(0, &prefs, [&] {
+            QCOMPARE(prefs.CurrentPage(), TfPrefs::kFiles);
+            for (QToolButton* b : {prefs.beMPFileButton, prefs.beABFileButton, prefs.beDBFileButton,
+                                   prefs.beTDFileButton})
+                QTest::mouseClick(b, Qt::LeftButton);
+            QTest::mouseClick(prefs.Button1, Qt::LeftButton);
+        });
+        w.Image1Click();  // the green button, modal until OK
+        QVERIFY(!prefs.isVisible());
+        QVERIFY(!w.InFirstRunState());
+        QCOMPARE(w.MemoPadFile, files[0].toStdString());
+        QCOMPARE(w.AddressBookFile, files[1].toStdString());
+        QCOMPARE(w.DateBookFile, files[2].toStdString());
+        QCOMPARE(w.ToDoListFile, files[3].toStdString());
+        QCOMPARE(run.MemoCount(), size_t(3));
+        QVERIFY(w.ListBox1->isEnabled());
+        QCOMPARE(w.ListBox1->count(), 3);
+        for (QToolButton* b : {w.SpeedButton1, w.SpeedButton2, w.SpeedButton3, w.SpeedButton4})
+            QVERIFY(b->isEnabled());
+        QCOMPARE(ReadKey(run.Settings(), "MEMOPAD", "MemoPadFile"), files[0].toStdString());
     }
 
     // ---- About ----------------------------------------------------------------------------
 
     void aboutLink() {
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        TfPrefs prefs(host);
-        Open(prefs);
+        Run run;
+        TfPrefs& prefs = run.Dialog();
+        run.Open();
         prefs.PrefPages->setCurrentIndex(TfPrefs::kAbout);
         QUrl opened;
         UrlLabel::SetOpener([&](const QUrl& url) { opened = url; });
@@ -992,18 +1139,14 @@ class TestPrefs : public QObject {
     void screenshots() {
         const QByteArray out = qgetenv("LODESTAR_SCREENSHOTS");
         if (out.isEmpty()) QSKIP("set LODESTAR_SCREENSHOTS to a folder to write the pictures");
-        WriteText(Path("Wayfinder.ini"),
-                  "[MEMOPAD]\nMemoPadFile=/home/me/pilot/memopad/memopad.dat\n"
-                  "[ADDRESSBOOK]\nAddressBookFile=/home/me/pilot/address/address.dat\n"
-                  "[DATEBOOK]\nDateBookFile=/home/me/pilot/datebook/datebook.dat\n"
-                  "[TODOLIST]\nToDoListFile=/home/me/pilot/todo/todo.dat\n");
-        RecordingHost host;
-        host.settingsPath = SettingsPath();
-        host.findText = QStringLiteral("LUNCH");
-        host.filterMode = 1;
-        host.fontName = QStringLiteral("Arial");
-        TfPrefs prefs(host);
-        Open(prefs);
+        Run run(
+            "[MEMOPAD]\nMemoPadFile=/home/me/pilot/memopad/memopad.dat\n"
+            "[ADDRESSBOOK]\nAddressBookFile=/home/me/pilot/address/address.dat\n"
+            "[DATEBOOK]\nDateBookFile=/home/me/pilot/datebook/datebook.dat\n"
+            "[TODOLIST]\nToDoListFile=/home/me/pilot/todo/todo.dat\n"
+            "[SETTINGS]\nFindString=LUNCH\nFilterType=1\n");
+        TfPrefs& prefs = run.Dialog();
+        run.Open();
         const char* names[] = {"prefs-files", "prefs-display", "prefs-datebook", "prefs-filters",
                                "prefs-about"};
         for (int i = 0; i < 5; ++i) {
@@ -1014,9 +1157,6 @@ class TestPrefs : public QObject {
             QVERIFY(prefs.grab().save(file));
         }
     }
-
-  private:
-    static std::string Utf8ToLatin1(const QString& s) { return s.toLatin1().toStdString(); }
 };
 
 QTEST_MAIN(TestPrefs)
