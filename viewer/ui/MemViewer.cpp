@@ -324,12 +324,10 @@ void TfMemViewer::LoadAllFiles() {
     PAddressBook1.SetInputFile(AddressBookFile);
     PAddressBook1.LoadFromInputFile();
     // Date book, with the filter text for its text match.
-#ifdef LODESTAR_HAS_DATEBOOK
     PDateBook1.Clear();
     PDateBook1.SetInputFile(DateBookFile);
     PDateBook1.LoadFromInputFile();
     PDateBook1.SetFindString(FindString);
-#endif
     // To-do list.
     PToDoList1.Clear();
     PToDoList1.SetInputFile(ToDoListFile);

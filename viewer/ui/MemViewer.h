@@ -10,10 +10,7 @@
 #include <string>
 
 #include "datafiles/AddressBook.h"
-#if __has_include("datafiles/DateBook.h")
 #include "datafiles/DateBook.h"
-#define LODESTAR_HAS_DATEBOOK 1
-#endif
 #include "datafiles/MemoPad.h"
 #include "datafiles/ToDoList.h"
 #include "drawings/MemoPlusDrawingDB.h"
@@ -94,9 +91,7 @@ class TfMemViewer : public QWidget {
     TPMemoPad PMemoPad1;
     TPAddressBook PAddressBook1;
     TPToDoList PToDoList1;
-#ifdef LODESTAR_HAS_DATEBOOK
     TPDateBook PDateBook1;
-#endif
     TMemoPlusDrawingDB MemoPlusDrawingDB1;
     QSystemTrayIcon* TrayIcon1 = nullptr;  ///< null without a notification area
     QTimer* Timer1 = nullptr;

@@ -1,0 +1,137 @@
+#pragma once
+// What the window tests share: a temporary folder with the four desktop data files and a
+// settings file written by the fixture builders, the seams set to fixed answers (clock, zone,
+// formats, message box), and a window started on them.
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Clock.h"
+#include "common/DateTime.h"
+#include "common/FormatSettings.h"
+#include "common/TimeZone.h"
+#include "tests/fixtures/AddressBookBuilder.h"
+#include "tests/fixtures/DateBookBuilder.h"
+#include "tests/fixtures/DrawingDbBuilder.h"
+#include "tests/fixtures/MemoPadBuilder.h"
+#include "tests/fixtures/ToDoBuilder.h"
+#include "viewer/ui/MemViewer.h"
+#include "viewer/ui/Seams.h"
+
+namespace lodestar::testing {
+
+/// The messages the error box would have shown.
+inline std::vector<QString>& Messages() {
+    static std::vector<QString> messages;
+    return messages;
+}
+
+/// Fixed answers for every seam: 2026-03-14 10:20:30, UTC, US formats, a recording error box.
+inline void SetFixedSeams() {
+    SetClock([] { return EncodeDateTime(2026, 3, 14, 10, 20, 30); });
+    SetTimeZone([] { return TimeZoneInfo{}; });
+    SetFormatSettings(FormatSettings{});
+    Messages().clear();
+    SetMessageBox([](QWidget*, MessageKind, const QString&, const QString& text) {
+        Messages().push_back(text);
+    });
+}
+
+/// A folder with the four files, a drawing database and a settings file.
+class DataFolder {
+public:
+    DataFolder() { QDir(dir_.path()).mkpath("memopad"); }
+
+    std::string Path(const QString& relative) const {
+        return (dir_.path() + "/" + relative).toStdString();
+    }
+    std::string MemoPad() const { return Path("memopad/memopad.dat"); }
+    std::string Address() const { return Path("address.dat"); }
+    std::string ToDo() const { return Path("todo.dat"); }
+    std::string DateBook() const { return Path("datebook.dat"); }
+    std::string Drawings() const { return Path("Backup/MemoPlusDrawingDB.PDB"); }
+    std::string Settings() const { return Path("lodestar.ini"); }
+
+    /// The memo pad file and three small valid files for the others.
+    void WriteFiles(const fixtures::MemoPadBuilder& memos) {
+        memos.WriteTo(MemoPad());
+        fixtures::AddressBookBuilder().WriteTo(Address());
+        fixtures::ToDoBuilder().WriteTo(ToDo());
+        fixtures::DateBookBuilder().WriteTo(DateBook());
+    }
+    void WriteDrawings(const fixtures::DrawingDbBuilder& drawings) {
+        QDir(dir_.path()).mkpath("Backup");
+        drawings.WriteTo(Drawings());
+    }
+
+    /// The settings file: the four paths, then the given keys ({section, key} -> value).
+    void WriteSettings(const std::map<std::pair<std::string, std::string>, std::string>& keys = {},
+                       bool withPaths = true) {
+        std::map<std::string, std::map<std::string, std::string>> sections;
+        if (withPaths) {
+            sections["MEMOPAD"]["MemoPadFile"] = MemoPad();
+            sections["ADDRESSBOOK"]["AddressBookFile"] = Address();
+            sections["DATEBOOK"]["DateBookFile"] = DateBook();
+            sections["TODOLIST"]["ToDoListFile"] = ToDo();
+        }
+        for (const auto& [name, value] : keys) sections[name.first][name.second] = value;
+        std::string text;
+        for (const auto& [section, values] : sections) {
+            text += "[" + section + "]\n";
+            for (const auto& [key, value] : values) text += key + "=" + value + "\n";
+        }
+        fixtures::WriteFile(Settings(), text);
+    }
+    QByteArray SettingsBytes() const {
+        QFile f(QString::fromStdString(Settings()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+/// A window on a settings file, after FormCreate.
+inline std::unique_ptr<TfMemViewer> StartViewer(const std::string& settingsPath,
+                                                bool withTray = false, bool* started = nullptr) {
+    auto viewer = std::make_unique<TfMemViewer>(
+        QStringList{QString::fromStdString(settingsPath)}, withTray);
+    bool ok = viewer->FormCreate();
+    if (started) *started = ok;
+    return viewer;
+}
+
+/// The texts of a list's rows.
+inline QStringList RowTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    return texts;
+}
+
+/// The picture of one list row as the list paints it.
+inline QImage RenderedRow(QListWidget* list, int row) {
+    list->scrollToItem(list->item(row));
+    QRect rect = list->visualItemRect(list->item(row));
+    QImage all = list->viewport()->grab().toImage();
+    return all.copy(rect);
+}
+
+/// Whether a colour occurs among the pixels of an image.
+inline bool HasColour(const QImage& image, const QColor& colour) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() == colour.rgb()) return true;
+    return false;
+}
+
+}  // namespace lodestar::testing

@@ -1,0 +1,455 @@
+// The main window's start-up, pages, tray, reload, errors, password gate and shutdown write,
+// driving the real window on fixture files and a temporary settings file.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+
+#include "settings/IniFile.h"
+#include "settings/ui/PasswordDlg.h"
+#include "tests/viewer/ViewerSupport.h"
+#include "viewer/ui/Widgets.h"
+
+using namespace lodestar;
+using namespace lodestar::testing;
+
+Q_DECLARE_METATYPE(lodestar::Page)
+
+namespace {
+fixtures::MemoPadBuilder ThreeMemos() {
+    fixtures::MemoPadBuilder b;
+    b.Category(1, "Business").Category(2, "Personal");
+    b.Memo(11, "Groceries\r\nmilk", 0).Memo(12, "Budget", 1).Memo(13, "Birthday", 2);
+    return b;
+}
+
+/// The legacy stored form: each code doubled, modulo 256.
+std::string LegacyForm(std::string_view password) {
+    std::string out(password);
+    for (char& c : out) c = static_cast<char>((static_cast<unsigned char>(c) * 2) & 0xFF);
+    return out;
+}
+
+QString IniValue(const std::string& path, const char* section, const char* key) {
+    return QString::fromStdString(IniFile(path).ReadString(section, key, "<absent>"));
+}
+}  // namespace
+
+class TestMemViewer : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { SetFixedSeams(); }
+
+    void firstRunState_data();
+    void firstRunState();
+    void activePage_data();
+    void activePage();
+    void settingsPathFromFirstArgument();
+    void pageButtons_data();
+    void pageButtons();
+    void trayClick_data();
+    void trayClick();
+    void closeHidesWithTrayAndEndsWithout();
+    void reloadInBothMenus_data();
+    void reloadInBothMenus();
+    void loadErrorIsShownAndStartGoesOn();
+    void shutdownWrite_data();
+    void shutdownWrite();
+    void passwordGate_data();
+    void passwordGate();
+    void noPasswordShowsNoDialog_data();
+    void noPasswordShowsNoDialog();
+    void escapeOnMemoPageOpensPageMenu();
+};
+
+// ---------------------------------------------------------------------------------------------
+
+void TestMemViewer::firstRunState_data() {
+    QTest::addColumn<bool>("withSettingsFile");
+    QTest::addColumn<bool>("toDoMissing");
+    QTest::newRow("no settings file, default paths") << false << false;
+    QTest::newRow("settings file, to-do file missing") << true << true;
+}
+
+void TestMemViewer::firstRunState() {
+    QFETCH(bool, withSettingsFile);
+    QFETCH(bool, toDoMissing);
+    DataFolder data;
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    std::unique_ptr<TfMemViewer> viewer;
+    if (withSettingsFile) {
+        data.WriteFiles(ThreeMemos());
+        if (toDoMissing) QFile::remove(QString::fromStdString(data.ToDo()));
+        data.WriteSettings({{{"SETTINGS", "ActivePage"}, "DayView"}});
+        viewer = StartViewer(data.Settings());
+    } else {
+        viewer = std::make_unique<TfMemViewer>(QStringList{}, false);
+        QVERIFY(viewer->FormCreate());
+        QCOMPARE(QString::fromStdString(viewer->SettingsPath), config.path() + "/Wayfinder.ini");
+    }
+    QVERIFY(viewer->InFirstRunState());
+    QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
+    QCOMPARE(RowTexts(viewer->ListBox1), (QStringList{"First time running Lodestar:",
+                                                      "Press the green button to select files."}));
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             viewer->ListBox1, viewer->CatCombo, viewer->SpeedButton1, viewer->SpeedButton2,
+             viewer->SpeedButton3, viewer->SpeedButton4, viewer->Label1})
+        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    QVERIFY(viewer->Image1->isEnabled());
+    QCOMPARE(viewer->pos(), QPoint(0, 0));
+    QVERIFY(viewer->PMemoPad1.Memos().empty());
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestMemViewer::activePage_data() {
+    QTest::addColumn<QString>("activePage");
+    QTest::addColumn<Page>("expected");
+    QTest::newRow("absent: MemoPad") << QString() << Page::MemoPad;
+    QTest::newRow("MemoPad") << "MemoPad" << Page::MemoPad;
+    QTest::newRow("AddressBook") << "AddressBook" << Page::AddBook;
+    QTest::newRow("ToDoList") << "ToDoList" << Page::ToDo;
+    QTest::newRow("MonthView") << "MonthView" << Page::MonthView;
+    QTest::newRow("DayView") << "DayView" << Page::DayView;
+    QTest::newRow("dayview: address page") << "dayview" << Page::AddBook;
+    QTest::newRow("unknown name: address page") << "Drawing" << Page::AddBook;
+}
+
+void TestMemViewer::activePage() {
+    QFETCH(QString, activePage);
+    QFETCH(Page, expected);
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    std::map<std::pair<std::string, std::string>, std::string> keys;
+    if (!activePage.isNull()) keys[{"SETTINGS", "ActivePage"}] = activePage.toStdString();
+    data.WriteSettings(keys);
+    auto viewer = StartViewer(data.Settings());
+    QVERIFY(!viewer->InFirstRunState());
+    QCOMPARE(viewer->CurrentPage(), expected);
+    QVERIFY(viewer->Timer1->isActive());  // AlarmsEnabled defaults to on
+    QVERIFY(Messages().empty());
+}
+
+void TestMemViewer::settingsPathFromFirstArgument() {
+    DataFolder data;
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings({{{"SETTINGS", "FilterType"}, "1"}, {{"SETTINGS", "FindString"}, "MILK"}});
+    {
+        auto viewer = std::make_unique<TfMemViewer>(
+            QStringList{QString::fromStdString(data.Settings()), "ignored.ini"}, false);
+        QVERIFY(viewer->FormCreate());
+        QCOMPARE(viewer->SettingsPath, data.Settings());
+        QCOMPARE(viewer->FilterType, 1);
+        QCOMPARE(viewer->FindString, std::string("MILK"));
+        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(3));
+        viewer->FilterType = 2;
+    }
+    // The shutdown write went to the same file, and nothing to the default one.
+    QCOMPARE(IniValue(data.Settings(), "SETTINGS", "FilterType"), QString("2"));
+    QVERIFY(!QFile::exists(config.path() + "/Wayfinder.ini"));
+    QVERIFY(!QFile::exists("ignored.ini"));
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestMemViewer::pageButtons_data() {
+    QTest::addColumn<QList<int>>("buttons");
+    QTest::addColumn<QList<Page>>("pages");
+    QTest::newRow("date book three times: month, day, month")
+        << QList<int>{1, 1, 1} << QList<Page>{Page::MonthView, Page::DayView, Page::MonthView};
+    QTest::newRow("address, then to-do, then memo")
+        << QList<int>{2, 3, 4} << QList<Page>{Page::AddBook, Page::ToDo, Page::MemoPad};
+    QTest::newRow("address twice stays on the address page")
+        << QList<int>{2, 2} << QList<Page>{Page::AddBook, Page::AddBook};
+    QTest::newRow("day view, then date book again: month")
+        << QList<int>{1, 1, 4, 1} << QList<Page>{Page::MonthView, Page::DayView, Page::MemoPad,
+                                                 Page::MonthView};
+}
+
+void TestMemViewer::pageButtons() {
+    QFETCH(QList<int>, buttons);
+    QFETCH(QList<Page>, pages);
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
+    auto viewer = StartViewer(data.Settings());
+    QToolButton* byNumber[] = {nullptr, viewer->SpeedButton1, viewer->SpeedButton2,
+                               viewer->SpeedButton3, viewer->SpeedButton4};
+    for (int i = 0; i < buttons.size(); ++i) {
+        QTest::mouseClick(byNumber[buttons[i]], Qt::LeftButton);
+        QCOMPARE(viewer->CurrentPage(), pages[i]);
+        QVERIFY(!byNumber[buttons[i]]->isDown());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestMemViewer::trayClick_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("visibleBefore");
+    QTest::addColumn<QList<bool>>("visibleAfterClicks");
+    QTest::newRow("always show, hidden") << 0 << false << QList<bool>{true, true};
+    QTest::newRow("always show, visible") << 0 << true << QList<bool>{true};
+    QTest::newRow("toggle: hide, show") << 1 << true << QList<bool>{false, true};
+    QTest::newRow("toggle from hidden") << 1 << false << QList<bool>{true, false};
+    QTest::newRow("mode 2 changes nothing, visible") << 2 << true << QList<bool>{true, true};
+    QTest::newRow("mode 2 changes nothing, hidden") << 2 << false << QList<bool>{false};
+}
+
+void TestMemViewer::trayClick() {
+    QFETCH(int, mode);
+    QFETCH(bool, visibleBefore);
+    QFETCH(QList<bool>, visibleAfterClicks);
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings({{{"SETTINGS", "TrayClickMode"}, std::to_string(mode)}});
+    auto viewer = StartViewer(data.Settings(), /*withTray=*/true);
+    QVERIFY(viewer->HasTray());
+    QCOMPARE(viewer->TrayIcon1->toolTip(), QString("Lodestar"));
+    QCOMPARE(viewer->TrayClickMode, mode);
+    viewer->setVisible(visibleBefore);
+    for (bool expected : visibleAfterClicks) {
+        viewer->TrayIcon1Click();
+        QCOMPARE(viewer->isVisible(), expected);
+    }
+}
+
+void TestMemViewer::closeHidesWithTrayAndEndsWithout() {
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings({{{"SETTINGS", "ActivePage"}, "ToDoList"}});
+    {
+        auto viewer = StartViewer(data.Settings(), /*withTray=*/true);
+        // The tray menu, in its order.
+        QStringList captions;
+        for (QAction* a : viewer->PopupMenu1->actions())
+            captions << (a->isSeparator() ? "-" : a->text());
+        QCOMPARE(captions, (QStringList{"Show Lodestar", "Stay On Top", "Reload", "-", "Exit"}));
+        viewer->show();
+        QVERIFY(!viewer->close());  // the close box only hides
+        QVERIFY(!viewer->isVisible());
+        viewer->ShowLodestar1->trigger();
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->CurrentPage(), Page::ToDo);
+    }
+    {
+        auto viewer = StartViewer(data.Settings(), /*withTray=*/false);
+        viewer->show();
+        QVERIFY(viewer->close());  // an ordinary window closes: the program ends
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestMemViewer::reloadInBothMenus_data() {
+    QTest::addColumn<bool>("trayMenu");
+    QTest::addColumn<bool>("removeToDo");
+    QTest::addColumn<int>("expectedRows");
+    QTest::newRow("tray menu reloads") << true << false << 4;
+    QTest::newRow("page menu reloads") << false << false << 4;
+    QTest::newRow("tray menu, a file missing: nothing") << true << true << 3;
+    QTest::newRow("page menu, a file missing: nothing") << false << true << 3;
+}
+
+void TestMemViewer::reloadInBothMenus() {
+    QFETCH(bool, trayMenu);
+    QFETCH(bool, removeToDo);
+    QFETCH(int, expectedRows);
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings({{{"SETTINGS", "ActivePage"}, "ToDoList"}, {{"MEMOPAD", "Category"}, "3"}});
+    auto viewer = StartViewer(data.Settings());
+    QCOMPARE(viewer->ListBox1->count(), 3);
+    ThreeMemos().Memo(14, "Another", 0).WriteTo(data.MemoPad());
+    if (removeToDo) QFile::remove(QString::fromStdString(data.ToDo()));
+    (trayMenu ? viewer->Reload1 : viewer->Reload2)->trigger();
+    QCOMPARE(viewer->ListBox1->count(), expectedRows);
+    QCOMPARE(viewer->CurrentPage(), Page::ToDo);  // a reload keeps the page on show
+    QVERIFY(Messages().empty());
+}
+
+void TestMemViewer::loadErrorIsShownAndStartGoesOn() {
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteDrawings(fixtures::DrawingDbBuilder("G011G201"));
+    data.WriteSettings({{{"SETTINGS", "ActivePage"}, "DayView"}, {{"MEMOPAD", "Category"}, "3"}});
+    auto viewer = StartViewer(data.Settings());
+    QCOMPARE(Messages(), std::vector<QString>{"Not a Memo PLUS File"});
+    // The steps before the error keep their effect; the page choice and the timer are skipped.
+    QCOMPARE(viewer->ListBox1->count(), 3);
+    QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
+    QVERIFY(!viewer->Timer1->isActive());
+    // A reload meets the same error in a handler: shown, and the program goes on.
+    ThreeMemos().Memo(14, "Another", 0).WriteTo(data.MemoPad());
+    viewer->Reload2->trigger();
+    QCOMPARE(Messages().size(), size_t(2));
+    QCOMPARE(viewer->ListBox1->count(), 4);
+    // The database's path stays set with no entries, so no memo offers a drawing.
+    QVERIFY(viewer->MemoPlusDrawingDB1.Entries().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestMemViewer::shutdownWrite_data() {
+    QTest::addColumn<Page>("pageAtShutdown");
+    QTest::addColumn<QString>("activePage");
+    QTest::newRow("memo page") << Page::MemoPad << "MemoPad";
+    QTest::newRow("address page") << Page::AddBook << "AddressBook";
+    QTest::newRow("month page") << Page::MonthView << "MonthView";
+    QTest::newRow("day page") << Page::DayView << "DayView";
+    QTest::newRow("to-do page") << Page::ToDo << "ToDoList";
+    QTest::newRow("drawing page keeps the stored value") << Page::Drawing << "ToDoList";
+    QTest::newRow("to-do details keep the stored value") << Page::TDDetail << "ToDoList";
+    QTest::newRow("event note keeps the stored value") << Page::DBNote << "ToDoList";
+}
+
+void TestMemViewer::shutdownWrite() {
+    QFETCH(Page, pageAtShutdown);
+    QFETCH(QString, activePage);
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings({{{"SETTINGS", "ActivePage"}, "ToDoList"},
+                        {{"SETTINGS", "Top"}, "7"},
+                        {{"SETTINGS", "Left"}, "9"},
+                        {{"ADDRESSBOOK", "Category"}, "1"}});
+    {
+        auto viewer = StartViewer(data.Settings());
+        QCOMPARE(viewer->pos(), QPoint(9, 7));
+        viewer->SpeedButton4->click();
+        viewer->CatCombo->setCurrentIndex(2);
+        viewer->CatComboChange();
+        viewer->ToDoCategory = 4;
+        viewer->move(40, 50);
+        viewer->Filter2->trigger();
+        viewer->StayOnTop1->trigger();
+        QVERIFY(viewer->AlwaysOnTop());
+        viewer->ShowPage(pageAtShutdown);
+    }
+    const std::string ini = data.Settings();
+    QCOMPARE(IniValue(ini, "MEMOPAD", "Category"), QString("2"));
+    QCOMPARE(IniValue(ini, "ADDRESSBOOK", "Category"), QString("1"));
+    QCOMPARE(IniValue(ini, "TODOLIST", "Category"), QString("4"));
+    QCOMPARE(IniValue(ini, "SETTINGS", "Top"), QString("50"));
+    QCOMPARE(IniValue(ini, "SETTINGS", "Left"), QString("40"));
+    QCOMPARE(IniValue(ini, "SETTINGS", "FilterType"), QString("2"));
+    QCOMPARE(IniValue(ini, "SETTINGS", "StayOnTop"), QString("1"));
+    QCOMPARE(IniValue(ini, "SETTINGS", "LastShutdown"), QString("3/14/2026 10:20:30 AM"));
+    QCOMPARE(IniValue(ini, "SETTINGS", "ActivePage"), activePage);
+    // The paths are not written at shutdown.
+    QCOMPARE(IniValue(ini, "MEMOPAD", "MemoPadFile"), QString::fromStdString(data.MemoPad()));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+enum class Answer { Ok, Cancel, Escape, CloseBox };
+}
+Q_DECLARE_METATYPE(Answer)
+
+void TestMemViewer::passwordGate_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("right, same case") << "SeCret7" << Answer::Ok << true;
+    QTest::newRow("right, blanks around it") << "  SeCret7 " << Answer::Ok << true;
+    QTest::newRow("one letter in the other case") << "Secret7" << Answer::Ok << false;
+    QTest::newRow("empty entry") << "" << Answer::Ok << false;
+    QTest::newRow("right entry, Cancel") << "SeCret7" << Answer::Cancel << false;
+    QTest::newRow("Escape") << "SeCret7" << Answer::Escape << false;
+    QTest::newRow("close box") << "SeCret7" << Answer::CloseBox << false;
+}
+
+void TestMemViewer::passwordGate() {
+    QFETCH(QString, entry);
+    QFETCH(Answer, answer);
+    QFETCH(bool, accepted);
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings({{{"SETTINGS", "Password"}, LegacyForm("SeCret7")},
+                        {{"SETTINGS", "ActivePage"}, "MemoPad"}});
+    const QByteArray before = data.SettingsBytes();
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TPasswordDlg*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialogShown = true;
+        QCOMPARE(dialog->windowTitle(), QString("Lodestar"));
+        QCOMPARE(dialog->Label1->text(), QString("Enter password:"));
+        QCOMPARE(dialog->Password->echoMode(), QLineEdit::Password);
+        QCOMPARE(dialog->size(), QSize(233, 93));
+        QTest::keyClicks(dialog->Password, entry);
+        switch (answer) {
+            case Answer::Ok: QTest::mouseClick(dialog->OKBtn, Qt::LeftButton); break;
+            case Answer::Cancel: QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton); break;
+            case Answer::Escape: QTest::keyClick(dialog, Qt::Key_Escape); break;
+            case Answer::CloseBox: dialog->close(); break;
+        }
+    });
+    bool started = false;
+    {
+        auto viewer = StartViewer(data.Settings(), false, &started);
+        QVERIFY(dialogShown);
+        QCOMPARE(started, accepted);
+        // Refused: no data file was read.
+        QCOMPARE(viewer->PMemoPad1.Memos().empty(), !accepted);
+    }
+    if (!accepted) QCOMPARE(data.SettingsBytes(), before);
+    else QVERIFY(data.SettingsBytes() != before);
+}
+
+void TestMemViewer::noPasswordShowsNoDialog_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("no key") << QString();
+    QTest::newRow("empty value") << "";
+    QTest::newRow("code 64 characters decode to blanks") << "@@@@";
+}
+
+void TestMemViewer::noPasswordShowsNoDialog() {
+    QFETCH(QString, stored);
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    std::map<std::pair<std::string, std::string>, std::string> keys;
+    if (!stored.isNull()) keys[{"SETTINGS", "Password"}] = stored.toStdString();
+    data.WriteSettings(keys);
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            w->close();
+        }
+    });
+    bool started = false;
+    auto viewer = StartViewer(data.Settings(), false, &started);
+    QVERIFY(started);
+    QVERIFY(!dialogShown);
+    QCOMPARE(viewer->ListBox1->count(), 1);  // category 0, "Unfiled": one memo
+}
+
+void TestMemViewer::escapeOnMemoPageOpensPageMenu() {
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
+    auto viewer = StartViewer(data.Settings());
+    viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+    QTest::keyClick(viewer.get(), Qt::Key_Escape);
+    QVERIFY(viewer->ABPopup->isVisible());
+    // It opens just below the title button, at (3, 23) in the window.
+    QCOMPARE(viewer->ABPopup->pos(), viewer->mapToGlobal(QPoint(3, 23)));
+    viewer->ABPopup->close();
+}
+
+QTEST_MAIN(TestMemViewer)
+#include "test_memviewer.moc"
