@@ -49,7 +49,7 @@ inline void SetFixedSeams() {
 
 /// A folder with the four files, a drawing database and a settings file.
 class DataFolder {
-public:
+  public:
     DataFolder() { QDir(dir_.path()).mkpath("memopad"); }
 
     std::string Path(const QString& relative) const {
@@ -97,15 +97,15 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
 /// A window on a settings file, after FormCreate.
 inline std::unique_ptr<TfMemViewer> StartViewer(const std::string& settingsPath,
                                                 bool withTray = false, bool* started = nullptr) {
-    auto viewer = std::make_unique<TfMemViewer>(
-        QStringList{QString::fromStdString(settingsPath)}, withTray);
+    auto viewer =
+        std::make_unique<TfMemViewer>(QStringList{QString::fromStdString(settingsPath)}, withTray);
     bool ok = viewer->FormCreate();
     if (started) *started = ok;
     return viewer;

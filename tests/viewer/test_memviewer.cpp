@@ -44,7 +44,7 @@ QString IniValue(const std::string& path, const char* section, const char* key) 
 
 class TestMemViewer : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { SetFixedSeams(); }
 
     void firstRunState_data();
@@ -174,8 +174,8 @@ void TestMemViewer::pageButtons_data() {
     QTest::newRow("address twice stays on the address page")
         << QList<int>{2, 2} << QList<Page>{Page::AddBook, Page::AddBook};
     QTest::newRow("day view, then date book again: month")
-        << QList<int>{1, 1, 4, 1} << QList<Page>{Page::MonthView, Page::DayView, Page::MemoPad,
-                                                 Page::MonthView};
+        << QList<int>{1, 1, 4, 1}
+        << QList<Page>{Page::MonthView, Page::DayView, Page::MemoPad, Page::MonthView};
 }
 
 void TestMemViewer::pageButtons() {
@@ -391,10 +391,18 @@ void TestMemViewer::passwordGate() {
         QCOMPARE(dialog->size(), QSize(233, 93));
         QTest::keyClicks(dialog->Password, entry);
         switch (answer) {
-            case Answer::Ok: QTest::mouseClick(dialog->OKBtn, Qt::LeftButton); break;
-            case Answer::Cancel: QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton); break;
-            case Answer::Escape: QTest::keyClick(dialog, Qt::Key_Escape); break;
-            case Answer::CloseBox: dialog->close(); break;
+            case Answer::Ok:
+                QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+                break;
+            case Answer::Cancel:
+                QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
+                break;
+            case Answer::Escape:
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                break;
+            case Answer::CloseBox:
+                dialog->close();
+                break;
         }
     });
     bool started = false;
@@ -405,8 +413,10 @@ void TestMemViewer::passwordGate() {
         // Refused: no data file was read.
         QCOMPARE(viewer->PMemoPad1.Memos().empty(), !accepted);
     }
-    if (!accepted) QCOMPARE(data.SettingsBytes(), before);
-    else QVERIFY(data.SettingsBytes() != before);
+    if (!accepted)
+        QCOMPARE(data.SettingsBytes(), before);
+    else
+        QVERIFY(data.SettingsBytes() != before);
 }
 
 void TestMemViewer::noPasswordShowsNoDialog_data() {

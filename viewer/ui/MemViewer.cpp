@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
@@ -452,7 +453,7 @@ void TfMemViewer::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // The default buttons of the memo and drawing pages.
-        if (CurrentPage() == Page::MemoPad && Button1->isVisible()) {
+        if (CurrentPage() == Page::MemoPad && !Button1->isHidden()) {
             Button1Click();
             return;
         }
@@ -472,12 +473,20 @@ void TfMemViewer::paintEvent(QPaintEvent* event) {
     }
 }
 
+void TfMemViewer::AttachCopyMenu(QTextEdit* box) {
+    // The toolkit's own menu never opens; the press on the text area opens ours.
+    box->setContextMenuPolicy(Qt::PreventContextMenu);
+    box->viewport()->installEventFilter(this);
+    copyMenuBoxes_.push_back(box);
+}
+
 bool TfMemViewer::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && watched == Memo1->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            QPoint inBox = Memo1->viewport()->mapTo(Memo1, mouse->position().toPoint());
-            Guarded(this, [&] { TextBoxRightPressed(Memo1, inBox); });
+        for (QTextEdit* box : copyMenuBoxes_) {
+            if (watched != box->viewport() || mouse->button() != Qt::RightButton) continue;
+            QPoint inBox = box->viewport()->mapTo(box, mouse->position().toPoint());
+            Guarded(this, [&] { TDNoteMouseDown(box, inBox); });
             return true;
         }
     }

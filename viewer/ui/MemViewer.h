@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "datafiles/AddressBook.h"
 #include "datafiles/DateBook.h"
@@ -114,9 +115,7 @@ class TfMemViewer : public QWidget {
     QString FontName() const;
     void SetFontName(const QString& family);
     /// The stay-on-top state ("Stay On Top" and TopMost1.AlwaysOnTop).
-    bool AlwaysOnTop() const {
-        return alwaysOnTop_;
-    }
+    bool AlwaysOnTop() const { return alwaysOnTop_; }
     void SetAlwaysOnTop(bool on);
     /// Switches the alarm timer on or off.
     void SetAlarmsEnabled(bool on);
@@ -127,12 +126,8 @@ class TfMemViewer : public QWidget {
     Page CurrentPage() const;
     void ShowPage(Page page);
     QWidget* PageWidget(Page page) const;
-    bool InFirstRunState() const {
-        return firstRun_;
-    }
-    bool HasTray() const {
-        return TrayIcon1 != nullptr;
-    }
+    bool InFirstRunState() const { return firstRun_; }
+    bool HasTray() const { return TrayIcon1 != nullptr; }
 
     // ---- Controls, named as on the form ----
     QStackedWidget* PageControl1 = nullptr;
@@ -193,6 +188,11 @@ class TfMemViewer : public QWidget {
     QAction* Reload2 = nullptr;
     QAction* Copy1 = nullptr;
     QAction* SelectAll1 = nullptr;
+
+    /// Gives a read-only text box the copy menu: a right press opens PopCopy (TDNoteMouseDown).
+    void AttachCopyMenu(QTextEdit* box);
+    /// Remembers the box as the menu's owner and opens PopCopy at the pressed point.
+    void TDNoteMouseDown(QTextEdit* box, const QPoint& pointInBox);
 
     /// The memo record index a list row carries.
     static int RowIndex(const QListWidget* list, int row);
@@ -260,8 +260,6 @@ class TfMemViewer : public QWidget {
     void ShutdownWrite();
     /// Opens the memo of a list row (the body of ListBox1Click).
     void OpenMemoRow(int row);
-    /// TDNoteMouseDown for the read-only text boxes: remembers the box and opens PopCopy.
-    void TextBoxRightPressed(QTextEdit* box, const QPoint& pointInBox);
 
     QStringList arguments_;
     bool started_ = false;  // FormCreate went through the gate: the shutdown write is due
@@ -271,6 +269,7 @@ class TfMemViewer : public QWidget {
     bool painted_ = false;
     std::string activePageAtStart_;
     QTextEdit* popupOwner_ = nullptr;
+    std::vector<QTextEdit*> copyMenuBoxes_;
     QAbstractItemDelegate* plainDelegate_ = nullptr;
     QActionGroup* filterGroup_ = nullptr;
     OwnerDrawDelegate* memoDelegate_ = nullptr;

@@ -77,9 +77,8 @@ void TfMemViewer::CreateMemoPage() {
     Memo1->setReadOnly(true);
     Memo1->setAcceptRichText(false);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setContextMenuPolicy(Qt::PreventContextMenu);
     Memo1->setStyleSheet("QTextEdit { background: white; }");
-    Memo1->viewport()->installEventFilter(this);
+    AttachCopyMenu(Memo1);
 
     ListPanel = MakePanel(tsMemoPad, "ListPanel", middle);
     ListBox1 = new QListWidget(ListPanel);
@@ -101,7 +100,7 @@ void TfMemViewer::CreateMemoPage() {
     });
     connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
         // A click on the row that is already selected (the list came back by Done).
-        if (ListPanel->isVisible()) ListBox1Click();
+        if (!ListPanel->isHidden()) ListBox1Click();
     });
     ListPanel->raise();
 
@@ -320,7 +319,7 @@ void TfMemViewer::BitBtn1Click() {
 // ---------------------------------------------------------------------------------------------
 // The text copy menu
 
-void TfMemViewer::TextBoxRightPressed(QTextEdit* box, const QPoint& pointInBox) {
+void TfMemViewer::TDNoteMouseDown(QTextEdit* box, const QPoint& pointInBox) {
     popupOwner_ = box;
     // The window's client origin, plus the box's place in its parent, plus the click point.
     QPoint client = box->parentWidget()->mapTo(this, box->pos()) + pointInBox;

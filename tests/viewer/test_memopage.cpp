@@ -1,0 +1,509 @@
+// The memo pad page on fixture files: the list (numbering, order, categories, filter, private
+// and deleted rules, colours read from the painted rows), opening a memo and Done, the page
+// button, the Drawing button and page, the clipboard, the copy menu and the page menu.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTextOption>
+#include <QToolButton>
+
+#include "tests/viewer/ViewerSupport.h"
+#include "viewer/ui/OwnerDraw.h"
+#include "viewer/ui/Widgets.h"
+
+using namespace lodestar;
+using namespace lodestar::testing;
+
+namespace {
+using Keys = std::map<std::pair<std::string, std::string>, std::string>;
+
+// Categories "Unfiled", Business, Personal, "All".
+fixtures::MemoPadBuilder Memos() {
+    fixtures::MemoPadBuilder b;
+    b.Category(1, "Business").Category(2, "Personal");
+    b.Memo(11, "Groceries\r\nBuy milk", 0);
+    b.Memo(12, "budget\r\nnumbers", 1);
+    b.Memo({13, 0, "Birthday\r\nmilk and cake", 0, 2});
+    b.Memo({14, 0, "Secret\r\ndiary", 1, 2});        // private
+    b.Memo({15, 4, "Old milk note\r\ngone", 0, 1});  // deleted, contains MILK
+    b.Memo(16, "Shopping\tlist\r\nmore", 0);
+    return b;
+}
+
+struct Started {
+    DataFolder data;
+    std::unique_ptr<TfMemViewer> viewer;
+};
+
+std::unique_ptr<Started> Start(const Keys& keys, const fixtures::MemoPadBuilder& memos = Memos(),
+                               bool show = false) {
+    auto s = std::make_unique<Started>();
+    s->data.WriteFiles(memos);
+    Keys all = keys;
+    all.emplace(std::make_pair("SETTINGS", "ActivePage"), "MemoPad");
+    s->data.WriteSettings(all);
+    s->viewer = StartViewer(s->data.Settings());
+    if (show) {
+        s->viewer->show();
+        if (!QTest::qWaitForWindowExposed(s->viewer.get())) return nullptr;
+    }
+    return s;
+}
+
+QStringList Titles(const QListWidget* list) {
+    QStringList titles;
+    for (const QString& t : RowTexts(list)) titles << t.mid(4);  // after "%2.0f" and ". "
+    return titles;
+}
+}  // namespace
+
+class TestMemoPage : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { SetFixedSeams(); }
+
+    void listRows_data();
+    void listRows();
+    void numbering();
+    void categoryBoxSelection_data();
+    void categoryBoxSelection();
+    void rowColours_data();
+    void rowColours();
+    void openMemoAndDone();
+    void memoPageButton();
+    void drawingButton_data();
+    void drawingButton();
+    void drawingToClipboard();
+    void copyMenu();
+    void pageMenu_data();
+    void pageMenu();
+};
+
+// ---------------------------------------------------------------------------------------------
+
+void TestMemoPage::listRows_data() {
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("filterType");
+    QTest::addColumn<QString>("findString");
+    QTest::addColumn<QString>("showPrivate");
+    QTest::addColumn<QString>("showDeleted");
+    QTest::addColumn<QString>("alpha");
+    QTest::addColumn<QStringList>("titles");
+    // Category 3 is "All".
+    QTest::newRow("All lists every category, Unfiled included")
+        << "3"
+        << "0"
+        << ""
+        << "1"
+        << "0"
+        << "0" << QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
+    QTest::newRow("Unfiled") << "0"
+                             << "0"
+                             << ""
+                             << "1"
+                             << "0"
+                             << "0" << QStringList{"Groceries", "Shopping list"};
+    QTest::newRow("Personal, private listed") << "2"
+                                              << "0"
+                                              << ""
+                                              << "1"
+                                              << "0"
+                                              << "0" << QStringList{"Birthday", "Secret"};
+    QTest::newRow("Personal, private not listed") << "2"
+                                                  << "0"
+                                                  << ""
+                                                  << "0"
+                                                  << "0"
+                                                  << "0" << QStringList{"Birthday"};
+    QTest::newRow("Business, deleted listed") << "1"
+                                              << "0"
+                                              << ""
+                                              << "1"
+                                              << "1"
+                                              << "0" << QStringList{"budget", "Old milk note"};
+    QTest::newRow("highlight lists everything")
+        << "3"
+        << "1"
+        << "MILK"
+        << "1"
+        << "0"
+        << "0" << QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
+    QTest::newRow("filter lists the matches") << "3"
+                                              << "2"
+                                              << "MILK"
+                                              << "1"
+                                              << "0"
+                                              << "0" << QStringList{"Groceries", "Birthday"};
+    QTest::newRow("filter, deleted match listed")
+        << "3"
+        << "2"
+        << "MILK"
+        << "1"
+        << "1"
+        << "0" << QStringList{"Groceries", "Birthday", "Old milk note"};
+    QTest::newRow("filter with an empty text lists nothing") << "3"
+                                                             << "2"
+                                                             << ""
+                                                             << "1"
+                                                             << "0"
+                                                             << "0" << QStringList{};
+    QTest::newRow("filter with blanks lists nothing") << "3"
+                                                      << "2"
+                                                      << "   "
+                                                      << "1"
+                                                      << "0"
+                                                      << "0" << QStringList{};
+    QTest::newRow("filter text in lower case matches nothing") << "3"
+                                                               << "2"
+                                                               << "milk"
+                                                               << "1"
+                                                               << "0"
+                                                               << "0" << QStringList{};
+    QTest::newRow("alphabetical, ignoring case")
+        << "3"
+        << "0"
+        << ""
+        << "1"
+        << "0"
+        << "1" << QStringList{"Birthday", "budget", "Groceries", "Secret", "Shopping list"};
+}
+
+void TestMemoPage::listRows() {
+    QFETCH(QString, category);
+    QFETCH(QString, filterType);
+    QFETCH(QString, findString);
+    QFETCH(QString, showPrivate);
+    QFETCH(QString, showDeleted);
+    QFETCH(QString, alpha);
+    QFETCH(QStringList, titles);
+    auto s = Start({{{"MEMOPAD", "Category"}, category.toStdString()},
+                    {{"SETTINGS", "FilterType"}, filterType.toStdString()},
+                    {{"SETTINGS", "FindString"}, findString.toStdString()},
+                    {{"SETTINGS", "ShowPrivate"}, showPrivate.toStdString()},
+                    {{"SETTINGS", "ShowDeleted"}, showDeleted.toStdString()},
+                    {{"MEMOPAD", "AlphaMemos"}, alpha.toStdString()}});
+    QListWidget* list = s->viewer->ListBox1;
+    QCOMPARE(Titles(list), titles);
+    // Numbered 1, 2, 3 down the list as shown; each row carries its memo's index.
+    for (int k = 0; k < list->count(); ++k) {
+        QVERIFY(list->item(k)->text().startsWith(QString::asprintf("%2d. ", k + 1)));
+        int index = TfMemViewer::RowIndex(list, k);
+        QString title = QString::fromStdString(
+            std::string(s->viewer->PMemoPad1.Memos()[static_cast<size_t>(index)].first));
+        QCOMPARE(title.replace('\t', ' '), titles[k]);
+    }
+}
+
+void TestMemoPage::numbering() {
+    fixtures::MemoPadBuilder many;
+    for (int i = 1; i <= 120; ++i) many.Memo(i, "Note " + std::to_string(i), 0);
+    auto s = Start({{{"MEMOPAD", "Category"}, "0"}}, many);
+    QListWidget* list = s->viewer->ListBox1;
+    QCOMPARE(list->count(), 120);
+    QCOMPARE(list->item(0)->text(), QString(" 1. Note 1"));
+    QCOMPARE(list->item(6)->text(), QString(" 7. Note 7"));
+    QCOMPARE(list->item(9)->text(), QString("10. Note 10"));
+    QCOMPARE(list->item(99)->text(), QString("100. Note 100"));
+}
+
+void TestMemoPage::categoryBoxSelection_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("0 Unfiled") << "0"
+                               << "Unfiled";
+    QTest::newRow("2 Personal") << "2"
+                                << "Personal";
+    QTest::newRow("3 All") << "3"
+                           << "All";
+    QTest::newRow("4 is past the end: All") << "4"
+                                            << "All";
+    QTest::newRow("5 is past the end: All") << "5"
+                                            << "All";
+    QTest::newRow("-1: All") << "-1"
+                             << "All";
+}
+
+void TestMemoPage::categoryBoxSelection() {
+    QFETCH(QString, stored);
+    QFETCH(QString, selected);
+    auto s = Start({{{"MEMOPAD", "Category"}, stored.toStdString()}});
+    QComboBox* combo = s->viewer->CatCombo;
+    QCOMPARE(combo->count(), 4);
+    QCOMPARE(combo->itemText(0), QString("Unfiled"));
+    QCOMPARE(combo->itemText(3), QString("All"));
+    QCOMPARE(combo->currentText(), selected);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestMemoPage::rowColours_data() {
+    QTest::addColumn<QString>("filterType");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QString>("colour");  // role name
+    QTest::newRow("match in highlight mode: red") << "1"
+                                                  << "Groceries" << false << "red";
+    QTest::newRow("selected match in highlight mode: red") << "1"
+                                                           << "Birthday" << true << "red";
+    QTest::newRow("no match in highlight mode: window text") << "1"
+                                                             << "budget" << false << "text";
+    QTest::newRow("match, no filter: window text") << "0"
+                                                   << "Groceries" << false << "text";
+    QTest::newRow("deleted match in highlight mode: grey") << "1"
+                                                           << "Old milk note" << false << "grey";
+    QTest::newRow("selected: highlight text") << "0"
+                                              << "budget" << true << "highlight";
+    QTest::newRow("deleted and selected: grey") << "0"
+                                                << "Old milk note" << true << "grey";
+}
+
+void TestMemoPage::rowColours() {
+    QFETCH(QString, filterType);
+    QFETCH(QString, title);
+    QFETCH(bool, selected);
+    QFETCH(QString, colour);
+    auto s = Start({{{"MEMOPAD", "Category"}, "3"},
+                    {{"SETTINGS", "FilterType"}, filterType.toStdString()},
+                    {{"SETTINGS", "FindString"}, "MILK"},
+                    {{"SETTINGS", "ShowDeleted"}, "1"}},
+                   Memos(), /*show=*/true);
+    QVERIFY(s);
+    QListWidget* list = s->viewer->ListBox1;
+    int row = Titles(list).indexOf(title);
+    QVERIFY(row >= 0);
+    if (selected)
+        list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
+    QImage image = RenderedRow(list, row);
+    QCOMPARE(image.height(), 15);
+    const QPalette& p = list->palette();
+    const QColor red(255, 0, 0);
+    const QColor expected = colour == "red"         ? red
+                            : colour == "grey"      ? RoleColour(p, ColourRole::GrayText)
+                            : colour == "highlight" ? RoleColour(p, ColourRole::HighlightText)
+                                                    : RoleColour(p, ColourRole::WindowText);
+    QVERIFY2(HasColour(image, expected), qPrintable(expected.name()));
+    if (colour != "red") QVERIFY(!HasColour(image, red));
+    // The background: the highlight colour when selected, white otherwise.
+    QColor background = selected ? RoleColour(p, ColourRole::Highlight) : QColor(Qt::white);
+    QCOMPARE(image.pixelColor(image.width() - 2, 7).rgb(), background.rgb());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestMemoPage::openMemoAndDone() {
+    auto s = Start({{{"MEMOPAD", "Category"}, "3"}}, Memos(), /*show=*/true);
+    QVERIFY(s);
+    TfMemViewer& v = *s->viewer;
+    QCOMPARE(v.CatCombo->currentText(), QString("All"));
+    int row = Titles(v.ListBox1).indexOf("Birthday");  // category Personal, third of five
+    QCOMPARE(row, 2);
+    v.ListBox1->setCurrentRow(row);
+    // Memo shown.
+    QVERIFY(v.ListPanel->isHidden());
+    QCOMPARE(v.Memo1->toPlainText(), QString("Birthday\nmilk and cake"));
+    QVERIFY(v.Memo1->isReadOnly());
+    QCOMPARE(v.Memo1->textCursor().position(), 0);
+    const QList<QTextOption::Tab> tabs = v.Memo1->document()->defaultTextOption().tabs();
+    QCOMPARE(tabs.size(), 10);
+    const double point = v.Memo1->logicalDpiX() / 72.0;
+    QCOMPARE(tabs.first().position, 21 * point);
+    QCOMPARE(tabs.last().position, 210 * point);
+    QCOMPARE(v.Label1->text(), QString("Memo 3 of 5"));
+    QCOMPARE(v.CatCombo->currentText(), QString("Personal"));
+    QVERIFY(!v.CatCombo->isEnabled());
+    QVERIFY(!v.Button1->isHidden());
+    QVERIFY(!v.cbPrivate->isHidden());
+    QVERIFY(!v.cbPrivate->isChecked());
+    QVERIFY(v.bDrawing->isHidden());  // no drawing database
+    // The private box only shows the flag.
+    v.cbPrivate->click();
+    QVERIFY(!v.cbPrivate->isChecked());
+    // Done: the list again with its category and selection, not rebuilt.
+    v.Button1->click();
+    QVERIFY(!v.ListPanel->isHidden());
+    QCOMPARE(v.Label1->text(), QString("Memo List"));
+    QCOMPARE(v.CatCombo->currentText(), QString("All"));
+    QVERIFY(v.CatCombo->isEnabled());
+    QVERIFY(v.Button1->isHidden());
+    QVERIFY(v.cbPrivate->isHidden());
+    QCOMPARE(v.ListBox1->currentRow(), row);
+    // A private memo opens with its box ticked; a click on the selected row opens it again.
+    int secret = Titles(v.ListBox1).indexOf("Secret");
+    v.ListBox1->setCurrentRow(secret);
+    QVERIFY(v.cbPrivate->isChecked());
+    v.Button1Click();
+    QTest::mouseClick(v.ListBox1->viewport(), Qt::LeftButton, {},
+                      v.ListBox1->visualItemRect(v.ListBox1->item(secret)).center());
+    QVERIFY(v.ListPanel->isHidden());
+    QCOMPARE(v.Label1->text(), QString("Memo 4 of 5"));
+}
+
+void TestMemoPage::memoPageButton() {
+    auto s = Start({{{"MEMOPAD", "Category"}, "2"}});
+    TfMemViewer& v = *s->viewer;
+    QCOMPARE(v.CatCombo->currentText(), QString("Personal"));
+    v.SpeedButton4->click();
+    QCOMPARE(v.CatCombo->currentText(), QString("All"));
+    QCOMPARE(v.ListBox1->count(), 5);
+    v.SpeedButton4->click();  // from "All" to the first entry
+    QCOMPARE(v.CatCombo->currentText(), QString("Unfiled"));
+    QCOMPARE(Titles(v.ListBox1), (QStringList{"Groceries", "Shopping list"}));
+    QCOMPARE(v.MemoCategory, 0);
+    // With a memo open the button acts as Done.
+    v.ListBox1->setCurrentRow(1);
+    QVERIFY(v.ListPanel->isHidden());
+    v.SpeedButton4->click();
+    QVERIFY(!v.ListPanel->isHidden());
+    QCOMPARE(v.CatCombo->currentText(), QString("Unfiled"));
+    // From another page it only brings the memo page back.
+    v.SpeedButton3->click();
+    v.SpeedButton4->click();
+    QCOMPARE(v.CurrentPage(), Page::MemoPad);
+    QCOMPARE(v.CatCombo->currentText(), QString("Unfiled"));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestMemoPage::drawingButton_data() {
+    QTest::addColumn<bool>("withDatabase");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("memo with a drawing") << true << "Groceries" << true;
+    QTest::newRow("memo whose record has no drawing") << true << "budget" << false;
+    QTest::newRow("memo without a record") << true << "Birthday" << false;
+    QTest::newRow("no drawing database") << false << "Groceries" << false;
+}
+
+void TestMemoPage::drawingButton() {
+    QFETCH(bool, withDatabase);
+    QFETCH(QString, title);
+    QFETCH(bool, shown);
+    auto s = std::make_unique<Started>();
+    s->data.WriteFiles(Memos());
+    if (withDatabase)
+        s->data.WriteDrawings(fixtures::DrawingDbBuilder("G010G201")
+                                  .G010(11, "drawing", fixtures::FilledDrawing(0xFF))
+                                  .G010(12, "no drawing", std::nullopt, 0));
+    s->data.WriteSettings({{{"MEMOPAD", "Category"}, "3"}});
+    s->viewer = StartViewer(s->data.Settings());
+    TfMemViewer& v = *s->viewer;
+    QVERIFY(Messages().empty());
+    v.ListBox1->setCurrentRow(Titles(v.ListBox1).indexOf(title));
+    QVERIFY(v.ListPanel->isHidden());
+    QCOMPARE(!v.bDrawing->isHidden(), shown);
+}
+
+void TestMemoPage::drawingToClipboard() {
+    // Top left pixel black, the next seven white; the last row black across.
+    std::string drawing = fixtures::FilledDrawing(0);
+    drawing[0] = '\x80';
+    for (int i = 0; i < 20; ++i) drawing[2780 + i] = '\xFF';
+    auto s = std::make_unique<Started>();
+    s->data.WriteFiles(Memos());
+    s->data.WriteDrawings(fixtures::DrawingDbBuilder("G010G201").G010(11, "d", drawing));
+    s->data.WriteSettings({{{"MEMOPAD", "Category"}, "0"}});
+    s->viewer = StartViewer(s->data.Settings());
+    TfMemViewer& v = *s->viewer;
+    v.ListBox1->setCurrentRow(0);
+    QVERIFY(!v.bDrawing->isHidden());
+    v.bDrawing->click();
+    QCOMPARE(v.CurrentPage(), Page::Drawing);
+    QCOMPARE(v.imDrawing->size(), QSize(160, 140));
+    QCOMPARE(v.BitBtn1->text(), QString("Copy"));
+    QApplication::clipboard()->clear();
+    v.BitBtn1->click();
+    QImage copied = QApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(160, 140));
+    QCOMPARE(copied.pixelColor(0, 0).rgb(), QColor(Qt::black).rgb());
+    for (int x = 1; x < 8; ++x) QCOMPARE(copied.pixelColor(x, 0).rgb(), QColor(Qt::white).rgb());
+    for (int x = 0; x < 160; x += 17)
+        QCOMPARE(copied.pixelColor(x, 139).rgb(), QColor(Qt::black).rgb());
+    QCOMPARE(copied.pixelColor(80, 70).rgb(), QColor(Qt::white).rgb());
+    // Done returns to the memo, still open.
+    v.bDrawDone->click();
+    QCOMPARE(v.CurrentPage(), Page::MemoPad);
+    QVERIFY(v.ListPanel->isHidden());
+}
+
+void TestMemoPage::copyMenu() {
+    auto s = Start({{{"MEMOPAD", "Category"}, "0"}}, Memos(), /*show=*/true);
+    QVERIFY(s);
+    TfMemViewer& v = *s->viewer;
+    v.ListBox1->setCurrentRow(0);
+    QStringList captions;
+    for (QAction* a : v.PopCopy->actions()) captions << (a->isSeparator() ? "-" : a->text());
+    QCOMPARE(captions, (QStringList{"&Copy", "-", "Select &All"}));
+    QTest::mousePress(v.Memo1->viewport(), Qt::RightButton, {}, QPoint(10, 5));
+    QVERIFY(v.PopCopy->isVisible());
+    v.PopCopy->close();
+    v.SelectAll1->trigger();
+    QCOMPARE(v.Memo1->textCursor().selectedText().size(), v.Memo1->toPlainText().size());
+    v.Copy1->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString("Groceries\nBuy milk"));
+    // A left press does not open the menu.
+    QTest::mousePress(v.Memo1->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    QVERIFY(!v.PopCopy->isVisible());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestMemoPage::pageMenu_data() {
+    QTest::addColumn<QString>("findString");
+    QTest::addColumn<QString>("filterType");
+    QTest::addColumn<bool>("radiosEnabled");
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("empty find text: radio entries disabled") << ""
+                                                             << "0" << false << "No Filter";
+    QTest::newRow("blank find text: disabled") << "  "
+                                               << "1" << false << "Highlight";
+    QTest::newRow("highlight marked") << "MILK"
+                                      << "1" << true << "Highlight";
+    QTest::newRow("filter marked") << "MILK"
+                                   << "2" << true << "Filter";
+}
+
+void TestMemoPage::pageMenu() {
+    QFETCH(QString, findString);
+    QFETCH(QString, filterType);
+    QFETCH(bool, radiosEnabled);
+    QFETCH(QString, marked);
+    auto s = Start({{{"MEMOPAD", "Category"}, "3"},
+                    {{"SETTINGS", "FindString"}, findString.toStdString()},
+                    {{"SETTINGS", "FilterType"}, filterType.toStdString()}});
+    TfMemViewer& v = *s->viewer;
+    QStringList captions;
+    for (QAction* a : v.ABPopup->actions()) captions << (a->isSeparator() ? "-" : a->text());
+    QCOMPARE(captions, (QStringList{"Filter", "Highlight", "No Filter", "Set Filter...", "-",
+                                    "Display...", "-", "Reload"}));
+    v.ABPopupPopup();
+    for (QAction* a : {v.Filter2, v.Highlight1, v.NoFilter1})
+        QCOMPARE(a->isEnabled(), radiosEnabled);
+    for (QAction* a : {v.Filter2, v.Highlight1, v.NoFilter1})
+        QCOMPARE(a->isChecked(), a->text() == marked);
+    // The radio entries set the mode for all lists and rebuild them.
+    v.Filter2Click();
+    QCOMPARE(v.FilterType, 2);
+    const QStringList matches =
+        findString == "MILK" ? QStringList{"Groceries", "Birthday"} : QStringList{};
+    QCOMPARE(Titles(v.ListBox1), matches);
+    v.NoFilter1Click();
+    QCOMPARE(v.ListBox1->count(), 5);
+    // "Set Filter..." and "Display..." open the preferences on their pages.
+    std::vector<PrefsPage> opened;
+    v.OpenPreferences = [&](PrefsPage page) { opened.push_back(page); };
+    v.Filter1->trigger();
+    v.Display1->trigger();
+    QTest::mouseClick(v.Image1, Qt::LeftButton);
+    QCOMPARE(opened,
+             (std::vector<PrefsPage>{PrefsPage::Filters, PrefsPage::Display, PrefsPage::Last}));
+}
+
+QTEST_MAIN(TestMemoPage)
+#include "test_memopage.moc"
