@@ -219,6 +219,8 @@ void TfPrefs::BuildDisplayPage() {
     ePassword->setObjectName(QStringLiteral("ePassword"));
     ePassword->setGeometry(8, 92, 150, 20);
     ePassword->setEchoMode(QLineEdit::Password);
+    // The stored password is cut to 255 characters; the box takes no more than that.
+    ePassword->setMaxLength(int(kPasswordMaxLength));
     ePassword->installEventFilter(this);
     connect(ePassword, &QLineEdit::textEdited, this, [this] { passwordEdited_ = true; });
 

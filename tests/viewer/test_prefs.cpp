@@ -186,6 +186,7 @@ class TestPrefs : public QObject {
             for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 QVERIFY2(pageArea.contains(w->geometry()), qPrintable(w->objectName()));
         QCOMPARE(prefs.ePassword->echoMode(), QLineEdit::Password);
+        QCOMPARE(prefs.ePassword->maxLength(), 255);
         QCOMPARE(prefs.eStartTime->minimum(), 0);
         QCOMPARE(prefs.eStartTime->maximum(), 23);
         QVERIFY(!prefs.eStartTime->wrapping());
