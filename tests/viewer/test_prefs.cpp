@@ -1136,6 +1136,8 @@ class TestPrefs : public QObject {
     }
 
     // ---- Pictures of the pages for the documentation --------------------------------------
+    // Made with: LODESTAR_SCREENSHOTS=docs/screenshots QT_QPA_PLATFORM=offscreen
+    //     build/release/tests/viewer/test_prefs screenshots
 
     void screenshots() {
         const QByteArray out = qgetenv("LODESTAR_SCREENSHOTS");
