@@ -578,7 +578,7 @@ void TfPrefs::Button1Click() {
         pathChanged_ = false;
         // 6. The lists, rebuilt for their categories.
         host_.RebuildLists();
-        // 7.
+        // 7. The calendar's first day of the week and the tray click mode.
         host_.SetWeekStartDay(d.weekStartDay);
         host_.SetTrayClickMode(d.trayClickMode);
     });
