@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -26,6 +25,7 @@
 #include "tests/fixtures/MemoPadBuilder.h"
 #include "tests/fixtures/ToDoBuilder.h"
 #include "viewer/ui/MemViewer.h"
+#include "viewer/ui/RowList.h"
 #include "viewer/ui/Seams.h"
 
 namespace lodestar::testing {
@@ -112,16 +112,16 @@ inline std::unique_ptr<TfMemViewer> StartViewer(const std::string& settingsPath,
 }
 
 /// The texts of a list's rows.
-inline QStringList RowTexts(const QListWidget* list) {
+inline QStringList RowTexts(const RowList* list) {
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
     return texts;
 }
 
 /// The picture of one list row as the list paints it.
-inline QImage RenderedRow(QListWidget* list, int row) {
-    list->scrollToItem(list->item(row));
-    QRect rect = list->visualItemRect(list->item(row));
+inline QImage RenderedRow(RowList* list, int row) {
+    list->scrollTo(list->model()->index(row, 0));
+    QRect rect = list->RowRect(row);
     QImage all = list->viewport()->grab().toImage();
     return all.copy(rect);
 }

@@ -57,7 +57,7 @@ std::unique_ptr<Started> Start(const Keys& keys, const fixtures::MemoPadBuilder&
     return s;
 }
 
-QStringList Titles(const QListWidget* list) {
+QStringList Titles(const RowList* list) {
     QStringList titles;
     for (const QString& t : RowTexts(list)) titles << t.mid(4);  // after "%2.0f" and ". "
     return titles;
@@ -189,12 +189,12 @@ void TestMemoPage::listRows() {
                     {{"SETTINGS", "ShowPrivate"}, showPrivate.toStdString()},
                     {{"SETTINGS", "ShowDeleted"}, showDeleted.toStdString()},
                     {{"MEMOPAD", "AlphaMemos"}, alpha.toStdString()}});
-    QListWidget* list = s->viewer->ListBox1;
+    RowList* list = s->viewer->ListBox1;
     QCOMPARE(Titles(list), titles);
     // Numbered 1, 2, 3 down the list as shown; each row carries its memo's index.
     for (int k = 0; k < list->count(); ++k) {
-        QVERIFY(list->item(k)->text().startsWith(QString::asprintf("%2d. ", k + 1)));
-        int index = TfMemViewer::RowIndex(list, k);
+        QVERIFY(list->itemText(k).startsWith(QString::asprintf("%2d. ", k + 1)));
+        int index = list->RowIndex(k);
         QString title = QString::fromStdString(
             std::string(s->viewer->PMemoPad1.Memos()[static_cast<size_t>(index)].first));
         QCOMPARE(title.replace('\t', ' '), titles[k]);
@@ -205,12 +205,12 @@ void TestMemoPage::numbering() {
     fixtures::MemoPadBuilder many;
     for (int i = 1; i <= 120; ++i) many.Memo(i, "Note " + std::to_string(i), 0);
     auto s = Start({{{"MEMOPAD", "Category"}, "0"}}, many);
-    QListWidget* list = s->viewer->ListBox1;
+    RowList* list = s->viewer->ListBox1;
     QCOMPARE(list->count(), 120);
-    QCOMPARE(list->item(0)->text(), QString(" 1. Note 1"));
-    QCOMPARE(list->item(6)->text(), QString(" 7. Note 7"));
-    QCOMPARE(list->item(9)->text(), QString("10. Note 10"));
-    QCOMPARE(list->item(99)->text(), QString("100. Note 100"));
+    QCOMPARE(list->itemText(0), QString(" 1. Note 1"));
+    QCOMPARE(list->itemText(6), QString(" 7. Note 7"));
+    QCOMPARE(list->itemText(9), QString("10. Note 10"));
+    QCOMPARE(list->itemText(99), QString("100. Note 100"));
 }
 
 void TestMemoPage::categoryBoxSelection_data() {
@@ -275,7 +275,7 @@ void TestMemoPage::rowColours() {
                     {{"SETTINGS", "ShowDeleted"}, "1"}},
                    Memos(), /*show=*/true);
     QVERIFY(s);
-    QListWidget* list = s->viewer->ListBox1;
+    RowList* list = s->viewer->ListBox1;
     int row = Titles(list).indexOf(title);
     QVERIFY(row >= 0);
     if (selected)
@@ -340,7 +340,7 @@ void TestMemoPage::openMemoAndDone() {
     QVERIFY(v.cbPrivate->isChecked());
     v.Button1Click();
     QTest::mouseClick(v.ListBox1->viewport(), Qt::LeftButton, {},
-                      v.ListBox1->visualItemRect(v.ListBox1->item(secret)).center());
+                      v.ListBox1->RowRect(secret).center());
     QVERIFY(v.ListPanel->isHidden());
     QCOMPARE(v.Label1->text(), QString("Memo 4 of 5"));
 }

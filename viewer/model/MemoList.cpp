@@ -44,7 +44,7 @@ bool MemoIsListed(const MemoFacts& memo, const MemoListRules& rules) {
 }
 
 std::vector<MemoRow> BuildMemoRows(int count, const std::function<MemoFacts(int)>& factsOf,
-                                   const MemoListRules& rules, const TitleCompare& compare) {
+                                   const MemoListRules& rules, const RowCompare& compare) {
     std::vector<MemoRow> rows;
     for (int i = 0; i < count; ++i) {
         MemoFacts facts = factsOf(i);
@@ -52,10 +52,11 @@ std::vector<MemoRow> BuildMemoRows(int count, const std::function<MemoFacts(int)
         rows.push_back(MemoRow{CleanTitle(facts.title), {}, i});
     }
     if (rules.alphabetical) {
-        TitleCompare cmp = compare ? compare : TitleCompare(CompareTextAscii);
-        std::stable_sort(rows.begin(), rows.end(), [&](const MemoRow& a, const MemoRow& b) {
-            return cmp(a.title, b.title) < 0;
-        });
+        RowCompare cmp = compare ? compare : [](const MemoRow& a, const MemoRow& b) {
+            return CompareTextAscii(a.title, b.title);
+        };
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](const MemoRow& a, const MemoRow& b) { return cmp(a, b) < 0; });
     }
     for (size_t k = 0; k < rows.size(); ++k)
         rows[k].text = FormatRowNumber(static_cast<int>(k) + 1) + ". " + rows[k].title;

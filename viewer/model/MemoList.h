@@ -35,22 +35,24 @@ struct MemoListRules {
     bool alphabetical = false;
 };
 
+
 struct MemoRow {
     std::string title;  // cleaned title, raw bytes
     std::string text;   // "%2.0f" number, ". ", title
     int index = 0;      // index in the memo pad's Memos
 };
 
-/// Orders two cleaned titles for the alphabetical list: < 0, 0, > 0, ignoring case.
-using TitleCompare = std::function<int(std::string_view, std::string_view)>;
+/// Orders two rows for the alphabetical list by their titles: < 0, 0, > 0, ignoring case.
+using RowCompare = std::function<int(const MemoRow&, const MemoRow&)>;
 
 /// Whether memo facts pass the list rules.
 bool MemoIsListed(const MemoFacts& memo, const MemoListRules& rules);
 
 /// The rows for memos 0..count-1, in file order or (alphabetical) sorted by title with
-/// `compare` (stable), numbered 1.. in display order.
+/// `compare` (stable; by default ASCII letters without regard to case), numbered 1.. in display
+/// order.
 std::vector<MemoRow> BuildMemoRows(int count, const std::function<MemoFacts(int)>& factsOf,
-                                   const MemoListRules& rules, const TitleCompare& compare = {});
+                                   const MemoListRules& rules, const RowCompare& compare = {});
 
 /// "Memo 3 of 12".
 std::string MemoPositionCaption(int position, int count);

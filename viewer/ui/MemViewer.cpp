@@ -11,7 +11,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -31,6 +30,7 @@
 #include "viewer/ui/HandlerGuard.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/QtText.h"
+#include "viewer/ui/RowList.h"
 #include "viewer/ui/Widgets.h"
 
 // The glyphs are compiled into the static library; its resources must be registered.
@@ -282,9 +282,8 @@ void TfMemViewer::EnterFirstRunState() {
     ShowPage(Page::MemoPad);
     building_ = true;
     ListBox1->setItemDelegate(plainDelegate_);
-    ListBox1->clear();
-    ListBox1->addItem("First time running Lodestar:");
-    ListBox1->addItem("Press the green button to select files.");
+    ListBox1->SetRows({{"First time running Lodestar:", -1},
+                       {"Press the green button to select files.", -1}});
     building_ = false;
     ListBox1->setEnabled(false);
     CatCombo->setEnabled(false);

@@ -3,10 +3,12 @@
 // buttons, the tray icon and its menu, the page menu and the text copy menu. It owns the four
 // desktop data file components and the drawing database for the whole run.
 
+#include <QCollator>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "settings/StartupSettings.h"
 #include "viewer/model/DrawOps.h"
 #include "viewer/model/MainWindowModel.h"
+#include "viewer/ui/RowList.h"
 
 class QAbstractItemDelegate;
 class QAction;
@@ -26,7 +29,6 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
@@ -160,7 +162,7 @@ class TfMemViewer : public QWidget {
     QFrame* TopPanel = nullptr;
     QComboBox* CatCombo = nullptr;
     QFrame* ListPanel = nullptr;
-    QListWidget* ListBox1 = nullptr;
+    RowList* ListBox1 = nullptr;
     QFrame* MemoPanel = nullptr;
     QTextEdit* Memo1 = nullptr;
     QFrame* BottomPanel = nullptr;
@@ -194,8 +196,6 @@ class TfMemViewer : public QWidget {
     /// Remembers the box as the menu's owner and opens PopCopy at the pressed point.
     void TDNoteMouseDown(QTextEdit* box, const QPoint& pointInBox);
 
-    /// The memo record index a list row carries.
-    static int RowIndex(const QListWidget* list, int row);
     /// The operations that draw memo list row `row` (for the delegate and the tests).
     DrawOps ListBox1DrawItem(int row, const Rect& rect, RowState state);
 
@@ -271,6 +271,8 @@ class TfMemViewer : public QWidget {
     QTextEdit* popupOwner_ = nullptr;
     std::vector<QTextEdit*> copyMenuBoxes_;
     QAbstractItemDelegate* plainDelegate_ = nullptr;
+    // Sort keys of the memo titles by memo index, made as the alphabetical list needs them.
+    std::vector<std::optional<QCollatorSortKey>> titleKeys_;
     QActionGroup* filterGroup_ = nullptr;
     OwnerDrawDelegate* memoDelegate_ = nullptr;
 };

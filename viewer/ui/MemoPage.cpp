@@ -7,7 +7,6 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -22,6 +21,7 @@
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/QtText.h"
+#include "viewer/ui/RowList.h"
 #include "viewer/ui/Widgets.h"
 
 namespace lodestar {
@@ -30,8 +30,6 @@ namespace {
 constexpr int kTopPanelHeight = 25;
 constexpr int kBottomPanelHeight = 19;
 constexpr int kRowHeight = 15;
-// The row text as record bytes, beside its display form.
-constexpr int kRowBytesRole = Qt::UserRole + 1;
 
 QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
     auto* panel = new QFrame(parent);
@@ -81,13 +79,11 @@ void TfMemViewer::CreateMemoPage() {
     AttachCopyMenu(Memo1);
 
     ListPanel = MakePanel(tsMemoPad, "ListPanel", middle);
-    ListBox1 = new QListWidget(ListPanel);
+    ListBox1 = new RowList(ListPanel);
     ListBox1->setObjectName("ListBox1");
     ListBox1->setGeometry(0, 0, middle.width(), middle.height());
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBox1->setStyleSheet("QListWidget { background: white; }");
+    ListBox1->setStyleSheet("QListView { background: white; }");
     plainDelegate_ = ListBox1->itemDelegate();
     memoDelegate_ = new OwnerDrawDelegate(
         [this](const QModelIndex& index, const Rect& rect, RowState state) {
@@ -95,10 +91,10 @@ void TfMemViewer::CreateMemoPage() {
         },
         kRowHeight, ListBox1);
     ListBox1->setItemDelegate(memoDelegate_);
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(ListBox1, &RowList::currentRowChanged, this, [this](int row) {
         if (!building_ && row >= 0) ListBox1Click();
     });
-    connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
+    connect(ListBox1, &RowList::rowClicked, this, [this](int) {
         // A click on the row that is already selected (the list came back by Done).
         if (!ListPanel->isHidden()) ListBox1Click();
     });
@@ -160,11 +156,6 @@ void TfMemViewer::CreateDrawingPage() {
 // ---------------------------------------------------------------------------------------------
 // The list
 
-int TfMemViewer::RowIndex(const QListWidget* list, int row) {
-    const QListWidgetItem* item = list->item(row);
-    return item ? item->data(Qt::UserRole).toInt() : -1;
-}
-
 void TfMemViewer::FillMemoCategories() {
     const QSignalBlocker block(CatCombo);
     CatCombo->clear();
@@ -176,8 +167,6 @@ void TfMemViewer::FillMemoCategories() {
 
 void TfMemViewer::BuildMemoList(int category) {
     building_ = true;
-    ListBox1->setSortingEnabled(false);
-    ListBox1->clear();
     PMemoPad1.SetFindString(FindString);
     MemoListRules rules;
     rules.category = category;
@@ -197,30 +186,35 @@ void TfMemViewer::BuildMemoList(int category) {
         }
         return f;
     };
-    // The system locale's order, without regard to case.
+    // The system locale's order, without regard to case (case-folded, as not every collation
+    // backend folds case itself); each title's key is made once.
     QCollator collator(QLocale::system());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    TitleCompare compare = [&](std::string_view a, std::string_view b) {
-        return collator.compare(RecordText(a), RecordText(b));
+    titleKeys_.assign(rules.alphabetical ? memos.size() : 0, std::nullopt);
+    auto key = [&](const MemoRow& row) -> const QCollatorSortKey& {
+        auto& slot = titleKeys_[static_cast<size_t>(row.index)];
+        if (!slot) slot = collator.sortKey(RecordText(row.title).toCaseFolded());
+        return *slot;
+    };
+    RowCompare compare = [&](const MemoRow& a, const MemoRow& b) {
+        return key(a).compare(key(b));
     };
     std::vector<MemoRow> rows =
         BuildMemoRows(static_cast<int>(memos.size()), facts, rules, compare);
-    for (const MemoRow& row : rows) {
-        auto* item = new QListWidgetItem(RecordText(row.text));
-        item->setData(Qt::UserRole, row.index);
-        item->setData(kRowBytesRole, QByteArray::fromStdString(row.text));
-        ListBox1->addItem(item);
-    }
+    titleKeys_.clear();
+    std::vector<ListRow> listRows;
+    listRows.reserve(rows.size());
+    for (MemoRow& row : rows) listRows.push_back(ListRow{std::move(row.text), row.index});
+    ListBox1->SetRows(std::move(listRows));
     building_ = false;
 }
 
 DrawOps TfMemViewer::ListBox1DrawItem(int row, const Rect& rect, RowState state) {
-    int index = RowIndex(ListBox1, row);
+    int index = ListBox1->RowIndex(row);
     if (index < 0) return {};
     PMemoPad1.SetMemoIndex(index);
     PMemoPad1.SetFindString(FindString);
-    return DrawMemoRow(rect, ListBox1->item(row)->data(kRowBytesRole).toByteArray().toStdString(),
-                       PMemoPad1.IsDeleted(), PMemoPad1.MatchesFindString(), FilterType, state);
+    return DrawMemoRow(rect, ListBox1->Rows()[static_cast<size_t>(row)].text, PMemoPad1.IsDeleted(), PMemoPad1.MatchesFindString(), FilterType, state);
 }
 
 void TfMemViewer::CatComboChange() {
@@ -238,7 +232,7 @@ void TfMemViewer::ListBox1Click() {
 }
 
 void TfMemViewer::OpenMemoRow(int row) {
-    int index = RowIndex(ListBox1, row);
+    int index = ListBox1->RowIndex(row);
     if (index < 0) return;
     // 1. and 2. An empty box with ten tab stops 21 points apart.
     Memo1->clear();

@@ -1,0 +1,148 @@
+// The window: building the memo list for 10,000 memos and painting its visible rows, and the
+// time from process start to the first paint of the window on the sample data.
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "tests/fixtures/AddressBookBuilder.h"
+#include "tests/fixtures/DateBookBuilder.h"
+#include "tests/fixtures/MemoPadBuilder.h"
+#include "tests/fixtures/ToDoBuilder.h"
+#include "viewer/ui/MemViewer.h"
+#include "viewer/ui/Seams.h"
+
+namespace {
+using namespace lodestar;
+
+// A folder with a memo pad of `count` memos (titles of 5 to 40 letters, a few line breaks,
+// five categories, every 17th private, every 53rd deleted), small files for the other three
+// and a settings file.
+struct MemoFolder {
+    QTemporaryDir dir;
+    std::string settings;
+
+    explicit MemoFolder(int count, bool alphabetical) {
+        const std::string root = dir.path().toStdString();
+        fixtures::MemoPadBuilder memos;
+        for (int c = 1; c <= 4; ++c) memos.Category(c, "Category " + std::to_string(c));
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> length(5, 40), letter('a', 'z'), category(0, 4);
+        for (int i = 0; i < count; ++i) {
+            std::string text;
+            int n = length(random);
+            for (int k = 0; k < n; ++k) text += k % 7 == 6 ? ' ' : char(letter(random));
+            text += "\r\nsecond line\tand a tab\r\nthird line";
+            memos.Memo({i + 1, i % 53 == 0 ? 4 : 0, text, i % 17 == 0 ? 1 : 0, category(random)});
+        }
+        memos.WriteTo(root + "/memopad.dat");
+        fixtures::AddressBookBuilder().WriteTo(root + "/address.dat");
+        fixtures::ToDoBuilder().WriteTo(root + "/todo.dat");
+        fixtures::DateBookBuilder().WriteTo(root + "/datebook.dat");
+        settings = root + "/lodestar.ini";
+        fixtures::WriteFile(settings, "[MEMOPAD]\nMemoPadFile=" + root + "/memopad.dat\n" +
+                                          "Category=5\nAlphaMemos=" + (alphabetical ? "1" : "0") +
+                                          "\n[ADDRESSBOOK]\nAddressBookFile=" + root +
+                                          "/address.dat\n[DATEBOOK]\nDateBookFile=" + root +
+                                          "/datebook.dat\n[TODOLIST]\nToDoListFile=" + root +
+                                          "/todo.dat\n[SETTINGS]\nActivePage=MemoPad\n");
+    }
+};
+
+// BuildMemoList for "All" (every memo but the deleted ones), then a paint of the list's visible
+// rows into an image, as a repaint of the shown window does.
+void BM_MemoListBuildAndPaint(benchmark::State& state) {
+    MemoFolder folder(static_cast<int>(state.range(0)), state.range(1) != 0);
+    TfMemViewer viewer(QStringList{QString::fromStdString(folder.settings)}, false);
+    if (!viewer.FormCreate()) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    viewer.show();
+    QCoreApplication::processEvents();
+    QImage target(viewer.ListBox1->viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        viewer.BuildMemoList(viewer.MemoCategory);
+        viewer.ListBox1->viewport()->render(&target);
+        benchmark::DoNotOptimize(target.bits());
+    }
+    state.counters["rows"] = viewer.ListBox1->count();
+}
+BENCHMARK(BM_MemoListBuildAndPaint)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->ArgNames({"memos", "alpha"})
+    ->Unit(benchmark::kMillisecond);
+
+// The program started on the sample data with LODESTAR_FIRST_PAINT=exit: the wall time from
+// starting the process to its "first-paint" line, and the program's own figure (milliseconds
+// from the process's start time to the paint).
+void BM_StartToFirstPaint(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString sample = dir.path() + "/sample";
+    if (QProcess::execute(LODESTAR_SAMPLE, {sample}) != 0) {
+        state.SkipWithError("lodestar-sample failed");
+        return;
+    }
+    const QString settings = dir.path() + "/Wayfinder.ini";
+    QFile ini(settings);
+    ini.open(QIODevice::WriteOnly);
+    ini.write(QString("[SETTINGS]\nActivePage=MemoPad\n[MEMOPAD]\nMemoPadFile=%1/memopad/memopad.dat\n"
+                      "[ADDRESSBOOK]\nAddressBookFile=%1/address/address.dat\n"
+                      "[DATEBOOK]\nDateBookFile=%1/datebook/datebook.dat\n"
+                      "[TODOLIST]\nToDoListFile=%1/todo/todo.dat\n")
+                  .arg(sample)
+                  .toUtf8());
+    ini.close();
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("LODESTAR_FIRST_PAINT", "exit");
+    double selfReported = 0;
+    for (auto _ : state) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        p.start(LODESTAR_PROGRAM, {settings});
+        QByteArray out;
+        while (!out.contains('\n') && p.waitForReadyRead(10000)) out += p.readAllStandardOutput();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (!out.startsWith("first-paint ")) {
+            state.SkipWithError("no first-paint line");
+            return;
+        }
+        selfReported += out.mid(12).trimmed().toDouble();
+        p.waitForFinished(10000);
+    }
+    state.counters["self_reported_ms"] =
+        benchmark::Counter(selfReported, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetMessageBox([](QWidget*, MessageKind, const QString&, const QString& text) {
+        qWarning("error box: %s", qPrintable(text));
+    });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
