@@ -98,12 +98,13 @@ void BM_StartToFirstPaint(benchmark::State& state) {
     const QString settings = dir.path() + "/Wayfinder.ini";
     QFile ini(settings);
     ini.open(QIODevice::WriteOnly);
-    ini.write(QString("[SETTINGS]\nActivePage=MemoPad\n[MEMOPAD]\nMemoPadFile=%1/memopad/memopad.dat\n"
-                      "[ADDRESSBOOK]\nAddressBookFile=%1/address/address.dat\n"
-                      "[DATEBOOK]\nDateBookFile=%1/datebook/datebook.dat\n"
-                      "[TODOLIST]\nToDoListFile=%1/todo/todo.dat\n")
-                  .arg(sample)
-                  .toUtf8());
+    ini.write(
+        QString("[SETTINGS]\nActivePage=MemoPad\n[MEMOPAD]\nMemoPadFile=%1/memopad/memopad.dat\n"
+                "[ADDRESSBOOK]\nAddressBookFile=%1/address/address.dat\n"
+                "[DATEBOOK]\nDateBookFile=%1/datebook/datebook.dat\n"
+                "[TODOLIST]\nToDoListFile=%1/todo/todo.dat\n")
+            .arg(sample)
+            .toUtf8());
     ini.close();
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(),

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -67,6 +68,9 @@ class TestMemViewer : public QObject {
     void noPasswordShowsNoDialog_data();
     void noPasswordShowsNoDialog();
     void escapeOnMemoPageOpensPageMenu();
+    void titleButtonsOpenThePageMenu_data();
+    void titleButtonsOpenThePageMenu();
+    void windowFrameAndFont();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -459,6 +463,71 @@ void TestMemViewer::escapeOnMemoPageOpensPageMenu() {
     // It opens just below the title button, at (3, 23) in the window.
     QCOMPARE(viewer->ABPopup->pos(), viewer->mapToGlobal(QPoint(3, 23)));
     viewer->ABPopup->close();
+}
+
+void TestMemViewer::titleButtonsOpenThePageMenu_data() {
+    QTest::addColumn<Page>("page");
+    QTest::addColumn<bool>("rightButton");
+    QTest::newRow("memo page, left click") << Page::MemoPad << false;
+    QTest::newRow("memo page, right click") << Page::MemoPad << true;
+    QTest::newRow("address page, left click") << Page::AddBook << false;
+    QTest::newRow("month page, right click") << Page::MonthView << true;
+    QTest::newRow("day page, left click") << Page::DayView << false;
+    QTest::newRow("to-do page, left click") << Page::ToDo << false;
+}
+
+void TestMemViewer::titleButtonsOpenThePageMenu() {
+    QFETCH(Page, page);
+    QFETCH(bool, rightButton);
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings();
+    auto viewer = StartViewer(data.Settings());
+    viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+    viewer->ShowPage(page);
+    TitleButton* title = nullptr;
+    for (TitleButton* b : viewer->PageWidget(page)->findChildren<TitleButton*>()) title = b;
+    QVERIFY(title);
+    QCOMPARE(title->geometry(), QRect(3, 3, 102, 19));
+    const QPoint at(20, 9);
+    if (rightButton)
+        QTest::mousePress(title, Qt::RightButton, {}, at);
+    else
+        QTest::mouseClick(title, Qt::LeftButton, {}, at);
+    QVERIFY(viewer->ABPopup->isVisible());
+    QCOMPARE(viewer->ABPopup->pos(),
+             rightButton ? title->mapToGlobal(at) : viewer->mapToGlobal(QPoint(3, 23)));
+    viewer->ABPopup->close();
+}
+
+void TestMemViewer::windowFrameAndFont() {
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings({{{"SETTINGS", "FontName"}, "Liberation Serif"}});
+    auto viewer = StartViewer(data.Settings());
+    QCOMPARE(viewer->windowTitle(), QString("Lodestar"));
+    QCOMPARE(viewer->size(), QSize(226, 242));
+    QCOMPARE(viewer->minimumSize(), viewer->maximumSize());
+    QVERIFY(!(viewer->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QCOMPARE(viewer->FontName(), QString("Liberation Serif"));
+    QCOMPARE(viewer->ListBox1->font().family(), QString("Liberation Serif"));
+    QCOMPARE(viewer->font().pixelSize(), 12);
+    // Every page of the stack, in order, and the page buttons at their places.
+    QStringList names;
+    for (int i = 0; i < viewer->PageControl1->count(); ++i)
+        names << viewer->PageControl1->widget(i)->objectName();
+    QCOMPARE(names, (QStringList{"tsMemoPad", "tsAddBook", "tsMonthView", "tsDayView", "tsToDo",
+                                 "tsTDShow", "tsTDDetail", "tsTDNote", "tsDrawing", "tsDBDetails",
+                                 "tsDBNote"}));
+    QCOMPARE(viewer->PageControl1->geometry(), QRect(0, 0, 226, 216));
+    QCOMPARE(viewer->ButtonPanel->geometry(), QRect(0, 216, 226, 26));
+    QCOMPARE(viewer->Image1->geometry(), QRect(0, 1, 15, 25));
+    QCOMPARE(viewer->SpeedButton1->geometry(), QRect(23, 1, 25, 25));
+    QCOMPARE(viewer->SpeedButton2->geometry(), QRect(62, 1, 25, 25));
+    QCOMPARE(viewer->SpeedButton3->geometry(), QRect(136, 1, 25, 25));
+    QCOMPARE(viewer->SpeedButton4->geometry(), QRect(176, 1, 25, 25));
+    QCOMPARE(viewer->Timer1->interval(), 30000);
 }
 
 QTEST_MAIN(TestMemViewer)

@@ -35,7 +35,6 @@ struct MemoListRules {
     bool alphabetical = false;
 };
 
-
 struct MemoRow {
     std::string title;  // cleaned title, raw bytes
     std::string text;   // "%2.0f" number, ". ", title

@@ -282,8 +282,8 @@ void TfMemViewer::EnterFirstRunState() {
     ShowPage(Page::MemoPad);
     building_ = true;
     ListBox1->setItemDelegate(plainDelegate_);
-    ListBox1->SetRows({{"First time running Lodestar:", -1},
-                       {"Press the green button to select files.", -1}});
+    ListBox1->SetRows(
+        {{"First time running Lodestar:", -1}, {"Press the green button to select files.", -1}});
     building_ = false;
     ListBox1->setEnabled(false);
     CatCombo->setEnabled(false);

@@ -196,9 +196,7 @@ void TfMemViewer::BuildMemoList(int category) {
         if (!slot) slot = collator.sortKey(RecordText(row.title).toCaseFolded());
         return *slot;
     };
-    RowCompare compare = [&](const MemoRow& a, const MemoRow& b) {
-        return key(a).compare(key(b));
-    };
+    RowCompare compare = [&](const MemoRow& a, const MemoRow& b) { return key(a).compare(key(b)); };
     std::vector<MemoRow> rows =
         BuildMemoRows(static_cast<int>(memos.size()), facts, rules, compare);
     titleKeys_.clear();
@@ -214,7 +212,8 @@ DrawOps TfMemViewer::ListBox1DrawItem(int row, const Rect& rect, RowState state)
     if (index < 0) return {};
     PMemoPad1.SetMemoIndex(index);
     PMemoPad1.SetFindString(FindString);
-    return DrawMemoRow(rect, ListBox1->Rows()[static_cast<size_t>(row)].text, PMemoPad1.IsDeleted(), PMemoPad1.MatchesFindString(), FilterType, state);
+    return DrawMemoRow(rect, ListBox1->Rows()[static_cast<size_t>(row)].text, PMemoPad1.IsDeleted(),
+                       PMemoPad1.MatchesFindString(), FilterType, state);
 }
 
 void TfMemViewer::CatComboChange() {

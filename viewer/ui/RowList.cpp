@@ -19,10 +19,14 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const {
         return {};
     const ListRow& row = rows_[static_cast<size_t>(index.row())];
     switch (role) {
-        case Qt::DisplayRole: return RecordText(row.text);
-        case Qt::UserRole: return row.index;
-        case kRowBytesRole: return QByteArray::fromStdString(row.text);
-        default: return {};
+        case Qt::DisplayRole:
+            return RecordText(row.text);
+        case Qt::UserRole:
+            return row.index;
+        case kRowBytesRole:
+            return QByteArray::fromStdString(row.text);
+        default:
+            return {};
     }
 }
 
@@ -39,14 +43,18 @@ RowList::RowList(QWidget* parent) : QListView(parent), model_(new RowListModel(t
             [this](const QModelIndex& index) { emit rowClicked(index.row()); });
 }
 
-void RowList::SetRows(std::vector<ListRow> rows) { model_->SetRows(std::move(rows)); }
+void RowList::SetRows(std::vector<ListRow> rows) {
+    model_->SetRows(std::move(rows));
+}
 
 int RowList::currentRow() const {
     QModelIndex current = currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void RowList::setCurrentRow(int row) { setCurrentIndex(model_->index(row, 0)); }
+void RowList::setCurrentRow(int row) {
+    setCurrentIndex(model_->index(row, 0));
+}
 
 QString RowList::itemText(int row) const {
     return model_->data(model_->index(row, 0), Qt::DisplayRole).toString();
@@ -57,6 +65,8 @@ int RowList::RowIndex(int row) const {
     return model_->Rows()[static_cast<size_t>(row)].index;
 }
 
-QRect RowList::RowRect(int row) const { return visualRect(model_->index(row, 0)); }
+QRect RowList::RowRect(int row) const {
+    return visualRect(model_->index(row, 0));
+}
 
 }  // namespace lodestar

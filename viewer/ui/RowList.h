@@ -19,7 +19,7 @@ struct ListRow {
 /// text's bytes.
 class RowListModel : public QAbstractListModel {
     Q_OBJECT
-public:
+  public:
     static constexpr int kRowBytesRole = Qt::UserRole + 1;
 
     using QAbstractListModel::QAbstractListModel;
@@ -29,14 +29,14 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-private:
+  private:
     std::vector<ListRow> rows_;
 };
 
 /// A single-selection list of rows with the row-number interface of a list box.
 class RowList : public QListView {
     Q_OBJECT
-public:
+  public:
     explicit RowList(QWidget* parent);
 
     /// Replaces every row; no row is selected afterwards.
@@ -53,12 +53,12 @@ public:
     /// The row's rectangle in the viewport.
     QRect RowRect(int row) const;
 
-signals:
+  signals:
     void currentRowChanged(int row);
     /// A mouse click on a row.
     void rowClicked(int row);
 
-private:
+  private:
     RowListModel* model_;
 };
 
