@@ -1,0 +1,171 @@
+// lodestar-dump datebook FILE [--from DAY] [--to DAY] [--now MOMENT]: the events of a date book
+// file with its indexes, the events of each day asked for and the pending alarms.
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "common/Clock.h"
+#include "common/Convert.h"
+#include "datafiles/DateBook.h"
+#include "tools/dump/Dump.h"
+
+namespace lodestar::dump {
+namespace {
+
+// A date-time number as a local ISO text, rounded to the nearest second; null outside the
+// years 1 to 9999.
+Json IsoDateTime(std::optional<DateTime> value) {
+    if (!value || !(*value > -693593.0 && *value < 2958466.0)) return nullptr;
+    long long seconds = std::llround(*value * 86400.0);
+    long long day = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    long long rest = seconds - day * 86400;
+    DateParts d = DecodeDate(static_cast<double>(day));
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day,
+                  static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+                  static_cast<int>(rest % 60));
+    return text;
+}
+
+std::string IsoDate(int day) {
+    DateParts d = DecodeDate(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
+}
+
+Json Number(std::optional<int> value) {
+    if (!value) return nullptr;
+    return *value;
+}
+
+// "YYYY-MM-DD", optionally followed by "THH:MM:SS".
+std::optional<DateTime> ParseMoment(const std::string& text, bool withTime) {
+    int y, mo, d, h = 0, mi = 0, s = 0, used = 0;
+    int fields = withTime ? std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h,
+                                        &mi, &s, &used)
+                          : std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &used);
+    if (fields != (withTime ? 6 : 3) || static_cast<size_t>(used) != text.size()) return {};
+    if (text.size() != (withTime ? 19u : 10u) || !IsValidDate(y, mo, d)) return {};
+    if (h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return {};
+    return EncodeDate(y, mo, d) + EncodeTime(h, mi, s);
+}
+
+DateTime DayOption(const ParsedArgs& parsed, const char* name, const std::string* fallback) {
+    const std::string* text = parsed.Option(name);
+    if (!text) text = fallback;
+    auto day = ParseMoment(*text, false);
+    if (!day) throw UsageError{std::string(name) + " needs a date YYYY-MM-DD, not " + *text};
+    return *day;
+}
+
+Json Record(TPDateBook& book, int i) {
+    book.SetEntryIndex(i);
+    auto number = [&](int position) { return Number(TryStrToInt(book.Value(position))); };
+    auto moment = [&](int position) { return IsoDateTime(TryStrToFloat(book.Value(position))); };
+    Json r;
+    r["index"] = i;
+    r["values"] = TextList(book.Values(i));
+    r["deleted"] = book.IsDeleted();
+    r["private"] = book.IsPrivate();
+    r["description"] = Text(book.Description());
+    r["note"] = Text(book.Note());
+    r["hasNote"] = book.HasNote();
+    r["start"] = moment(TPDateBook::kStart);
+    r["end"] = moment(TPDateBook::kEnd);
+    r["untimed"] = book.IsUntimed();
+    r["alarmSet"] = book.AlarmSet();
+    r["alarmAdvance"] = number(TPDateBook::kAlarmAdvance);
+    r["alarmUnit"] = number(TPDateBook::kAlarmUnit);
+    r["repeatType"] = number(TPDateBook::kRepeatType);
+    r["repeatInterval"] = number(TPDateBook::kRepeatInterval);
+    r["repeatEnd"] = moment(TPDateBook::kRepeatEnd);
+    r["repeatDayValue"] = number(TPDateBook::kRepeatDayValue);
+    r["repeatWeekValue"] = number(TPDateBook::kRepeatWeekValue);
+    return r;
+}
+
+Json IndexPairs(const std::vector<DayIndexEntry>& index) {
+    Json out = Json::array();
+    for (const auto& e : index) out.push_back(Json::array({e.day, e.record}));
+    return out;
+}
+
+// What the day and month views find for one day: the one-time events of the day's start-day
+// run and the repeating events that occur on it, no filter applied.
+Json Day(TPDateBook& book, int day) {
+    Json oneTime = Json::array(), repeating = Json::array();
+    for (const auto& e : book.StartDayRun(day)) {
+        book.SetEntryIndex(e.record);
+        if (TryStrToInt(book.Value(TPDateBook::kRepeatType)) == 0) oneTime.push_back(e.record + 1);
+    }
+    for (int n : book.RepeatingEvents()) {
+        book.SetEntryIndex(n - 1);
+        if (book.OccursOn(day)) repeating.push_back(n);
+    }
+    Json out;
+    out["oneTime"] = std::move(oneTime);
+    out["repeating"] = std::move(repeating);
+    return out;
+}
+
+int DumpDateBook(const std::vector<std::string>& args) {
+    ParsedArgs parsed = ParseArgs(args, {"--from", "--to", "--now"});
+    if (parsed.positional.size() != 1) throw UsageError{"datebook needs exactly one FILE"};
+    const std::string& file = parsed.positional[0];
+
+    std::optional<DateTime> from, to;
+    if (parsed.Option("--from") || parsed.Option("--to")) {
+        // One end alone asks for that one day.
+        const std::string* other =
+            parsed.Option("--from") ? parsed.Option("--from") : parsed.Option("--to");
+        from = DayOption(parsed, "--from", other);
+        to = DayOption(parsed, "--to", other);
+        if (*to - *from > 100000) throw UsageError{"--from to --to spans more than 100000 days"};
+    }
+    if (const std::string* now = parsed.Option("--now")) {
+        auto moment = ParseMoment(*now, true);
+        if (!moment) throw UsageError{"--now needs YYYY-MM-DDTHH:MM:SS, not " + *now};
+        SetClock([m = *moment] { return m; });
+    }
+
+    TPDateBook book;
+    book.SetInputFile(file);
+    book.LoadFromInputFile();
+
+    Json records = Json::array();
+    for (int i = 0; i < book.RecordCount(); ++i) records.push_back(Record(book, i));
+    Json days = Json::object();
+    if (from)
+        for (int d = DayNumber(*from); d <= DayNumber(*to); ++d) days[IsoDate(d)] = Day(book, d);
+    Json alarms = Json::array();
+    for (const auto& a : book.PendingAlarms()) {
+        Json alarm;
+        alarm["moment"] = IsoDateTime(a.moment);
+        alarm["record"] = a.record;
+        alarms.push_back(std::move(alarm));
+    }
+
+    Json doc;
+    doc["file"] = file;
+    doc["truncated"] = book.Truncated();
+    doc["categories"] = TextList(book.Categories());
+    doc["records"] = std::move(records);
+    doc["startDayIndex"] = IndexPairs(book.StartDayIndex());
+    doc["repeating"] = book.RepeatingEvents();
+    doc["exceptions"] = IndexPairs(book.ExceptionIndex());
+    doc["days"] = std::move(days);
+    doc["pendingAlarms"] = std::move(alarms);
+    Print(doc);
+    if (book.Truncated()) WarnTruncated(file);
+    return 0;
+}
+
+const Commands::Add kDateBook{Command{
+    "datebook", "datebook FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--now YYYY-MM-DDTHH:MM:SS]",
+    "the events of a date book file (datebook.dat), its indexes, days and pending alarms",
+    DumpDateBook}};
+
+}  // namespace
+}  // namespace lodestar::dump
