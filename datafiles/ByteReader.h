@@ -14,7 +14,7 @@ namespace lodestar {
 struct TruncatedData {};
 
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::string_view data) : data_(data) {}
 
     size_t Position() const { return pos_; }
@@ -58,7 +58,7 @@ public:
                                          (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
     }
 
-private:
+  private:
     std::string_view data_;
     size_t pos_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "common/FileImage.h"
 #include "common/Text.h"
 #include "common/TimeZone.h"
+#include "datafiles/LocalTimeCache.h"
 
 namespace lodestar {
 
@@ -19,8 +20,10 @@ struct StoredDateTime {
     int day;
 };
 StoredDateTime Store(DateTime value) {
-    StoredDateTime s{FloatToText(value), 0};
-    s.day = DayNumber(StrToFloat(s.text));
+    // Date-time numbers of desktop times are positive: the conversion truncates to the day.
+    StoredDateTime s{FloatToText(value), value >= 0 ? static_cast<int>(value) : DayNumber(value)};
+    // Only a value just below a whole day can read back as the next day.
+    if (value - s.day > 1.0 - 1e-6) s.day = DayNumber(StrToFloat(s.text));
     return s;
 }
 
@@ -67,6 +70,7 @@ void TPDateBook::Clear() {
     exceptions_.clear();
     alarms_.clear();
     rules_.clear();
+    ruleOf_.clear();
 }
 
 void TPDateBook::LoadFromInputFile() {
@@ -77,7 +81,7 @@ void TPDateBook::LoadFromInputFile() {
 void TPDateBook::LoadFromBuffer(std::string_view data) {
     Clear();
     // One answer of the zone for the whole load: every conversion below uses it.
-    const TimeZoneInfo zone = CurrentTimeZone();
+    LocalTimeCache toLocal(CurrentTimeZone());
     ByteReader in(data);
     FileHeader header;
     try {
@@ -95,14 +99,16 @@ void TPDateBook::LoadFromBuffer(std::string_view data) {
     layout.categoryField = kCategoryField;
     layout.integerText = [&](int field, std::int32_t value) -> std::string {
         if (field != 4 && field != 5) return IntToText(value);
-        StoredDateTime local = Store(DesktopTimeToLocal(value, zone));
-        if (field == 4) startDays_.push_back({local.day, record});
-        return std::move(local.text);
+        DateTime local = toLocal(value);
+        if (field == 5) return FloatToText(local);
+        StoredDateTime start = Store(local);
+        startDays_.push_back({start.day, record});
+        return std::move(start.text);
     };
     layout.readRepeatRule = [&](ByteReader& r, ValueList& values) {
         int exceptions = r.U16() & 0xFF;
         for (int k = 0; k < exceptions; ++k)
-            exceptions_.push_back({Store(DesktopTimeToLocal(r.I32(), zone)).day, record});
+            exceptions_.push_back({Store(toLocal(r.I32())).day, record});
         std::uint16_t flag = r.U16();
         bool withClass = flag == 0xFFFF;
         if (!withClass && (flag >> 8) != 0x80) {
@@ -138,7 +144,7 @@ void TPDateBook::LoadFromBuffer(std::string_view data) {
         }
         values.push_back(IntToText(type));
         values.push_back(IntToText(interval));
-        values.push_back(Store(DesktopTimeToLocal(end, zone)).text);
+        values.push_back(FloatToText(toLocal(end)));
         values.push_back(IntToText(day));
         values.push_back(IntToText(week));
     };
@@ -162,12 +168,13 @@ void TPDateBook::LoadFromBuffer(std::string_view data) {
 }
 
 void TPDateBook::CompileRules() {
-    rules_.assign(records_.Count(), RecordRule{});
-    for (const auto& e : exceptions_) rules_[static_cast<size_t>(e.record)].hasExceptions = true;
+    ruleOf_.assign(records_.Count(), -1);
+    rules_.clear();
+    rules_.reserve(repeating_.size());
     const int saved = entryIndex_;
-    for (int i = 0; i < RecordCount(); ++i) {
-        entryIndex_ = i;
-        if (Value(kRepeatType) == "0") continue;  // no rule: never occurs
+    // Only records with a rule can occur; any other record keeps "no rule" (-1).
+    for (int n : repeating_) {
+        entryIndex_ = n - 1;
         auto type = TryStrToInt(Value(kRepeatType));
         auto interval = TryStrToInt(Value(kRepeatInterval));
         auto start = TryStrToFloat(Value(kStart));
@@ -177,8 +184,12 @@ void TPDateBook::CompileRules() {
         // A record whose values are not those of a rule (fields with unknown codes move the
         // later values up) never occurs, instead of failing at every day the views test.
         if (!type || !interval || !start || !end || !day || !week) continue;
-        rules_[static_cast<size_t>(i)].rule =
-            CompileRule({*type, *interval, *start, *end, *day, *week});
+        ruleOf_[static_cast<size_t>(entryIndex_)] = static_cast<int>(rules_.size());
+        rules_.push_back({CompileRule({*type, *interval, *start, *end, *day, *week}), false});
+    }
+    for (const auto& e : exceptions_) {
+        int slot = ruleOf_[static_cast<size_t>(e.record)];
+        if (slot >= 0) rules_[static_cast<size_t>(slot)].hasExceptions = true;
     }
     entryIndex_ = saved;
 }
@@ -254,7 +265,9 @@ bool TPDateBook::MatchesFindString() const {
 bool TPDateBook::OccursOn(DateTime x) const {
     if (entryIndex_ < 0 || entryIndex_ >= RecordCount()) return false;
     if (!(x > -kMaxRuleDay && x < kMaxRuleDay)) return false;  // no such day
-    const RecordRule& r = rules_[static_cast<size_t>(entryIndex_)];
+    const int slot = ruleOf_[static_cast<size_t>(entryIndex_)];
+    if (slot < 0) return false;
+    const RecordRule& r = rules_[static_cast<size_t>(slot)];
     const int t = DayNumber(x);
     if (!RuleOccursOn(r.rule, t)) return false;
     if (!r.hasExceptions) return true;

@@ -143,7 +143,8 @@ class TPDateBook {
     std::vector<int> repeating_;
     std::vector<DayIndexEntry> exceptions_;
     std::vector<PendingAlarm> alarms_;
-    std::vector<RecordRule> rules_;  // one per record, made at load from its value list
+    std::vector<RecordRule> rules_;  // the rules of the repeating events, made at load
+    std::vector<int> ruleOf_;        // per record: its position in rules_, or -1
 };
 
 }  // namespace lodestar

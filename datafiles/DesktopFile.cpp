@@ -107,7 +107,7 @@ std::int32_t ReadEntryCount(ByteReader& in, int fields) {
 namespace {
 // Collects the values as one ValueList per record.
 class ValueListSink final : public RecordSink {
-public:
+  public:
     explicit ValueListSink(int fields, RecordRun& run) : fields_(fields), run_(run) {}
     void Expect(size_t records, size_t) override { run_.records.reserve(records); }
     void BeginRecord() override {
@@ -118,7 +118,7 @@ public:
     void EndRecord() override { run_.records.push_back(std::move(current_)); }
     void DropRecord() override { current_.clear(); }
 
-private:
+  private:
     int fields_;
     RecordRun& run_;
     ValueList current_;

@@ -87,7 +87,7 @@ RecordRun ReadRecords(ByteReader& in, const RecordLayout& layout,
 /// Receives the values of the generic record loop, for readers that keep their records in a
 /// store of their own instead of one ValueList per record.
 class RecordSink {
-public:
+  public:
     virtual ~RecordSink() = default;
     /// Called once before the first record: at most `records` records in `bytes` of data.
     virtual void Expect(size_t records, size_t bytes) {
