@@ -149,8 +149,7 @@ void TfMemViewer::CreateDrawingPage() {
     pDrawing->setFrameShape(QFrame::Box);
     imDrawing = new QLabel(pDrawing);
     imDrawing->setObjectName("imDrawing");
-    // Centred in the panel (28, 23 in the panel's original width).
-    imDrawing->setGeometry((width - 160) / 2, 23, 160, 140);
+    imDrawing->setGeometry(28, 23, 160, 140);
 }
 
 // ---------------------------------------------------------------------------------------------
