@@ -64,6 +64,8 @@ class RuleReader {
             if (Take(':') && (!Number(2, s) || s > 59)) return false;
         }
         seconds = (h * 60L + m) * 60L + s;
+        // The hours may reach the limit, the whole offset may not pass it (24:08 is no offset).
+        if (seconds > maxHours * 3600L) return false;
         if (negative) seconds = -seconds;
         return true;
     }

@@ -53,6 +53,7 @@ TEST(ParsePosixTimeZone, RulesMapOntoTheZoneFields) {
         {"EST5EDT", 300, -60, Rule{3, 2, 0, 2}, Rule{11, 1, 0, 2}},
         {"EST5EDT4:30", 300, -30, Rule{3, 2, 0, 2}, Rule{11, 1, 0, 2}},
         {"<-0330>+3:30", 210, 0, std::nullopt, std::nullopt},
+        {"XXX24", 1440, 0, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -85,6 +86,8 @@ TEST(ParsePosixTimeZone, TextsThatAreNoRule) {
         "5",
         "ES5",
         "EST25",
+        "LNN24:8",
+        "EST-24:00:01",
         "EST5EDT,M13.1.0,M10.5.0",
         "EST5EDT,M4.6.0,M10.5.0",
         "EST5EDT,M4.1.7,M10.5.0",
