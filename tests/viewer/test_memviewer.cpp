@@ -16,6 +16,7 @@
 #include "settings/IniFile.h"
 #include "settings/ui/PasswordDlg.h"
 #include "tests/viewer/ViewerSupport.h"
+#include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/Widgets.h"
 
 using namespace lodestar;
@@ -71,6 +72,10 @@ class TestMemViewer : public QObject {
     void titleButtonsOpenThePageMenu_data();
     void titleButtonsOpenThePageMenu();
     void windowFrameAndFont();
+    void firstShowReadsThePositionAgain();
+    void firstLoadLeavesTheFirstRunState();
+    void failingShutdownWriteIsReported();
+    void minimisingHidesTheWindow();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -528,6 +533,69 @@ void TestMemViewer::windowFrameAndFont() {
     QCOMPARE(viewer->SpeedButton3->geometry(), QRect(136, 1, 25, 25));
     QCOMPARE(viewer->SpeedButton4->geometry(), QRect(176, 1, 25, 25));
     QCOMPARE(viewer->Timer1->interval(), 30000);
+}
+
+void TestMemViewer::firstShowReadsThePositionAgain() {
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings({{{"SETTINGS", "Top"}, "0x20"}, {{"SETTINGS", "Left"}, "$10"}});
+    auto viewer = StartViewer(data.Settings());
+    QCOMPARE(viewer->pos(), QPoint(16, 32));
+    data.WriteSettings({{{"SETTINGS", "Top"}, "60"}, {{"SETTINGS", "Left"}, "abc"}});
+    viewer->show();
+    QCOMPARE(viewer->pos(), QPoint(0, 60));
+    QVERIFY(!viewer->FirstShow);
+    // Only the first showing reads it.
+    viewer->hide();
+    data.WriteSettings({{{"SETTINGS", "Top"}, "90"}});
+    viewer->show();
+    QCOMPARE(viewer->pos(), QPoint(0, 60));
+}
+
+void TestMemViewer::firstLoadLeavesTheFirstRunState() {
+    DataFolder data;
+    data.WriteSettings({}, /*withPaths=*/false);
+    auto viewer = StartViewer(data.Settings());
+    QVERIFY(viewer->InFirstRunState());
+    // What the preferences dialog's OK does once the four paths are chosen.
+    data.WriteFiles(ThreeMemos());
+    viewer->MemoPadFile = data.MemoPad();
+    viewer->AddressBookFile = data.Address();
+    viewer->DateBookFile = data.DateBook();
+    viewer->ToDoListFile = data.ToDo();
+    QVERIFY(viewer->AllFilesExist());
+    viewer->LoadAllFiles();
+    QVERIFY(!viewer->InFirstRunState());
+    QVERIFY(dynamic_cast<OwnerDrawDelegate*>(viewer->ListBox1->itemDelegate()));
+    QCOMPARE(RowTexts(viewer->ListBox1), QStringList{" 1. Groceries"});
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             viewer->ListBox1, viewer->CatCombo, viewer->SpeedButton1, viewer->SpeedButton2,
+             viewer->SpeedButton3, viewer->SpeedButton4, viewer->Label1})
+        QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+    viewer->SpeedButton3->click();
+    QCOMPARE(viewer->CurrentPage(), Page::ToDo);
+}
+
+void TestMemViewer::failingShutdownWriteIsReported() {
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    // Its folder is a file: the settings file can be neither read nor written.
+    const std::string unwritable = data.Address() + "/lodestar.ini";
+    StartViewer(unwritable).reset();
+    QCOMPARE(Messages(),
+             std::vector<QString>{QString::fromStdString("Unable to write to " + unwritable)});
+}
+
+void TestMemViewer::minimisingHidesTheWindow() {
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings();
+    auto viewer = StartViewer(data.Settings(), /*withTray=*/true);
+    viewer->show();
+    viewer->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();  // the minimise is answered from the event loop
+    QVERIFY(!viewer->isVisible());
+    QVERIFY(!viewer->isMinimized());
 }
 
 QTEST_MAIN(TestMemViewer)
