@@ -343,6 +343,10 @@ void TestMemoPage::openMemoAndDone() {
                       v.ListBox1->RowRect(secret).center());
     QVERIFY(v.ListPanel->isHidden());
     QCOMPARE(v.Label1->text(), QString("Memo 4 of 5"));
+    // Enter is the page's default button: Done.
+    QTest::keyClick(v.Memo1, Qt::Key_Return);
+    QVERIFY(!v.ListPanel->isHidden());
+    QCOMPARE(v.Label1->text(), QString("Memo List"));
 }
 
 void TestMemoPage::memoPageButton() {
@@ -426,8 +430,8 @@ void TestMemoPage::drawingToClipboard() {
     for (int x = 0; x < 160; x += 17)
         QCOMPARE(copied.pixelColor(x, 139).rgb(), QColor(Qt::black).rgb());
     QCOMPARE(copied.pixelColor(80, 70).rgb(), QColor(Qt::white).rgb());
-    // Done returns to the memo, still open.
-    v.bDrawDone->click();
+    // Done (or Enter, its default button) returns to the memo, still open.
+    QTest::keyClick(&v, Qt::Key_Enter);
     QCOMPARE(v.CurrentPage(), Page::MemoPad);
     QVERIFY(v.ListPanel->isHidden());
 }
