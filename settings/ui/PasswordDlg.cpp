@@ -49,9 +49,19 @@ void TPasswordDlg::OKBtnClick() {
     QString text = Password->text();
     std::string entry =
         IsCurrentPasswordForm(stored_) ? text.toStdString() : Utf8ToCp1252(text.toStdString());
-    text.fill(QChar(0));
     bool right = CheckPassword(stored_, entry);
     WipeSecret(entry);
+    if (right && NeedsRehash(stored_)) {
+        // The new form hashes the UTF-8 text, as the preferences dialog stores it.
+        std::string utf8 = text.toStdString();
+        try {
+            rehashed_ = MakeStoredPassword(utf8);
+        } catch (const std::exception&) {
+            rehashed_.clear();  // hashing failed: the old value stays, start-up goes on
+        }
+        WipeSecret(utf8);
+    }
+    text.fill(QChar(0));
     Password->clear();
     if (right)
         accept();
@@ -63,7 +73,7 @@ void TPasswordDlg::CancelBtnClick() {
     reject();
 }
 
-bool RunPasswordGate(std::string stored, QWidget* parent) {
+bool RunPasswordGate(std::string stored, QWidget* parent, std::string* rehashed) {
     if (!PasswordIsSet(stored)) {
         WipeSecret(stored);
         return true;
@@ -71,7 +81,9 @@ bool RunPasswordGate(std::string stored, QWidget* parent) {
     TPasswordDlg dialog(stored, parent);
     WipeSecret(stored);
     // Escape and the close box reject as Cancel does.
-    return dialog.exec() == QDialog::Accepted;
+    bool right = dialog.exec() == QDialog::Accepted;
+    if (right && rehashed) *rehashed = dialog.RehashedValue();
+    return right;
 }
 
 }  // namespace lodestar

@@ -29,12 +29,18 @@ class TPasswordDlg : public QDialog {
     void OKBtnClick();
     void CancelBtnClick();
 
+    /// After a right entry against a value that should be stored anew (a legacy value), the
+    /// new value in the current form; empty otherwise. It holds a hash, never the password.
+    const std::string& RehashedValue() const { return rehashed_; }
+
   private:
     std::string stored_;
+    std::string rehashed_;
 };
 
 /// The gate: true when no password is set, or when the dialog was left with the right one.
-/// The stored value is wiped before it returns.
-bool RunPasswordGate(std::string stored, QWidget* parent = nullptr);
+/// The stored value is wiped before it returns. When the right entry matched a value that
+/// should be stored anew, `rehashed` receives its current form (else it is left empty).
+bool RunPasswordGate(std::string stored, QWidget* parent = nullptr, std::string* rehashed = nullptr);
 
 }  // namespace lodestar

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "settings/IniFile.h"
+#include "settings/Password.h"
 #include "settings/ui/PasswordDlg.h"
 #include "tests/viewer/ViewerSupport.h"
 #include "viewer/ui/OwnerDraw.h"
@@ -422,10 +423,16 @@ void TestMemViewer::passwordGate() {
         // Refused: no data file was read.
         QCOMPARE(viewer->PMemoPad1.Memos().empty(), !accepted);
     }
-    if (!accepted)
+    if (!accepted) {
         QCOMPARE(data.SettingsBytes(), before);
-    else
+    } else {
         QVERIFY(data.SettingsBytes() != before);
+        // The right entry stored the password anew in the current form.
+        std::string now = IniFile(data.Settings()).ReadString("SETTINGS", "Password", "");
+        QVERIFY(IsCurrentPasswordForm(now));
+        QVERIFY(CheckPassword(now, "SeCret7"));
+        QVERIFY(!CheckPassword(now, "Secret7"));
+    }
 }
 
 void TestMemViewer::noPasswordShowsNoDialog_data() {

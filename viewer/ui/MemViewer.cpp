@@ -226,7 +226,17 @@ bool TfMemViewer::FormCreate() {
     // 4. The password gate, before any other setting is read.
     {
         std::string stored = IniFile(SettingsPath).ReadString(kSectionSettings, "Password", "");
-        if (!RunPasswordGate(std::move(stored), this)) return false;
+        std::string rehashed;
+        if (!RunPasswordGate(std::move(stored), this, &rehashed)) return false;
+        // A legacy value does not outlive its first right entry. A failed write keeps it.
+        if (!rehashed.empty()) {
+            try {
+                IniFile ini(SettingsPath);
+                ini.WriteString(kSectionSettings, "Password", rehashed);
+                ini.Save();
+            } catch (const std::exception&) {
+            }
+        }
     }
     started_ = true;
     // 5. and 6. The start-up read, then the to-do display options.
