@@ -2,6 +2,8 @@
 // and deleted rules, colours read from the painted rows), opening a memo and Done, the page
 // button, the Drawing button and page, the clipboard, the copy menu and the page menu.
 
+#include <QAbstractItemView>
+#include <QStyleOptionViewItem>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -239,6 +241,11 @@ void TestMemoPage::categoryBoxSelection() {
     QCOMPARE(combo->itemText(0), QString("Unfiled"));
     QCOMPARE(combo->itemText(3), QString("All"));
     QCOMPARE(combo->currentText(), selected);
+    // Fifteen rows of 15 pixels drop down.
+    QCOMPARE(combo->maxVisibleItems(), 15);
+    QStyleOptionViewItem option;
+    option.initFrom(combo->view());
+    QCOMPARE(combo->itemDelegate()->sizeHint(option, combo->model()->index(0, 0)).height(), 15);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -30,6 +31,18 @@ namespace {
 constexpr int kTopPanelHeight = 25;
 constexpr int kBottomPanelHeight = 19;
 constexpr int kRowHeight = 15;
+
+// The drop-down rows of a category box: a fixed height, as on the handheld's desktop.
+class FixedRowDelegate : public QStyledItemDelegate {
+  public:
+    FixedRowDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+  private:
+    int height_;
+};
 
 QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
     auto* panel = new QFrame(parent);
@@ -64,6 +77,7 @@ void TfMemViewer::CreateMemoPage() {
     CatCombo->setObjectName("CatCombo");
     CatCombo->setGeometry(114, 1, width - 114 - 1, 22);
     CatCombo->setMaxVisibleItems(15);
+    CatCombo->setItemDelegate(new FixedRowDelegate(kRowHeight, CatCombo));
     CatCombo->setPlaceholderText("Category");
     connect(CatCombo, &QComboBox::activated, this, &TfMemViewer::CatComboChange);
 
