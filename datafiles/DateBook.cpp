@@ -97,8 +97,8 @@ void TPDateBook::LoadFromBuffer(std::string_view data) {
     RecordLayout layout;
     layout.fields = kFields;
     layout.categoryField = kCategoryField;
+    layout.integerTextFields = (1u << 4) | (1u << 5);  // start and end: desktop times
     layout.integerText = [&](int field, std::int32_t value) -> std::string {
-        if (field != 4 && field != 5) return IntToText(value);
         DateTime local = toLocal(value);
         if (field == 5) return FloatToText(local);
         StoredDateTime start = Store(local);
@@ -268,8 +268,9 @@ bool TPDateBook::OccursOn(DateTime x) const {
     const int slot = ruleOf_[static_cast<size_t>(entryIndex_)];
     if (slot < 0) return false;
     const RecordRule& r = rules_[static_cast<size_t>(slot)];
-    const int t = DayNumber(x);
-    if (!RuleOccursOn(r.rule, t)) return false;
+    const int t = static_cast<int>(x);  // toward zero, as DayNumber, without a library call
+    if (lastDay_.day != t) lastDay_ = FactsOfDay(t);
+    if (!RuleOccursOn(r.rule, lastDay_)) return false;
     if (!r.hasExceptions) return true;
     // The record's own exception dates only; other records' exceptions that day do not count.
     auto run = ExceptionRun(t);

@@ -145,6 +145,8 @@ class TPDateBook {
     std::vector<PendingAlarm> alarms_;
     std::vector<RecordRule> rules_;  // the rules of the repeating events, made at load
     std::vector<int> ruleOf_;        // per record: its position in rules_, or -1
+    // The day last tested: the views test every repeating event on one day in turn.
+    mutable DayFacts lastDay_ = FactsOfDay(0);
 };
 
 }  // namespace lodestar

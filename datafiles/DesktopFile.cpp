@@ -137,7 +137,8 @@ bool ReadRecords(ByteReader& in, const RecordLayout& layout, const CategoryPosit
                  RecordSink& sink) {
     char number[16];
     auto appendInteger = [&](int field, std::int32_t value) {
-        if (layout.integerText) {
+        if (layout.integerText &&
+            (layout.integerTextFields == 0 || ((layout.integerTextFields >> field) & 1) != 0)) {
             sink.Append(layout.integerText(field, value));
             return;
         }

@@ -70,6 +70,9 @@ struct RecordLayout {
     /// Text of an integer field; null means its decimal text. The date book converts its
     /// desktop-time fields here.
     std::function<std::string(int field, std::int32_t value)> integerText;
+    /// When not 0, only the fields whose bit (1 << field) is set go through integerText; the
+    /// others get their decimal text without a call.
+    std::uint32_t integerTextFields = 0;
     /// Reads a code-8 field after its type code; null means code 8 adds nothing.
     std::function<void(ByteReader& in, ValueList& values)> readRepeatRule;
 };

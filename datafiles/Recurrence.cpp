@@ -70,43 +70,43 @@ CompiledRule CompileRule(const RepeatRule& rule) {
     return c;
 }
 
-bool RuleOccursOn(const CompiledRule& c, int t) {
+DayFacts FactsOfDay(int day) {
+    Ymd x = CivilFromDay(day);
+    return {day, x.y, x.m, x.d, WeekdayIndex(day), MonthLength(x.y, x.m)};
+}
+
+bool RuleOccursOn(const CompiledRule& c, const DayFacts& x) {
+    const int t = x.day;
     if (t < c.startDay || t > c.endDay) return false;
     switch (c.type) {
         case kRepeatDaily:
             return EveryNth(static_cast<long>(t) - c.startDay, c.interval);
         case kRepeatWeekly: {
-            int w = WeekdayIndex(t);  // bit w of the mask: bit 0 Sunday .. bit 6 Saturday
-            if (((c.dayValue >> w) & 1) == 0) return false;
-            long weeks = (static_cast<long>(t) - (w + 1) - c.startWeek) / 7;
+            // Bit w of the mask: bit 0 Sunday .. bit 6 Saturday.
+            if (((c.dayValue >> x.weekday) & 1) == 0) return false;
+            long weeks = (static_cast<long>(t) - (x.weekday + 1) - c.startWeek) / 7;
             return EveryNth(weeks, c.interval);
         }
         case kRepeatMonthlyByWeekday: {
-            Ymd x = CivilFromDay(t);
-            if (!EveryNth(static_cast<long>(x.y) * 12 + x.m - c.startMonth, c.interval))
+            if (!EveryNth(static_cast<long>(x.year) * 12 + x.month - c.startMonth, c.interval))
                 return false;
             // The n-th weekday of the month, one week earlier when it does not exist (n = 5 is
             // the last); a day that still does not exist in the month never matches.
-            int g = WeekdayIndex(t - x.d + 1) + 1;  // weekday of the 1st, 1 = Sunday
+            int g = (x.weekday - (x.dayOfMonth - 1) % 7 + 7) % 7 + 1;  // the 1st, 1 = Sunday
             int w = c.dayValue + 1;
             long d = ((w - g + 7) % 7) + 1 + static_cast<long>(c.weekValue) * 7;
-            if (d > MonthLength(x.y, x.m)) d -= 7;
-            return d == x.d;
+            if (d > x.monthLength) d -= 7;
+            return d == x.dayOfMonth;
         }
-        case kRepeatMonthlyByDate: {
-            Ymd x = CivilFromDay(t);
-            if (!EveryNth(static_cast<long>(x.y) * 12 + x.m - c.startMonth, c.interval))
+        case kRepeatMonthlyByDate:
+            if (!EveryNth(static_cast<long>(x.year) * 12 + x.month - c.startMonth, c.interval))
                 return false;
-            if (x.d == c.startDayOfMonth) return true;
-            int last = MonthLength(x.y, x.m);
-            return last < c.startDayOfMonth && x.d == last;
-        }
-        case kRepeatYearly: {
-            Ymd x = CivilFromDay(t);
-            if (!EveryNth(static_cast<long>(x.y) - c.startYear, c.interval)) return false;
-            if (x.m == c.startMonthOfYear && x.d == c.startDayOfMonth) return true;
-            return c.startsOnLeapDay && x.m == 2 && x.d == 28 && !LeapYear(x.y);
-        }
+            if (x.dayOfMonth == c.startDayOfMonth) return true;
+            return x.monthLength < c.startDayOfMonth && x.dayOfMonth == x.monthLength;
+        case kRepeatYearly:
+            if (!EveryNth(static_cast<long>(x.year) - c.startYear, c.interval)) return false;
+            if (x.month == c.startMonthOfYear && x.dayOfMonth == c.startDayOfMonth) return true;
+            return c.startsOnLeapDay && x.month == 2 && x.dayOfMonth == 28 && x.monthLength == 28;
         default:
             return false;
     }

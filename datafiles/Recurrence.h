@@ -50,8 +50,24 @@ struct CompiledRule {
 
 CompiledRule CompileRule(const RepeatRule& rule);
 
-/// True when the rule occurs on the day `day` (a day number); exceptions are not looked at.
-bool RuleOccursOn(const CompiledRule& rule, int day);
+/// What the rules look at of a day; worked out once when many rules are tested on one day.
+struct DayFacts {
+    int day = 0;  // the day number
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    int weekday = 0;  // 0 Sunday .. 6 Saturday
+    int monthLength = 0;
+};
+DayFacts FactsOfDay(int day);
+
+/// True when the rule occurs on the day; exceptions are not looked at.
+bool RuleOccursOn(const CompiledRule& rule, const DayFacts& day);
+
+/// The same for a day number.
+inline bool RuleOccursOn(const CompiledRule& rule, int day) {
+    return RuleOccursOn(rule, FactsOfDay(day));
+}
 
 /// The same for a rule value and a date-time; only the day of `x` counts.
 bool RuleOccursOn(const RepeatRule& rule, DateTime x);
