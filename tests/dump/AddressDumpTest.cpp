@@ -1,13 +1,11 @@
 // lodestar-dump address: a small address book beside the exact JSON it prints.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "tests/dump/DumpSupport.h"
 #include "tests/fixtures/AddressBookBuilder.h"
 
 namespace lodestar {
@@ -16,35 +14,12 @@ namespace {
 using fixtures::AddressBookBuilder;
 using fixtures::AddressRecord;
 
-struct Run {
-    int status = -1;
-    std::string out;
-};
-
-// Runs lodestar-dump in `dir` so that the file name in the output is the relative one.
-Run RunDumpIn(const std::filesystem::path& dir, const std::string& args) {
-    std::string command =
-        "cd '" + dir.string() + "' && '" LODESTAR_DUMP "' " + args + " 2>/dev/null";
-    Run run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-class AddressDump : public testing::Test {
+// Runs lodestar-dump in the test's folder so that the file name in the output is the relative one.
+class AddressDump : public dumptest::DumpFolderTest {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("lodestar-dump-address-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
+    dumptest::DumpRun Dump(const std::vector<std::string>& args) {
+        return dumptest::RunDump(args, {.dir = dir_});
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
 };
 
 std::string SmallBook() {
@@ -80,7 +55,7 @@ std::string SmallBook() {
 
 TEST_F(AddressDump, PrintsTheSchema) {
     fixtures::WriteFile((dir_ / "address.dat").string(), SmallBook());
-    auto run = RunDumpIn(dir_, "address address.dat");
+    auto run = Dump({"address", "address.dat"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, R"({
   "file": "address.dat",
@@ -198,17 +173,18 @@ TEST_F(AddressDump, PrintsTheSchema) {
 TEST_F(AddressDump, CutFileAndErrors) {
     std::string bytes = SmallBook();
     fixtures::WriteFile((dir_ / "cut.dat").string(), bytes.substr(0, bytes.size() - 4));
-    auto run = RunDumpIn(dir_, "address cut.dat");
+    auto run = Dump({"address", "cut.dat"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("\"truncated\": true"), std::string::npos);
     EXPECT_NE(run.out.find("\"index\": 0"), std::string::npos);
     EXPECT_EQ(run.out.find("\"index\": 1"), std::string::npos);
 
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         int status;
-    } cases[] = {{"address missing.dat", 1}, {"address", 2}, {"address a b", 2}};
-    for (const auto& c : cases) EXPECT_EQ(RunDumpIn(dir_, c.args).status, c.status) << c.args;
+    } cases[] = {{{"address", "missing.dat"}, 1}, {{"address"}, 2}, {{"address", "a", "b"}, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Dump(c.args).status, c.status) << testing::PrintToString(c.args);
 }
 
 }  // namespace

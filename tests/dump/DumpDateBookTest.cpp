@@ -2,16 +2,13 @@
 // print, with the zone of the child process set through TZ.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/dump/DumpSupport.h"
 #include "tests/fixtures/DateBookBuilder.h"
 
 namespace lodestar {
@@ -23,30 +20,6 @@ using fixtures::DateBookEvent;
 using fixtures::Rule;
 using fixtures::UtcSeconds;
 
-struct DateBookDumpRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadBack(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::string ShellQuote(const std::string& arg) {
-    std::string q(1, '\'');
-    for (char c : arg) {
-        if (c == '\'')
-            q.append("'\\''");
-        else
-            q.push_back(c);
-    }
-    q.push_back('\'');
-    return q;
-}
-
 DateBookEvent Event(std::int32_t start, std::int32_t end, std::string description) {
     DateBookEvent e;
     e.start = start;
@@ -55,29 +28,11 @@ DateBookEvent Event(std::int32_t start, std::int32_t end, std::string descriptio
     return e;
 }
 
-class DumpDateBook : public testing::Test {
+class DumpDateBook : public dumptest::DumpFolderTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) /
-               ("dump-datebook-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    DateBookDumpRun Dump(const std::string& tz, const std::vector<std::string>& args) {
-        std::string cmd = "TZ=" + ShellQuote(tz) + " " + ShellQuote(LODESTAR_DUMP);
-        for (const auto& a : args) cmd.append(" ").append(ShellQuote(a));
-        auto out = dir_ / "stdout", err = dir_ / "stderr";
-        cmd.append(" >").append(ShellQuote(out.string()));
-        cmd.append(" 2>").append(ShellQuote(err.string()));
-        int raw = std::system(cmd.c_str());
-        DateBookDumpRun r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadBack(out);
-        r.err = ReadBack(err);
-        return r;
+    // Runs lodestar-dump with its zone set through TZ.
+    static dumptest::DumpRun Dump(const std::string& tz, const std::vector<std::string>& args) {
+        return dumptest::RunDump(args, {.env = {{"TZ", tz}}});
     }
 
     // Categories in file order; a one-time event with an alarm and a note in the code page; a
@@ -117,8 +72,6 @@ class DumpDateBook : public testing::Test {
         b.Event(rent);
         return b;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(DumpDateBook, PrintsTheGoldenJson) {

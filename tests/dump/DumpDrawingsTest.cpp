@@ -1,14 +1,12 @@
 // Golden tests of `lodestar-dump drawings`: a small drawing database beside the JSON it prints.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
+#include "tests/dump/DumpSupport.h"
 #include "tests/fixtures/DesktopFileBuilder.h"
 #include "tests/fixtures/DrawingDbBuilder.h"
 
@@ -19,44 +17,18 @@ namespace fs = std::filesystem;
 using fixtures::DrawingDbBuilder;
 using fixtures::FilledDrawing;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct DumpRun {
-    int status;
-    std::string out, err;
-};
-
-class DumpDrawings : public testing::Test {
+class DumpDrawings : public dumptest::DumpFolderTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) /
-               ("dump-drawings-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Write(const std::string& name, const std::string& bytes) {
         auto path = (dir_ / name).string();
         fixtures::WriteFile(path, bytes);
         return path;
     }
 
-    DumpRun Dump(const std::string& args) {
-        auto out = dir_ / "stdout", err = dir_ / "stderr";
-        std::string command = std::string(LODESTAR_DUMP) + " drawings " + args + " >" +
-                              out.string() + " 2>" + err.string();
-        int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+    static dumptest::DumpRun Dump(std::vector<std::string> args) {
+        args.insert(args.begin(), "drawings");
+        return dumptest::RunDump(args);
     }
-
-    fs::path dir_;
 };
 
 TEST_F(DumpDrawings, GoldenOutput) {
@@ -159,7 +131,7 @@ TEST_F(DumpDrawings, GoldenOutput) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto path = Write("MemoPlusDrawingDB.PDB", c.file);
-        auto run = Dump(path);
+        auto run = Dump({path});
         EXPECT_EQ(run.status, 0);
         std::string expected = c.json;
         expected.replace(expected.find("%s"), 2, path);
@@ -181,7 +153,7 @@ TEST_F(DumpDrawings, ImagesAsPbmFiles) {
                                     .G010(3, "b", second)
                                     .Build());
     auto images = dir_ / "images";  // made by the command
-    auto run = Dump(path + " --images " + images.string());
+    auto run = Dump({path, "--images", images.string()});
     ASSERT_EQ(run.status, 0) << run.err;
 
     const std::string header = "P4\n160 140\n";
@@ -191,7 +163,7 @@ TEST_F(DumpDrawings, ImagesAsPbmFiles) {
     } cases[] = {{"1.pbm", first}, {"2.pbm", second}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        auto pbm = ReadFile(images / c.file);
+        auto pbm = dumptest::ReadBack(images / c.file);
         ASSERT_EQ(pbm.size(), header.size() + 2800);
         EXPECT_EQ(pbm.substr(0, header.size()), header);
         EXPECT_EQ(pbm.substr(header.size()), c.drawing);  // 1 = black, rows of 20 bytes
@@ -203,16 +175,18 @@ TEST_F(DumpDrawings, ImagesAsPbmFiles) {
 TEST_F(DumpDrawings, Failures) {
     struct Case {
         const char* name;
-        std::string args;
+        std::vector<std::string> args;
         int status;
         std::string err;
     } cases[] = {
-        {"refused type", Write("g011.PDB", DrawingDbBuilder("G011G201").Build()), 1,
+        {"refused type",
+         {Write("g011.PDB", DrawingDbBuilder("G011G201").Build())},
+         1,
          "lodestar-dump: Not a Memo PLUS File\n"},
-        {"missing file", (dir_ / "missing.PDB").string(), 1, "lodestar-dump: cannot open"},
-        {"no file", "", 2, "lodestar-dump: one FILE expected"},
-        {"unknown option", "x --pictures y", 2, "lodestar-dump: unknown option --pictures"},
-        {"option without value", "x --images", 2, "lodestar-dump: --images needs a value"},
+        {"missing file", {(dir_ / "missing.PDB").string()}, 1, "lodestar-dump: cannot open"},
+        {"no file", {}, 2, "lodestar-dump: one FILE expected"},
+        {"unknown option", {"x", "--pictures", "y"}, 2, "lodestar-dump: unknown option --pictures"},
+        {"option without value", {"x", "--images"}, 2, "lodestar-dump: --images needs a value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,74 +1,27 @@
 // Golden tests of `lodestar-dump memopad`: a small memo pad file beside the JSON it must print.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/dump/DumpSupport.h"
 #include "tests/fixtures/MemoPadBuilder.h"
 
 namespace lodestar {
 namespace {
 
 namespace fs = std::filesystem;
+using dumptest::DumpRun;
+using dumptest::RunDump;
 using fixtures::MemoPadBuilder;
 using fixtures::MemoRecord;
 using namespace std::string_literals;
 
-struct DumpRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& arg) {
-    std::string q(1, '\'');
-    for (char c : arg) {
-        if (c == '\'')
-            q.append("'\\''");
-        else
-            q.push_back(c);
-    }
-    q.push_back('\'');
-    return q;
-}
-
-class DumpMemoPad : public testing::Test {
+class DumpMemoPad : public dumptest::DumpFolderTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) /
-               ("dump-memopad-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    DumpRun Dump(const std::vector<std::string>& args) {
-        std::string cmd = Quote(LODESTAR_DUMP);
-        for (const auto& a : args) cmd.append(" ").append(Quote(a));
-        auto out = dir_ / "stdout", err = dir_ / "stderr";
-        cmd.append(" >").append(Quote(out.string())).append(" 2>").append(Quote(err.string()));
-        int raw = std::system(cmd.c_str());
-        DumpRun r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = Slurp(out);
-        r.err = Slurp(err);
-        return r;
-    }
-
     // Categories out of order, a private memo, a deleted one, code page bytes, a zero byte
     // inside a text, a category index without an entry and an empty memo.
     static MemoPadBuilder Fixture() {
@@ -90,14 +43,12 @@ class DumpMemoPad : public testing::Test {
         file.Memo(4, "");
         return file;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(DumpMemoPad, PrintsTheGoldenJson) {
     auto path = (dir_ / "memopad.dat").string();
     Fixture().WriteTo(path);
-    DumpRun r = Dump({"memopad", path});
+    DumpRun r = RunDump({"memopad", path});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     const std::string expected = R"({
@@ -155,7 +106,7 @@ TEST_F(DumpMemoPad, TitleBeforeCleaning) {
     auto path = (dir_ / "memopad.dat").string();
     std::string longLine = "Tabs\tand\nline feeds stay in the title" + std::string(40, '.');
     MemoPadBuilder().Memo(9, longLine + "\rsecond").WriteTo(path);
-    DumpRun r = Dump({"memopad", path});
+    DumpRun r = RunDump({"memopad", path});
     ASSERT_EQ(r.status, 0);
     auto doc = nlohmann::json::parse(r.out);
     EXPECT_EQ(doc["memos"][0]["title"], longLine.substr(0, 50));
@@ -167,7 +118,7 @@ TEST_F(DumpMemoPad, TruncatedFileKeepsTheCompleteMemos) {
     auto path = (dir_ / "cut.dat").string();
     std::string bytes = Fixture().Build();
     fixtures::WriteFile(path, bytes.substr(0, bytes.size() - 5));
-    DumpRun r = Dump({"memopad", path});
+    DumpRun r = RunDump({"memopad", path});
     EXPECT_EQ(r.status, 0);
     auto doc = nlohmann::json::parse(r.out);
     EXPECT_EQ(doc["truncated"], true);
@@ -195,7 +146,7 @@ TEST_F(DumpMemoPad, FailuresAndExitStatus) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DumpRun r = Dump(c.args);
+        DumpRun r = RunDump(c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, "");
         for (const auto& part : c.inErr) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;

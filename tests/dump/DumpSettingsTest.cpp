@@ -1,15 +1,12 @@
 // lodestar-dump settings: a small settings file beside the exact JSON it prints.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/dump/DumpSupport.h"
 #include "tests/fixtures/DesktopFileBuilder.h"
 
 namespace lodestar {
@@ -17,49 +14,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct DumpRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const fs::path& p) {
-    std::string s;
-    if (FILE* f = std::fopen(p.c_str(), "rb")) {
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) s.append(buf.data(), n);
-        std::fclose(f);
-    }
-    return s;
-}
-
-class SettingsDump : public testing::Test {
+class SettingsDump : public dumptest::DumpFolderTest {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("lodestar-dump-settings-" + std::to_string(getpid()));
+        DumpFolderTest::SetUp();
         fs::create_directories(dir_ / "config");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     /// Runs lodestar-dump with the configuration folder inside the test's folder.
-    DumpRun Dump(const std::string& args) {
-        std::string command = "XDG_CONFIG_HOME='" + (dir_ / "config").string() + "' '" +
-                              LODESTAR_DUMP "' " + args + " 2>'" + (dir_ / "err").string() + "'";
-        DumpRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
-        int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.err = Slurp(dir_ / "err");
-        return run;
+    dumptest::DumpRun Dump(const std::vector<std::string>& args) {
+        return dumptest::RunDump(args, {.env = {{"XDG_CONFIG_HOME", (dir_ / "config").string()}}});
     }
     std::string Config(const std::string& name) const { return (dir_ / "config" / name).string(); }
-
-    fs::path dir_;
 };
 
 std::string Defaults(const std::string& file) {
@@ -115,15 +81,15 @@ std::string Defaults(const std::string& file) {
 
 TEST_F(SettingsDump, MissingFileGivesEveryDefault) {
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         std::string file;
     } cases[] = {
-        {"settings", Config("Wayfinder.ini")},  // the default settings file
-        {"settings my.ini", Config("my.ini")},  // a bare name: the config folder too
-        {"settings '" + (dir_ / "none.ini").string() + "'", (dir_ / "none.ini").string()},
+        {{"settings"}, Config("Wayfinder.ini")},     // the default settings file
+        {{"settings", "my.ini"}, Config("my.ini")},  // a bare name: the config folder too
+        {{"settings", (dir_ / "none.ini").string()}, (dir_ / "none.ini").string()},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
         auto run = Dump(c.args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, Defaults(c.file));
@@ -145,7 +111,7 @@ TEST_F(SettingsDump, OddValuesAsTheViewerTakesThem) {
                         "[datebook]\r\nStartTime=abc\r\nEndTime=20\r\nWeekStartDay=1\r\n"
                         "AlarmsEnabled=0\r\nShowTimed=no\r\nMilitaryTime=1\r\n"
                         "[todolist]\r\nShowCompleted=1\r\nSortBy=7\r\nShowCategories=0x0\r\n");
-    auto run = Dump("settings odd.ini");
+    auto run = Dump({"settings", "odd.ini"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, R"({
   "file": ")" + Config("odd.ini") +
@@ -212,7 +178,7 @@ TEST_F(SettingsDump, PasswordIsOnlySaidToBeSet) {
         SCOPED_TRACE(c.stored);
         fixtures::WriteFile(Config("pw.ini"),
                             std::string("[SETTINGS]\nPassword=") + c.stored + "\n");
-        auto run = Dump("settings pw.ini");
+        auto run = Dump({"settings", "pw.ini"});
         EXPECT_EQ(run.status, 0);
         EXPECT_NE(run.out.find(std::string("\"Password set\": ") + (c.set ? "true" : "false")),
                   std::string::npos);
@@ -223,13 +189,13 @@ TEST_F(SettingsDump, PasswordIsOnlySaidToBeSet) {
 
 TEST_F(SettingsDump, UnreadableFileAndUsage) {
     fs::create_directory(Config("folder.ini"));
-    auto run = Dump("settings folder.ini");
+    auto run = Dump({"settings", "folder.ini"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(Config("folder.ini")), std::string::npos);
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);  // one line
 
-    run = Dump("settings a.ini b.ini");
+    run = Dump({"settings", "a.ini", "b.ini"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("usage: lodestar-dump settings [INI]"), std::string::npos);
 }

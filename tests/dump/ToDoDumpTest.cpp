@@ -1,13 +1,11 @@
 // lodestar-dump todo: a small to-do list beside the exact JSON it prints.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "tests/dump/DumpSupport.h"
 #include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar {
@@ -16,35 +14,12 @@ namespace {
 using fixtures::ToDoBuilder;
 using fixtures::ToDoItem;
 
-struct ToDoRun {
-    int status = -1;
-    std::string out;
-};
-
-// Runs lodestar-dump in `dir` so that the file name in the output is the relative one.
-ToDoRun RunToDoDumpIn(const std::filesystem::path& dir, const std::string& args) {
-    std::string command =
-        "cd '" + dir.string() + "' && '" LODESTAR_DUMP "' " + args + " 2>/dev/null";
-    ToDoRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-class ToDoDump : public testing::Test {
+// Runs lodestar-dump in the test's folder so that the file name in the output is the relative one.
+class ToDoDump : public dumptest::DumpFolderTest {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("lodestar-dump-todo-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
+    dumptest::DumpRun Dump(const std::vector<std::string>& args) {
+        return dumptest::RunDump(args, {.dir = dir_});
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
 };
 
 std::string SmallList() {
@@ -85,7 +60,7 @@ std::string SmallList() {
 
 TEST_F(ToDoDump, PrintsTheSchema) {
     fixtures::WriteFile((dir_ / "todo.dat").string(), SmallList());
-    auto run = RunToDoDumpIn(dir_, "todo todo.dat");
+    auto run = Dump({"todo", "todo.dat"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, R"({
   "file": "todo.dat",
@@ -199,7 +174,7 @@ TEST_F(ToDoDump, ErrorTakesThePlaceOfTheFirstValueThatDoesNotConvert) {
     item.note = "Call Bob";
     item.codes = {{5, 0}};  // the category is read from the note
     fixtures::WriteFile((dir_ / "todo.dat").string(), ToDoBuilder().Add(item).Build());
-    auto run = RunToDoDumpIn(dir_, "todo todo.dat");
+    auto run = Dump({"todo", "todo.dat"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find(R"("priority": 0,
       "error": "'Call Bob' is not a valid integer value",
@@ -211,17 +186,18 @@ TEST_F(ToDoDump, ErrorTakesThePlaceOfTheFirstValueThatDoesNotConvert) {
 TEST_F(ToDoDump, CutFileAndErrors) {
     std::string bytes = SmallList();
     fixtures::WriteFile((dir_ / "cut.dat").string(), bytes.substr(0, bytes.size() - 1));
-    auto run = RunToDoDumpIn(dir_, "todo cut.dat");
+    auto run = Dump({"todo", "cut.dat"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("\"truncated\": true"), std::string::npos);
     EXPECT_NE(run.out.find("\"index\": 2"), std::string::npos);
     EXPECT_EQ(run.out.find("\"index\": 3"), std::string::npos);
 
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         int status;
-    } cases[] = {{"todo missing.dat", 1}, {"todo", 2}, {"todo a b", 2}};
-    for (const auto& c : cases) EXPECT_EQ(RunToDoDumpIn(dir_, c.args).status, c.status) << c.args;
+    } cases[] = {{{"todo", "missing.dat"}, 1}, {{"todo"}, 2}, {{"todo", "a", "b"}, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Dump(c.args).status, c.status) << testing::PrintToString(c.args);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// What the lodestar-dump golden tests share: running the built program as a child process and a
+// fresh folder per test for the files it reads and writes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lodestar::dumptest {
+
+/// How a run of lodestar-dump ended and what it printed.
+struct DumpRun {
+    int status = -1;  // the exit status; -1 when it could not run or did not exit
+    std::string out;
+    std::string err;
+};
+
+/// Where and with what a run happens, beside its arguments.
+struct DumpOptions {
+    /// Working folder of the child; empty: the test's own.
+    std::filesystem::path dir = {};
+    /// Variables set for the child on top of the test's environment (TZ, XDG_CONFIG_HOME).
+    std::vector<std::pair<std::string, std::string>> env = {};
+};
+
+/// Runs the built lodestar-dump with `args` (no shell in between) and collects both streams.
+DumpRun RunDump(const std::vector<std::string>& args, const DumpOptions& options = {});
+
+/// The bytes of a file, empty when it cannot be read.
+std::string ReadBack(const std::filesystem::path& path);
+
+/// A fixture with a folder of its own under the test temporary folder, removed afterwards.
+class DumpFolderTest : public testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path dir_;
+};
+
+}  // namespace lodestar::dumptest
