@@ -32,9 +32,7 @@ void MemViewerPrefsHost::ApplyPrefs(const PrefsApplied& v) {
     w.FilterType = v.filterMode;
     // The filter text is matched against record bytes in the handheld's code page.
     w.FindString = RecordBytes(v.findText);
-#ifdef LODESTAR_HAS_DATEBOOK
     w.PDateBook1.SetFindString(w.FindString);
-#endif
     w.ShowPrivate = v.showPrivate;
     w.ShowDeleted = v.showDeleted;
     w.MemoPadFile = v.memoPadPath;
