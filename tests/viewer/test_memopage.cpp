@@ -3,7 +3,6 @@
 // button, the Drawing button and page, the clipboard, the copy menu and the page menu.
 
 #include <QAbstractItemView>
-#include <QStyleOptionViewItem>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTextEdit>
 #include <QTextOption>
 #include <QToolButton>
@@ -83,6 +83,8 @@ class TestMemoPage : public QObject {
     void drawingButton_data();
     void drawingButton();
     void drawingToClipboard();
+    void bottomCaptionsFit_data();
+    void bottomCaptionsFit();
     void copyMenu();
     void pageMenu_data();
     void pageMenu();
@@ -241,6 +243,11 @@ void TestMemoPage::categoryBoxSelection() {
     QCOMPARE(combo->itemText(0), QString("Unfiled"));
     QCOMPARE(combo->itemText(3), QString("All"));
     QCOMPARE(combo->currentText(), selected);
+    // A rebuild for the list category (the filter menu, the preferences' OK) lists the same.
+    const QStringList listed = RowTexts(s->viewer->ListBox1);
+    QVERIFY(!listed.isEmpty());
+    s->viewer->NoFilter1Click();
+    QCOMPARE(RowTexts(s->viewer->ListBox1), listed);
     // Fifteen rows of 15 pixels drop down.
     QCOMPARE(combo->maxVisibleItems(), 15);
     QStyleOptionViewItem option;
@@ -464,6 +471,33 @@ void TestMemoPage::copyMenu() {
 }
 
 // ---------------------------------------------------------------------------------------------
+
+void TestMemoPage::bottomCaptionsFit_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Button1", "cbPrivate", "bDrawing", "bDrawDone", "BitBtn1"})
+        QTest::newRow(name) << name;
+}
+
+void TestMemoPage::bottomCaptionsFit() {
+    // The buttons of the memo and drawing pages show their whole caption and overlap nothing.
+    QFETCH(QString, name);
+    auto s = Start({});
+    auto* control = s->viewer->findChild<QAbstractButton*>(name);
+    QVERIFY(control);
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        QVERIFY2(box->sizeHint().width() <= box->width(),
+                 qPrintable(QString::number(box->width())));
+    } else {
+        int needed = control->fontMetrics().horizontalAdvance(control->text());
+        if (!control->icon().isNull()) needed += control->iconSize().width() + 2;
+        QVERIFY2(needed <= control->width(), qPrintable(QString::number(needed)));
+    }
+    for (QWidget* other :
+         control->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (other != control)
+            QVERIFY2(!other->geometry().intersects(control->geometry()),
+                     qPrintable(other->objectName()));
+}
 
 void TestMemoPage::pageMenu_data() {
     QTest::addColumn<QString>("findString");

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -277,6 +279,24 @@ class TestPrefs : public QObject {
                                                           prefs.lForUpTo, prefs.lDays})
             QVERIFY(!w->isVisible());
         QVERIFY(prefs.cbShowTimed->isVisible());
+    }
+
+    void radioButtonsInsideTheirFrames() {
+        // Every entry of a radio group stands inside the frame, below its caption.
+        Run run;
+        TfPrefs& prefs = run.Dialog();
+        run.Open();
+        for (RadioGroup* group : {prefs.cgClickMode, prefs.rgAddressSort, prefs.rgTimeFormat}) {
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.text = group->title();
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect inside = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                                QStyle::SC_GroupBoxContents, group);
+            for (int i = 0; i < group->Count(); ++i)
+                QVERIFY2(inside.contains(group->Button(i)->geometry()),
+                         qPrintable(group->Button(i)->text()));
+        }
     }
 
     // ---- Opening: the dialog read ---------------------------------------------------------
@@ -651,9 +671,7 @@ class TestPrefs : public QObject {
         QCOMPARE(ReadKey(run.Settings(), "SETTINGS", "FilterType"), std::string("2"));
         QCOMPARE(run.Window().FindString, std::string("SMITH & CO 1A"));
         QCOMPARE(run.Window().FilterType, 2);
-#ifdef LODESTAR_HAS_DATEBOOK
         QCOMPARE(run.Window().PDateBook1.FindString(), std::string("SMITH & CO 1A"));
-#endif
     }
 
     void appliesToWindow() {

@@ -1,4 +1,6 @@
 // The memo pad page and the drawing page of the main window, and the text copy menu.
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -123,8 +125,10 @@ void TfMemViewer::CreateMemoPage() {
     Button1->hide();
     cbPrivate = new QCheckBox("Private", BottomPanel);
     cbPrivate->setObjectName("cbPrivate");
-    cbPrivate->setGeometry(78, 1, 59, 17);
     cbPrivate->setFont(SmallSansFont(12));
+    // 59 wide, or wider up to the Drawing button when the font that stands in for the small
+    // sans serif needs it, so that the caption is never cut.
+    cbPrivate->setGeometry(78, 1, std::clamp(cbPrivate->sizeHint().width(), 59, 149 - 2 - 78), 17);
     cbPrivate->setFocusPolicy(Qt::NoFocus);
     cbPrivate->hide();
     bDrawing = new QPushButton("Drawing", BottomPanel);
@@ -176,6 +180,9 @@ void TfMemViewer::FillMemoCategories() {
     CatCombo->addItem("All");
     int last = CatCombo->count() - 1;
     CatCombo->setCurrentIndex(MemoCategory >= 0 && MemoCategory <= last ? MemoCategory : last);
+    // A stored entry that no longer exists means "All", also for the later rebuilds of the list
+    // (filter menu, preferences), which build for the list category.
+    MemoCategory = CatCombo->currentIndex();
 }
 
 void TfMemViewer::BuildMemoList(int category) {
