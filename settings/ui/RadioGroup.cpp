@@ -1,19 +1,47 @@
 #include "settings/ui/RadioGroup.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
+#include <QEvent>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 namespace lodestar {
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
-    int y = 16;
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], this);
-        button->setGeometry(10, y, 150, 17);
-        group_->addButton(button, i);
-        y += 18;
+    for (int i = 0; i < items.size(); ++i) group_->addButton(new QRadioButton(items[i], this), i);
+    PlaceButtons();
+}
+
+void RadioGroup::PlaceButtons() {
+    // The frame's inner area starts below the caption; the height of the caption depends on
+    // the font and the style.
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect inside =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
+    // Rows of 18 pixels, closer together when the frame is too low for that.
+    const QList<QAbstractButton*> buttons = group_->buttons();
+    const int pitch =
+        buttons.isEmpty() ? 18 : std::clamp(int((inside.height() - 1) / buttons.size()), 1, 18);
+    int y = inside.top() + 1;
+    for (QAbstractButton* button : buttons) {
+        button->setGeometry(10, y, 150, std::min(17, pitch));
+        y += pitch;
     }
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    PlaceButtons();
+}
+
+void RadioGroup::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) PlaceButtons();
 }
 
 int RadioGroup::ItemIndex() const {

@@ -21,7 +21,14 @@ class RadioGroup : public QGroupBox {
     QRadioButton* Button(int index) const;
     int Count() const;
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
   private:
+    /// Places the buttons one under the other inside the frame, below the caption.
+    void PlaceButtons();
+
     QButtonGroup* group_;
     int carried_ = -1;
 };
