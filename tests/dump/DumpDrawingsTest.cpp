@@ -178,11 +178,10 @@ TEST_F(DumpDrawings, Failures) {
         std::vector<std::string> args;
         int status;
         std::string err;
-    } cases[] = {
-        {"refused type",
-         {Write("g011.PDB", DrawingDbBuilder("G011G201").Build())},
-         1,
-         "lodestar-dump: Not a Memo PLUS File\n"},
+    };
+    const std::string refused = Write("g011.PDB", DrawingDbBuilder("G011G201").Build());
+    const Case cases[] = {
+        {"refused type", {refused}, 1, "lodestar-dump: " + refused + ": Not a Memo PLUS File\n"},
         {"missing file", {(dir_ / "missing.PDB").string()}, 1, "lodestar-dump: cannot open"},
         {"no file", {}, 2, "lodestar-dump: one FILE expected"},
         {"unknown option", {"x", "--pictures", "y"}, 2, "lodestar-dump: unknown option --pictures"},

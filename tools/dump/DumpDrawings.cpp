@@ -31,7 +31,12 @@ int Run(const std::vector<std::string>& args) {
     TMemoPlusDrawingDB db;
     db.Clear();
     db.SetInputFile(file);
-    db.LoadFromInputFile();
+    try {
+        db.LoadFromInputFile();
+    } catch (const NotMemoPlusFile& e) {
+        // Like every other file that cannot be read: the message names the file.
+        throw LodestarError(file + ": " + e.what());
+    }
 
     Json entries = Json::array();
     for (const auto& e : db.Entries()) {
