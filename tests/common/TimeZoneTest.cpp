@@ -13,6 +13,7 @@
 
 #include "tests/fixtures/DesktopFileBuilder.h"
 #include "tests/fixtures/TzifBuilder.h"
+#include "tests/fixtures/ScopedEnv.h"
 
 namespace lodestar {
 namespace {
@@ -175,27 +176,7 @@ TEST(ReadTzifFooter, SystemZoneFileWhenPresent) {
     EXPECT_FALSE(ReadTzifFooter("/", rule));
 }
 
-/// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using fixtures::ScopedEnv;
 
 TEST(SystemTimeZone, FromTheTzVariable) {
     auto dir = fs::temp_directory_path() / ("lodestar-zones-" + std::to_string(getpid()));

@@ -16,6 +16,7 @@
 #include "common/Errors.h"
 #include "common/FileImage.h"
 #include "tests/fixtures/DesktopFileBuilder.h"
+#include "tests/fixtures/ScopedEnv.h"
 
 namespace lodestar {
 namespace {
@@ -48,27 +49,7 @@ class TempDir {
     fs::path path_;
 };
 
-/// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using fixtures::ScopedEnv;
 
 const char* const kSample =
     "; settings of the viewer\n"
