@@ -7,6 +7,7 @@
 #include "common/TimeZone.h"
 #include "datafiles/DateBook.h"
 #include "tests/fixtures/DateBookBuilder.h"
+#include "tests/fixtures/Zones.h"
 
 namespace {
 
@@ -15,20 +16,9 @@ using fixtures::DateBookEvent;
 using fixtures::Rule;
 using fixtures::UtcSeconds;
 
-// A zone with daylight time, so that every conversion takes the full local-time rule.
-TimeZoneInfo Eastern() {
-    TimeZoneInfo z;
-    z.Bias = 300;
-    z.DaylightBias = -60;
-    z.StandardDate.wMonth = 11;
-    z.StandardDate.wDay = 1;
-    z.DaylightDate.wMonth = 3;
-    z.DaylightDate.wDay = 2;
-    return z;
-}
-
 void FixSeams() {
-    SetTimeZone([] { return Eastern(); });
+    // A zone with daylight time, so that every conversion takes the full local-time rule.
+    SetTimeZone([] { return fixtures::UsEastern(); });
     SetClock([] { return EncodeDateTime(2001, 3, 5, 8, 0, 0); });
 }
 

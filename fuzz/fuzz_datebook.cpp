@@ -11,6 +11,7 @@
 #include "common/Errors.h"
 #include "common/TimeZone.h"
 #include "datafiles/DateBook.h"
+#include "tests/fixtures/Zones.h"
 
 namespace {
 
@@ -18,19 +19,8 @@ void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-lodestar::TimeZoneInfo Eastern() {
-    lodestar::TimeZoneInfo z;
-    z.Bias = 300;
-    z.DaylightBias = -60;
-    z.StandardDate.wMonth = 11;
-    z.StandardDate.wDay = 1;
-    z.DaylightDate.wMonth = 3;
-    z.DaylightDate.wDay = 2;
-    return z;
-}
-
 const bool kSeams = [] {
-    lodestar::SetTimeZone([] { return Eastern(); });
+    lodestar::SetTimeZone([] { return lodestar::fixtures::UsEastern(); });
     lodestar::SetClock([] { return lodestar::EncodeDateTime(2001, 3, 5, 8, 0, 0); });
     return true;
 }();

@@ -8,6 +8,7 @@
 #include "common/TimeZone.h"
 #include "datafiles/DateBook.h"
 #include "tests/fixtures/DateBookBuilder.h"
+#include "tests/fixtures/Zones.h"
 
 namespace lodestar::testing_datebook {
 
@@ -15,23 +16,8 @@ using fixtures::DateBookBuilder;
 using fixtures::DateBookEvent;
 using fixtures::DateBookRepeat;
 using fixtures::Rule;
+using fixtures::UsEastern;
 using fixtures::UtcSeconds;
-
-/// US Eastern time as the system would describe it: 5 hours west, daylight time from the
-/// second Sunday of March to the first Sunday of November.
-inline TimeZoneInfo UsEastern() {
-    TimeZoneInfo z;
-    z.Bias = 300;
-    z.StandardBias = 0;
-    z.DaylightBias = -60;
-    z.StandardDate.wMonth = 11;
-    z.StandardDate.wDay = 1;
-    z.StandardDate.wHour = 2;
-    z.DaylightDate.wMonth = 3;
-    z.DaylightDate.wDay = 2;
-    z.DaylightDate.wHour = 2;
-    return z;
-}
 
 /// Every test starts in UTC with the clock at 2001-03-05 08:00 and leaves the seams unset.
 class DateBookTest : public ::testing::Test {
