@@ -13,7 +13,7 @@
 
 #include "common/FileImage.h"
 #include "datafiles/MemoPad.h"
-#include "tests/fixtures/MemoPadBuilder.h"
+#include "bench/MemoPadSample.h"
 
 // Every allocation of the program goes through these, so the bytes a loaded pad holds can be
 // counted: live bytes after a load minus live bytes before it.
@@ -83,74 +83,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
 namespace {
 
 using namespace lodestar;
-
-constexpr int kMemos = 100000;
-
-// Memo texts like a person writes them: a short first line, then lines of words, CR LF breaks.
-std::string MemoText(std::mt19937& rng) {
-    static const char* const kWords[] = {
-        "the",     "meeting", "call", "buy",      "milk",   "project", "notes", "garden",
-        "invoice", "Friday",  "plan", "travel",   "ticket", "office",  "ask",   "about",
-        "review",  "budget",  "list", "tomorrow", "and",    "for",     "with",  "caf\xE9",
-        "3 pm",    "room",    "12",   "order",    "email",  "phone",   "back",  "new"};
-    std::uniform_int_distribution<int> word(0, static_cast<int>(std::size(kWords)) - 1);
-    // Mostly short memos, a long tail up to 600 bytes.
-    std::gamma_distribution<double> lengthShape(2.0, 90.0);
-    size_t length = std::clamp<size_t>(static_cast<size_t>(20 + lengthShape(rng)), 20, 600);
-    std::uniform_int_distribution<int> lineLength(15, 70);
-    std::string text;
-    size_t lineEnd = static_cast<size_t>(lineLength(rng));
-    while (text.size() < length) {
-        if (text.size() >= lineEnd) {
-            text += "\r\n";
-            lineEnd = text.size() + static_cast<size_t>(lineLength(rng));
-        } else if (!text.empty() && text.back() != '\n') {
-            text += ' ';
-        }
-        text += kWords[word(rng)];
-    }
-    text.resize(length);
-    return text;
-}
-
-class MemoPadFile {
-  public:
-    MemoPadFile() {
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("lodestar-bench-memopad-" + std::to_string(::getpid()) + ".dat"))
-                    .string();
-        std::mt19937 rng(20260101);
-        fixtures::MemoPadBuilder b;
-        b.Category(3, "Personal")
-            .Category(1, "Business")
-            .Category(7, "Travel")
-            .Category(2, "Ideas");
-        std::uniform_int_distribution<int> category(0, 8);
-        for (int i = 0; i < kMemos; ++i) {
-            fixtures::MemoRecord m;
-            m.recordId = 1000000 + i;
-            m.text = MemoText(rng);
-            m.category = category(rng);
-            m.privateValue = i % 17 == 0;
-            m.status = i % 53 == 0 ? 128 : 0;
-            b.Memo(m);
-        }
-        b.WriteTo(path_);
-        size_ = ReadWholeFile(path_).size();  // and into the page cache
-    }
-    ~MemoPadFile() { std::filesystem::remove(path_); }
-    const std::string& Path() const { return path_; }
-    size_t Size() const { return size_; }
-
-  private:
-    std::string path_;
-    size_t size_ = 0;
-};
-
-const MemoPadFile& File() {
-    static MemoPadFile file;
-    return file;
-}
+using bench::File;
 
 void ReportMemory(benchmark::State& state, const std::string& path, size_t fileSize) {
     size_t before = liveBytes.load();

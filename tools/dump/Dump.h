@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/Registry.h"
+#include "tools/json/JsonWriter.h"
 
 namespace lodestar::dump {
 
@@ -32,8 +33,11 @@ struct UsageError {
 Json Text(std::string_view bytes);
 /// A list of record texts as a JSON array.
 Json TextList(const std::vector<std::string>& texts);
+/// The same array, written as it goes.
+void TextList(JsonWriter& out, const std::vector<std::string>& texts);
 
-/// Prints the JSON document on stdout, two-space indented.
+/// Prints a small JSON document on stdout, two-space indented; large output streams through
+/// a JsonWriter instead.
 void Print(const Json& doc);
 
 /// The standard warning for a file that ended early.

@@ -17,37 +17,40 @@ int DumpAddressBook(const std::vector<std::string>& args) {
     book.LoadFromInputFile();
     if (book.Truncated()) WarnTruncated(file);
 
-    Json doc;
-    doc["file"] = file;
-    doc["truncated"] = book.Truncated();
-    doc["categories"] = TextList(book.Categories());
-    Json custom = Json::array();
-    for (int k = 1; k <= 4; ++k) custom.push_back(Text(book.CustomLabel(k)));
-    doc["customLabels"] = std::move(custom);
-    Json phones = Json::array();
-    for (int i = 0; i <= 7; ++i) phones.push_back(Text(book.PhoneLabel(i)));
-    doc["phoneLabels"] = std::move(phones);
+    JsonWriter out;
+    out.BeginObject();
+    out.StringMember("file", file);
+    out.Member("truncated", book.Truncated());
+    out.Key("categories");
+    TextList(out, book.Categories());
+    out.Key("customLabels").BeginArray();
+    for (int k = 1; k <= 4; ++k) out.Text(book.CustomLabel(k));
+    out.EndArray();
+    out.Key("phoneLabels").BeginArray();
+    for (int i = 0; i <= 7; ++i) out.Text(book.PhoneLabel(i));
+    out.EndArray();
 
-    Json records = Json::array();
+    out.Key("records").BeginArray();
     const RecordStore& store = book.Records();
     for (size_t r = 0; r < book.Count(); ++r) {
         book.SetEntryIndex(static_cast<int>(r));
-        Json values = Json::array();
-        for (size_t v = 0; v < store.ValueCount(r); ++v) values.push_back(Text(store.Value(r, v)));
-        Json rec;
-        rec["index"] = r;
-        rec["values"] = std::move(values);
-        rec["deleted"] = book.IsDeleted();
-        rec["private"] = book.IsPrivate();
-        rec["category"] = book.CategoryPosition();
-        rec["lastFirstName"] = Text(book.LastFirstName());
-        rec["companyLastName"] = Text(book.CompanyLastName());
-        rec["displayedPhone"] = Text(book.DisplayedPhone());
-        rec["displayedPhoneLabelId"] = book.DisplayedPhoneLabelId();
-        records.push_back(std::move(rec));
+        out.BeginObject();
+        out.Member("index", r);
+        out.Key("values").BeginArray();
+        for (size_t v = 0; v < store.ValueCount(r); ++v) out.Text(store.Value(r, v));
+        out.EndArray();
+        out.Member("deleted", book.IsDeleted());
+        out.Member("private", book.IsPrivate());
+        out.Member("category", book.CategoryPosition());
+        out.TextMember("lastFirstName", book.LastFirstName());
+        out.TextMember("companyLastName", book.CompanyLastName());
+        out.TextMember("displayedPhone", book.DisplayedPhone());
+        out.Member("displayedPhoneLabelId", book.DisplayedPhoneLabelId());
+        out.EndObject();
     }
-    doc["records"] = std::move(records);
-    Print(doc);
+    out.EndArray();
+    out.EndObject();
+    out.Finish();
     return 0;
 }
 

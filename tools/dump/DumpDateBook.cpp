@@ -86,10 +86,15 @@ Json Record(TPDateBook& book, int i) {
     return r;
 }
 
-Json IndexPairs(const std::vector<DayIndexEntry>& index) {
-    Json out = Json::array();
-    for (const auto& e : index) out.push_back(Json::array({e.day, e.record}));
-    return out;
+void IndexPairs(JsonWriter& out, const std::vector<DayIndexEntry>& index) {
+    out.BeginArray();
+    for (const auto& e : index) {
+        out.BeginArray();
+        out.Int(e.day);
+        out.Int(e.record);
+        out.EndArray();
+    }
+    out.EndArray();
 }
 
 // What the day and month views find for one day: the one-time events of the day's start-day
@@ -134,30 +139,39 @@ int DumpDateBook(const std::vector<std::string>& args) {
     book.SetInputFile(file);
     book.LoadFromInputFile();
 
-    Json records = Json::array();
-    for (int i = 0; i < book.RecordCount(); ++i) records.push_back(Record(book, i));
-    Json days = Json::object();
+    JsonWriter out;
+    out.BeginObject();
+    out.StringMember("file", file);
+    out.Member("truncated", book.Truncated());
+    out.Key("categories");
+    TextList(out, book.Categories());
+    out.Key("records").BeginArray();
+    for (int i = 0; i < book.RecordCount(); ++i) out.Value(Record(book, i));
+    out.EndArray();
+    out.Key("startDayIndex");
+    IndexPairs(out, book.StartDayIndex());
+    out.Key("repeating").BeginArray();
+    for (int n : book.RepeatingEvents()) out.Int(n);
+    out.EndArray();
+    out.Key("exceptions");
+    IndexPairs(out, book.ExceptionIndex());
+    out.Key("days").BeginObject();
     if (from)
-        for (int d = DayNumber(*from); d <= DayNumber(*to); ++d) days[IsoDate(d)] = Day(book, d);
-    Json alarms = Json::array();
+        for (int d = DayNumber(*from); d <= DayNumber(*to); ++d) {
+            out.Key(IsoDate(d));
+            out.Value(Day(book, d));
+        }
+    out.EndObject();
+    out.Key("pendingAlarms").BeginArray();
     for (const auto& a : book.PendingAlarms()) {
         Json alarm;
         alarm["moment"] = IsoDateTime(a.moment);
         alarm["record"] = a.record;
-        alarms.push_back(std::move(alarm));
+        out.Value(alarm);
     }
-
-    Json doc;
-    doc["file"] = file;
-    doc["truncated"] = book.Truncated();
-    doc["categories"] = TextList(book.Categories());
-    doc["records"] = std::move(records);
-    doc["startDayIndex"] = IndexPairs(book.StartDayIndex());
-    doc["repeating"] = book.RepeatingEvents();
-    doc["exceptions"] = IndexPairs(book.ExceptionIndex());
-    doc["days"] = std::move(days);
-    doc["pendingAlarms"] = std::move(alarms);
-    Print(doc);
+    out.EndArray();
+    out.EndObject();
+    out.Finish();
     if (book.Truncated()) WarnTruncated(file);
     return 0;
 }

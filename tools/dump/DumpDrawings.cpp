@@ -38,22 +38,28 @@ int Run(const std::vector<std::string>& args) {
         throw LodestarError(file + ": " + e.what());
     }
 
-    Json entries = Json::array();
-    for (const auto& e : db.Entries()) {
-        entries.push_back({{"key", e.key},
-                           {"recordId", e.RecordId()},
-                           {"title", Text(e.Title())},
-                           {"image", e.image},
-                           {"note", Text(e.Note())}});
-    }
-    Json doc = {{"file", file},
-                {"truncated", db.Truncated()},
-                {"kind", std::string(DrawingKindName(db.Kind()))},
-                {"entries", std::move(entries)},
-                {"images", db.Images().size()}};
+    // The images first: a failure to write them ends the run before any output.
     if (const std::string* dir = parsed.Option("--images")) WriteImages(db, *dir);
+    JsonWriter out;
+    out.BeginObject();
+    out.StringMember("file", file);
+    out.Member("truncated", db.Truncated());
+    out.StringMember("kind", DrawingKindName(db.Kind()));
+    out.Key("entries").BeginArray();
+    for (const auto& e : db.Entries()) {
+        out.BeginObject();
+        out.StringMember("key", e.key);
+        out.StringMember("recordId", e.RecordId());
+        out.TextMember("title", e.Title());
+        out.Key("image").Int(e.image);
+        out.TextMember("note", e.Note());
+        out.EndObject();
+    }
+    out.EndArray();
+    out.Member("images", db.Images().size());
+    out.EndObject();
+    out.Finish();
     if (db.Truncated()) WarnTruncated(file);
-    Print(doc);
     return 0;
 }
 

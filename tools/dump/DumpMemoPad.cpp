@@ -15,26 +15,29 @@ int DumpMemoPad(const std::vector<std::string>& args) {
     pad.SetInputFile(file);
     pad.LoadFromInputFile();
 
-    Json memos = Json::array();
+    JsonWriter out;
+    out.BeginObject();
+    out.StringMember("file", file);
+    out.Member("truncated", pad.Truncated());
+    out.Key("categories");
+    TextList(out, pad.Categories());
+    out.Key("memos").BeginArray();
     const auto& all = pad.Memos();
     for (size_t i = 0; i < all.size(); ++i) {
         pad.SetMemoIndex(static_cast<int>(i));
-        Json memo;
-        memo["index"] = i;
-        memo["recordId"] = pad.RecordId();
-        memo["category"] = pad.CategoryPosition();
-        memo["private"] = pad.IsPrivate();
-        memo["deleted"] = pad.IsDeleted();
-        memo["title"] = Text(all[i].first);
-        memo["text"] = Text(pad.MemoText());
-        memos.push_back(std::move(memo));
+        out.BeginObject();
+        out.Member("index", i);
+        out.Member("recordId", pad.RecordId());
+        out.Member("category", pad.CategoryPosition());
+        out.Member("private", pad.IsPrivate());
+        out.Member("deleted", pad.IsDeleted());
+        out.TextMember("title", all[i].first);
+        out.TextMember("text", pad.MemoText());
+        out.EndObject();
     }
-    Json doc;
-    doc["file"] = file;
-    doc["truncated"] = pad.Truncated();
-    doc["categories"] = TextList(pad.Categories());
-    doc["memos"] = std::move(memos);
-    Print(doc);
+    out.EndArray();
+    out.EndObject();
+    out.Finish();
     if (pad.Truncated()) WarnTruncated(file);
     return 0;
 }

@@ -18,12 +18,14 @@ int DumpToDo(const std::vector<std::string>& args) {
     list.LoadFromInputFile();
     if (list.Truncated()) WarnTruncated(file);
 
-    Json doc;
-    doc["file"] = file;
-    doc["truncated"] = list.Truncated();
-    doc["categories"] = TextList(list.Categories());
+    JsonWriter out;
+    out.BeginObject();
+    out.StringMember("file", file);
+    out.Member("truncated", list.Truncated());
+    out.Key("categories");
+    TextList(out, list.Categories());
 
-    Json records = Json::array();
+    out.Key("records").BeginArray();
     const RecordStore& store = list.Records();
     for (size_t r = 0; r < list.Count(); ++r) {
         list.SetEntryIndex(static_cast<int>(r));
@@ -53,10 +55,11 @@ int DumpToDo(const std::vector<std::string>& args) {
         rec["hasNote"] = list.HasNote();
         if (converted("dueDate", [&] { return list.DueDate(); }))
             rec["hasDueDate"] = TPToDoList::IsDueDate(rec["dueDate"].get<double>());
-        records.push_back(std::move(rec));
+        out.Value(rec);
     }
-    doc["records"] = std::move(records);
-    Print(doc);
+    out.EndArray();
+    out.EndObject();
+    out.Finish();
     return 0;
 }
 

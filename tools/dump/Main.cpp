@@ -18,9 +18,16 @@ Json TextList(const std::vector<std::string>& texts) {
     return out;
 }
 
+void TextList(JsonWriter& out, const std::vector<std::string>& texts) {
+    out.BeginArray();
+    for (const auto& t : texts) out.Text(t);
+    out.EndArray();
+}
+
 void Print(const Json& doc) {
-    // Invalid UTF-8 cannot occur (every text went through the code page), but never abort.
-    std::cout << doc.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    JsonWriter out;
+    out.Value(doc);
+    out.Finish();
 }
 
 void WarnTruncated(const std::string& file) {

@@ -1,0 +1,122 @@
+// The streaming writer must print the very bytes of a two-space indented nlohmann dump: the
+// lodestar-dump golden tests and every script reading its output rely on that layout.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "common/CodePage.h"
+#include "tools/json/JsonWriter.h"
+
+namespace lodestar::dump {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Runs `write` against a writer on a memory stream and returns what it printed.
+template <typename F>
+std::string Written(F write) {
+    char* data = nullptr;
+    size_t size = 0;
+    std::FILE* stream = open_memstream(&data, &size);
+    {
+        JsonWriter out(stream);
+        write(out);
+        out.Finish();
+    }
+    std::fclose(stream);
+    std::string text(data, size);
+    std::free(data);
+    return text;
+}
+
+std::string Reference(const Json& doc) {
+    return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+TEST(JsonWriter, TreesComeOutAsTheReferenceDump) {
+    const Json cases[] = {
+        Json::object(),
+        Json::array(),
+        Json(nullptr),
+        Json(42),
+        Json("text"),
+        Json::parse(R"({"a": [], "b": {}, "c": [[], [{}]], "d": [1, -2, 3.5, true, false, null]})"),
+        Json::parse(R"([{"x": {"y": {"z": [1, [2, [3]]]}}}, "s", 18446744073709551615])"),
+        Json{{"double", 47849.0}, {"small", 1e-7}, {"big", 1.5e300}, {"neg", -0.25}},
+        Json{{"quote\"key", "back\\slash"}, {"ctl", std::string("\x01\x1f\x7f\b\f\n\r\t", 8)}},
+        Json{{"utf8", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"}},
+    };
+    for (const Json& doc : cases) {
+        SCOPED_TRACE(doc.dump());
+        EXPECT_EQ(Written([&](JsonWriter& out) { out.Value(doc); }), Reference(doc));
+    }
+}
+
+TEST(JsonWriter, StreamedMembersMatchTheTreeTheyStandFor) {
+    Json tree = {{"file", "/tmp/a b.dat"},
+                 {"truncated", false},
+                 {"categories", Json::array({"Unfiled", "Business"})},
+                 {"empty", Json::array()},
+                 {"records", Json::array({{{"index", 0}, {"values", Json::array({"1", ""})}},
+                                          {{"index", 1}, {"values", Json::array()}}})}};
+    std::string streamed = Written([](JsonWriter& out) {
+        out.BeginObject();
+        out.StringMember("file", "/tmp/a b.dat");
+        out.Member("truncated", false);
+        out.Key("categories").BeginArray();
+        out.Text("Unfiled");
+        out.Text("Business");
+        out.EndArray();
+        out.Key("empty").BeginArray();
+        out.EndArray();
+        out.Key("records").BeginArray();
+        out.BeginObject();
+        out.Member("index", 0);
+        out.Key("values").BeginArray();
+        out.Text("1");
+        out.Text("");
+        out.EndArray();
+        out.EndObject();
+        out.Value(Json{{"index", 1}, {"values", Json::array()}});
+        out.EndArray();
+        out.EndObject();
+    });
+    EXPECT_EQ(streamed, Reference(tree));
+}
+
+TEST(JsonWriter, EveryCodePageByteConvertsAndEscapesAsTheReference) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    Json tree = Json::array({Cp1252ToUtf8(all)});
+    EXPECT_EQ(Written([&](JsonWriter& out) {
+                  out.BeginArray();
+                  out.Text(all);
+                  out.EndArray();
+              }),
+              Reference(tree));
+}
+
+TEST(JsonWriter, IllFormedUtf8InAPlainStringBecomesReplacementCharacters) {
+    // A file name need not be UTF-8; it must never break the document.
+    std::string name = "a\xFF" "b\xC3";
+    std::string printed = Written([&](JsonWriter& out) { out.String(name); });
+    EXPECT_EQ(printed, "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\"\n");
+    EXPECT_TRUE(Json::accept(printed));
+}
+
+TEST(JsonWriter, OutputLargerThanTheBufferArrivesWhole) {
+    std::string text(1000, 'x');
+    Json tree = Json::array();
+    for (int i = 0; i < 500; ++i) tree.push_back(text);
+    EXPECT_EQ(Written([&](JsonWriter& out) {
+                  out.BeginArray();
+                  for (int i = 0; i < 500; ++i) out.Text(text);
+                  out.EndArray();
+              }),
+              Reference(tree));
+}
+
+}  // namespace
+}  // namespace lodestar::dump
