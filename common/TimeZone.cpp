@@ -1,12 +1,11 @@
 #include "common/TimeZone.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
+
+#include "common/Errors.h"
+#include "common/FileImage.h"
 
 namespace lodestar {
 
@@ -197,14 +196,11 @@ bool ReadTzifFooterFromBuffer(std::string_view data, std::string& rule) {
 bool ReadTzifFooter(const std::string& path, std::string& rule) {
     // Zone files are a few kilobytes; a TZ naming a device or a huge file is not read whole.
     constexpr size_t kMostBytes = 1 << 20;
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) return false;
-    struct stat st {};
-    if (::fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    std::string data(kMostBytes + 1, '\0');
-    data.resize(std::fread(data.data(), 1, data.size(), f.get()));
-    if (std::ferror(f.get()) || data.size() > kMostBytes) return false;
-    return ReadTzifFooterFromBuffer(data, rule);
+    try {
+        return ReadTzifFooterFromBuffer(ReadWholeFile(path, kMostBytes), rule);
+    } catch (const FileOpenError&) {
+        return false;
+    }
 }
 
 TimeZoneInfo SystemTimeZone() {

@@ -60,6 +60,11 @@ CompiledRule CompileRule(const RepeatRule& rule) {
         IsRuleDay(rule.end) ? DayNumber(rule.end) : (rule.end > 0 ? farthest : -farthest - 1);
     c.dayValue = rule.dayValue;
     c.weekValue = rule.weekValue;
+    // The day and week values come from the file (moved up by an unknown field code they may be
+    // any number): a weekday outside Sunday..Saturday or a week outside first..last is no day.
+    if (c.type == kRepeatMonthlyByWeekday &&
+        (c.dayValue < 0 || c.dayValue > 6 || c.weekValue < 0 || c.weekValue > 4))
+        c.type = kRepeatNone;
     c.startWeek = c.startDay - (WeekdayIndex(c.startDay) + 1);
     Ymd s = CivilFromDay(c.startDay);
     c.startYear = s.y;

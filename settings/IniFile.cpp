@@ -95,6 +95,40 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+SettingsFileSystem& Calls() {
+    static SettingsFileSystem calls;
+    return calls;
+}
+
+std::string ReadSettingsImage(const std::string& path) {
+    return Calls().read ? Calls().read(path) : ReadWholeFile(path);
+}
+
+int FolderRefusal(const fs::path& folder) {
+    if (Calls().folderRefusal) return Calls().folderRefusal(folder.string());
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+bool RefusedByPermissions(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+/// Rewrites an existing regular file in place: the whole content, cut to its length, flushed.
+/// This gives up the atomic replacement (a crash or a full disk in the middle leaves the file
+/// half written), which is why it is only taken when the folder allows no new file beside the
+/// old one: the other choice is losing every setting at every save.
+bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
+    int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) ok = WriteAll(fd, bytes);
+    if (ok) ok = ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    if (ok) ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+
 /// Writes `bytes` to `target` through a new file in the same folder renamed over it.
 bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes) {
     std::error_code ec;
@@ -108,6 +142,9 @@ bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes) {
     bool hadOld = ::stat(target.c_str(), &old) == 0;
     if (hadOld && !S_ISREG(old.st_mode)) return false;
 
+    if (int refusal = FolderRefusal(folder); refusal != 0)
+        return hadOld && RefusedByPermissions(refusal) && RewriteInPlace(target, bytes);
+
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -115,7 +152,8 @@ bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes) {
                                 "-", std::to_string(attempt)});
         // 0666 under the umask, as any new file; an existing file's mode is copied below.
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST)
+            return hadOld && RefusedByPermissions(errno) && RewriteInPlace(target, bytes);
     }
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes);
@@ -137,6 +175,10 @@ bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes) {
 
 }  // namespace
 
+void SetSettingsFileSystem(SettingsFileSystem calls) {
+    Calls() = std::move(calls);
+}
+
 std::string ResolveSettingsPath(const std::string& name) {
     if (name.empty() || name.find_first_of("/\\:") != std::string::npos) return name;
     return Concat({ConfigFolder(), "/", name});
@@ -151,7 +193,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     }
     if (!fs::exists(status)) return;
     try {
-        std::string image = ReadWholeFile(path_);
+        std::string image = ReadSettingsImage(path_);
         existed_ = true;
         Parse(image);
     } catch (const FileOpenError& e) {

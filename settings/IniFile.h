@@ -4,7 +4,8 @@
 // An IniFile is opened on a path for one batch of reads or writes: it reads the file once, and
 // there is no cache between batches. Writes change the image in memory, only on the written
 // line, and Save() puts the whole image on disk atomically (a new file beside the old one,
-// flushed, then renamed over it), so the old file stays as it was when anything fails.
+// flushed, then renamed over it), so the old file stays as it was when anything fails. Only
+// where the folder refuses the new file does Save() write the existing file in place.
 //
 // Reading rules: section and key names are matched without regard to ASCII letter case; the
 // first matching section and, in it, the first matching key count; names and values are
@@ -12,6 +13,7 @@
 // "$1F" or (longer than two characters) "0x1F"; booleans are integers, any value but 0 true.
 // Lines whose first character is ';' or '#' are comments.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,17 @@ inline constexpr size_t kIniTextMaxLength = 1023;
 /// kept in the user's configuration folder, $XDG_CONFIG_HOME or else ~/.config; a name with
 /// one is used unchanged.
 std::string ResolveSettingsPath(const std::string& name);
+
+/// The file-system calls of the settings file that a test must be able to answer otherwise:
+/// the tests run as root, where permissions are not enforced. An empty member is the real call.
+struct SettingsFileSystem {
+    /// The whole file; raises FileOpenError (the real one: ReadWholeFile).
+    std::function<std::string(const std::string& path)> read;
+    /// 0 when a new file may be created in `folder`, else the errno that refuses it.
+    std::function<int(const std::string& folder)> folderRefusal;
+};
+/// Replaces those calls; a default-made value restores the real ones.
+void SetSettingsFileSystem(SettingsFileSystem calls);
 
 class IniFile {
   public:
@@ -52,11 +65,10 @@ class IniFile {
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
-    /// Whether the image holds writes that Save() has not put on disk.
-    bool Modified() const { return modified_; }
     /// Writes the image to the path atomically when it holds unsaved writes; a write batch ends
-    /// with it (nothing is saved on destruction). Raises WriteError
-    /// ("Unable to write to %s") and leaves the file on disk unchanged when that fails.
+    /// with it (nothing is saved on destruction). A folder that refuses new files (EACCES,
+    /// EPERM) gets the existing file rewritten in place instead. Raises WriteError
+    /// ("Unable to write to %s"), and leaves the file on disk unchanged, when that fails.
     void Save();
 
     /// The whole image as it would be saved.

@@ -1,5 +1,9 @@
 #include "common/FileImage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,11 +34,20 @@ TEST(FileImage, ReadsEveryByte) {
 TEST(FileImage, FailuresNameTheFileAndTheReason) {
     auto dir = fs::path(testing::TempDir()) / "file-image-fail";
     fs::create_directories(dir);
+    // A sparse file past the bound takes no room on disk; it is refused by its size.
+    auto huge = (dir / "huge.dat").string();
+    int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kMostFileBytes) + 1), 0);
+    ::close(fd);
+    // The pipe itself is tried through lodestar-dump, where a hang meets a deadline.
     struct Case {
         std::string path, reason;
     } cases[] = {
         {(dir / "missing.dat").string(), "No such file or directory"},
         {dir.string(), "Is a directory"},
+        {"/dev/null", "Not a regular file"},
+        {huge, "File too large: more than 256 MiB (268435456 bytes)"},
     };
     for (const auto& c : cases) {
         try {
@@ -45,6 +58,16 @@ TEST(FileImage, FailuresNameTheFileAndTheReason) {
             EXPECT_EQ(e.Reason(), c.reason);
         }
     }
+    fs::remove_all(dir);
+}
+
+TEST(FileImage, ReadsUpToTheBoundAndNoFurther) {
+    auto dir = fs::path(testing::TempDir()) / "file-image-bound";
+    fs::create_directories(dir);
+    auto path = (dir / "data.bin").string();
+    std::ofstream(path, std::ios::binary) << std::string(10, 'x');
+    EXPECT_EQ(ReadWholeFile(path, 10), std::string(10, 'x'));
+    EXPECT_THROW(ReadWholeFile(path, 9), FileOpenError);
     fs::remove_all(dir);
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "common/FileImage.h"
 #include "tests/datafiles/DateBookSupport.h"
 
 namespace lodestar::testing_datebook {
@@ -119,6 +122,50 @@ TEST(Recurrence, MonthlyByWeekdayFallsOnTheNthWeekday) {
             }
         }
     }
+}
+
+TEST(Recurrence, RuleValuesOutsideTheirRangeNeverOccur) {
+    // The day and week values come from the file and may be any number; near the integer
+    // limits the weekday arithmetic must not overflow either.
+    struct Case {
+        const char* name;
+        int type, dayValue, weekValue;
+    } cases[] = {
+        {"weekday 7", 3, 7, 0},
+        {"weekday -1", 3, -1, 0},
+        {"weekday near INT_MIN", 3, INT_MIN + 1, 0},
+        {"weekday INT_MIN", 3, INT_MIN, 0},
+        {"weekday INT_MAX", 3, INT_MAX, 0},
+        {"week 5", 3, 1, 5},
+        {"week -1", 3, 1, -1},
+        {"week INT_MAX", 3, 1, INT_MAX},
+        {"week INT_MIN", 3, 1, INT_MIN},
+        {"weekly mask INT_MIN", 2, INT_MIN, INT_MAX},
+        {"yearly values at the limits", 5, INT_MIN, INT_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RepeatRule rule = Make(c.type, 1, {2000, 1, 1}, {2001, 12, 31}, c.dayValue, c.weekValue);
+        rule.interval = INT_MAX;  // a year-long or longer interval cannot overflow either
+        CompiledRule compiled = CompileRule(rule);
+        int occurrences = 0;
+        for (int d = DayNumber(Day({2000, 1, 1})); d <= DayNumber(Day({2001, 12, 31})); ++d)
+            occurrences += RuleOccursOn(compiled, d);
+        // Only the start day itself can be an occurrence of an interval this long.
+        EXPECT_LE(occurrences, c.type == 3 ? 0 : 1);
+    }
+}
+
+TEST_F(DateBookTest, FuzzFindingWithAWeekdayAtTheIntegerLimitNeverOccurs) {
+    // A file whose monthly-by-weekday rule carries a day value near INT_MIN.
+    TPDateBook book;
+    book.LoadFromBuffer(
+        ReadWholeFile(LODESTAR_SOURCE_DIR "/fuzz/regressions/fuzz_datebook/weekday-overflow.dat"));
+    ASSERT_EQ(book.RepeatingEvents().size(), 1u);
+    book.SetEntryIndex(book.RepeatingEvents()[0] - 1);
+    ASSERT_EQ(book.RepeatType(), 3);
+    EXPECT_LT(book.RepeatDayValue(), 0);
+    for (int d = 0; d < 400; ++d) EXPECT_FALSE(book.OccursOn(book.StartDateTime() + d)) << d;
 }
 
 TEST(Recurrence, DaysInMonthOfADate) {

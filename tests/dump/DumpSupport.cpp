@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,14 +44,23 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return p;
 }
 
-// Reads both pipes until the child closes them.
-void Drain(int outFd, int errFd, std::string& out, std::string& err) {
+// Reads both pipes until the child closes them; false when the deadline passed first.
+bool Drain(int outFd, int errFd, std::string& out, std::string& err,
+           std::chrono::steady_clock::time_point deadline) {
     std::array<pollfd, 2> fds = {{{outFd, POLLIN, 0}, {errFd, POLLIN, 0}}};
     std::array<std::string*, 2> sinks = {&out, &err};
     std::array<char, 4096> buf;
     int open = 2;
+    bool inTime = true;
     while (open > 0) {
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
+                                                                 std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            inTime = false;
+            break;
+        }
+        int ready = poll(fds.data(), fds.size(), static_cast<int>(left.count()));
+        if (ready < 0) {
             if (errno == EINTR) continue;
             break;
         }
@@ -68,6 +78,7 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
     }
     for (const auto& f : fds)
         if (f.fd >= 0) close(f.fd);
+    return inTime;
 }
 
 }  // namespace
@@ -103,12 +114,16 @@ DumpRun RunDump(const std::vector<std::string>& args, const DumpOptions& options
         close(errPipe[0]);
         return run;
     }
-    Drain(outPipe[0], errPipe[0], run.out, run.err);
+    auto deadline = std::chrono::steady_clock::now() + options.deadline;
+    if (!Drain(outPipe[0], errPipe[0], run.out, run.err, deadline)) {
+        kill(pid, SIGKILL);
+        run.timedOut = true;
+    }
     int raw = 0;
     while (waitpid(pid, &raw, 0) < 0) {
         if (errno != EINTR) return run;
     }
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.status = WIFEXITED(raw) && !run.timedOut ? WEXITSTATUS(raw) : -1;
     return run;
 }
 

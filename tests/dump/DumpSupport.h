@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -13,7 +14,8 @@ namespace lodestar::dumptest {
 
 /// How a run of lodestar-dump ended and what it printed.
 struct DumpRun {
-    int status = -1;  // the exit status; -1 when it could not run or did not exit
+    int status = -1;        // the exit status; -1 when it could not run or did not exit
+    bool timedOut = false;  // killed at the deadline
     std::string out;
     std::string err;
 };
@@ -24,9 +26,12 @@ struct DumpOptions {
     std::filesystem::path dir = {};
     /// Variables set for the child on top of the test's environment (TZ, XDG_CONFIG_HOME).
     std::vector<std::pair<std::string, std::string>> env = {};
+    /// The child is killed when it has not ended by then, so a hang fails instead of blocking.
+    std::chrono::milliseconds deadline = std::chrono::seconds(60);
 };
 
-/// Runs the built lodestar-dump with `args` (no shell in between) and collects both streams.
+/// Runs the built lodestar-dump with `args` (no shell in between) and collects both streams
+/// until it ends or the deadline passes.
 DumpRun RunDump(const std::vector<std::string>& args, const DumpOptions& options = {});
 
 /// The bytes of a file, empty when it cannot be read.

@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 
@@ -277,20 +277,9 @@ TEST(IniFile, FailedWriteRaisesAndKeepsTheOldFile) {
              fixtures::WriteFile(d.File("plain"), before);
              return d.File("plain") + "/settings.ini";
          }},
-        {"unwritable folder",
-         [&](const TempDir& d) {
-             fs::create_directory(d.File("ro"));
-             fixtures::WriteFile(d.File("ro") + "/settings.ini", before);
-             fs::permissions(d.File("ro"), fs::perms::owner_read | fs::perms::owner_exec);
-             return d.File("ro") + "/settings.ini";
-         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (std::string(c.name) == "unwritable folder" && geteuid() == 0) {
-            std::cout << "[ note ] unwritable folder case skipped: root writes anywhere\n";
-            continue;
-        }
         TempDir dir;
         std::string path = c.prepare(dir);
         auto namesBefore = dir.Names();
@@ -310,16 +299,114 @@ TEST(IniFile, FailedWriteRaisesAndKeepsTheOldFile) {
     }
 }
 
+/// Sets the file-system calls of the settings file for one test and restores the real ones.
+class ScopedSettingsFileSystem {
+  public:
+    explicit ScopedSettingsFileSystem(SettingsFileSystem calls) {
+        SetSettingsFileSystem(std::move(calls));
+    }
+    ~ScopedSettingsFileSystem() { SetSettingsFileSystem({}); }
+    ScopedSettingsFileSystem(const ScopedSettingsFileSystem&) = delete;
+    ScopedSettingsFileSystem& operator=(const ScopedSettingsFileSystem&) = delete;
+};
+
 TEST(IniFile, UnreadableFileIsNotReplaced) {
+    // A folder, a pipe and a regular file that cannot be read (through the read seam: root
+    // reads anything): each gives every default and refuses to be saved over.
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> prepare;
+        bool unreadable;  // the read seam refuses the file
+    } cases[] = {
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, false},
+        {"pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, false},
+        {"unreadable regular file",
+         [](const std::string& p) { fixtures::WriteFile(p, "[SETTINGS]\nTop=3\n"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string path = dir.File("settings.ini");
+        c.prepare(path);
+        SettingsFileSystem calls;
+        if (c.unreadable)
+            calls.read = [](const std::string& p) -> std::string {
+                throw FileOpenError(p, "Permission denied");
+            };
+        ScopedSettingsFileSystem seam(std::move(calls));
+        auto statusBefore = fs::symlink_status(path).type();
+        IniFile f(path);
+        EXPECT_FALSE(f.ReadError().empty());
+        EXPECT_EQ(f.ReadInteger("SETTINGS", "Top", 7), 7);
+        f.WriteInteger("SETTINGS", "Top", 1);
+        EXPECT_THROW(f.Save(), WriteError);
+        EXPECT_EQ(fs::symlink_status(path).type(), statusBefore);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"settings.ini"});
+        if (c.unreadable) {
+            EXPECT_EQ(ReadWholeFile(path), "[SETTINGS]\nTop=3\n");
+        }
+    }
+}
+
+TEST(IniFile, FolderRefusingNewFilesGetsTheFileRewrittenInPlace) {
+    // The folder check answers through its seam: root may create files anywhere.
+    struct Case {
+        const char* name;
+        int refusal;
+        bool fileExists;
+        bool saved;
+    } cases[] = {
+        {"permission denied, file there", EACCES, true, true},
+        {"operation not permitted, file there", EPERM, true, true},
+        {"permission denied, no file to rewrite", EACCES, false, false},
+        {"read-only file system", EROFS, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string path = dir.File("settings.ini");
+        const std::string before = "[SETTINGS]\nTop=1\nLeft=123456\n";
+        if (c.fileExists) fixtures::WriteFile(path, before);
+        std::string asked;
+        SettingsFileSystem calls;
+        calls.folderRefusal = [&](const std::string& folder) {
+            asked = folder;
+            return c.refusal;
+        };
+        ScopedSettingsFileSystem seam(std::move(calls));
+        IniFile f(path);
+        f.WriteInteger("SETTINGS", "Top", 2);
+        f.WriteInteger("SETTINGS", "Left", 5);  // shorter: the old tail must go
+        if (c.saved) {
+            f.Save();
+            EXPECT_EQ(ReadWholeFile(path), "[SETTINGS]\nTop=2\nLeft=5\n");
+        } else {
+            EXPECT_THROW(f.Save(), WriteError);
+            EXPECT_EQ(fs::exists(path), c.fileExists);
+            if (c.fileExists) {
+                EXPECT_EQ(ReadWholeFile(path), before);
+            }
+        }
+        EXPECT_EQ(fs::path(asked), dir.Path());
+        // Nothing was created beside the file.
+        EXPECT_EQ(dir.Names(), c.fileExists ? std::vector<std::string>{"settings.ini"}
+                                            : std::vector<std::string>{});
+    }
+}
+
+TEST(IniFile, UnwritableFolderWithAWritableFileIsSaved) {
+    // The same with real permissions, where they are enforced.
+    if (geteuid() == 0) GTEST_SKIP() << "root creates files in any folder";
     TempDir dir;
-    std::string path = dir.File("settings.ini");
-    fs::create_directory(path);  // exists, cannot be read as a file
+    fs::create_directory(dir.File("ro"));
+    std::string path = dir.File("ro") + "/settings.ini";
+    fixtures::WriteFile(path, "[SETTINGS]\nTop=1\n");
+    fs::permissions(dir.File("ro"), fs::perms::owner_read | fs::perms::owner_exec);
     IniFile f(path);
-    EXPECT_FALSE(f.ReadError().empty());
-    EXPECT_EQ(f.ReadInteger("SETTINGS", "Top", 7), 7);
-    f.WriteInteger("SETTINGS", "Top", 1);
-    EXPECT_THROW(f.Save(), WriteError);
-    EXPECT_TRUE(fs::is_directory(path));
+    f.WriteInteger("SETTINGS", "Top", 2);
+    f.Save();
+    EXPECT_EQ(ReadWholeFile(path), "[SETTINGS]\nTop=2\n");
+    fs::permissions(dir.File("ro"), fs::perms::owner_all);
 }
 
 TEST(IniFile, ReplacementKeepsModeAndWritesThroughSymlinks) {

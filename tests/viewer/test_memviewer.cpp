@@ -1,6 +1,8 @@
 // The main window's start-up, pages, tray, reload, errors, password gate and shutdown write,
 // driving the real window on fixture files and a temporary settings file.
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,6 +79,8 @@ class TestMemViewer : public QObject {
     void firstLoadLeavesTheFirstRunState();
     void failingShutdownWriteIsReported();
     void minimisingHidesTheWindow();
+    void pathsThatAreNoRegularFile_data();
+    void pathsThatAreNoRegularFile();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -603,6 +607,36 @@ void TestMemViewer::minimisingHidesTheWindow() {
     QCoreApplication::processEvents();  // the minimise is answered from the event loop
     QVERIFY(!viewer->isVisible());
     QVERIFY(!viewer->isMinimized());
+}
+
+void TestMemViewer::pathsThatAreNoRegularFile_data() {
+    QTest::addColumn<bool>("settingsIsPipe");
+    QTest::newRow("settings file is a pipe: the defaults") << true;
+    QTest::newRow("memo pad file is a pipe: not a data file") << false;
+}
+
+void TestMemViewer::pathsThatAreNoRegularFile() {
+    // A named pipe without a writer must not keep the window from coming up.
+    QFETCH(bool, settingsIsPipe);
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings();
+    const std::string pipe = settingsIsPipe ? data.Settings() : data.MemoPad();
+    QFile::remove(QString::fromStdString(pipe));
+    QCOMPARE(mkfifo(pipe.c_str(), 0600), 0);
+    auto viewer = StartViewer(data.Settings());
+    if (settingsIsPipe) {
+        QVERIFY(viewer->InFirstRunState());
+        QVERIFY(Messages().empty());
+        viewer.reset();
+        // As for any settings file that cannot be read: not replaced by the shutdown write.
+        QCOMPARE(Messages(),
+                 std::vector<QString>{QString::fromStdString("Unable to write to " + pipe)});
+    } else {
+        // Only regular files count as data files: a pipe is as good as missing.
+        QVERIFY(viewer->InFirstRunState());
+        QVERIFY(Messages().empty());
+    }
 }
 
 QTEST_MAIN(TestMemViewer)
