@@ -20,7 +20,9 @@
 #include "tests/fixtures/DateBookBuilder.h"
 #include "tests/fixtures/MemoPadBuilder.h"
 #include "tests/fixtures/ToDoBuilder.h"
+#include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/MemViewer.h"
+#include "viewer/ui/MemoPage.h"
 #include "viewer/ui/Seams.h"
 
 namespace {
@@ -71,13 +73,13 @@ void BM_MemoListBuildAndPaint(benchmark::State& state) {
     }
     viewer.show();
     QCoreApplication::processEvents();
-    QImage target(viewer.ListBox1->viewport()->size(), QImage::Format_RGB32);
+    QImage target(viewer.MemoView().ListBox1->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
-        viewer.BuildMemoList(viewer.MemoCategory);
-        viewer.ListBox1->viewport()->render(&target);
+        viewer.MemoView().BuildMemoList(viewer.MemoView().MemoCategory);
+        viewer.MemoView().ListBox1->viewport()->render(&target);
         benchmark::DoNotOptimize(target.bits());
     }
-    state.counters["rows"] = viewer.ListBox1->count();
+    state.counters["rows"] = viewer.MemoView().ListBox1->count();
 }
 BENCHMARK(BM_MemoListBuildAndPaint)
     ->Args({10000, 0})

@@ -1,9 +1,8 @@
 #include "settings/ui/Prefs.h"
 
-#include "common/Convert.h"
 #include "common/Errors.h"
-#include "settings/DialogSettings.h"
 #include "settings/Password.h"
+#include "settings/Settings.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/PrefsHost.h"
 #include "settings/ui/RadioGroup.h"
@@ -80,13 +79,6 @@ QSpinBox* MakeSpin(const char* name, QWidget* parent, int low, int high) {
     spin->setRange(low, high);
     spin->setWrapping(false);
     return spin;
-}
-
-/// A stored hour text as the hour box shows it: its number (start-up's reading) within 0..23,
-/// or the default hour when it is not a number.
-int HourFromText(const std::string& text, int defaultHour) {
-    const std::optional<int> value = TryStrToInt(text);
-    return std::clamp(value.value_or(defaultHour), 0, 23);
 }
 
 QString FromUtf8(const std::string& text) {
@@ -387,32 +379,32 @@ void TfPrefs::FormShow() {
     filling_ = true;
     FindStr->setText(host_.FindText());
 
-    const DialogSettings d = ReadDialogSettings(host_.SettingsPath());
+    const Settings d = ReadSettings(host_.SettingsPath(), kDialogRead);
     // Setting a box to a different text marks the paths changed, as typing does.
-    beMPFile->setText(FromUtf8(d.memoPadFile));
-    beABFile->setText(FromUtf8(d.addressBookFile));
-    beDBFile->setText(FromUtf8(d.dateBookFile));
-    beTDFile->setText(FromUtf8(d.toDoListFile));
-    cbPrivate->setChecked(d.showPrivate);
-    cbDeleted->setChecked(d.showDeleted);
-    weekStartDayRead_ = d.weekStartDay;
+    beMPFile->setText(FromUtf8(d.MemoPadFile));
+    beABFile->setText(FromUtf8(d.AddressBookFile));
+    beDBFile->setText(FromUtf8(d.DateBookFile));
+    beTDFile->setText(FromUtf8(d.ToDoListFile));
+    cbPrivate->setChecked(d.ShowPrivate);
+    cbDeleted->setChecked(d.ShowDeleted);
+    weekStartDayRead_ = d.WeekStartDay;
     cbWeekDay->setCurrentIndex(
-        d.weekStartDay >= 0 && d.weekStartDay < cbWeekDay->count() ? d.weekStartDay : -1);
-    cgClickMode->SetItemIndex(d.trayClickMode);
-    rgAddressSort->SetItemIndex(d.sortOrder);
-    cbAlarmsEnabled->setChecked(d.alarmsEnabled);
-    cbShowTimed->setChecked(d.showTimed);
-    cbShowUntimed->setChecked(d.showUntimed);
-    cbAlpha->setChecked(d.alphaMemos);
-    cbShowMissedAlarms->setChecked(d.showMissedAlarms);
-    RzSEDays->setValue(d.missedAlarmDays);  // brought into 0..30 by the box
-    eAlarmWAV->setText(FromUtf8(d.alarmWav));
-    chSounds->setChecked(d.alarmSound);
-    eStartTime->setValue(HourFromText(d.startTime, 9));
-    eEndTime->setValue(HourFromText(d.endTime, 17));
-    rgTimeFormat->SetItemIndex(d.militaryTime ? 1 : 0);
+        d.WeekStartDay >= 0 && d.WeekStartDay < cbWeekDay->count() ? d.WeekStartDay : -1);
+    cgClickMode->SetItemIndex(d.TrayClickMode);
+    rgAddressSort->SetItemIndex(d.SortOrder);
+    cbAlarmsEnabled->setChecked(d.AlarmsEnabled);
+    cbShowTimed->setChecked(d.ShowTimed);
+    cbShowUntimed->setChecked(d.ShowUntimed);
+    cbAlpha->setChecked(d.AlphaMemos);
+    cbShowMissedAlarms->setChecked(d.ShowMissedAlarms);
+    RzSEDays->setValue(d.MissedAlarmDays);  // brought into 0..30 by the box
+    eAlarmWAV->setText(FromUtf8(d.AlarmWAV));
+    chSounds->setChecked(d.AlarmSound);
+    eStartTime->setValue(std::clamp(d.StartTime, 0, 23));
+    eEndTime->setValue(std::clamp(d.EndTime, 0, 23));
+    rgTimeFormat->SetItemIndex(d.MilitaryTime ? 1 : 0);
 
-    ePassword->setText(d.passwordIsSet ? PasswordPlaceholder() : QString());
+    ePassword->setText(d.PasswordSet ? PasswordPlaceholder() : QString());
     passwordEdited_ = false;
 
     switch (host_.FilterMode()) {
@@ -509,78 +501,62 @@ void TfPrefs::Guarded(F&& body) {
 }
 
 void TfPrefs::Button1Click() {
-    DialogSettings d;
+    Settings d;
+    std::optional<std::string> password;
     bool stored = false;
     Guarded([&] {
         // 1. The password, only when the box was edited since the dialog opened.
         if (passwordEdited_) {
             // The current form hashes the UTF-8 text, as the start-up gate does.
             std::string entered = ToUtf8(ePassword->text());
-            d.password = MakeStoredPassword(entered);
+            password = MakeStoredPassword(entered);
             WipeSecret(entered);
         }
         // 2. The filter mode; with no button ticked it stays.
-        d.filterType =
+        d.FilterType =
             filterGroup_->checkedId() >= 0 ? filterGroup_->checkedId() : host_.FilterMode();
 
         // 3. The dialog write. Nothing reaches the window before the file holds it all.
-        d.memoPadFile = ToUtf8(beMPFile->text());
-        d.addressBookFile = ToUtf8(beABFile->text());
-        d.dateBookFile = ToUtf8(beDBFile->text());
-        d.toDoListFile = ToUtf8(beTDFile->text());
-        d.showPrivate = cbPrivate->isChecked();
-        d.showDeleted = cbDeleted->isChecked();
-        d.findString = ToUtf8(FindStr->text());
-        d.weekStartDay =
+        d.MemoPadFile = ToUtf8(beMPFile->text());
+        d.AddressBookFile = ToUtf8(beABFile->text());
+        d.DateBookFile = ToUtf8(beDBFile->text());
+        d.ToDoListFile = ToUtf8(beTDFile->text());
+        d.ShowPrivate = cbPrivate->isChecked();
+        d.ShowDeleted = cbDeleted->isChecked();
+        d.FindString = ToUtf8(FindStr->text());
+        d.WeekStartDay =
             cbWeekDay->currentIndex() >= 0 ? cbWeekDay->currentIndex() : weekStartDayRead_;
-        d.trayClickMode = cgClickMode->ItemIndex();
-        d.sortOrder = rgAddressSort->ItemIndex();
-        d.alarmsEnabled = cbAlarmsEnabled->isChecked();
-        d.showTimed = cbShowTimed->isChecked();
-        d.showUntimed = cbShowUntimed->isChecked();
-        d.alphaMemos = cbAlpha->isChecked();
-        d.fontName = ToUtf8(host_.FontName());
-        d.showMissedAlarms = cbShowMissedAlarms->isChecked();
-        d.missedAlarmDays = RzSEDays->value();
-        d.alarmWav = ToUtf8(eAlarmWAV->text());
-        d.alarmSound = chSounds->isChecked();
-        d.startTime = IntToText(eStartTime->value());
-        d.endTime = IntToText(eEndTime->value());
-        d.militaryTime = rgTimeFormat->ItemIndex() == 1;
-        WriteDialogSettings(host_.SettingsPath(), d);
+        d.TrayClickMode = cgClickMode->ItemIndex();
+        d.SortOrder = rgAddressSort->ItemIndex();
+        d.AlarmsEnabled = cbAlarmsEnabled->isChecked();
+        d.ShowTimed = cbShowTimed->isChecked();
+        d.ShowUntimed = cbShowUntimed->isChecked();
+        d.AlphaMemos = cbAlpha->isChecked();
+        d.FontName = ToUtf8(host_.FontName());
+        d.ShowMissedAlarms = cbShowMissedAlarms->isChecked();
+        d.MissedAlarmDays = RzSEDays->value();
+        d.AlarmWAV = ToUtf8(eAlarmWAV->text());
+        d.AlarmSound = chSounds->isChecked();
+        d.StartTime = eStartTime->value();
+        d.EndTime = eEndTime->value();
+        d.MilitaryTime = rgTimeFormat->ItemIndex() == 1;
+        WriteSettings(host_.SettingsPath(), kDialogWrite, d, password);
         stored = true;
     });
-    if (d.password) WipeSecret(*d.password);
+    if (password) WipeSecret(*password);
     if (!stored) return;  // the error was shown; the dialog stays open for Cancel or another try
 
     Guarded([&] {
         // 4. Into the main window (and its calendar control and date book).
-        PrefsApplied a;
-        a.findText = FindStr->text();
-        a.filterMode = d.filterType;
-        a.showPrivate = d.showPrivate;
-        a.showDeleted = d.showDeleted;
-        a.memoPadPath = d.memoPadFile;
-        a.addressBookPath = d.addressBookFile;
-        a.dateBookPath = d.dateBookFile;
-        a.toDoListPath = d.toDoListFile;
-        a.addressSortOrder = d.sortOrder;
-        a.alarmsEnabled = d.alarmsEnabled;
-        a.showTimed = d.showTimed;
-        a.showUntimed = d.showUntimed;
-        a.alphaMemos = d.alphaMemos;
-        a.dayStartHour = eStartTime->value();
-        a.dayEndHour = eEndTime->value();
-        a.militaryTime = d.militaryTime;
-        host_.ApplyPrefs(a);
+        host_.ApplyPrefs(d);
         // 5. A changed path reloads everything, when all four files are there.
         if (pathChanged_ && BoxFilesExist()) host_.LoadAllFiles();
         pathChanged_ = false;
         // 6. The lists, rebuilt for their categories.
         host_.RebuildLists();
         // 7. The calendar's first day of the week and the tray click mode.
-        host_.SetWeekStartDay(d.weekStartDay);
-        host_.SetTrayClickMode(d.trayClickMode);
+        host_.SetWeekStartDay(d.WeekStartDay);
+        host_.SetTrayClickMode(d.TrayClickMode);
     });
     accept();
 }

@@ -7,28 +7,9 @@
 
 #include <string>
 
-namespace lodestar {
+#include "settings/Settings.h"
 
-/// The values OK pushes into the main window (and, through it, into the month calendar control
-/// and the date book).
-struct PrefsApplied {
-    QString findText;
-    int filterMode = 0;
-    bool showPrivate = true;
-    bool showDeleted = false;
-    std::string memoPadPath;
-    std::string addressBookPath;
-    std::string dateBookPath;
-    std::string toDoListPath;
-    int addressSortOrder = 0;
-    bool alarmsEnabled = true;
-    bool showTimed = true;
-    bool showUntimed = true;
-    bool alphaMemos = false;
-    int dayStartHour = 9;
-    int dayEndHour = 17;
-    bool militaryTime = false;
-};
+namespace lodestar {
 
 class PrefsHost {
   public:
@@ -44,9 +25,10 @@ class PrefsHost {
     /// Changes the main window's font at once.
     virtual void SetFontName(const QString& family) = 0;
 
-    /// The values of OK: the filter mode, find text, record rules, paths, sort order, alarms
-    /// (and the alarm timer), the day view's hours and time form.
-    virtual void ApplyPrefs(const PrefsApplied& values) = 0;
+    /// The values OK has just written (the keys of the dialog write): the filter mode, find
+    /// text, record rules, paths, sort order, alarms (and the alarm timer), the day view's hours
+    /// and time form go into the main window.
+    virtual void ApplyPrefs(const Settings& written) = 0;
     /// Reads all four desktop data files from the window's paths and rebuilds every view; the
     /// caller has checked that the files exist.
     virtual void LoadAllFiles() = 0;

@@ -34,16 +34,16 @@ std::string Defaults(const std::string& file) {
            file + R"(",
   "SETTINGS": {
     "Password set": false,
-    "ActivePage": "MemoPad",
     "Top": 0,
     "Left": 0,
-    "FindString": "",
-    "FilterType": 0,
     "ShowPrivate": true,
     "ShowDeleted": false,
+    "FindString": "",
+    "FilterType": 0,
     "StayOnTop": false,
     "TrayClickMode": 0,
-    "FontName": "Arial"
+    "FontName": "Arial",
+    "ActivePage": "MemoPad"
   },
   "MEMOPAD": {
     "MemoPadFile": "C:\\pilot\\YourName\\memopad\\memopad.dat",
@@ -118,16 +118,16 @@ TEST_F(SettingsDump, OddValuesAsTheViewerTakesThem) {
                            R"(",
   "SETTINGS": {
     "Password set": false,
-    "ActivePage": "dayview",
     "Top": 32,
     "Left": 32,
-    "FindString": "MÜNCHEN",
-    "FilterType": 0,
     "ShowPrivate": true,
     "ShowDeleted": true,
+    "FindString": "MÜNCHEN",
+    "FilterType": 0,
     "StayOnTop": false,
     "TrayClickMode": 0,
-    "FontName": "Liberation Sans"
+    "FontName": "Liberation Sans",
+    "ActivePage": "dayview"
   },
   "MEMOPAD": {
     "MemoPadFile": "/data/memopad/memopad.dat",

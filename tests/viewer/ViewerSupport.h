@@ -24,7 +24,9 @@
 #include "tests/fixtures/DrawingDbBuilder.h"
 #include "tests/fixtures/MemoPadBuilder.h"
 #include "tests/fixtures/ToDoBuilder.h"
+#include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/MemViewer.h"
+#include "viewer/ui/MemoPage.h"
 #include "viewer/ui/RowList.h"
 #include "viewer/ui/Seams.h"
 

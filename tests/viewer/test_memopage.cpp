@@ -193,7 +193,7 @@ void TestMemoPage::listRows() {
                     {{"SETTINGS", "ShowPrivate"}, showPrivate.toStdString()},
                     {{"SETTINGS", "ShowDeleted"}, showDeleted.toStdString()},
                     {{"MEMOPAD", "AlphaMemos"}, alpha.toStdString()}});
-    RowList* list = s->viewer->ListBox1;
+    RowList* list = s->viewer->MemoView().ListBox1;
     QCOMPARE(Titles(list), titles);
     // Numbered 1, 2, 3 down the list as shown; each row carries its memo's index.
     for (int k = 0; k < list->count(); ++k) {
@@ -209,7 +209,7 @@ void TestMemoPage::numbering() {
     fixtures::MemoPadBuilder many;
     for (int i = 1; i <= 120; ++i) many.Memo(i, "Note " + std::to_string(i), 0);
     auto s = Start({{{"MEMOPAD", "Category"}, "0"}}, many);
-    RowList* list = s->viewer->ListBox1;
+    RowList* list = s->viewer->MemoView().ListBox1;
     QCOMPARE(list->count(), 120);
     QCOMPARE(list->itemText(0), QString(" 1. Note 1"));
     QCOMPARE(list->itemText(6), QString(" 7. Note 7"));
@@ -238,16 +238,16 @@ void TestMemoPage::categoryBoxSelection() {
     QFETCH(QString, stored);
     QFETCH(QString, selected);
     auto s = Start({{{"MEMOPAD", "Category"}, stored.toStdString()}});
-    QComboBox* combo = s->viewer->CatCombo;
+    QComboBox* combo = s->viewer->MemoView().CatCombo;
     QCOMPARE(combo->count(), 4);
     QCOMPARE(combo->itemText(0), QString("Unfiled"));
     QCOMPARE(combo->itemText(3), QString("All"));
     QCOMPARE(combo->currentText(), selected);
     // A rebuild for the list category (the filter menu, the preferences' OK) lists the same.
-    const QStringList listed = RowTexts(s->viewer->ListBox1);
+    const QStringList listed = RowTexts(s->viewer->MemoView().ListBox1);
     QVERIFY(!listed.isEmpty());
     s->viewer->NoFilter1Click();
-    QCOMPARE(RowTexts(s->viewer->ListBox1), listed);
+    QCOMPARE(RowTexts(s->viewer->MemoView().ListBox1), listed);
     // Fifteen rows of 15 pixels drop down.
     QCOMPARE(combo->maxVisibleItems(), 15);
     QStyleOptionViewItem option;
@@ -289,7 +289,7 @@ void TestMemoPage::rowColours() {
                     {{"SETTINGS", "ShowDeleted"}, "1"}},
                    Memos(), /*show=*/true);
     QVERIFY(s);
-    RowList* list = s->viewer->ListBox1;
+    RowList* list = s->viewer->MemoView().ListBox1;
     int row = Titles(list).indexOf(title);
     QVERIFY(row >= 0);
     if (selected)
@@ -315,76 +315,76 @@ void TestMemoPage::openMemoAndDone() {
     auto s = Start({{{"MEMOPAD", "Category"}, "3"}}, Memos(), /*show=*/true);
     QVERIFY(s);
     TfMemViewer& v = *s->viewer;
-    QCOMPARE(v.CatCombo->currentText(), QString("All"));
-    int row = Titles(v.ListBox1).indexOf("Birthday");  // category Personal, third of five
+    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("All"));
+    int row = Titles(v.MemoView().ListBox1).indexOf("Birthday");  // category Personal, third of five
     QCOMPARE(row, 2);
-    v.ListBox1->setCurrentRow(row);
+    v.MemoView().ListBox1->setCurrentRow(row);
     // Memo shown.
-    QVERIFY(v.ListPanel->isHidden());
-    QCOMPARE(v.Memo1->toPlainText(), QString("Birthday\nmilk and cake"));
-    QVERIFY(v.Memo1->isReadOnly());
-    QCOMPARE(v.Memo1->textCursor().position(), 0);
-    const QList<QTextOption::Tab> tabs = v.Memo1->document()->defaultTextOption().tabs();
+    QVERIFY(v.MemoView().ListPanel->isHidden());
+    QCOMPARE(v.MemoView().Memo1->toPlainText(), QString("Birthday\nmilk and cake"));
+    QVERIFY(v.MemoView().Memo1->isReadOnly());
+    QCOMPARE(v.MemoView().Memo1->textCursor().position(), 0);
+    const QList<QTextOption::Tab> tabs = v.MemoView().Memo1->document()->defaultTextOption().tabs();
     QCOMPARE(tabs.size(), 10);
-    const double point = v.Memo1->logicalDpiX() / 72.0;
+    const double point = v.MemoView().Memo1->logicalDpiX() / 72.0;
     QCOMPARE(tabs.first().position, 21 * point);
     QCOMPARE(tabs.last().position, 210 * point);
-    QCOMPARE(v.Label1->text(), QString("Memo 3 of 5"));
-    QCOMPARE(v.CatCombo->currentText(), QString("Personal"));
-    QVERIFY(!v.CatCombo->isEnabled());
-    QVERIFY(!v.Button1->isHidden());
-    QVERIFY(!v.cbPrivate->isHidden());
-    QVERIFY(!v.cbPrivate->isChecked());
-    QVERIFY(v.bDrawing->isHidden());  // no drawing database
+    QCOMPARE(v.MemoView().Label1->text(), QString("Memo 3 of 5"));
+    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("Personal"));
+    QVERIFY(!v.MemoView().CatCombo->isEnabled());
+    QVERIFY(!v.MemoView().Button1->isHidden());
+    QVERIFY(!v.MemoView().cbPrivate->isHidden());
+    QVERIFY(!v.MemoView().cbPrivate->isChecked());
+    QVERIFY(v.MemoView().bDrawing->isHidden());  // no drawing database
     // The private box only shows the flag.
-    v.cbPrivate->click();
-    QVERIFY(!v.cbPrivate->isChecked());
+    v.MemoView().cbPrivate->click();
+    QVERIFY(!v.MemoView().cbPrivate->isChecked());
     // Done: the list again with its category and selection, not rebuilt.
-    v.Button1->click();
-    QVERIFY(!v.ListPanel->isHidden());
-    QCOMPARE(v.Label1->text(), QString("Memo List"));
-    QCOMPARE(v.CatCombo->currentText(), QString("All"));
-    QVERIFY(v.CatCombo->isEnabled());
-    QVERIFY(v.Button1->isHidden());
-    QVERIFY(v.cbPrivate->isHidden());
-    QCOMPARE(v.ListBox1->currentRow(), row);
+    v.MemoView().Button1->click();
+    QVERIFY(!v.MemoView().ListPanel->isHidden());
+    QCOMPARE(v.MemoView().Label1->text(), QString("Memo List"));
+    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("All"));
+    QVERIFY(v.MemoView().CatCombo->isEnabled());
+    QVERIFY(v.MemoView().Button1->isHidden());
+    QVERIFY(v.MemoView().cbPrivate->isHidden());
+    QCOMPARE(v.MemoView().ListBox1->currentRow(), row);
     // A private memo opens with its box ticked; a click on the selected row opens it again.
-    int secret = Titles(v.ListBox1).indexOf("Secret");
-    v.ListBox1->setCurrentRow(secret);
-    QVERIFY(v.cbPrivate->isChecked());
-    v.Button1Click();
-    QTest::mouseClick(v.ListBox1->viewport(), Qt::LeftButton, {},
-                      v.ListBox1->RowRect(secret).center());
-    QVERIFY(v.ListPanel->isHidden());
-    QCOMPARE(v.Label1->text(), QString("Memo 4 of 5"));
+    int secret = Titles(v.MemoView().ListBox1).indexOf("Secret");
+    v.MemoView().ListBox1->setCurrentRow(secret);
+    QVERIFY(v.MemoView().cbPrivate->isChecked());
+    v.MemoView().Button1Click();
+    QTest::mouseClick(v.MemoView().ListBox1->viewport(), Qt::LeftButton, {},
+                      v.MemoView().ListBox1->RowRect(secret).center());
+    QVERIFY(v.MemoView().ListPanel->isHidden());
+    QCOMPARE(v.MemoView().Label1->text(), QString("Memo 4 of 5"));
     // Enter is the page's default button: Done.
-    QTest::keyClick(v.Memo1, Qt::Key_Return);
-    QVERIFY(!v.ListPanel->isHidden());
-    QCOMPARE(v.Label1->text(), QString("Memo List"));
+    QTest::keyClick(v.MemoView().Memo1, Qt::Key_Return);
+    QVERIFY(!v.MemoView().ListPanel->isHidden());
+    QCOMPARE(v.MemoView().Label1->text(), QString("Memo List"));
 }
 
 void TestMemoPage::memoPageButton() {
     auto s = Start({{{"MEMOPAD", "Category"}, "2"}});
     TfMemViewer& v = *s->viewer;
-    QCOMPARE(v.CatCombo->currentText(), QString("Personal"));
+    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("Personal"));
     v.SpeedButton4->click();
-    QCOMPARE(v.CatCombo->currentText(), QString("All"));
-    QCOMPARE(v.ListBox1->count(), 5);
+    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("All"));
+    QCOMPARE(v.MemoView().ListBox1->count(), 5);
     v.SpeedButton4->click();  // from "All" to the first entry
-    QCOMPARE(v.CatCombo->currentText(), QString("Unfiled"));
-    QCOMPARE(Titles(v.ListBox1), (QStringList{"Groceries", "Shopping list"}));
-    QCOMPARE(v.MemoCategory, 0);
+    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("Unfiled"));
+    QCOMPARE(Titles(v.MemoView().ListBox1), (QStringList{"Groceries", "Shopping list"}));
+    QCOMPARE(v.MemoView().MemoCategory, 0);
     // With a memo open the button acts as Done.
-    v.ListBox1->setCurrentRow(1);
-    QVERIFY(v.ListPanel->isHidden());
+    v.MemoView().ListBox1->setCurrentRow(1);
+    QVERIFY(v.MemoView().ListPanel->isHidden());
     v.SpeedButton4->click();
-    QVERIFY(!v.ListPanel->isHidden());
-    QCOMPARE(v.CatCombo->currentText(), QString("Unfiled"));
+    QVERIFY(!v.MemoView().ListPanel->isHidden());
+    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("Unfiled"));
     // From another page it only brings the memo page back.
     v.SpeedButton3->click();
     v.SpeedButton4->click();
     QCOMPARE(v.CurrentPage(), Page::MemoPad);
-    QCOMPARE(v.CatCombo->currentText(), QString("Unfiled"));
+    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("Unfiled"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -413,9 +413,9 @@ void TestMemoPage::drawingButton() {
     s->viewer = StartViewer(s->data.Settings());
     TfMemViewer& v = *s->viewer;
     QVERIFY(Messages().empty());
-    v.ListBox1->setCurrentRow(Titles(v.ListBox1).indexOf(title));
-    QVERIFY(v.ListPanel->isHidden());
-    QCOMPARE(!v.bDrawing->isHidden(), shown);
+    v.MemoView().ListBox1->setCurrentRow(Titles(v.MemoView().ListBox1).indexOf(title));
+    QVERIFY(v.MemoView().ListPanel->isHidden());
+    QCOMPARE(!v.MemoView().bDrawing->isHidden(), shown);
 }
 
 void TestMemoPage::drawingToClipboard() {
@@ -429,14 +429,14 @@ void TestMemoPage::drawingToClipboard() {
     s->data.WriteSettings({{{"MEMOPAD", "Category"}, "0"}});
     s->viewer = StartViewer(s->data.Settings());
     TfMemViewer& v = *s->viewer;
-    v.ListBox1->setCurrentRow(0);
-    QVERIFY(!v.bDrawing->isHidden());
-    v.bDrawing->click();
+    v.MemoView().ListBox1->setCurrentRow(0);
+    QVERIFY(!v.MemoView().bDrawing->isHidden());
+    v.MemoView().bDrawing->click();
     QCOMPARE(v.CurrentPage(), Page::Drawing);
-    QCOMPARE(v.imDrawing->size(), QSize(160, 140));
-    QCOMPARE(v.BitBtn1->text(), QString("Copy"));
+    QCOMPARE(v.DrawingView().imDrawing->size(), QSize(160, 140));
+    QCOMPARE(v.DrawingView().BitBtn1->text(), QString("Copy"));
     QApplication::clipboard()->clear();
-    v.BitBtn1->click();
+    v.DrawingView().BitBtn1->click();
     QImage copied = QApplication::clipboard()->image();
     QCOMPARE(copied.size(), QSize(160, 140));
     QCOMPARE(copied.pixelColor(0, 0).rgb(), QColor(Qt::black).rgb());
@@ -447,26 +447,26 @@ void TestMemoPage::drawingToClipboard() {
     // Done (or Enter, its default button) returns to the memo, still open.
     QTest::keyClick(&v, Qt::Key_Enter);
     QCOMPARE(v.CurrentPage(), Page::MemoPad);
-    QVERIFY(v.ListPanel->isHidden());
+    QVERIFY(v.MemoView().ListPanel->isHidden());
 }
 
 void TestMemoPage::copyMenu() {
     auto s = Start({{{"MEMOPAD", "Category"}, "0"}}, Memos(), /*show=*/true);
     QVERIFY(s);
     TfMemViewer& v = *s->viewer;
-    v.ListBox1->setCurrentRow(0);
+    v.MemoView().ListBox1->setCurrentRow(0);
     QStringList captions;
     for (QAction* a : v.PopCopy->actions()) captions << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(captions, (QStringList{"&Copy", "-", "Select &All"}));
-    QTest::mousePress(v.Memo1->viewport(), Qt::RightButton, {}, QPoint(10, 5));
+    QTest::mousePress(v.MemoView().Memo1->viewport(), Qt::RightButton, {}, QPoint(10, 5));
     QVERIFY(v.PopCopy->isVisible());
     v.PopCopy->close();
     v.SelectAll1->trigger();
-    QCOMPARE(v.Memo1->textCursor().selectedText().size(), v.Memo1->toPlainText().size());
+    QCOMPARE(v.MemoView().Memo1->textCursor().selectedText().size(), v.MemoView().Memo1->toPlainText().size());
     v.Copy1->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QString("Groceries\nBuy milk"));
     // A left press does not open the menu.
-    QTest::mousePress(v.Memo1->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mousePress(v.MemoView().Memo1->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
     QVERIFY(!v.PopCopy->isVisible());
 }
 
@@ -534,12 +534,12 @@ void TestMemoPage::pageMenu() {
         QCOMPARE(a->isChecked(), a->text() == marked);
     // The radio entries set the mode for all lists and rebuild them.
     v.Filter2Click();
-    QCOMPARE(v.FilterType, 2);
+    QCOMPARE(v.View().FilterType, 2);
     const QStringList matches =
         findString == "MILK" ? QStringList{"Groceries", "Birthday"} : QStringList{};
-    QCOMPARE(Titles(v.ListBox1), matches);
+    QCOMPARE(Titles(v.MemoView().ListBox1), matches);
     v.NoFilter1Click();
-    QCOMPARE(v.ListBox1->count(), 5);
+    QCOMPARE(v.MemoView().ListBox1->count(), 5);
     // "Set Filter..." and "Display..." open the preferences on their pages.
     std::vector<PrefsPage> opened;
     v.OpenPreferences = [&](PrefsPage page) { opened.push_back(page); };

@@ -107,15 +107,15 @@ void TestMemViewer::firstRunState() {
     } else {
         viewer = std::make_unique<TfMemViewer>(QStringList{}, false);
         QVERIFY(viewer->FormCreate());
-        QCOMPARE(QString::fromStdString(viewer->SettingsPath), config.path() + "/Wayfinder.ini");
+        QCOMPARE(QString::fromStdString(viewer->SettingsPath()), config.path() + "/Wayfinder.ini");
     }
     QVERIFY(viewer->InFirstRunState());
     QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
-    QCOMPARE(RowTexts(viewer->ListBox1), (QStringList{"First time running Lodestar:",
+    QCOMPARE(RowTexts(viewer->MemoView().ListBox1), (QStringList{"First time running Lodestar:",
                                                       "Press the green button to select files."}));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             viewer->ListBox1, viewer->CatCombo, viewer->SpeedButton1, viewer->SpeedButton2,
-             viewer->SpeedButton3, viewer->SpeedButton4, viewer->Label1})
+             viewer->MemoView().ListBox1, viewer->MemoView().CatCombo, viewer->SpeedButton1, viewer->SpeedButton2,
+             viewer->SpeedButton3, viewer->SpeedButton4, viewer->MemoView().Label1})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     QVERIFY(viewer->Image1->isEnabled());
     QCOMPARE(viewer->pos(), QPoint(0, 0));
@@ -163,11 +163,11 @@ void TestMemViewer::settingsPathFromFirstArgument() {
         auto viewer = std::make_unique<TfMemViewer>(
             QStringList{QString::fromStdString(data.Settings()), "ignored.ini"}, false);
         QVERIFY(viewer->FormCreate());
-        QCOMPARE(viewer->SettingsPath, data.Settings());
-        QCOMPARE(viewer->FilterType, 1);
-        QCOMPARE(viewer->FindString, std::string("MILK"));
+        QCOMPARE(viewer->SettingsPath(), data.Settings());
+        QCOMPARE(viewer->View().FilterType, 1);
+        QCOMPARE(viewer->View().FindString, std::string("MILK"));
         QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(3));
-        viewer->FilterType = 2;
+        viewer->ChangeSettings([](Settings& s) { s.FilterType = 2; });
     }
     // The shutdown write went to the same file, and nothing to the default one.
     QCOMPARE(IniValue(data.Settings(), "SETTINGS", "FilterType"), QString("2"));
@@ -232,7 +232,7 @@ void TestMemViewer::trayClick() {
     auto viewer = StartViewer(data.Settings(), /*withTray=*/true);
     QVERIFY(viewer->HasTray());
     QCOMPARE(viewer->TrayIcon1->toolTip(), QString("Lodestar"));
-    QCOMPARE(viewer->TrayClickMode, mode);
+    QCOMPARE(viewer->CurrentSettings().TrayClickMode, mode);
     viewer->setVisible(visibleBefore);
     for (bool expected : visibleAfterClicks) {
         viewer->TrayIcon1Click();
@@ -285,11 +285,11 @@ void TestMemViewer::reloadInBothMenus() {
     data.WriteFiles(ThreeMemos());
     data.WriteSettings({{{"SETTINGS", "ActivePage"}, "ToDoList"}, {{"MEMOPAD", "Category"}, "3"}});
     auto viewer = StartViewer(data.Settings());
-    QCOMPARE(viewer->ListBox1->count(), 3);
+    QCOMPARE(viewer->MemoView().ListBox1->count(), 3);
     ThreeMemos().Memo(14, "Another", 0).WriteTo(data.MemoPad());
     if (removeToDo) QFile::remove(QString::fromStdString(data.ToDo()));
     (trayMenu ? viewer->Reload1 : viewer->Reload2)->trigger();
-    QCOMPARE(viewer->ListBox1->count(), expectedRows);
+    QCOMPARE(viewer->MemoView().ListBox1->count(), expectedRows);
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);  // a reload keeps the page on show
     QVERIFY(Messages().empty());
 }
@@ -302,14 +302,14 @@ void TestMemViewer::loadErrorIsShownAndStartGoesOn() {
     auto viewer = StartViewer(data.Settings());
     QCOMPARE(Messages(), std::vector<QString>{"Not a Memo PLUS File"});
     // The steps before the error keep their effect; the page choice and the timer are skipped.
-    QCOMPARE(viewer->ListBox1->count(), 3);
+    QCOMPARE(viewer->MemoView().ListBox1->count(), 3);
     QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
     QVERIFY(!viewer->Timer1->isActive());
     // A reload meets the same error in a handler: shown, and the program goes on.
     ThreeMemos().Memo(14, "Another", 0).WriteTo(data.MemoPad());
     viewer->Reload2->trigger();
     QCOMPARE(Messages().size(), size_t(2));
-    QCOMPARE(viewer->ListBox1->count(), 4);
+    QCOMPARE(viewer->MemoView().ListBox1->count(), 4);
     // The database's path stays set with no entries, so no memo offers a drawing.
     QVERIFY(viewer->MemoPlusDrawingDB1.Entries().empty());
 }
@@ -342,9 +342,9 @@ void TestMemViewer::shutdownWrite() {
         auto viewer = StartViewer(data.Settings());
         QCOMPARE(viewer->pos(), QPoint(9, 7));
         viewer->SpeedButton4->click();
-        viewer->CatCombo->setCurrentIndex(2);
-        viewer->CatComboChange();
-        viewer->ToDoCategory = 4;
+        viewer->MemoView().CatCombo->setCurrentIndex(2);
+        viewer->MemoView().CatComboChange();
+        viewer->ChangeSettings([](Settings& s) { s.ToDoListCategory = 4; });
         viewer->move(40, 50);
         viewer->Filter2->trigger();
         viewer->StayOnTop1->trigger();
@@ -464,7 +464,7 @@ void TestMemViewer::noPasswordShowsNoDialog() {
     auto viewer = StartViewer(data.Settings(), false, &started);
     QVERIFY(started);
     QVERIFY(!dialogShown);
-    QCOMPARE(viewer->ListBox1->count(), 1);  // category 0, "Unfiled": one memo
+    QCOMPARE(viewer->MemoView().ListBox1->count(), 1);  // category 0, "Unfiled": one memo
 }
 
 void TestMemViewer::escapeOnMemoPageOpensPageMenu() {
@@ -527,7 +527,7 @@ void TestMemViewer::windowFrameAndFont() {
     QCOMPARE(viewer->minimumSize(), viewer->maximumSize());
     QVERIFY(!(viewer->windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(viewer->FontName(), QString("Liberation Serif"));
-    QCOMPARE(viewer->ListBox1->font().family(), QString("Liberation Serif"));
+    QCOMPARE(viewer->MemoView().ListBox1->font().family(), QString("Liberation Serif"));
     QCOMPARE(viewer->font().pixelSize(), 12);
     // Every page of the stack, in order, and the page buttons at their places.
     QStringList names;
@@ -570,18 +570,20 @@ void TestMemViewer::firstLoadLeavesTheFirstRunState() {
     QVERIFY(viewer->InFirstRunState());
     // What the preferences dialog's OK does once the four paths are chosen.
     data.WriteFiles(ThreeMemos());
-    viewer->MemoPadFile = data.MemoPad();
-    viewer->AddressBookFile = data.Address();
-    viewer->DateBookFile = data.DateBook();
-    viewer->ToDoListFile = data.ToDo();
+    viewer->ChangeSettings([&](Settings& s) {
+        s.MemoPadFile = data.MemoPad();
+        s.AddressBookFile = data.Address();
+        s.DateBookFile = data.DateBook();
+        s.ToDoListFile = data.ToDo();
+    });
     QVERIFY(viewer->AllFilesExist());
     viewer->LoadAllFiles();
     QVERIFY(!viewer->InFirstRunState());
-    QVERIFY(dynamic_cast<OwnerDrawDelegate*>(viewer->ListBox1->itemDelegate()));
-    QCOMPARE(RowTexts(viewer->ListBox1), QStringList{" 1. Groceries"});
+    QVERIFY(dynamic_cast<OwnerDrawDelegate*>(viewer->MemoView().ListBox1->itemDelegate()));
+    QCOMPARE(RowTexts(viewer->MemoView().ListBox1), QStringList{" 1. Groceries"});
     for (QWidget* w : std::initializer_list<QWidget*>{
-             viewer->ListBox1, viewer->CatCombo, viewer->SpeedButton1, viewer->SpeedButton2,
-             viewer->SpeedButton3, viewer->SpeedButton4, viewer->Label1})
+             viewer->MemoView().ListBox1, viewer->MemoView().CatCombo, viewer->SpeedButton1, viewer->SpeedButton2,
+             viewer->SpeedButton3, viewer->SpeedButton4, viewer->MemoView().Label1})
         QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
     viewer->SpeedButton3->click();
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);

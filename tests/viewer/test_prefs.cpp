@@ -44,6 +44,7 @@
 #include "tests/fixtures/MemoPadBuilder.h"
 #include "tests/fixtures/ToDoBuilder.h"
 #include "viewer/ui/MemViewer.h"
+#include "viewer/ui/MemoPage.h"
 #include "viewer/ui/PrefsBridge.h"
 #include "viewer/ui/Seams.h"
 
@@ -70,15 +71,17 @@ void WriteText(const QString& path, const std::string& text) {
 class Run {
   public:
     /// `ini` is the settings file's text before the start ("" for no file).
-    explicit Run(const std::string& ini = {}) {
-        if (!ini.empty()) WriteText(Path("Wayfinder.ini"), ini);
-        window_ = std::make_unique<TfMemViewer>(QStringList{Path("Wayfinder.ini")}, false);
+    /// `settingsName` is the settings file's name inside the run's folder.
+    explicit Run(const std::string& ini = {}, const QString& settingsName = "Wayfinder.ini")
+        : settingsName_(settingsName) {
+        if (!ini.empty()) WriteText(Path(settingsName_), ini);
+        window_ = std::make_unique<TfMemViewer>(QStringList{Path(settingsName_)}, false);
         started_ = window_->FormCreate();
         prefs_ = std::make_unique<Preferences>(*window_);
     }
 
     QString Path(const QString& relative) const { return dir_.filePath(relative); }
-    std::string Settings() const { return Path("Wayfinder.ini").toStdString(); }
+    std::string Settings() const { return Path(settingsName_).toStdString(); }
     TfMemViewer& Window() { return *window_; }
     TfPrefs& Dialog() { return prefs_->Dialog(); }
     bool Started() const { return started_; }
@@ -123,6 +126,7 @@ class Run {
     size_t MemoCount() const { return window_->PMemoPad1.Memos().size(); }
 
   private:
+    QString settingsName_;
     QTemporaryDir dir_;
     std::unique_ptr<TfMemViewer> window_;
     std::unique_ptr<Preferences> prefs_;
@@ -431,10 +435,11 @@ class TestPrefs : public QObject {
         QFETCH(QString, ticked);
         Run run;
         TfPrefs& prefs = run.Dialog();
-        run.Window().FindString = "SM\xc9TH";  // the window holds code-page bytes
+        // The window holds code-page bytes; its settings the UTF-8 text.
+        run.Window().ChangeSettings([](Settings& s) { s.FindString = "SM\xc3\x89TH"; });
         run.Window().SetFontName(QStringLiteral("Liberation Mono"));
         prefs.rbHilight->setChecked(true);  // from an earlier opening
-        run.Window().FilterType = filterMode;
+        run.Window().ChangeSettings([&](Settings& s) { s.FilterType = filterMode; });
         run.Open();
         QCOMPARE(prefs.FindStr->text(), QString::fromUtf8("SM\u00c9TH"));
         QVERIFY(prefs.findChild<QRadioButton*>(ticked)->isChecked());
@@ -529,8 +534,10 @@ class TestPrefs : public QObject {
         QFETCH(QString, expected);
         Run run;
         QVERIFY(!QFile::exists(QString::fromStdString(run.Settings())));
-        run.Window().FindString = "JONES";
-        run.Window().FilterType = 2;
+        run.Window().ChangeSettings([](Settings& s) {
+            s.FindString = "JONES";
+            s.FilterType = 2;
+        });
         run.Window().SetFontName(QStringLiteral("Liberation Mono"));
         run.Open();
         run.Ok();
@@ -653,8 +660,8 @@ class TestPrefs : public QObject {
         QCOMPARE(ReadKey(p, "DATEBOOK", "MissedAlarmDays"), std::string("12"));
         QCOMPARE(ReadKey(p, "DATEBOOK", "AlarmWAV"), std::string("bell.wav"));
         QCOMPARE(ReadKey(p, "DATEBOOK", "AlarmSound"), std::string("0"));
-        QCOMPARE(run.Window().TrayClickMode, 2);
-        QCOMPARE(run.Window().WeekStartDay, 5);
+        QCOMPARE(run.Window().CurrentSettings().TrayClickMode, 2);
+        QCOMPARE(run.Window().View().WeekStartDay, 5);
     }
 
     void filterBoxCapitals() {
@@ -669,8 +676,8 @@ class TestPrefs : public QObject {
         run.Ok();
         QCOMPARE(ReadKey(run.Settings(), "SETTINGS", "FindString"), std::string("SMITH & CO 1A"));
         QCOMPARE(ReadKey(run.Settings(), "SETTINGS", "FilterType"), std::string("2"));
-        QCOMPARE(run.Window().FindString, std::string("SMITH & CO 1A"));
-        QCOMPARE(run.Window().FilterType, 2);
+        QCOMPARE(run.Window().View().FindString, std::string("SMITH & CO 1A"));
+        QCOMPARE(run.Window().View().FilterType, 2);
         QCOMPARE(run.Window().PDateBook1.FindString(), std::string("SMITH & CO 1A"));
     }
 
@@ -682,34 +689,36 @@ class TestPrefs : public QObject {
             "[TODOLIST]\nToDoListFile=/x/todo.dat\n");
         TfMemViewer& w = run.Window();
         // The window starts on other values: OK pushes the dialog's.
-        w.ShowPrivate = true;
-        w.ShowDeleted = false;
-        w.AlphaMemos = false;
-        w.SortOrder = 0;
-        w.ShowTimed = true;
-        w.StartTime = 9;
-        w.EndTime = 17;
-        w.MilitaryTime = false;
-        w.WeekStartDay = 0;
-        w.TrayClickMode = 1;
-        w.ToDoListFile.clear();
+        w.ChangeSettings([](Settings& s) {
+            s.ShowPrivate = true;
+            s.ShowDeleted = false;
+            s.AlphaMemos = false;
+            s.SortOrder = 0;
+            s.ShowTimed = true;
+            s.StartTime = 9;
+            s.EndTime = 17;
+            s.MilitaryTime = false;
+            s.WeekStartDay = 0;
+            s.TrayClickMode = 1;
+            s.ToDoListFile.clear();
+        });
         run.Open();
         ClickBox(run.Dialog().cbAlarmsEnabled);  // off
         run.Ok();
-        QVERIFY(!w.ShowPrivate);
-        QVERIFY(w.ShowDeleted);
-        QVERIFY(w.AlphaMemos);
-        QCOMPARE(w.SortOrder, 1);
-        QVERIFY(!w.AlarmsEnabled);
+        QVERIFY(!w.View().ShowPrivate);
+        QVERIFY(w.View().ShowDeleted);
+        QVERIFY(w.View().AlphaMemos);
+        QCOMPARE(w.View().SortOrder, 1);
+        QVERIFY(!w.View().AlarmsEnabled);
         QVERIFY(!w.Timer1->isActive());
-        QVERIFY(!w.ShowTimed);
-        QVERIFY(w.ShowUntimed);
-        QCOMPARE(w.StartTime, 6);
-        QCOMPARE(w.EndTime, 20);
-        QVERIFY(w.MilitaryTime);
-        QCOMPARE(w.ToDoListFile, std::string("/x/todo.dat"));
-        QCOMPARE(w.WeekStartDay, 1);
-        QCOMPARE(w.TrayClickMode, 0);
+        QVERIFY(!w.View().ShowTimed);
+        QVERIFY(w.View().ShowUntimed);
+        QCOMPARE(w.View().StartTime, 6);
+        QCOMPARE(w.View().EndTime, 20);
+        QVERIFY(w.View().MilitaryTime);
+        QCOMPARE(w.CurrentSettings().ToDoListFile, std::string("/x/todo.dat"));
+        QCOMPARE(w.View().WeekStartDay, 1);
+        QCOMPARE(w.CurrentSettings().TrayClickMode, 0);
         QVERIFY(w.InFirstRunState());  // the files are missing: no load
         // Alarms back on start the timer again.
         run.Open();
@@ -960,7 +969,7 @@ class TestPrefs : public QObject {
         QVERIFY(run.Dialog().PathChanged());
         run.Ok();
         QCOMPARE(ReadKey(run.Settings(), "TODOLIST", "ToDoListFile"), newer[3].toStdString());
-        QCOMPARE(run.Window().ToDoListFile, newer[3].toStdString());
+        QCOMPARE(run.Window().CurrentSettings().ToDoListFile, newer[3].toStdString());
         QCOMPARE(run.Window().PToDoList1.Count(), size_t(3));
         QCOMPARE(run.MemoCount(), size_t(2));
     }
@@ -987,11 +996,10 @@ class TestPrefs : public QObject {
     }
     void writeFailureStopsOk() {
         QFETCH(QString, settings);
-        Run run;
+        Run run({}, settings);
         TfMemViewer& w = run.Window();
         WriteText(run.Path("blocker"), "not a folder");
         QDir().mkpath(run.Path("folder.ini"));
-        w.SettingsPath = run.Path(settings).toStdString();
         const QStringList files = run.WriteFiles();
         TfPrefs& prefs = run.Dialog();
         run.Open();
@@ -1003,15 +1011,15 @@ class TestPrefs : public QObject {
         prefs.FindStr->setText(QStringLiteral("X"));
         run.Ok();
         QCOMPARE(Messages(), QStringList{QStringLiteral("Unable to write to ") +
-                                         QString::fromStdString(w.SettingsPath)});
+                                         QString::fromStdString(w.SettingsPath())});
         // Nothing reached the window.
-        QCOMPARE(w.FilterType, 0);
-        QCOMPARE(w.FindString, std::string());
-        QVERIFY(w.MemoPadFile != files[0].toStdString());
+        QCOMPARE(w.View().FilterType, 0);
+        QCOMPARE(w.View().FindString, std::string());
+        QVERIFY(w.CurrentSettings().MemoPadFile != files[0].toStdString());
         QVERIFY(w.InFirstRunState());
         QVERIFY(prefs.PathChanged());
         QVERIFY(prefs.isVisible());  // still open, for Cancel or another try
-        QVERIFY(!QFileInfo(QString::fromStdString(w.SettingsPath)).isFile());
+        QVERIFY(!QFileInfo(QString::fromStdString(w.SettingsPath())).isFile());
         QTest::mouseClick(prefs.Button2, Qt::LeftButton);
     }
 
@@ -1033,7 +1041,7 @@ class TestPrefs : public QObject {
             QTest::keyClick(&prefs, Qt::Key_Escape);
             QVERIFY(!prefs.isVisible());
             QCOMPARE(run.Window().FontName(), QStringLiteral("Liberation Mono"));  // kept
-            QVERIFY(!run.Window().ShowDeleted);
+            QVERIFY(!run.Window().View().ShowDeleted);
             QFile f(QString::fromStdString(run.Settings()));
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll().toStdString(), ini);
@@ -1107,7 +1115,7 @@ class TestPrefs : public QObject {
         TfMemViewer& w = run.Window();
         QVERIFY(w.InFirstRunState());
         QVERIFY(!w.SpeedButton4->isEnabled());
-        QCOMPARE(w.ListBox1->count(), 2);
+        QCOMPARE(w.MemoView().ListBox1->count(), 2);
         const QStringList files = run.WriteFiles(3);
         QStringList answers = files;
         SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return answers.takeFirst(); });
@@ -1122,13 +1130,13 @@ class TestPrefs : public QObject {
         w.Image1Click();  // the green button, modal until OK
         QVERIFY(!prefs.isVisible());
         QVERIFY(!w.InFirstRunState());
-        QCOMPARE(w.MemoPadFile, files[0].toStdString());
-        QCOMPARE(w.AddressBookFile, files[1].toStdString());
-        QCOMPARE(w.DateBookFile, files[2].toStdString());
-        QCOMPARE(w.ToDoListFile, files[3].toStdString());
+        QCOMPARE(w.CurrentSettings().MemoPadFile, files[0].toStdString());
+        QCOMPARE(w.CurrentSettings().AddressBookFile, files[1].toStdString());
+        QCOMPARE(w.CurrentSettings().DateBookFile, files[2].toStdString());
+        QCOMPARE(w.CurrentSettings().ToDoListFile, files[3].toStdString());
         QCOMPARE(run.MemoCount(), size_t(3));
-        QVERIFY(w.ListBox1->isEnabled());
-        QCOMPARE(w.ListBox1->count(), 3);
+        QVERIFY(w.MemoView().ListBox1->isEnabled());
+        QCOMPARE(w.MemoView().ListBox1->count(), 3);
         for (QToolButton* b : {w.SpeedButton1, w.SpeedButton2, w.SpeedButton3, w.SpeedButton4})
             QVERIFY(b->isEnabled());
         QCOMPARE(ReadKey(run.Settings(), "MEMOPAD", "MemoPadFile"), files[0].toStdString());

@@ -2,8 +2,9 @@
 // with their defaults, as it would take them. The password is never printed.
 
 #include "common/Errors.h"
+#include "common/Text.h"
 #include "settings/IniFile.h"
-#include "settings/StartupSettings.h"
+#include "settings/Settings.h"
 #include "tools/dump/Dump.h"
 
 namespace lodestar::dump {
@@ -19,49 +20,25 @@ int DumpSettings(const std::vector<std::string>& args) {
     IniFile ini(file);
     // A missing file is the defaults; one that is there but cannot be read is an error here.
     if (!ini.ReadError().empty()) throw FileOpenError(file, ini.ReadError());
-    StartupSettings s = ReadStartupSettings(ini);
-    ToDoDisplayOptions o = ReadToDoDisplayOptions(ini);
+    constexpr unsigned kBatches = kStartupRead | kToDoOptions;
+    Settings s;
+    ReadSettings(ini, kBatches, s);
 
     Json doc;
     doc["file"] = file;
-    Json& settings = doc[kSectionSettings];
-    settings["Password set"] = s.PasswordSet;
-    settings["ActivePage"] = Text(s.ActivePage);
-    settings["Top"] = s.Top;
-    settings["Left"] = s.Left;
-    settings["FindString"] = Text(s.FindString);
-    settings["FilterType"] = s.FilterType;
-    settings["ShowPrivate"] = s.ShowPrivate;
-    settings["ShowDeleted"] = s.ShowDeleted;
-    settings["StayOnTop"] = s.StayOnTop;
-    settings["TrayClickMode"] = s.TrayClickMode;
-    settings["FontName"] = Text(s.FontName);
-    Json& memo = doc[kSectionMemoPad];
-    memo["MemoPadFile"] = Text(s.MemoPadFile);
-    memo["Category"] = s.MemoPadCategory;
-    memo["AlphaMemos"] = s.AlphaMemos;
-    Json& address = doc[kSectionAddressBook];
-    address["AddressBookFile"] = Text(s.AddressBookFile);
-    address["Category"] = s.AddressBookCategory;
-    address["SortOrder"] = s.SortOrder;
-    Json& date = doc[kSectionDateBook];
-    date["DateBookFile"] = Text(s.DateBookFile);
-    date["WeekStartDay"] = s.WeekStartDay;
-    date["AlarmsEnabled"] = s.AlarmsEnabled;
-    date["ShowTimed"] = s.ShowTimed;
-    date["ShowUntimed"] = s.ShowUntimed;
-    date["StartTime"] = s.StartTime;
-    date["EndTime"] = s.EndTime;
-    date["MilitaryTime"] = s.MilitaryTime;
-    Json& todo = doc[kSectionToDoList];
-    todo["ToDoListFile"] = Text(s.ToDoListFile);
-    todo["Category"] = s.ToDoListCategory;
-    todo["ShowCompleted"] = o.ShowCompleted;
-    todo["ShowOnlyDue"] = o.ShowOnlyDue;
-    todo["ShowDueDates"] = o.ShowDueDates;
-    todo["ShowPriorities"] = o.ShowPriorities;
-    todo["ShowCategories"] = o.ShowCategories;
-    todo["SortBy"] = o.SortBy;
+    doc[kSectionSettings]["Password set"] = s.PasswordSet;
+    // Every key of the start-up read and the to-do options, under its section in capitals (the
+    // two spellings of the to-do section are one section), in the table's order.
+    for (const SettingKey& k : SettingsTable()) {
+        if (!(k.batches & kBatches)) continue;
+        Json& value = doc[UpperAscii(k.section)][std::string(k.key)];
+        if (auto* text = std::get_if<std::string Settings::*>(&k.field))
+            value = Text(s.*(*text));
+        else if (auto* number = std::get_if<int Settings::*>(&k.field))
+            value = s.*(*number);
+        else if (auto* flag = std::get_if<bool Settings::*>(&k.field))
+            value = s.*(*flag);
+    }
     Print(doc);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/Text.h"
+#include "datafiles/MemoPad.h"
 
 namespace lodestar {
 
@@ -83,6 +84,49 @@ DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool 
     label.colour = ListTextColour(deleted, matches, filterType, state);
     ops.push_back(label);
     return ops;
+}
+
+std::vector<std::string> MemoCategoryEntries(const TPMemoPad& memoPad) {
+    std::vector<std::string> entries = memoPad.Categories();
+    entries.emplace_back("All");
+    return entries;
+}
+
+int MemoListCategory(int stored, int entryCount) {
+    int last = entryCount - 1;
+    return stored >= 0 && stored <= last ? stored : last;
+}
+
+std::vector<MemoRow> MemoListRows(TPMemoPad& memoPad, int category, int allIndex,
+                                  const ViewState& view, const RowCompare& compare) {
+    memoPad.SetFindString(view.FindString);
+    MemoListRules rules;
+    rules.category = category;
+    rules.allIndex = allIndex;
+    rules.showPrivate = view.ShowPrivate;
+    rules.showDeleted = view.ShowDeleted;
+    rules.filterType = view.FilterType;
+    rules.alphabetical = view.AlphaMemos;
+    const auto& memos = memoPad.Memos();
+    auto facts = [&](int i) {
+        const TPMemo& memo = memos[static_cast<size_t>(i)].second;
+        MemoFacts f{memos[static_cast<size_t>(i)].first, memo.Category, memo.IsDeleted,
+                    memo.IsPrivate, false};
+        // Only the filter mode asks for the text match while the list is built.
+        if (rules.filterType == 2) {
+            memoPad.SetMemoIndex(i);
+            f.matches = memoPad.MatchesFindString();
+        }
+        return f;
+    };
+    return BuildMemoRows(static_cast<int>(memos.size()), facts, rules, compare);
+}
+
+ColourRole MemoRowColour(TPMemoPad& memoPad, int index, const ViewState& view, RowState state) {
+    memoPad.SetMemoIndex(index);
+    memoPad.SetFindString(view.FindString);
+    return ListTextColour(memoPad.IsDeleted(), memoPad.MatchesFindString(), view.FilterType,
+                          state);
 }
 
 int NextComboIndex(int current, int count) {

@@ -4,18 +4,16 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -25,12 +23,13 @@
 #include "common/FormatSettings.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
+#include "settings/Settings.h"
 #include "settings/ui/PasswordDlg.h"
 #include "viewer/model/MemoList.h"
+#include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/HandlerGuard.h"
-#include "viewer/ui/OwnerDraw.h"
+#include "viewer/ui/MemoPage.h"
 #include "viewer/ui/QtText.h"
-#include "viewer/ui/RowList.h"
 #include "viewer/ui/Widgets.h"
 
 // The glyphs are compiled into the static library; its resources must be registered.
@@ -77,14 +76,48 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     setFont(font);
 
     CreateFrame();
-    CreateMemoPage();
-    CreateDrawingPage();
+
+    // ---- The pages ----
+    // Each page group is a class of its own in viewer/ui that builds its controls on the stack
+    // pages named here and is reached only through ViewerPage: Reload after the load of the
+    // data file named here (in this order), FilterChanged from the page menu and the
+    // preferences, StepCategory from its page button, KeyPressed while one of its stack pages
+    // is on show, ReadSettings after the start-up read and WriteSettings before the shutdown
+    // write. The stack pages without a class (tsAddBook, tsMonthView, tsDayView, tsToDo,
+    // tsTDShow, tsTDDetail, tsTDNote, tsDBDetails, tsDBNote) are empty placeholders: a new
+    // page class takes its stack pages with one line here, e.g.
+    //     AddPage<AddressPage>({Page::AddBook}, DataFile::AddressBook, *this, tsAddBook,
+    //                          PAddressBook1);
+    drawingView_ = AddPage<DrawingPage>({Page::Drawing}, DataFile::None, *this, tsDrawing);
+    memoView_ = AddPage<MemoPage>({Page::MemoPad}, DataFile::MemoPad, *this, tsMemoPad, PMemoPad1,
+                                  MemoPlusDrawingDB1, *drawingView_);
+
     CreateMenus();
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(30000);
     if (withTray) CreateTray();
     ShowPage(Page::MemoPad);
+}
+
+template <typename T, typename... Args>
+T* TfMemViewer::AddPage(std::vector<Page> stackPages, DataFile file, Args&&... args) {
+    auto page = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = page.get();
+    pages_.push_back(PageEntry{std::move(page), std::move(stackPages), file});
+    return raw;
+}
+
+ViewerPage* TfMemViewer::PageAt(Page page) const {
+    for (const PageEntry& e : pages_)
+        for (Page p : e.stackPages)
+            if (p == page) return e.page.get();
+    return nullptr;
+}
+
+void TfMemViewer::ReloadPages(DataFile file) {
+    for (const PageEntry& e : pages_)
+        if (e.file == file) e.page->Reload();
 }
 
 TfMemViewer::~TfMemViewer() {
@@ -105,6 +138,8 @@ void TfMemViewer::CreateFrame() {
     for (int i = 0; i < kPageCount; ++i) {
         auto* page = new QWidget(PageControl1);
         page->setObjectName(PageObjectName(static_cast<Page>(i)));
+        // The stack gives its pages their size only when laid out; the page classes build on it.
+        page->resize(PageControl1->size());
         PageControl1->addWidget(page);
         *pages[i] = page;
     }
@@ -217,22 +252,18 @@ bool TfMemViewer::FormCreate() {
     // 1. The first showing reads the position again; the minimise box is gone (flags above);
     //    minimising is caught in changeEvent.
     FirstShow = true;
-    // 2. Values for the to-do views.
-    NoDateThreshold = 47849.0;
-    const FormatSettings& fs = CurrentFormatSettings();
-    ShortDueDateFormat = lodestar::ShortDueDateFormat(fs.ShortDateFormat, fs.DateSeparator);
-    // 3. The settings file.
-    SettingsPath = SettingsPathFromArguments(arguments_).toStdString();
+    // 2. and 3. The settings file (the values for the to-do views come with the view state).
+    settingsPath_ = SettingsPathFromArguments(arguments_).toStdString();
     // 4. The password gate, before any other setting is read.
     {
-        std::string stored = IniFile(SettingsPath).ReadString(kSectionSettings, "Password", "");
+        std::string stored = ReadStoredPassword(IniFile(settingsPath_));
         std::string rehashed;
         if (!RunPasswordGate(std::move(stored), this, &rehashed)) return false;
         // A legacy value does not outlive its first right entry. A failed write keeps it.
         if (!rehashed.empty()) {
             try {
-                IniFile ini(SettingsPath);
-                ini.WriteString(kSectionSettings, "Password", rehashed);
+                IniFile ini(settingsPath_);
+                WriteStoredPassword(ini, rehashed);
                 ini.Save();
             } catch (const std::exception&) {
             }
@@ -240,8 +271,12 @@ bool TfMemViewer::FormCreate() {
     }
     started_ = true;
     // 5. and 6. The start-up read, then the to-do display options.
-    ApplyStartupSettings(ReadStartupSettings(SettingsPath));
-    ToDoOptions = ReadToDoDisplayOptions(SettingsPath);
+    {
+        const IniFile ini(settingsPath_);
+        ReadSettings(ini, kStartupRead, settings_);
+        ReadSettings(ini, kToDoOptions, settings_);
+    }
+    ApplyStartupSettings();
     // 7. All four files, or the first-run state.
     if (!AllFilesExist()) {
         EnterFirstRunState();
@@ -251,63 +286,54 @@ bool TfMemViewer::FormCreate() {
     if (!Guarded(this, [&] { LoadAllFiles(); })) return true;
     // 9. and 10. The address page, then the page of the last run.
     ShowPage(Page::AddBook);
-    std::optional<Page> page = PageFromActivePage(activePageAtStart_);
-    if (page) ShowPage(*page);
-    SetAlarmsEnabled(AlarmsEnabled);
+    if (ViewerPage* address = PageAt(Page::AddBook)) address->Shown();
+    std::optional<Page> page = PageFromActivePage(settings_.ActivePage);
+    if (page) {
+        ShowPage(*page);
+        if (ViewerPage* shown = PageAt(*page)) shown->Shown();
+    }
+    SetAlarmsEnabled(settings_.AlarmsEnabled);
     return true;
 }
 
-void TfMemViewer::ApplyStartupSettings(const StartupSettings& s) {
-    MemoPadFile = s.MemoPadFile;
-    MemoCategory = s.MemoPadCategory;
-    AddressBookFile = s.AddressBookFile;
-    AddressCategory = s.AddressBookCategory;
-    DateBookFile = s.DateBookFile;
-    ToDoListFile = s.ToDoListFile;
-    ToDoCategory = s.ToDoListCategory;
-    activePageAtStart_ = s.ActivePage;
-    move(s.Left, s.Top);
-    // The filter text is matched against record bytes in the handheld's code page.
-    FindString = Utf8ToCp1252(s.FindString);
-    FilterType = s.FilterType;
-    ShowPrivate = s.ShowPrivate;
-    ShowDeleted = s.ShowDeleted;
-    WeekStartDay = s.WeekStartDay;
-    StayOnTop1->setChecked(s.StayOnTop);
+void TfMemViewer::ApplyStartupSettings() {
+    move(settings_.Left, settings_.Top);
+    view_ = ViewStateFrom(settings_, CurrentFormatSettings());
+    StayOnTop1->setChecked(settings_.StayOnTop);
     SetAlwaysOnTop(StayOnTop1->isChecked());
-    TrayClickMode = s.TrayClickMode;
-    SortOrder = s.SortOrder;
-    AlarmsEnabled = s.AlarmsEnabled;
-    ShowTimed = s.ShowTimed;
-    ShowUntimed = s.ShowUntimed;
-    AlphaMemos = s.AlphaMemos;
-    SetFontName(Utf8Text(s.FontName));
-    StartTime = s.StartTime;
-    EndTime = s.EndTime;
-    MilitaryTime = s.MilitaryTime;
+    SetFontName(Utf8Text(settings_.FontName));
+    for (const PageEntry& e : pages_) e.page->ReadSettings(settings_);
+}
+
+void TfMemViewer::ChangeSettings(const std::function<void(Settings&)>& change) {
+    change(settings_);
+    SettingsChanged();
+}
+
+void TfMemViewer::SettingsChanged() {
+    // The regional formats stay those of the start.
+    FormatSettings formats = view_.Formats;
+    view_ = ViewStateFrom(settings_, formats);
+    PDateBook1.SetFindString(view_.FindString);
+    SetAlarmsEnabled(settings_.AlarmsEnabled);
+}
+
+void TfMemViewer::ApplyPreferences(const Settings& written) {
+    CopySettings(written, kDialogWrite, settings_);
+    SettingsChanged();
 }
 
 void TfMemViewer::EnterFirstRunState() {
     firstRun_ = true;
     ShowPage(Page::MemoPad);
-    building_ = true;
-    ListBox1->setItemDelegate(plainDelegate_);
-    ListBox1->SetRows(
-        {{"First time running Lodestar:", -1}, {"Press the green button to select files.", -1}});
-    building_ = false;
-    ListBox1->setEnabled(false);
-    CatCombo->setEnabled(false);
+    memoView_->EnterFirstRun();
     SetPageButtonsEnabled(false);
-    Label1->setEnabled(false);
 }
 
 void TfMemViewer::LeaveFirstRunState() {
     firstRun_ = false;
-    ListBox1->setItemDelegate(memoDelegate_);
-    ListBox1->setEnabled(true);
-    CatCombo->setEnabled(true);
+    memoView_->LeaveFirstRun();
     SetPageButtonsEnabled(true);
-    Label1->setEnabled(true);
 }
 
 void TfMemViewer::SetPageButtonsEnabled(bool on) {
@@ -316,35 +342,34 @@ void TfMemViewer::SetPageButtonsEnabled(bool on) {
 }
 
 bool TfMemViewer::AllFilesExist() const {
-    return FileExists(MemoPadFile) && FileExists(AddressBookFile) && FileExists(DateBookFile) &&
-           FileExists(ToDoListFile);
+    return FileExists(settings_.MemoPadFile) && FileExists(settings_.AddressBookFile) &&
+           FileExists(settings_.DateBookFile) && FileExists(settings_.ToDoListFile);
 }
 
 void TfMemViewer::LoadAllFiles() {
     Page shown = CurrentPage();
-    // Memo pad.
+    // Each file, then the pages that show it.
     PMemoPad1.Clear();
-    PMemoPad1.SetInputFile(MemoPadFile);
+    PMemoPad1.SetInputFile(settings_.MemoPadFile);
     PMemoPad1.LoadFromInputFile();
-    FillMemoCategories();
-    BuildMemoList(CatCombo->currentIndex());
-    cbPrivate->hide();
-    // Address book (its category box and list come with the address page).
+    ReloadPages(DataFile::MemoPad);
     PAddressBook1.Clear();
-    PAddressBook1.SetInputFile(AddressBookFile);
+    PAddressBook1.SetInputFile(settings_.AddressBookFile);
     PAddressBook1.LoadFromInputFile();
-    // Date book, with the filter text for its text match.
+    ReloadPages(DataFile::AddressBook);
+    // The date book with the filter text for its text match.
     PDateBook1.Clear();
-    PDateBook1.SetInputFile(DateBookFile);
+    PDateBook1.SetInputFile(settings_.DateBookFile);
     PDateBook1.LoadFromInputFile();
-    PDateBook1.SetFindString(FindString);
-    // To-do list.
+    PDateBook1.SetFindString(view_.FindString);
+    ReloadPages(DataFile::DateBook);
     PToDoList1.Clear();
-    PToDoList1.SetInputFile(ToDoListFile);
+    PToDoList1.SetInputFile(settings_.ToDoListFile);
     PToDoList1.LoadFromInputFile();
+    ReloadPages(DataFile::ToDoList);
     // Drawing database beside the memo pad folder.
     MemoPlusDrawingDB1.SetInputFile("");
-    std::string drawings = LocateDrawingDatabase(MemoPadFile);
+    std::string drawings = LocateDrawingDatabase(settings_.MemoPadFile);
     if (FileExists(drawings)) {
         MemoPlusDrawingDB1.Clear();
         MemoPlusDrawingDB1.SetInputFile(drawings);
@@ -355,8 +380,7 @@ void TfMemViewer::LoadAllFiles() {
 }
 
 void TfMemViewer::RebuildLists() {
-    BuildMemoList(MemoCategory);
-    ListBox1->viewport()->update();
+    for (const PageEntry& e : pages_) e.page->FilterChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -370,10 +394,11 @@ void TfMemViewer::SetFontName(const QString& family) {
     QFont f = font();
     f.setFamily(family);
     setFont(f);
+    settings_.FontName = family.toStdString();
     // The lists draw without smoothing, as the handheld's desktop lists do.
     QFont listFont = f;
     listFont.setStyleStrategy(QFont::NoAntialias);
-    ListBox1->setFont(listFont);
+    for (const PageEntry& e : pages_) e.page->FontChanged(listFont);
 }
 
 void TfMemViewer::SetAlwaysOnTop(bool on) {
@@ -384,15 +409,26 @@ void TfMemViewer::SetAlwaysOnTop(bool on) {
 }
 
 void TfMemViewer::SetAlarmsEnabled(bool on) {
-    AlarmsEnabled = on;
+    settings_.AlarmsEnabled = on;
+    view_.AlarmsEnabled = on;
     if (on)
         Timer1->start();
     else
         Timer1->stop();
 }
 
+void TfMemViewer::SetWeekStartDay(int day) {
+    settings_.WeekStartDay = day;
+    view_.WeekStartDay = day;
+}
+
+void TfMemViewer::SetTrayClickMode(int mode) {
+    settings_.TrayClickMode = mode;
+}
+
 void TfMemViewer::SetFilterMode(int mode) {
-    FilterType = mode;
+    settings_.FilterType = mode;
+    view_.FilterType = mode;
     RebuildLists();
 }
 
@@ -400,17 +436,17 @@ void TfMemViewer::SetFilterMode(int mode) {
 // Shutdown
 
 void TfMemViewer::ShutdownWrite() {
-    IniFile ini(SettingsPath);
-    ini.WriteInteger(kSectionMemoPad, "Category", MemoCategory);
-    ini.WriteInteger(kSectionAddressBook, "Category", AddressCategory);
-    ini.WriteInteger(kSectionToDoList, "Category", ToDoCategory);
-    ini.WriteInteger(kSectionSettings, "Top", pos().y());
-    ini.WriteInteger(kSectionSettings, "Left", pos().x());
-    ini.WriteInteger(kSectionSettings, "FilterType", FilterType);
-    ini.WriteBool(kSectionSettings, "StayOnTop", StayOnTop1->isChecked());
-    ini.WriteString(kSectionSettings, "LastShutdown", FormatDateTime("c", Now()));
-    if (std::optional<std::string> name = ActivePageName(CurrentPage()))
-        ini.WriteString(kSectionSettings, "ActivePage", *name);
+    for (const PageEntry& e : pages_) e.page->WriteSettings(settings_);
+    settings_.Top = pos().y();
+    settings_.Left = pos().x();
+    settings_.StayOnTop = StayOnTop1->isChecked();
+    settings_.LastShutdown = FormatDateTime("c", Now());
+    // The page on show, when it is one of the five the start can open; else the stored one stays.
+    std::optional<std::string> name = ActivePageName(CurrentPage());
+    if (name) settings_.ActivePage = *name;
+    IniFile ini(settingsPath_);
+    WriteSettings(ini, kShutdownWrite, settings_, std::nullopt,
+                  name ? SettingField{} : SettingField{&Settings::ActivePage});
     ini.Save();
 }
 
@@ -422,11 +458,10 @@ void TfMemViewer::showEvent(QShowEvent* event) {
     Guarded(this, [&] {
         if (FirstShow && started_) {
             FirstShow = false;
-            IniFile ini(SettingsPath);
-            int top = ini.ReadInteger(kSectionSettings, "Top", 0);
-            int left = ini.ReadInteger(kSectionSettings, "Left", 0);
-            move(left, top);
+            const Settings position = ReadSettings(settingsPath_, kPositionRead);
+            move(position.Left, position.Top);
         }
+        for (const PageEntry& e : pages_) e.page->WindowShown();
     });
 }
 
@@ -456,21 +491,9 @@ void TfMemViewer::AppMinimize() {
 }
 
 void TfMemViewer::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && CurrentPage() == Page::MemoPad && Label1->isEnabled()) {
-        Label2Click();
+    // Each page knows its cancel and default buttons.
+    if (ViewerPage* page = PageAt(CurrentPage()); page && page->KeyPressed(CurrentPage(), event))
         return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // The default buttons of the memo and drawing pages.
-        if (CurrentPage() == Page::MemoPad && !Button1->isHidden()) {
-            Button1Click();
-            return;
-        }
-        if (CurrentPage() == Page::Drawing) {
-            bDrawDoneClick();
-            return;
-        }
-    }
     QWidget::keyPressEvent(event);
 }
 
@@ -509,39 +532,41 @@ void TfMemViewer::SpeedButton1Click() {
     Guarded(this, [&] {
         SpeedButton1->setDown(false);
         // Alternates between the month and the day view.
-        if (CurrentPage() == Page::MonthView)
-            ShowPage(Page::DayView);
-        else
-            ShowPage(Page::MonthView);
+        const Page target = CurrentPage() == Page::MonthView ? Page::DayView : Page::MonthView;
+        ShowPage(target);
+        if (ViewerPage* view = PageAt(target)) view->Shown();
     });
 }
 
 void TfMemViewer::SpeedButton2Click() {
     Guarded(this, [&] {
         SpeedButton2->setDown(false);
-        if (CurrentPage() != Page::AddBook) ShowPage(Page::AddBook);
+        PageButton(Page::AddBook);
     });
 }
 
 void TfMemViewer::SpeedButton3Click() {
     Guarded(this, [&] {
         SpeedButton3->setDown(false);
-        if (CurrentPage() != Page::ToDo) ShowPage(Page::ToDo);
+        PageButton(Page::ToDo);
     });
 }
 
 void TfMemViewer::SpeedButton4Click() {
     Guarded(this, [&] {
         SpeedButton4->setDown(false);
-        if (CurrentPage() != Page::MemoPad) {
-            ShowPage(Page::MemoPad);
-        } else if (CatCombo->isEnabled()) {
-            CatCombo->setCurrentIndex(NextComboIndex(CatCombo->currentIndex(), CatCombo->count()));
-            CatComboChange();
-        } else {
-            Button1Click();
-        }
+        PageButton(Page::MemoPad);
     });
+}
+
+void TfMemViewer::PageButton(Page page) {
+    ViewerPage* view = PageAt(page);
+    if (CurrentPage() != page) {
+        ShowPage(page);
+        if (view) view->Shown();
+    } else if (view) {
+        view->StepCategory();
+    }
 }
 
 void TfMemViewer::Image1Click() {
@@ -564,9 +589,10 @@ void TfMemViewer::OpenPageMenuAt(const QPoint& globalPos) {
 
 void TfMemViewer::ABPopupPopup() {
     Guarded(this, [&] {
-        QAction* mark = FilterType == 2 ? Filter2 : FilterType == 1 ? Highlight1 : NoFilter1;
-        if (FilterType >= 0 && FilterType <= 2) mark->setChecked(true);
-        bool any = !Trim(FindString).empty();
+        const int mode = view_.FilterType;
+        QAction* mark = mode == 2 ? Filter2 : mode == 1 ? Highlight1 : NoFilter1;
+        if (mode >= 0 && mode <= 2) mark->setChecked(true);
+        bool any = !Trim(view_.FindString).empty();
         for (QAction* a : {Filter2, Highlight1, NoFilter1}) a->setEnabled(any);
     });
 }
@@ -601,7 +627,7 @@ void TfMemViewer::Reload2Click() {
 
 void TfMemViewer::TrayIcon1Click() {
     Guarded(this, [&] {
-        switch (TrayClickAction(TrayClickMode, isVisible())) {
+        switch (TrayClickAction(settings_.TrayClickMode, isVisible())) {
             case TrayAction::Show:
                 show();
                 break;
@@ -641,6 +667,30 @@ void TfMemViewer::Exit1Click() {
     Guarded(this, [&] {
         QCoreApplication::processEvents();
         QCoreApplication::quit();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text copy menu
+
+void TfMemViewer::TDNoteMouseDown(QTextEdit* box, const QPoint& pointInBox) {
+    popupOwner_ = box;
+    // The window's client origin, plus the box's place in its parent, plus the click point.
+    QPoint client = box->parentWidget()->mapTo(this, box->pos()) + pointInBox;
+    PopCopy->popup(mapToGlobal(client));
+}
+
+void TfMemViewer::Copy1Click() {
+    Guarded(this, [&] {
+        if (!popupOwner_) return;
+        QString selected = popupOwner_->textCursor().selection().toPlainText();
+        QApplication::clipboard()->setText(selected);
+    });
+}
+
+void TfMemViewer::SelectAll1Click() {
+    Guarded(this, [&] {
+        if (popupOwner_) popupOwner_->selectAll();
     });
 }
 

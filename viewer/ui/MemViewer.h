@@ -1,14 +1,14 @@
 #pragma once
 // The main window: one small tool window with a stack of pages without tabs, a row of page
 // buttons, the tray icon and its menu, the page menu and the text copy menu. It owns the four
-// desktop data file components and the drawing database for the whole run.
+// desktop data file components, the drawing database, the settings value and the view state
+// for the whole run; the pages are classes of their own (viewer/ui/*Page.h) that it reaches
+// through ViewerPage.
 
-#include <QCollator>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,20 +17,15 @@
 #include "datafiles/MemoPad.h"
 #include "datafiles/ToDoList.h"
 #include "drawings/MemoPlusDrawingDB.h"
-#include "settings/StartupSettings.h"
-#include "viewer/model/DrawOps.h"
+#include "settings/Settings.h"
 #include "viewer/model/MainWindowModel.h"
-#include "viewer/ui/RowList.h"
+#include "viewer/model/ViewState.h"
+#include "viewer/ui/ViewerPage.h"
 
-class QAbstractItemDelegate;
 class QAction;
 class QActionGroup;
-class QCheckBox;
-class QComboBox;
 class QFrame;
-class QLabel;
 class QMenu;
-class QPushButton;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTextEdit;
@@ -39,14 +34,18 @@ class QToolButton;
 
 namespace lodestar {
 
-class OwnerDrawDelegate;
+class DrawingPage;
+class MemoPage;
 class PictureButton;
 class TitleButton;
 
 /// The page the preferences dialog opens on.
 enum class PrefsPage { Last, Filters, Display };
 
-class TfMemViewer : public QWidget {
+/// The data file whose load a page follows (ViewerPage::Reload).
+enum class DataFile { None, MemoPad, AddressBook, DateBook, ToDoList };
+
+class TfMemViewer : public QWidget, public PageHost {
     Q_OBJECT
   public:
     /// `arguments` are the command-line arguments after the program name; the first one, when
@@ -61,34 +60,21 @@ class TfMemViewer : public QWidget {
     /// program must end without showing the window; nothing was read or written.
     bool FormCreate();
 
-    // ---- Main window state (read and written by the views and the preferences dialog) ----
-    int MemoCategory = 0;     ///< memo list category (MEMOPAD Category)
-    int AddressCategory = 0;  ///< address list category (ADDRESSBOOK Category)
-    int ToDoCategory = 0;     ///< to-do list category (TODOLIST Category)
-    bool FirstShow = true;
-    std::string FindString;  ///< shared filter text, raw bytes as stored
-    int FilterType = 0;      ///< 0 no filter, 1 highlight, 2 filter
-    bool ShowPrivate = true;
-    bool ShowDeleted = false;
-    bool AlphaMemos = false;
-    std::string MemoPadFile;
-    std::string AddressBookFile;
-    std::string ToDoListFile;
-    std::string DateBookFile;
-    int TrayClickMode = 0;  ///< 0 "Always Show", 1 "Toggle Show/Hide"
-    int SortOrder = 0;      ///< 0 "Last Name, First Name", 1 "Company, Last Name"
-    std::string SettingsPath;
-    bool AlarmsEnabled = true;
-    bool MilitaryTime = false;
-    bool ShowTimed = true;
-    bool ShowUntimed = true;
-    int StartTime = 9;
-    int EndTime = 17;
-    int WeekStartDay = 0;  ///< for the month calendar: 0 Sunday, 1 Monday
-    /// Set at start for the to-do views.
-    double NoDateThreshold = 47849.0;
-    std::string ShortDueDateFormat;
-    ToDoDisplayOptions ToDoOptions;
+    // ---- Settings and view state ----
+    /// The settings file, fixed at start.
+    const std::string& SettingsPath() const { return settingsPath_; }
+    /// The settings as the window holds them now (read at start, changed by the preferences
+    /// and the page menu; the list categories as they were at start until the shutdown write).
+    const Settings& CurrentSettings() const { return settings_; }
+    const ViewState& View() const override { return view_; }
+    /// Changes settings: the view state, the date book's find text and the alarm timer follow.
+    /// The lists are not rebuilt (RebuildLists, LoadAllFiles).
+    void ChangeSettings(const std::function<void(Settings&)>& change);
+    /// The values the preferences dialog's OK wrote.
+    void ApplyPreferences(const Settings& written);
+    /// The filter mode of the page menu: every list is rebuilt.
+    void SetFilterMode(int mode);
+    bool FirstShow = true;  ///< the next showing is the first one of this run
 
     // ---- Components ----
     TPMemoPad PMemoPad1;
@@ -107,10 +93,7 @@ class TfMemViewer : public QWidget {
     bool AllFilesExist() const;
     /// Reads every file and the drawing database anew and rebuilds every view.
     void LoadAllFiles();
-    /// The memo pad page.
-    void FillMemoCategories();
-    void BuildMemoList(int category);
-    /// The lists after a filter change: address, memo and to-do lists for their categories.
+    /// Every page after a filter change: the lists rebuilt for their categories and repainted.
     void RebuildLists();
 
     /// The window's font family, applied at once.
@@ -121,17 +104,29 @@ class TfMemViewer : public QWidget {
     void SetAlwaysOnTop(bool on);
     /// Switches the alarm timer on or off.
     void SetAlarmsEnabled(bool on);
+    void SetWeekStartDay(int day);
+    void SetTrayClickMode(int mode);
 
     /// Opens the preferences dialog modally on a page; set by whoever creates the dialog.
     std::function<void(PrefsPage)> OpenPreferences;
 
-    Page CurrentPage() const;
-    void ShowPage(Page page);
+    // ---- Pages ----
+    Page CurrentPage() const override;
+    void ShowPage(Page page) override;
     QWidget* PageWidget(Page page) const;
     bool InFirstRunState() const { return firstRun_; }
     bool HasTray() const { return TrayIcon1 != nullptr; }
+    MemoPage& MemoView() const { return *memoView_; }
+    DrawingPage& DrawingView() const { return *drawingView_; }
 
-    // ---- Controls, named as on the form ----
+    TitleButton* AddTitleButton(QWidget* parent, const QString& caption) override;
+    void OpenPageMenu() override { Label2Click(); }
+    /// Gives a read-only text box the copy menu: a right press opens PopCopy (TDNoteMouseDown).
+    void AttachCopyMenu(QTextEdit* box) override;
+    /// Remembers the box as the menu's owner and opens PopCopy at the pressed point.
+    void TDNoteMouseDown(QTextEdit* box, const QPoint& pointInBox);
+
+    // ---- Controls of the frame, named as on the form ----
     QStackedWidget* PageControl1 = nullptr;
     QWidget* tsMemoPad = nullptr;
     QWidget* tsAddBook = nullptr;
@@ -152,30 +147,11 @@ class TfMemViewer : public QWidget {
     QToolButton* SpeedButton3 = nullptr;
     QToolButton* SpeedButton4 = nullptr;
 
-    TitleButton* Label1 = nullptr;
+    // The title buttons of the pages that have no class yet; each goes to its page's class.
     TitleButton* Label2 = nullptr;
     TitleButton* bDBLabel = nullptr;
     TitleButton* bbDayView = nullptr;
     TitleButton* bTBLabel = nullptr;
-
-    // Memo pad page.
-    QFrame* TopPanel = nullptr;
-    QComboBox* CatCombo = nullptr;
-    QFrame* ListPanel = nullptr;
-    RowList* ListBox1 = nullptr;
-    QFrame* MemoPanel = nullptr;
-    QTextEdit* Memo1 = nullptr;
-    QFrame* BottomPanel = nullptr;
-    QPushButton* Button1 = nullptr;
-    QCheckBox* cbPrivate = nullptr;
-    QPushButton* bDrawing = nullptr;
-
-    // Drawing page.
-    QFrame* pDrwBottom = nullptr;
-    QPushButton* bDrawDone = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QFrame* pDrawing = nullptr;
-    QLabel* imDrawing = nullptr;
 
     // Menu entries.
     QAction* ShowLodestar1 = nullptr;
@@ -190,14 +166,6 @@ class TfMemViewer : public QWidget {
     QAction* Reload2 = nullptr;
     QAction* Copy1 = nullptr;
     QAction* SelectAll1 = nullptr;
-
-    /// Gives a read-only text box the copy menu: a right press opens PopCopy (TDNoteMouseDown).
-    void AttachCopyMenu(QTextEdit* box);
-    /// Remembers the box as the menu's owner and opens PopCopy at the pressed point.
-    void TDNoteMouseDown(QTextEdit* box, const QPoint& pointInBox);
-
-    /// The operations that draw memo list row `row` (for the delegate and the tests).
-    DrawOps ListBox1DrawItem(int row, const Rect& rect, RowState state);
 
   public slots:
     // Frame.
@@ -221,14 +189,7 @@ class TfMemViewer : public QWidget {
     void Filter1Click();
     void Display1Click();
     void Reload2Click();
-    // Memo pad page.
-    void CatComboChange();
-    void ListBox1Click();
-    void Button1Click();
-    void cbPrivateClick();
-    void bDrawingClick();
-    void bDrawDoneClick();
-    void BitBtn1Click();
+    // Copy menu.
     void Copy1Click();
     void SelectAll1Click();
 
@@ -245,36 +206,48 @@ class TfMemViewer : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    /// One page group: the class, the stack pages it fills, the data file it follows.
+    struct PageEntry {
+        std::unique_ptr<ViewerPage> page;
+        std::vector<Page> stackPages;
+        DataFile file = DataFile::None;
+    };
+    /// Makes a page class and registers it (see the constructor).
+    template <typename T, typename... Args>
+    T* AddPage(std::vector<Page> stackPages, DataFile file, Args&&... args);
+    /// The page class that fills a stack page; null for a placeholder.
+    ViewerPage* PageAt(Page page) const;
+    /// Every page that follows `file` reloads, in registration order.
+    void ReloadPages(DataFile file);
+    /// A page button: brings `page` to the front, or, when it is in front, steps its category.
+    void PageButton(Page page);
+
     void CreateFrame();
-    void CreateMemoPage();
-    void CreateDrawingPage();
     void CreateMenus();
     void CreateTray();
-    TitleButton* AddTitleButton(QWidget* page, const QString& caption);
     void OpenPageMenuAt(const QPoint& globalPos);
-    void SetFilterMode(int mode);
     void EnterFirstRunState();
     void LeaveFirstRunState();
     void SetPageButtonsEnabled(bool on);
-    void ApplyStartupSettings(const StartupSettings& s);
+    void ApplyStartupSettings();
     void ShutdownWrite();
-    /// Opens the memo of a list row (the body of ListBox1Click).
-    void OpenMemoRow(int row);
+    /// The view state and what follows it, after a change of settings_.
+    void SettingsChanged();
 
     QStringList arguments_;
+    std::string settingsPath_;
+    Settings settings_;
+    ViewState view_;
+    std::vector<PageEntry> pages_;
+    MemoPage* memoView_ = nullptr;
+    DrawingPage* drawingView_ = nullptr;
     bool started_ = false;  // FormCreate went through the gate: the shutdown write is due
     bool firstRun_ = false;
     bool alwaysOnTop_ = false;
-    bool building_ = false;  // a list is being rebuilt: selection changes open nothing
     bool painted_ = false;
-    std::string activePageAtStart_;
     QTextEdit* popupOwner_ = nullptr;
     std::vector<QTextEdit*> copyMenuBoxes_;
-    QAbstractItemDelegate* plainDelegate_ = nullptr;
-    // Sort keys of the memo titles by memo index, made as the alphabetical list needs them.
-    std::vector<std::optional<QCollatorSortKey>> titleKeys_;
     QActionGroup* filterGroup_ = nullptr;
-    OwnerDrawDelegate* memoDelegate_ = nullptr;
 };
 
 }  // namespace lodestar

@@ -1,28 +1,26 @@
-// The memo pad page and the drawing page of the main window, and the text copy menu.
+#include "viewer/ui/MemoPage.h"
+
 #include <algorithm>
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCollator>
 #include <QComboBox>
 #include <QFrame>
-#include <QImage>
-#include <QLabel>
-#include <QMenu>
+#include <QKeyEvent>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextOption>
 
+#include "datafiles/MemoPad.h"
+#include "drawings/MemoPlusDrawingDB.h"
 #include "viewer/model/MemoList.h"
 #include "viewer/ui/DrawingImage.h"
+#include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/HandlerGuard.h"
-#include "viewer/ui/MemViewer.h"
 #include "viewer/ui/OwnerDraw.h"
+#include "viewer/ui/PagePanels.h"
 #include "viewer/ui/QtText.h"
 #include "viewer/ui/RowList.h"
 #include "viewer/ui/Widgets.h"
@@ -46,21 +44,6 @@ class FixedRowDelegate : public QStyledItemDelegate {
     int height_;
 };
 
-QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(name);
-    panel->setGeometry(geometry);
-    panel->setFrameShape(QFrame::NoFrame);
-    return panel;
-}
-
-QFont SmallSansFont(int pixels) {
-    QFont f("MS Sans Serif");
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixels);
-    return f;
-}
-
 QString DisplayText(std::string_view bytes) {
     QString text = RecordText(bytes);
     text.replace("\r\n", "\n");
@@ -69,11 +52,17 @@ QString DisplayText(std::string_view bytes) {
 }
 }  // namespace
 
-void TfMemViewer::CreateMemoPage() {
-    const int width = PageControl1->width();
-    const int height = PageControl1->height();
-    TopPanel = MakePanel(tsMemoPad, "TopPanel", QRect(0, 0, width, kTopPanelHeight));
-    Label1 = AddTitleButton(TopPanel, "Memo List");
+MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
+                   TMemoPlusDrawingDB& drawings, DrawingPage& drawingPage)
+    : host_(host),
+      page_(tsMemoPad),
+      memoPad_(memoPad),
+      drawings_(drawings),
+      drawingPage_(drawingPage) {
+    const int width = page_->width();
+    const int height = page_->height();
+    TopPanel = MakePanel(page_, "TopPanel", QRect(0, 0, width, kTopPanelHeight));
+    Label1 = host_.AddTitleButton(TopPanel, "Memo List");
     Label1->setObjectName("Label1");
     CatCombo = new QComboBox(TopPanel);
     CatCombo->setObjectName("CatCombo");
@@ -81,10 +70,10 @@ void TfMemViewer::CreateMemoPage() {
     CatCombo->setMaxVisibleItems(15);
     CatCombo->setItemDelegate(new FixedRowDelegate(kRowHeight, CatCombo));
     CatCombo->setPlaceholderText("Category");
-    connect(CatCombo, &QComboBox::activated, this, &TfMemViewer::CatComboChange);
+    connect(CatCombo, &QComboBox::activated, this, &MemoPage::CatComboChange);
 
     const QRect middle(0, kTopPanelHeight, width, height - kTopPanelHeight - kBottomPanelHeight);
-    MemoPanel = MakePanel(tsMemoPad, "MemoPanel", middle);
+    MemoPanel = MakePanel(page_, "MemoPanel", middle);
     Memo1 = new QTextEdit(MemoPanel);
     Memo1->setObjectName("Memo1");
     Memo1->setGeometry(0, 0, middle.width(), middle.height());
@@ -92,9 +81,9 @@ void TfMemViewer::CreateMemoPage() {
     Memo1->setAcceptRichText(false);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setStyleSheet("QTextEdit { background: white; }");
-    AttachCopyMenu(Memo1);
+    host_.AttachCopyMenu(Memo1);
 
-    ListPanel = MakePanel(tsMemoPad, "ListPanel", middle);
+    ListPanel = MakePanel(page_, "ListPanel", middle);
     ListBox1 = new RowList(ListPanel);
     ListBox1->setObjectName("ListBox1");
     ListBox1->setGeometry(0, 0, middle.width(), middle.height());
@@ -116,7 +105,7 @@ void TfMemViewer::CreateMemoPage() {
     });
     ListPanel->raise();
 
-    BottomPanel = MakePanel(tsMemoPad, "BottomPanel",
+    BottomPanel = MakePanel(page_, "BottomPanel",
                             QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
     Button1 = new QPushButton("Done", BottomPanel);
     Button1->setObjectName("Button1");
@@ -136,89 +125,104 @@ void TfMemViewer::CreateMemoPage() {
     bDrawing->setGeometry(149, 2, 52, 17);
     bDrawing->setFont(SmallSansFont(11));
     bDrawing->hide();
-    connect(Button1, &QPushButton::clicked, this, &TfMemViewer::Button1Click);
-    connect(cbPrivate, &QCheckBox::clicked, this, &TfMemViewer::cbPrivateClick);
-    connect(bDrawing, &QPushButton::clicked, this, &TfMemViewer::bDrawingClick);
+    connect(Button1, &QPushButton::clicked, this, &MemoPage::Button1Click);
+    connect(cbPrivate, &QCheckBox::clicked, this, &MemoPage::cbPrivateClick);
+    connect(bDrawing, &QPushButton::clicked, this, &MemoPage::bDrawingClick);
     for (QPushButton* b : {Button1, bDrawing}) b->setStyleSheet("QPushButton { padding: 0px; }");
-}
-
-void TfMemViewer::CreateDrawingPage() {
-    const int width = PageControl1->width();
-    const int height = PageControl1->height();
-    pDrwBottom = MakePanel(tsDrawing, "pDrwBottom", QRect(0, height - 24, width, 24));
-    QFont arial("Arial");
-    arial.setPixelSize(12);
-    bDrawDone = new QPushButton("Done", pDrwBottom);
-    bDrawDone->setObjectName("bDrawDone");
-    bDrawDone->setGeometry(16, 1, 56, 22);
-    BitBtn1 = new QPushButton(QIcon(":/glyphs/copy.xpm"), "Copy", pDrwBottom);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setGeometry(152, 1, 56, 22);
-    for (QPushButton* b : {bDrawDone, BitBtn1}) {
-        b->setFont(arial);
-        b->setStyleSheet("QPushButton { color: black; padding: 0px; }");
-    }
-    connect(bDrawDone, &QPushButton::clicked, this, &TfMemViewer::bDrawDoneClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfMemViewer::BitBtn1Click);
-
-    pDrawing = new QFrame(tsDrawing);
-    pDrawing->setObjectName("pDrawing");
-    pDrawing->setGeometry(0, 0, width, height - 24);
-    pDrawing->setFrameShape(QFrame::Box);
-    imDrawing = new QLabel(pDrawing);
-    imDrawing->setObjectName("imDrawing");
-    imDrawing->setGeometry(28, 23, 160, 140);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The list
 
-void TfMemViewer::FillMemoCategories() {
+void MemoPage::ReadSettings(const Settings& settings) {
+    MemoCategory = settings.MemoPadCategory;
+}
+
+void MemoPage::WriteSettings(Settings& settings) const {
+    settings.MemoPadCategory = MemoCategory;
+}
+
+void MemoPage::Reload() {
+    ViewerPage::Reload();
+    cbPrivate->hide();
+}
+
+void MemoPage::Repaint() {
+    ListBox1->viewport()->update();
+}
+
+void MemoPage::StepCategory() {
+    if (CatCombo->isEnabled()) {
+        CatCombo->setCurrentIndex(NextComboIndex(CatCombo->currentIndex(), CatCombo->count()));
+        CatComboChange();
+    } else {
+        Button1Click();
+    }
+}
+
+bool MemoPage::KeyPressed(Page shown, QKeyEvent* event) {
+    if (shown != Page::MemoPad) return false;
+    // Label1 is the page's cancel button, Done its default button.
+    if (event->key() == Qt::Key_Escape && Label1->isEnabled()) {
+        host_.OpenPageMenu();
+        return true;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !Button1->isHidden()) {
+        Button1Click();
+        return true;
+    }
+    return false;
+}
+
+void MemoPage::FontChanged(const QFont& listFont) {
+    ListBox1->setFont(listFont);
+}
+
+void MemoPage::EnterFirstRun() {
+    building_ = true;
+    ListBox1->setItemDelegate(plainDelegate_);
+    ListBox1->SetRows(
+        {{"First time running Lodestar:", -1}, {"Press the green button to select files.", -1}});
+    building_ = false;
+    ListBox1->setEnabled(false);
+    CatCombo->setEnabled(false);
+    Label1->setEnabled(false);
+}
+
+void MemoPage::LeaveFirstRun() {
+    ListBox1->setItemDelegate(memoDelegate_);
+    ListBox1->setEnabled(true);
+    CatCombo->setEnabled(true);
+    Label1->setEnabled(true);
+}
+
+void MemoPage::FillMemoCategories() {
     const QSignalBlocker block(CatCombo);
     CatCombo->clear();
-    for (const std::string& name : PMemoPad1.Categories()) CatCombo->addItem(RecordText(name));
-    CatCombo->addItem("All");
-    int last = CatCombo->count() - 1;
-    CatCombo->setCurrentIndex(MemoCategory >= 0 && MemoCategory <= last ? MemoCategory : last);
+    for (const std::string& name : MemoCategoryEntries(memoPad_)) CatCombo->addItem(RecordText(name));
+    CatCombo->setCurrentIndex(MemoListCategory(MemoCategory, CatCombo->count()));
     // A stored entry that no longer exists means "All", also for the later rebuilds of the list
     // (filter menu, preferences), which build for the list category.
     MemoCategory = CatCombo->currentIndex();
 }
 
-void TfMemViewer::BuildMemoList(int category) {
+void MemoPage::BuildMemoList(int category) {
     building_ = true;
-    PMemoPad1.SetFindString(FindString);
-    MemoListRules rules;
-    rules.category = category;
-    rules.allIndex = CatCombo->count() - 1;
-    rules.showPrivate = ShowPrivate;
-    rules.showDeleted = ShowDeleted;
-    rules.filterType = FilterType;
-    rules.alphabetical = AlphaMemos;
-    const auto& memos = PMemoPad1.Memos();
-    auto facts = [&](int i) {
-        const TPMemo& memo = memos[static_cast<size_t>(i)].second;
-        MemoFacts f{memos[static_cast<size_t>(i)].first, memo.Category, memo.IsDeleted,
-                    memo.IsPrivate, false};
-        if (rules.filterType == 2) {
-            PMemoPad1.SetMemoIndex(i);
-            f.matches = PMemoPad1.MatchesFindString();
-        }
-        return f;
-    };
+    const ViewState& view = host_.View();
+    const auto& memos = memoPad_.Memos();
     // The system locale's order, without regard to case (case-folded, as not every collation
     // backend folds case itself); each title's key is made once.
     QCollator collator(QLocale::system());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    titleKeys_.assign(rules.alphabetical ? memos.size() : 0, std::nullopt);
+    titleKeys_.assign(view.AlphaMemos ? memos.size() : 0, std::nullopt);
     auto key = [&](const MemoRow& row) -> const QCollatorSortKey& {
         auto& slot = titleKeys_[static_cast<size_t>(row.index)];
         if (!slot) slot = collator.sortKey(RecordText(row.title).toCaseFolded());
         return *slot;
     };
     RowCompare compare = [&](const MemoRow& a, const MemoRow& b) { return key(a).compare(key(b)); };
-    std::vector<MemoRow> rows =
-        BuildMemoRows(static_cast<int>(memos.size()), facts, rules, compare);
+    std::vector<MemoRow> rows = MemoListRows(memoPad_, category, CatCombo->count() - 1, view, compare);
     titleKeys_.clear();
     std::vector<ListRow> listRows;
     listRows.reserve(rows.size());
@@ -227,17 +231,18 @@ void TfMemViewer::BuildMemoList(int category) {
     building_ = false;
 }
 
-DrawOps TfMemViewer::ListBox1DrawItem(int row, const Rect& rect, RowState state) {
+DrawOps MemoPage::ListBox1DrawItem(int row, const Rect& rect, RowState state) {
     int index = ListBox1->RowIndex(row);
     if (index < 0) return {};
-    PMemoPad1.SetMemoIndex(index);
-    PMemoPad1.SetFindString(FindString);
-    return DrawMemoRow(rect, ListBox1->Rows()[static_cast<size_t>(row)].text, PMemoPad1.IsDeleted(),
-                       PMemoPad1.MatchesFindString(), FilterType, state);
+    const ViewState& view = host_.View();
+    memoPad_.SetMemoIndex(index);
+    memoPad_.SetFindString(view.FindString);
+    return DrawMemoRow(rect, ListBox1->Rows()[static_cast<size_t>(row)].text, memoPad_.IsDeleted(),
+                       memoPad_.MatchesFindString(), view.FilterType, state);
 }
 
-void TfMemViewer::CatComboChange() {
-    Guarded(this, [&] {
+void MemoPage::CatComboChange() {
+    Guarded(page_, [&] {
         MemoCategory = CatCombo->currentIndex();
         BuildMemoList(MemoCategory);
     });
@@ -246,16 +251,16 @@ void TfMemViewer::CatComboChange() {
 // ---------------------------------------------------------------------------------------------
 // One memo
 
-void TfMemViewer::ListBox1Click() {
-    Guarded(this, [&] { OpenMemoRow(ListBox1->currentRow()); });
+void MemoPage::ListBox1Click() {
+    Guarded(page_, [&] { OpenMemoRow(ListBox1->currentRow()); });
 }
 
-void TfMemViewer::OpenMemoRow(int row) {
+void MemoPage::OpenMemoRow(int row) {
     int index = ListBox1->RowIndex(row);
     if (index < 0) return;
     // 1. and 2. An empty box with ten tab stops 21 points apart.
     Memo1->clear();
-    PMemoPad1.SetMemoIndex(index);
+    memoPad_.SetMemoIndex(index);
     QTextOption option = Memo1->document()->defaultTextOption();
     QList<QTextOption::Tab> tabs;
     const double pixelsPerPoint = Memo1->logicalDpiX() / 72.0;
@@ -264,17 +269,17 @@ void TfMemViewer::OpenMemoRow(int row) {
     option.setTabs(tabs);
     Memo1->document()->setDefaultTextOption(option);
     // 3. The text, the caret at its start.
-    Memo1->setPlainText(DisplayText(PMemoPad1.MemoText()));
+    Memo1->setPlainText(DisplayText(memoPad_.MemoText()));
     Memo1->moveCursor(QTextCursor::Start);
     // 4. The private box shows the flag.
-    cbPrivate->setChecked(PMemoPad1.IsPrivate());
+    cbPrivate->setChecked(memoPad_.IsPrivate());
     // 5. The position in the list.
     Label1->setText(QString::fromStdString(MemoPositionCaption(row + 1, ListBox1->count())));
     // 6. The combo shows the memo's category while the memo is open.
     MemoCategory = CatCombo->currentIndex();
     {
         const QSignalBlocker block(CatCombo);
-        CatCombo->setCurrentIndex(PMemoPad1.CategoryPosition());
+        CatCombo->setCurrentIndex(memoPad_.CategoryPosition());
     }
     CatCombo->setEnabled(false);
     // 7. The text in front.
@@ -283,15 +288,15 @@ void TfMemViewer::OpenMemoRow(int row) {
     cbPrivate->show();
     // 8. The Drawing button, only for a memo with a drawing.
     bDrawing->hide();
-    if (!MemoPlusDrawingDB1.InputFile().empty()) {
+    if (!drawings_.InputFile().empty()) {
         bDrawing->setEnabled(true);
-        if (MemoPlusDrawingDB1.FindMemo(PMemoPad1.RecordId()))
-            bDrawing->setVisible(MemoPlusDrawingDB1.HasDrawing());
+        if (drawings_.FindMemo(memoPad_.RecordId()))
+            bDrawing->setVisible(drawings_.HasDrawing());
     }
 }
 
-void TfMemViewer::Button1Click() {
-    Guarded(this, [&] {
+void MemoPage::Button1Click() {
+    Guarded(page_, [&] {
         ListPanel->show();
         Label1->setText("Memo List");
         {
@@ -306,51 +311,13 @@ void TfMemViewer::Button1Click() {
     });
 }
 
-void TfMemViewer::cbPrivateClick() {
+void MemoPage::cbPrivateClick() {
     // The box only shows the flag.
-    Guarded(this, [&] { cbPrivate->setChecked(PMemoPad1.IsPrivate()); });
+    Guarded(page_, [&] { cbPrivate->setChecked(memoPad_.IsPrivate()); });
 }
 
-void TfMemViewer::bDrawingClick() {
-    Guarded(this, [&] {
-        imDrawing->setPixmap(QPixmap::fromImage(DrawingImage(MemoPlusDrawingDB1.Bitmap())));
-        ShowPage(Page::Drawing);
-    });
-}
-
-void TfMemViewer::bDrawDoneClick() {
-    Guarded(this, [&] { ShowPage(Page::MemoPad); });
-}
-
-void TfMemViewer::BitBtn1Click() {
-    Guarded(this, [&] {
-        QPixmap shown = imDrawing->pixmap();
-        QApplication::clipboard()->setImage(shown.toImage());
-    });
-}
-
-// ---------------------------------------------------------------------------------------------
-// The text copy menu
-
-void TfMemViewer::TDNoteMouseDown(QTextEdit* box, const QPoint& pointInBox) {
-    popupOwner_ = box;
-    // The window's client origin, plus the box's place in its parent, plus the click point.
-    QPoint client = box->parentWidget()->mapTo(this, box->pos()) + pointInBox;
-    PopCopy->popup(mapToGlobal(client));
-}
-
-void TfMemViewer::Copy1Click() {
-    Guarded(this, [&] {
-        if (!popupOwner_) return;
-        QString selected = popupOwner_->textCursor().selection().toPlainText();
-        QApplication::clipboard()->setText(selected);
-    });
-}
-
-void TfMemViewer::SelectAll1Click() {
-    Guarded(this, [&] {
-        if (popupOwner_) popupOwner_->selectAll();
-    });
+void MemoPage::bDrawingClick() {
+    Guarded(page_, [&] { drawingPage_.ShowDrawing(DrawingImage(drawings_.Bitmap())); });
 }
 
 }  // namespace lodestar

@@ -8,15 +8,15 @@
 namespace lodestar {
 
 std::string MemViewerPrefsHost::SettingsPath() const {
-    return window_.SettingsPath;
+    return window_.SettingsPath();
 }
 
 QString MemViewerPrefsHost::FindText() const {
-    return RecordText(window_.FindString);
+    return RecordText(window_.View().FindString);
 }
 
 int MemViewerPrefsHost::FilterMode() const {
-    return window_.FilterType;
+    return window_.View().FilterType;
 }
 
 QString MemViewerPrefsHost::FontName() const {
@@ -27,26 +27,8 @@ void MemViewerPrefsHost::SetFontName(const QString& family) {
     window_.SetFontName(family);
 }
 
-void MemViewerPrefsHost::ApplyPrefs(const PrefsApplied& v) {
-    TfMemViewer& w = window_;
-    w.FilterType = v.filterMode;
-    // The filter text is matched against record bytes in the handheld's code page.
-    w.FindString = RecordBytes(v.findText);
-    w.PDateBook1.SetFindString(w.FindString);
-    w.ShowPrivate = v.showPrivate;
-    w.ShowDeleted = v.showDeleted;
-    w.MemoPadFile = v.memoPadPath;
-    w.AddressBookFile = v.addressBookPath;
-    w.DateBookFile = v.dateBookPath;
-    w.ToDoListFile = v.toDoListPath;
-    w.SortOrder = v.addressSortOrder;
-    w.SetAlarmsEnabled(v.alarmsEnabled);
-    w.ShowTimed = v.showTimed;
-    w.ShowUntimed = v.showUntimed;
-    w.AlphaMemos = v.alphaMemos;
-    w.StartTime = v.dayStartHour;
-    w.EndTime = v.dayEndHour;
-    w.MilitaryTime = v.militaryTime;
+void MemViewerPrefsHost::ApplyPrefs(const Settings& written) {
+    window_.ApplyPreferences(written);
 }
 
 void MemViewerPrefsHost::LoadAllFiles() {
@@ -58,11 +40,11 @@ void MemViewerPrefsHost::RebuildLists() {
 }
 
 void MemViewerPrefsHost::SetWeekStartDay(int day) {
-    window_.WeekStartDay = day;
+    window_.SetWeekStartDay(day);
 }
 
 void MemViewerPrefsHost::SetTrayClickMode(int mode) {
-    window_.TrayClickMode = mode;
+    window_.SetTrayClickMode(mode);
 }
 
 void MemViewerPrefsHost::ShowError(const QString& message) {

@@ -20,7 +20,7 @@ class MemViewerPrefsHost : public PrefsHost {
     int FilterMode() const override;
     QString FontName() const override;
     void SetFontName(const QString& family) override;
-    void ApplyPrefs(const PrefsApplied& values) override;
+    void ApplyPrefs(const Settings& written) override;
     void LoadAllFiles() override;
     void RebuildLists() override;
     void SetWeekStartDay(int day) override;

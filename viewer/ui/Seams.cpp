@@ -3,7 +3,7 @@
 #include <QMessageBox>
 
 #include "settings/IniFile.h"
-#include "settings/StartupSettings.h"
+#include "settings/Settings.h"
 
 namespace lodestar {
 

@@ -1,0 +1,30 @@
+#include "viewer/model/ViewState.h"
+
+#include "common/CodePage.h"
+
+namespace lodestar {
+
+ViewState ViewStateFrom(const Settings& s, const FormatSettings& formats) {
+    ViewState v;
+    // The filter text is matched against record bytes in the handheld's code page.
+    v.FindString = Utf8ToCp1252(s.FindString);
+    v.FilterType = s.FilterType;
+    v.ShowPrivate = s.ShowPrivate;
+    v.ShowDeleted = s.ShowDeleted;
+    v.AlphaMemos = s.AlphaMemos;
+    v.SortOrder = s.SortOrder;
+    v.StartTime = s.StartTime;
+    v.EndTime = s.EndTime;
+    v.MilitaryTime = s.MilitaryTime;
+    v.WeekStartDay = s.WeekStartDay;
+    v.ShowTimed = s.ShowTimed;
+    v.ShowUntimed = s.ShowUntimed;
+    v.AlarmsEnabled = s.AlarmsEnabled;
+    v.ShortDueDateFormat = ShortDueDateFormat(formats.ShortDateFormat, formats.DateSeparator);
+    v.Formats = formats;
+    v.ToDoOptions = {s.ShowCompleted, s.ShowOnlyDue,    s.ShowDueDates,
+                     s.ShowPriorities, s.ShowCategories, s.SortBy};
+    return v;
+}
+
+}  // namespace lodestar

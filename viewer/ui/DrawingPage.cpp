@@ -1,0 +1,67 @@
+#include "viewer/ui/DrawingPage.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "viewer/ui/HandlerGuard.h"
+#include "viewer/ui/PagePanels.h"
+
+namespace lodestar {
+
+DrawingPage::DrawingPage(PageHost& host, QWidget* tsDrawing) : host_(host), page_(tsDrawing) {
+    const int width = page_->width();
+    const int height = page_->height();
+    pDrwBottom = MakePanel(page_, "pDrwBottom", QRect(0, height - 24, width, 24));
+    QFont arial("Arial");
+    arial.setPixelSize(12);
+    bDrawDone = new QPushButton("Done", pDrwBottom);
+    bDrawDone->setObjectName("bDrawDone");
+    bDrawDone->setGeometry(16, 1, 56, 22);
+    BitBtn1 = new QPushButton(QIcon(":/glyphs/copy.xpm"), "Copy", pDrwBottom);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setGeometry(152, 1, 56, 22);
+    for (QPushButton* b : {bDrawDone, BitBtn1}) {
+        b->setFont(arial);
+        b->setStyleSheet("QPushButton { color: black; padding: 0px; }");
+    }
+    connect(bDrawDone, &QPushButton::clicked, this, &DrawingPage::bDrawDoneClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &DrawingPage::BitBtn1Click);
+
+    pDrawing = new QFrame(page_);
+    pDrawing->setObjectName("pDrawing");
+    pDrawing->setGeometry(0, 0, width, height - 24);
+    pDrawing->setFrameShape(QFrame::Box);
+    imDrawing = new QLabel(pDrawing);
+    imDrawing->setObjectName("imDrawing");
+    imDrawing->setGeometry(28, 23, 160, 140);
+}
+
+void DrawingPage::ShowDrawing(const QImage& drawing) {
+    imDrawing->setPixmap(QPixmap::fromImage(drawing));
+    host_.ShowPage(Page::Drawing);
+}
+
+bool DrawingPage::KeyPressed(Page shown, QKeyEvent* event) {
+    // Done is the page's default button.
+    if (shown != Page::Drawing) return false;
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+    bDrawDoneClick();
+    return true;
+}
+
+void DrawingPage::bDrawDoneClick() {
+    Guarded(page_, [&] { host_.ShowPage(Page::MemoPad); });
+}
+
+void DrawingPage::BitBtn1Click() {
+    Guarded(page_, [&] {
+        QPixmap shown = imDrawing->pixmap();
+        QApplication::clipboard()->setImage(shown.toImage());
+    });
+}
+
+}  // namespace lodestar

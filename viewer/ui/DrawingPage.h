@@ -1,0 +1,44 @@
+#pragma once
+// The drawing page (tsDrawing): the drawing of the memo open on the memo pad page, with Done
+// and Copy.
+
+#include <QObject>
+
+#include "viewer/ui/ViewerPage.h"
+
+class QFrame;
+class QLabel;
+class QImage;
+class QPushButton;
+
+namespace lodestar {
+
+
+class DrawingPage : public QObject, public ViewerPage {
+    Q_OBJECT
+  public:
+    DrawingPage(PageHost& host, QWidget* tsDrawing);
+
+    /// Shows a drawing on the page and brings the page to the front (the memo page's
+    /// bDrawingClick).
+    void ShowDrawing(const QImage& drawing);
+
+    bool KeyPressed(Page shown, QKeyEvent* event) override;
+
+    // Controls, named as on the form.
+    QFrame* pDrwBottom = nullptr;
+    QPushButton* bDrawDone = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QFrame* pDrawing = nullptr;
+    QLabel* imDrawing = nullptr;
+
+  public slots:
+    void bDrawDoneClick();
+    void BitBtn1Click();
+
+  private:
+    PageHost& host_;
+    QWidget* page_;
+};
+
+}  // namespace lodestar

@@ -1,0 +1,97 @@
+#pragma once
+// The memo pad page (tsMemoPad): the numbered memo list of one category or all, and the text of
+// one memo with its Private box and, for a memo with a drawing, the Drawing button. The rows
+// come from viewer/model (MemoListRows, DrawMemoRow); this class owns the controls and the
+// handlers.
+
+#include <QCollator>
+#include <QObject>
+#include <optional>
+#include <vector>
+
+#include "viewer/model/DrawOps.h"
+#include "viewer/ui/RowList.h"
+#include "viewer/ui/ViewerPage.h"
+
+class QAbstractItemDelegate;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QPushButton;
+class QTextEdit;
+
+namespace lodestar {
+
+class DrawingPage;
+class OwnerDrawDelegate;
+class TMemoPlusDrawingDB;
+class TPMemoPad;
+
+class MemoPage : public QObject, public ViewerPage {
+    Q_OBJECT
+  public:
+    MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad, TMemoPlusDrawingDB& drawings,
+             DrawingPage& drawingPage);
+
+    void ReadSettings(const Settings& settings) override;
+    void WriteSettings(Settings& settings) const override;
+    /// Refills the category box, rebuilds the list for its entry and hides cbPrivate; a memo
+    /// that was open stays open.
+    void Reload() override;
+    void FillCategories() override { FillMemoCategories(); }
+    void BuildList() override { BuildMemoList(MemoCategory); }
+    void Repaint() override;
+    /// The memo page button on the shown page: the next category, or Done while a memo is open.
+    void StepCategory() override;
+    bool KeyPressed(Page shown, QKeyEvent* event) override;
+    void FontChanged(const QFont& listFont) override;
+
+    /// The first-run state: two plain lines in a disabled list, and back.
+    void EnterFirstRun();
+    void LeaveFirstRun();
+
+    void FillMemoCategories();
+    void BuildMemoList(int category);
+    /// The operations that draw list row `row` (for the delegate and the tests).
+    DrawOps ListBox1DrawItem(int row, const Rect& rect, RowState state);
+
+    /// The list category: the category-box entry the list was built for.
+    int MemoCategory = 0;
+
+    // Controls, named as on the form.
+    TitleButton* Label1 = nullptr;
+    QFrame* TopPanel = nullptr;
+    QComboBox* CatCombo = nullptr;
+    QFrame* ListPanel = nullptr;
+    RowList* ListBox1 = nullptr;
+    QFrame* MemoPanel = nullptr;
+    QTextEdit* Memo1 = nullptr;
+    QFrame* BottomPanel = nullptr;
+    QPushButton* Button1 = nullptr;
+    QCheckBox* cbPrivate = nullptr;
+    QPushButton* bDrawing = nullptr;
+
+  public slots:
+    void CatComboChange();
+    void ListBox1Click();
+    void Button1Click();
+    void cbPrivateClick();
+    void bDrawingClick();
+
+  private:
+    /// Opens the memo of a list row (the body of ListBox1Click).
+    void OpenMemoRow(int row);
+
+    PageHost& host_;
+    QWidget* page_;
+    TPMemoPad& memoPad_;
+    TMemoPlusDrawingDB& drawings_;
+    DrawingPage& drawingPage_;
+    bool building_ = false;  // the list is being rebuilt: selection changes open nothing
+    QAbstractItemDelegate* plainDelegate_ = nullptr;
+    OwnerDrawDelegate* memoDelegate_ = nullptr;
+    // Sort keys of the memo titles by memo index, made as the alphabetical list needs them.
+    std::vector<std::optional<QCollatorSortKey>> titleKeys_;
+};
+
+}  // namespace lodestar

@@ -1,0 +1,91 @@
+#pragma once
+// How the main window and its pages meet. Each page group (the memo pad page, the drawing page,
+// and the address, to-do, month, day and event pages as they come) is a class of its own that
+// builds and owns its controls on the stack pages the window gives it, keeps its handlers, and
+// reads the view state and the components through its PageHost. The window calls a page only
+// through the ViewerPage interface below, at the moments its comments name.
+
+#include <QString>
+
+#include "settings/Settings.h"
+#include "viewer/model/MainWindowModel.h"
+#include "viewer/model/ViewState.h"
+
+class QFont;
+class QKeyEvent;
+class QTextEdit;
+class QWidget;
+
+namespace lodestar {
+
+class TitleButton;
+
+/// What a page may ask of the main window.
+class PageHost {
+  public:
+    /// The shared view state; it changes only through the window, which then calls the pages'
+    /// FilterChanged (or Reload).
+    virtual const ViewState& View() const = 0;
+    virtual Page CurrentPage() const = 0;
+    virtual void ShowPage(Page page) = 0;
+    /// A title button at the top left of a page panel; a click opens the page menu below it, a
+    /// right click at the pointer.
+    virtual TitleButton* AddTitleButton(QWidget* parent, const QString& caption) = 0;
+    /// Opens the page menu below the title buttons (the Escape key of a page).
+    virtual void OpenPageMenu() = 0;
+    /// Gives a read-only text box the copy menu (Copy, Select All) on a right press.
+    virtual void AttachCopyMenu(QTextEdit* box) = 0;
+
+  protected:
+    ~PageHost() = default;
+};
+
+/// A page group as the window sees it. Every call has a default that does nothing, so a page
+/// implements what it has.
+class ViewerPage {
+  public:
+    virtual ~ViewerPage() = default;
+
+    /// Its part of the start-up read (its list category, say), after the settings were read.
+    virtual void ReadSettings(const Settings& settings) { (void)settings; }
+    /// Its part of the shutdown write, just before the write.
+    virtual void WriteSettings(Settings& settings) const { (void)settings; }
+
+    /// After the window loaded the page's data file: refill the category box for the list
+    /// category, rebuild the list, reset what a load resets. The window calls it at the page's
+    /// place in the load order.
+    virtual void Reload() {
+        FillCategories();
+        BuildList();
+    }
+    /// Fills the category box from the component, selecting the list category.
+    virtual void FillCategories() {}
+    /// Rebuilds the list for the list category.
+    virtual void BuildList() {}
+    /// Repaints the list (the view state's colours may have changed).
+    virtual void Repaint() {}
+    /// The shared filter or a record rule changed (page menu, preferences OK).
+    virtual void FilterChanged() {
+        BuildList();
+        Repaint();
+    }
+
+    /// Its page button was pressed while one of its stack pages was on show: steps the category
+    /// box to the next entry (or does what the page does instead).
+    virtual void StepCategory() {}
+    /// The window brought the page to the front by a page button or at start.
+    virtual void Shown() {}
+    /// The window was shown.
+    virtual void WindowShown() {}
+    /// A key the window got while one of the page's stack pages was on show (Escape, Enter for
+    /// the default button); true when the page used it.
+    virtual bool KeyPressed(Page shown, QKeyEvent* event) {
+        (void)shown;
+        (void)event;
+        return false;
+    }
+    /// The window's font family changed; `listFont` is the font of the lists.
+    virtual void FontChanged(const QFont& listFont) { (void)listFont; }
+};
+
+}  // namespace lodestar
