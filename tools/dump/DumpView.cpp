@@ -1,0 +1,53 @@
+// lodestar-dump view FORM ...: dispatches to the forms that registered themselves.
+
+#include "tools/dump/DumpView.h"
+
+#include "common/Convert.h"
+#include "common/Errors.h"
+#include "settings/IniFile.h"
+#include "tools/dump/Dump.h"
+
+namespace lodestar::dump {
+
+ViewSettings ReadViewSettings(const std::string* ini) {
+    ViewSettings out;
+    out.file = ResolveSettingsPath(ini ? *ini : std::string(kDefaultSettingsName));
+    IniFile file(out.file);
+    if (!file.ReadError().empty()) throw FileOpenError(out.file, file.ReadError());
+    ReadSettings(file, kStartupRead | kToDoOptions, out.settings);
+    // The regional formats are the program's defaults: no view of a list depends on the desktop.
+    out.view = ViewStateFrom(out.settings, FormatSettings{});
+    return out;
+}
+
+int IntegerOption(const std::string& name, const std::string& value) {
+    std::optional<int> n = TryStrToInt(value);
+    if (!n) throw UsageError{name + " needs a whole number, not '" + value + "'"};
+    return *n;
+}
+
+namespace {
+
+std::string FormNames() {
+    std::string names;
+    for (const ViewForm& f : ViewForms::Sorted()) names += (names.empty() ? "" : ", ") + f.name;
+    return names;
+}
+
+int DumpView(const std::vector<std::string>& args) {
+    if (args.empty()) throw UsageError{"view needs a FORM: " + FormNames()};
+    const ViewForm* form = ViewForms::Find(args[0]);
+    if (!form) throw UsageError{"unknown view '" + args[0] + "'; the views are " + FormNames()};
+    try {
+        return form->run({args.begin() + 1, args.end()});
+    } catch (UsageError& e) {
+        e.message += "\nusage: lodestar-dump view " + form->usage;
+        throw;
+    }
+}
+
+const Commands::Add kView{Command{"view", "view FORM [OPTIONS]",
+                                  "what a page of the window shows, e.g. view memos", DumpView}};
+
+}  // namespace
+}  // namespace lodestar::dump

@@ -1,0 +1,38 @@
+#pragma once
+// lodestar-dump view FORM ...: what a page of the window shows, built by the same view logic
+// (viewer/model) from the same settings. Each form is a file of its own (DumpViewMemos.cpp,
+// ...) that registers itself with ViewForms::Add, as the subcommands do.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "settings/Settings.h"
+#include "tools/Registry.h"
+#include "viewer/model/ViewState.h"
+
+namespace lodestar::dump {
+
+/// One form: `lodestar-dump view NAME ARGS...`; `run` as a Command's.
+struct ViewForm {
+    std::string name;
+    std::string usage;  // e.g. "memos [--settings INI] [--category N]"
+    std::string summary;
+    std::function<int(const std::vector<std::string>& args)> run;
+};
+using ViewForms = tools::Registry<ViewForm>;
+
+/// The settings and the view state the window would start with from the settings file `ini`
+/// (a bare name in the configuration folder; null: the program's own), read as its start-up
+/// read and to-do options read take them. A file that is there but cannot be read is an error.
+struct ViewSettings {
+    std::string file;
+    Settings settings;
+    ViewState view;
+};
+ViewSettings ReadViewSettings(const std::string* ini);
+
+/// A whole-number option value; raises UsageError for anything else.
+int IntegerOption(const std::string& name, const std::string& value);
+
+}  // namespace lodestar::dump

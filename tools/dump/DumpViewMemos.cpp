@@ -1,0 +1,62 @@
+// lodestar-dump view memos [--settings INI] [--category N]: the memo list's rows as the window
+// builds them from the settings file.
+
+#include "datafiles/MemoPad.h"
+#include "tools/dump/Dump.h"
+#include "tools/dump/DumpView.h"
+#include "viewer/model/MemoList.h"
+
+namespace lodestar::dump {
+namespace {
+
+const char* ColourName(ColourRole colour) {
+    switch (colour) {
+        case ColourRole::GrayText:
+            return "grey";
+        case ColourRole::Red:
+            return "red";
+        default:
+            return "text";
+    }
+}
+
+int DumpViewMemos(const std::vector<std::string>& args) {
+    ParsedArgs parsed = ParseArgs(args, {"--settings", "--category"});
+    if (!parsed.positional.empty()) throw UsageError{"view memos takes no FILE"};
+    ViewSettings v = ReadViewSettings(parsed.Option("--settings"));
+    int stored = v.settings.MemoPadCategory;
+    if (const std::string* n = parsed.Option("--category")) stored = IntegerOption("--category", *n);
+
+    TPMemoPad pad;
+    pad.SetInputFile(v.settings.MemoPadFile);
+    pad.LoadFromInputFile();
+    const std::vector<std::string> combo = MemoCategoryEntries(pad);
+    const int count = static_cast<int>(combo.size());
+    const int category = MemoListCategory(stored, count);
+    const std::vector<MemoRow> rows = MemoListRows(pad, category, count - 1, v.view);
+
+    JsonWriter out;
+    out.BeginObject();
+    out.Member("category", category);
+    out.Key("combo");
+    TextList(out, combo);
+    out.Key("rows").BeginArray();
+    for (const MemoRow& row : rows) {
+        out.BeginObject();
+        out.Member("index", row.index);
+        out.TextMember("text", row.text);
+        out.StringMember("colour", ColourName(MemoRowColour(pad, row.index, v.view, RowState{})));
+        out.EndObject();
+    }
+    out.EndArray();
+    out.EndObject();
+    out.Finish();
+    if (pad.Truncated()) WarnTruncated(v.settings.MemoPadFile);
+    return 0;
+}
+
+const ViewForms::Add kMemos{ViewForm{"memos", "memos [--settings INI] [--category N]",
+                                     "the memo list's rows, numbers and colours", DumpViewMemos}};
+
+}  // namespace
+}  // namespace lodestar::dump
