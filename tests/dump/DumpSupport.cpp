@@ -83,9 +83,10 @@ bool Drain(int outFd, int errFd, std::string& out, std::string& err,
 
 }  // namespace
 
-DumpRun RunDump(const std::vector<std::string>& args, const DumpOptions& options) {
+DumpRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                   const DumpOptions& options) {
     DumpRun run;
-    std::vector<std::string> argStrings = {LODESTAR_DUMP};
+    std::vector<std::string> argStrings = {program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<std::string> envStrings = ChildEnvironment(options.env);
     std::vector<char*> argv = Pointers(argStrings), envp = Pointers(envStrings);

@@ -1,6 +1,6 @@
 #pragma once
-// What the lodestar-dump golden tests share: running the built program as a child process and a
-// fresh folder per test for the files it reads and writes.
+// What the golden tests of the command-line programs share: running a built program as a child
+// process and a fresh folder per test for the files it reads and writes.
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,17 @@ struct DumpOptions {
     std::chrono::milliseconds deadline = std::chrono::seconds(60);
 };
 
-/// Runs the built lodestar-dump with `args` (no shell in between) and collects both streams
-/// until it ends or the deadline passes.
-DumpRun RunDump(const std::vector<std::string>& args, const DumpOptions& options = {});
+/// Runs a program with `args` (no shell in between) and collects both streams until it ends or
+/// the deadline passes.
+DumpRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                   const DumpOptions& options = {});
+
+#ifdef LODESTAR_DUMP
+/// Runs the built lodestar-dump.
+inline DumpRun RunDump(const std::vector<std::string>& args, const DumpOptions& options = {}) {
+    return RunProgram(LODESTAR_DUMP, args, options);
+}
+#endif
 
 /// The bytes of a file, empty when it cannot be read.
 std::string ReadBack(const std::filesystem::path& path);

@@ -1,38 +1,24 @@
 // lodestar-dump datebook FILE [--from DAY] [--to DAY] [--now MOMENT]: the events of a date book
 // file with its indexes, the events of each day asked for and the pending alarms.
 
-#include <cmath>
 #include <cstdio>
 #include <optional>
 
 #include "common/Clock.h"
 #include "common/Convert.h"
+#include "common/IsoDate.h"
 #include "datafiles/DateBook.h"
 #include "tools/dump/Dump.h"
 
 namespace lodestar::dump {
 namespace {
 
-// A date-time number as a local ISO text, rounded to the nearest second; null outside the
-// years 1 to 9999.
+// A date-time number as a local ISO text; null outside the years 1 to 9999.
 Json IsoDateTime(std::optional<DateTime> value) {
-    if (!value || !(*value > -693593.0 && *value < 2958466.0)) return nullptr;
-    long long seconds = std::llround(*value * 86400.0);
-    long long day = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
-    long long rest = seconds - day * 86400;
-    DateParts d = DecodeDate(static_cast<double>(day));
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day,
-                  static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
-                  static_cast<int>(rest % 60));
-    return text;
-}
-
-std::string IsoDate(int day) {
-    DateParts d = DecodeDate(day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
+    if (!value) return nullptr;
+    auto text = lodestar::IsoDateTime(*value);
+    if (!text) return nullptr;
+    return *text;
 }
 
 Json Number(std::optional<int> value) {

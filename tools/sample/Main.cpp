@@ -1,6 +1,8 @@
-// lodestar-sample DIR: writes the sample desktop data files and drawing database into DIR.
+// lodestar-sample DIR [--now YYYY-MM-DDTHH:MM:SS]: writes the sample desktop data files and
+// drawing database into DIR, made on the given moment (golden tests) or now.
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -13,8 +15,19 @@ void MakeDirs(const std::string& path) { std::filesystem::create_directories(pat
 
 int main(int argc, char** argv) {
     using namespace lodestar::sample;
-    if (argc != 2) {
-        std::cerr << "usage: lodestar-sample DIR\n";
+    if (argc == 4 && std::string(argv[2]) == "--now") {
+        int y, mo, d, h, mi, s, used = 0;
+        if (std::sscanf(argv[3], "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) !=
+                6 ||
+            argv[3][used] != '\0' || !lodestar::IsValidDate(y, mo, d) || h > 23 || mi > 59 ||
+            s > 59) {
+            std::cerr << "lodestar-sample: --now needs YYYY-MM-DDTHH:MM:SS\n";
+            return 2;
+        }
+        lodestar::DateTime now = lodestar::EncodeDate(y, mo, d) + lodestar::EncodeTime(h, mi, s);
+        lodestar::SetClock([now] { return now; });
+    } else if (argc != 2) {
+        std::cerr << "usage: lodestar-sample DIR [--now YYYY-MM-DDTHH:MM:SS]\n";
         return 2;
     }
     SampleContext ctx{argv[1], std::trunc(lodestar::Now())};

@@ -1,0 +1,88 @@
+#include "common/FileReplace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace lodestar {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Writes all bytes to a descriptor, false on any failure.
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool Fail(std::string* reason, int error) {
+    if (reason) *reason = std::strerror(error);
+    return false;
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::string* reason) {
+    std::error_code ec;
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) return Fail(reason, ec.value());
+    }
+    struct stat old {};
+    bool hadOld = ::stat(target.c_str(), &old) == 0;
+    if (hadOld && !S_ISREG(old.st_mode))
+        return Fail(reason, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::string name = ".";
+        for (const std::string& part : {target.filename().string(), std::string(".new-"),
+                                        std::to_string(getpid()), std::string("-"),
+                                        std::to_string(attempt)})
+            name.append(part);
+        temp = folder / name;
+        // 0666 under the umask, as any new file; an existing file's mode is copied below.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return Fail(reason, errno);
+    }
+    if (fd < 0) return Fail(reason, EEXIST);
+    bool ok = WriteAll(fd, bytes);
+    if (ok && hadOld) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (ok) ok = ::fsync(fd) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return Fail(reason, error);
+    }
+    // Make the rename itself durable; the new file is in place whatever this says.
+    if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace lodestar

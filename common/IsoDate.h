@@ -1,0 +1,18 @@
+#pragma once
+// Date-time numbers as ISO 8601 texts, for the command-line tools and the exports.
+
+#include <optional>
+#include <string>
+
+#include "common/DateTime.h"
+
+namespace lodestar {
+
+/// "YYYY-MM-DD" of a day number.
+std::string IsoDate(int day);
+
+/// "YYYY-MM-DDTHH:MM:SS" of a date-time number, rounded to the nearest second; nothing outside
+/// the years 1 to 9999.
+std::optional<std::string> IsoDateTime(DateTime value);
+
+}  // namespace lodestar

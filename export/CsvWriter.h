@@ -1,0 +1,25 @@
+#pragma once
+// RFC 4180 CSV: fields separated by commas, records ended by CRLF, a field that holds a comma,
+// a double quote or a line break enclosed in double quotes with its quotes doubled.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lodestar {
+
+class CsvWriter {
+  public:
+    void Row(const std::vector<std::string>& fields);
+    void Row(std::initializer_list<std::string_view> fields);
+    /// The text written so far.
+    const std::string& Text() const { return text_; }
+    std::string Take() { return std::move(text_); }
+
+  private:
+    void Field(std::string_view field, bool first);
+    std::string text_;
+};
+
+}  // namespace lodestar

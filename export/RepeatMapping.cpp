@@ -1,0 +1,174 @@
+#include "export/RepeatMapping.h"
+
+#include <algorithm>
+
+#include "common/Convert.h"
+#include "datafiles/DateBook.h"
+
+namespace lodestar {
+
+namespace {
+
+constexpr const char* kDayNames[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+
+// The position of the monthly-by-weekday rule's day in iCalendar terms: 1 to 4, -1 the last,
+// 5 the fifth (only in months that have one, as the occurrence test does); 0 when the week
+// value names no day of any month.
+int WeekPosition(int weekValue) {
+    if (weekValue >= 0 && weekValue <= 3) return weekValue + 1;
+    if (weekValue == 4) return -1;
+    if (weekValue == 5) return 5;
+    return 0;
+}
+
+// A BYDAY entry: the weekday (1 Sunday .. 7 Saturday) with its position in the month, in
+// libical's encoding.
+short EncodeDay(int weekday, int position) {
+    int magnitude = weekday + 8 * (position < 0 ? -position : position);
+    return static_cast<short>(position < 0 ? -magnitude : magnitude);
+}
+
+void Terminate(short* array, size_t used) { array[used] = ICAL_RECURRENCE_ARRAY_MAX; }
+
+// False for rules that give no day whatever their dates are.
+bool CanOccur(const CompiledRule& c) {
+    switch (c.type) {
+        case kRepeatDaily:
+        case kRepeatMonthlyByDate:
+        case kRepeatYearly:
+            return true;
+        case kRepeatWeekly:
+            return (c.dayValue & 0x7F) != 0;
+        case kRepeatMonthlyByWeekday:
+            return WeekPosition(c.weekValue) != 0;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+RepeatMapping MapRepeat(const RepeatRule& rule, std::span<const int> exceptionDays) {
+    RepeatMapping m;
+    icalrecurrencetype_clear(&m.rule);
+    const CompiledRule c = CompileRule(rule);
+    m.endDay = c.endDay;
+    if (!CanOccur(c)) return m;
+
+    std::vector<int> exceptions(exceptionDays.begin(), exceptionDays.end());
+    std::sort(exceptions.begin(), exceptions.end());
+    auto excepted = [&](int day) {
+        return std::binary_search(exceptions.begin(), exceptions.end(), day);
+    };
+    for (int day = c.startDay; day <= c.endDay; ++day) {
+        if (RuleOccursOn(c, day) && !excepted(day)) {
+            m.occurs = true;
+            m.firstDay = day;
+            break;
+        }
+    }
+    if (!m.occurs) return m;
+    for (int day : exceptions)
+        if (day > m.firstDay && day <= c.endDay && RuleOccursOn(c, day) &&
+            (m.exceptionDays.empty() || m.exceptionDays.back() != day))
+            m.exceptionDays.push_back(day);
+
+    icalrecurrencetype& r = m.rule;
+    r.interval = static_cast<short>(c.interval);
+    r.week_start = ICAL_SUNDAY_WEEKDAY;
+    switch (c.type) {
+        case kRepeatDaily:
+            r.freq = ICAL_DAILY_RECURRENCE;
+            break;
+        case kRepeatWeekly: {
+            r.freq = ICAL_WEEKLY_RECURRENCE;
+            size_t n = 0;
+            for (int w = 0; w < 7; ++w)
+                if ((c.dayValue >> w) & 1)
+                    r.by_day[n++] = EncodeDay(w + 1, 0);
+            Terminate(r.by_day, n);
+            break;
+        }
+        case kRepeatMonthlyByWeekday:
+            r.freq = ICAL_MONTHLY_RECURRENCE;
+            r.by_day[0] = EncodeDay(c.dayValue % 7 + 1, WeekPosition(c.weekValue));
+            Terminate(r.by_day, 1);
+            break;
+        case kRepeatMonthlyByDate: {
+            r.freq = ICAL_MONTHLY_RECURRENCE;
+            const int d0 = c.startDayOfMonth;
+            if (d0 <= 28) {
+                r.by_month_day[0] = static_cast<short>(d0);
+                Terminate(r.by_month_day, 1);
+            } else if (d0 == 31) {
+                r.by_month_day[0] = -1;
+                Terminate(r.by_month_day, 1);
+            } else {
+                // The 29th or 30th, or the month's last day when it is shorter.
+                size_t n = 0;
+                for (int d = 28; d <= d0; ++d) r.by_month_day[n++] = static_cast<short>(d);
+                Terminate(r.by_month_day, n);
+                r.by_set_pos[0] = -1;
+                Terminate(r.by_set_pos, 1);
+            }
+            break;
+        }
+        case kRepeatYearly:
+            r.freq = ICAL_YEARLY_RECURRENCE;
+            r.by_month[0] = static_cast<short>(c.startMonthOfYear);
+            Terminate(r.by_month, 1);
+            if (c.startsOnLeapDay) {
+                // 29 February, or 28 February in the years without one.
+                r.by_month_day[0] = 28;
+                r.by_month_day[1] = 29;
+                Terminate(r.by_month_day, 2);
+                r.by_set_pos[0] = -1;
+                Terminate(r.by_set_pos, 1);
+            } else {
+                r.by_month_day[0] = static_cast<short>(c.startDayOfMonth);
+                Terminate(r.by_month_day, 1);
+            }
+            break;
+    }
+    return m;
+}
+
+RepeatRule RecordRule(const TPDateBook& book) {
+    RepeatRule r;
+    auto number = [&](int position) {
+        return TryStrToInt(book.Value(position)).value_or(0);
+    };
+    r.type = number(TPDateBook::kRepeatType);
+    r.interval = number(TPDateBook::kRepeatInterval);
+    r.start = TryStrToFloat(book.Value(TPDateBook::kStart)).value_or(-kMaxRuleDay);
+    r.end = TryStrToFloat(book.Value(TPDateBook::kRepeatEnd)).value_or(-kMaxRuleDay);
+    r.dayValue = number(TPDateBook::kRepeatDayValue);
+    r.weekValue = number(TPDateBook::kRepeatWeekValue);
+    return r;
+}
+
+std::vector<std::vector<int>> ExceptionsByRecord(const TPDateBook& book) {
+    std::vector<std::vector<int>> out(static_cast<size_t>(book.RecordCount()));
+    for (const auto& e : book.ExceptionIndex())
+        if (e.record >= 0 && static_cast<size_t>(e.record) < out.size())
+            out[static_cast<size_t>(e.record)].push_back(e.day);
+    return out;
+}
+
+std::string RepeatDaysText(const TPDateBook& book) {
+    RepeatRule r = RecordRule(book);
+    std::string out;
+    if (r.type == kRepeatWeekly) {
+        for (int w = 0; w < 7; ++w) {
+            if (((r.dayValue >> w) & 1) == 0) continue;
+            if (!out.empty()) out += ' ';
+            out += kDayNames[w];
+        }
+    } else if (r.type == kRepeatMonthlyByWeekday) {
+        if (int pos = WeekPosition(r.weekValue); pos != 0)
+            out = IntToText(pos) + kDayNames[((r.dayValue % 7) + 7) % 7];
+    }
+    return out;
+}
+
+}  // namespace lodestar

@@ -1,0 +1,103 @@
+// Golden tests of lodestar-export on the bundled sample data, made for a fixed moment in US
+// Eastern time: each subcommand's output beside the file it must print (golden/). Run with
+// LODESTAR_UPDATE_GOLDEN=1 to write the files anew after a deliberate change.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/dump/DumpSupport.h"
+
+namespace lodestar {
+namespace {
+
+namespace fs = std::filesystem;
+using dumptest::DumpRun;
+
+constexpr time_t kStampSeconds = 1761566400;  // 2025-10-27 12:00 UTC
+constexpr const char* kZone = "EST5EDT,M3.2.0,M11.1.0";
+
+class ExportGolden : public dumptest::DumpFolderTest {
+  protected:
+    void SetUp() override {
+        DumpFolderTest::SetUp();
+        sample_ = dir_ / "sample";
+        DumpRun made = dumptest::RunProgram(
+            LODESTAR_SAMPLE, {sample_.string(), "--now", "2025-10-27T08:00:00"}, Env());
+        ASSERT_EQ(made.status, 0) << made.err;
+        // The calendar's DTSTAMP is the file's time of change: fixed here.
+        for (const char* f : {"datebook/datebook.dat", "todo/todo.dat"})
+        {
+            const timespec noon[2] = {{kStampSeconds, 0}, {kStampSeconds, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, (sample_ / f).c_str(), noon, 0), 0);
+        }
+    }
+
+    static dumptest::DumpOptions Env() { return {.env = {{"TZ", kZone}}}; }
+
+    std::string File(const char* relative) const { return (sample_ / relative).string(); }
+
+    // Runs lodestar-export and compares its standard output with the golden file.
+    void ExpectGolden(const std::vector<std::string>& args, const std::string& golden) {
+        DumpRun r = dumptest::RunProgram(LODESTAR_EXPORT, args, Env());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        Compare(r.out, golden);
+    }
+
+    static void Compare(const std::string& actual, const std::string& golden) {
+        fs::path path = fs::path(LODESTAR_SOURCE_DIR) / "tests/export/golden" / golden;
+        if (const char* update = std::getenv("LODESTAR_UPDATE_GOLDEN"); update && *update == '1') {
+            std::ofstream(path, std::ios::binary) << actual;
+            return;
+        }
+        std::string expected = dumptest::ReadBack(path);
+        ASSERT_FALSE(expected.empty()) << "no golden file " << path;
+        EXPECT_EQ(actual, expected) << "differs from " << path;
+    }
+
+    fs::path sample_;
+};
+
+TEST_F(ExportGolden, CsvOfEveryKind) {
+    ExpectGolden({"csv", "memopad", File("memopad/memopad.dat")}, "memopad.csv");
+    ExpectGolden({"csv", "address", File("address/address.dat")}, "address.csv");
+    ExpectGolden({"csv", "todo", File("todo/todo.dat")}, "todo.csv");
+    ExpectGolden({"csv", "datebook", File("datebook/datebook.dat"), "--deleted"},
+                 "datebook.csv");
+}
+
+TEST_F(ExportGolden, Contacts) {
+    ExpectGolden({"contacts", File("address/address.dat")}, "contacts.vcf");
+    ExpectGolden({"contacts", File("address/address.dat"), "--sort", "1", "--category",
+                  "business", "--no-private"},
+                 "contacts-business.vcf");
+}
+
+// The folder of memos as a listing: each file's path, then its bytes.
+TEST_F(ExportGolden, Memos) {
+    fs::path out = dir_ / "memos";
+    DumpRun r = dumptest::RunProgram(
+        LODESTAR_EXPORT, {"memos", File("memopad/memopad.dat"), "--dir", out.string()}, Env());
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(out))
+        if (e.is_regular_file()) files.push_back(fs::relative(e.path(), out));
+    std::sort(files.begin(), files.end());
+    std::string listing;
+    for (const auto& f : files)
+        listing += "== " + f.string() + "\n" + dumptest::ReadBack(out / f) + "\n";
+    Compare(listing, "memos.txt");
+    EXPECT_EQ(r.err, "lodestar-export: " + std::to_string(files.size()) + " memos written to " +
+                         out.string() + "\n");
+}
+
+}  // namespace
+}  // namespace lodestar

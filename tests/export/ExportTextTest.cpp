@@ -1,0 +1,111 @@
+// Escaping and folding of content lines, CSV quoting, and the file names of exported memos.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "export/CsvWriter.h"
+#include "export/ExportText.h"
+#include "export/MemoFolder.h"
+
+namespace lodestar {
+namespace {
+
+// Undoes the folding: every CRLF followed by a blank goes.
+std::string Unfold(std::string text) {
+    for (size_t at; (at = text.find("\r\n ")) != std::string::npos;) text.erase(at, 3);
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    for (size_t at; (at = text.find("\r\n", begin)) != std::string::npos; begin = at + 2)
+        lines.push_back(text.substr(begin, at - begin));
+    return lines;
+}
+
+bool ValidUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+struct FoldCase {
+    const char* name;
+    std::string value;  // code page bytes
+};
+
+class ContentLineFolding : public testing::TestWithParam<FoldCase> {};
+
+// Every physical line holds at most 75 octets and is whole UTF-8, and unfolding gives back
+// the escaped value exactly.
+TEST_P(ContentLineFolding, FoldsAfter75OctetsWithoutSplittingACharacter) {
+    std::string value = ExportText(GetParam().value);
+    std::string line;
+    AppendTextLine(line, "NOTE", value);
+    ASSERT_GE(line.size(), 2u);
+    EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
+    for (const auto& physical : Lines(line)) {
+        EXPECT_LE(physical.size(), 75u) << physical;
+        EXPECT_TRUE(ValidUtf8(physical)) << physical;
+    }
+    std::string escaped;
+    AppendEscapedText(escaped, value);
+    EXPECT_EQ(Unfold(line), std::string("NOTE:").append(escaped).append("\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ContentLineFolding,
+    testing::Values(FoldCase{"Short", "Lunch"}, FoldCase{"Exactly70", std::string(70, 'a')},
+                    FoldCase{"Ascii200", std::string(200, 'x')},
+                    // Two-byte characters in UTF-8 at every offset across the fold.
+                    FoldCase{"Latin", std::string(40, '\xE9').append("x").append(40, '\xFC')},
+                    // The euro sign is three bytes in UTF-8.
+                    FoldCase{"Euro", std::string("a").append(60, '\x80')},
+                    FoldCase{"EscapesAtTheFold", std::string(68, 'a').append(",;\\\r\n,;\\")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExportText, ConvertsTheCodePageAndLineBreaksAndStopsAtAZeroByte) {
+    EXPECT_EQ(ExportText("Caf\xE9\r\nline\rtwo\nthree"), "Caf\xC3\xA9\nline\ntwo\nthree");
+    EXPECT_EQ(ExportText(std::string("seen\0hidden", 11)), "seen");
+}
+
+TEST(ExportText, EscapesTextValues) {
+    std::string out;
+    AppendEscapedText(out, "a,b;c\\d\ne");
+    EXPECT_EQ(out, "a\\,b\\;c\\\\d\\ne");
+}
+
+TEST(CsvWriter, QuotesCommasQuotesAndLineBreaksOnly) {
+    CsvWriter csv;
+    csv.Row({"plain", "with,comma", "say \"hi\"", "two\nlines", "cr\rhere", "", " spaced "});
+    EXPECT_EQ(csv.Text(),
+              "plain,\"with,comma\",\"say \"\"hi\"\"\",\"two\nlines\",\"cr\rhere\",, spaced \r\n");
+}
+
+TEST(SafeFileName, ReplacesWhatFileSystemsRefuseAndKeepsWholeCharacters) {
+    struct Case {
+        std::string text, expected;
+    };
+    const std::vector<Case> cases = {
+        {"Groceries", "Groceries"},
+        {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+        {"tab\there\nnext", "tab here next"},
+        {"  ..hidden.  ", "hidden"},
+        {"", "Untitled"},
+        {"...", "Untitled"},
+        {std::string(79, 'a').append("\xC3\xA9" "b"), std::string(79, 'a')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SafeFileName(c.text, "Untitled"), c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace lodestar

@@ -1,0 +1,105 @@
+#include "tools/cli/Cli.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "common/Errors.h"
+
+namespace lodestar::cli {
+
+namespace {
+
+std::string& Name() {
+    static std::string name = "lodestar";
+    return name;
+}
+
+void Usage(const Program& program, std::ostream& out) {
+    out << "usage: " << program.name << " COMMAND ARGS...\n"
+        << program.description << "\ncommands:\n";
+    for (const auto& c : Commands::Sorted()) {
+        std::string line = "  " + c.usage;
+        if (line.size() < 48) line.resize(48, ' ');
+        out << line << ' ' << c.summary << '\n';
+    }
+    out << "\n  --help     this text\n  --version  the program's version\n";
+}
+
+}  // namespace
+
+const std::string& ProgramName() { return Name(); }
+
+void WarnTruncated(const std::string& file) {
+    std::cerr << Name() << ": warning: " << file
+              << " ends before its last record; the complete records are shown\n";
+}
+
+const std::string* ParsedArgs::Option(std::string_view name) const {
+    for (const auto& [k, v] : options)
+        if (k == name) return &v;
+    return nullptr;
+}
+
+bool ParsedArgs::Flag(std::string_view name) const {
+    return std::find(flags.begin(), flags.end(), name) != flags.end();
+}
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& known,
+                     const std::vector<std::string>& knownFlags) {
+    ParsedArgs out;
+    auto isOption = [](const std::string& a) {
+        return (a.size() > 2 && a.compare(0, 2, "--") == 0) || (a.size() == 2 && a[0] == '-');
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const auto& a = args[i];
+        if (!isOption(a)) {
+            out.positional.push_back(a);
+        } else if (std::find(knownFlags.begin(), knownFlags.end(), a) != knownFlags.end()) {
+            out.flags.push_back(a);
+        } else if (std::find(known.begin(), known.end(), a) != known.end()) {
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            out.options.emplace_back(a, args[++i]);
+        } else {
+            throw UsageError{"unknown option " + a};
+        }
+    }
+    return out;
+}
+
+int Main(const Program& program, int argc, char** argv) {
+    Name() = program.name;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        Usage(program, std::cerr);
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        Usage(program, std::cout);
+        return 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << program.name << ' ' << program.version << '\n';
+        return 0;
+    }
+    const Command* command = Commands::Find(args[0]);
+    if (!command) {
+        std::cerr << program.name << ": unknown command '" << args[0] << "'\n";
+        Usage(program, std::cerr);
+        return 2;
+    }
+    try {
+        return command->run({args.begin() + 1, args.end()});
+    } catch (const UsageError& e) {
+        std::cerr << program.name << ": " << e.message << "\nusage: " << program.name << ' '
+                  << command->usage << '\n';
+        return 2;
+    } catch (const FileOpenError& e) {
+        std::cerr << program.name << ": cannot open " << e.Path() << ": " << e.Reason() << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << program.name << ": " << e.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace lodestar::cli

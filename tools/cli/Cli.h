@@ -1,0 +1,58 @@
+#pragma once
+// What the command-line programs share: subcommands registered by the files that define them,
+// option parsing, the warning for a file cut short, and one main loop that maps errors onto
+// exit codes (a file that cannot be read 1, a usage error 2).
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tools/Registry.h"
+
+namespace lodestar::cli {
+
+/// A subcommand: `PROGRAM NAME ARGS...`. `run` returns the exit status; it may throw
+/// UsageError (exit 2) or FileOpenError (exit 1); other errors exit 1 with their message.
+struct Command {
+    std::string name;
+    std::string usage;    // e.g. "memopad FILE"
+    std::string summary;  // one line for --help
+    std::function<int(const std::vector<std::string>& args)> run;
+};
+using Commands = tools::Registry<Command>;
+
+struct UsageError {
+    std::string message;
+};
+
+/// The program's name as its messages begin ("lodestar-dump").
+const std::string& ProgramName();
+
+/// The standard warning for a file that ended early.
+void WarnTruncated(const std::string& file);
+
+/// Splits "--name VALUE" options and "--name" flags off the arguments; positional arguments
+/// stay in order. Raises UsageError for an unknown option or one without its value.
+struct ParsedArgs {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> options;
+    std::vector<std::string> flags;
+    const std::string* Option(std::string_view name) const;
+    bool Flag(std::string_view name) const;
+};
+ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& known,
+                     const std::vector<std::string>& knownFlags = {});
+
+/// What a program says about itself in --help and --version.
+struct Program {
+    std::string name;
+    std::string version;
+    std::string description;  // lines after the usage line, each ended by a line feed
+};
+
+/// Runs the subcommand the arguments name and returns the exit status.
+int Main(const Program& program, int argc, char** argv);
+
+}  // namespace lodestar::cli

@@ -1,0 +1,51 @@
+// lodestar-export: the data of the desktop data files as iCalendar, vCard, CSV or text files.
+
+#include <iostream>
+
+#include "common/Errors.h"
+#include "export/ExportFile.h"
+#include "tools/export/Export.h"
+
+namespace lodestar::exporttool {
+
+ParsedArgs ParseExportArgs(const std::vector<std::string>& args, std::vector<std::string> options,
+                           std::vector<std::string> flags) {
+    options.insert(options.end(), {"--category", "-o"});
+    flags.insert(flags.end(), {"--deleted", "--no-private"});
+    return cli::ParseArgs(args, options, flags);
+}
+
+RecordSelection SelectionFrom(const ParsedArgs& parsed, const std::vector<std::string>& categories,
+                              const std::string& file) {
+    RecordSelection s;
+    s.includeDeleted = parsed.Flag("--deleted");
+    s.includePrivate = !parsed.Flag("--no-private");
+    if (const std::string* name = parsed.Option("--category")) {
+        auto position = FindCategoryPosition(categories, *name);
+        if (!position) throw LodestarError(file + " has no category " + *name);
+        s.category = *position;
+    }
+    return s;
+}
+
+void Emit(const ParsedArgs& parsed, const std::string& text) {
+    if (const std::string* out = parsed.Option("-o")) {
+        WriteExportFile(*out, text);
+        return;
+    }
+    std::cout << text;
+    std::cout.flush();
+    if (!std::cout) throw LodestarError("cannot write to standard output");
+}
+
+}  // namespace lodestar::exporttool
+
+int main(int argc, char** argv) {
+    return lodestar::cli::Main(
+        {"lodestar-export", LODESTAR_VERSION,
+         "Reads a handheld desktop data file and writes its records for other programs:\n"
+         "iCalendar, vCard, CSV or a folder of text files, UTF-8, to standard output or to\n"
+         "the -o file. Deleted records are left out unless --deleted, private ones kept\n"
+         "unless --no-private. The desktop data file is only read.\n"},
+        argc, argv);
+}
