@@ -19,12 +19,12 @@ constexpr unsigned kShutdown = kShutdownWrite;
 // shutdown write's as the window writes them at its end. Each key is written here only.
 const std::array<SettingKey, 38> kTable{{
     {kSectionMemoPad, "MemoPadFile", K::Text, &S::MemoPadFile,
-     "C:\\pilot\\YourName\\memopad\\memopad.dat", kStart | kDialog},
+     "~/Organizer/YourName/memopad/memopad.dat", kStart | kDialog},
     {kSectionAddressBook, "AddressBookFile", K::Text, &S::AddressBookFile,
-     "C:\\pilot\\YourName\\address\\address.dat", kStart | kDialog},
+     "~/Organizer/YourName/address/address.dat", kStart | kDialog},
     {kSectionDateBook, "DateBookFile", K::Text, &S::DateBookFile,
-     "C:\\pilot\\YourName\\datebook\\datebook.dat", kStart | kDialog},
-    {kSectionToDoList, "ToDoListFile", K::Text, &S::ToDoListFile, "C:\\pilot\\YourName\\todo\\todo.dat",
+     "~/Organizer/YourName/datebook/datebook.dat", kStart | kDialog},
+    {kSectionToDoList, "ToDoListFile", K::Text, &S::ToDoListFile, "~/Organizer/YourName/todo/todo.dat",
      kStart | kDialog},
     {kSectionMemoPad, "Category", K::Integer, &S::MemoPadCategory, 0, kStart | kShutdown},
     {kSectionAddressBook, "Category", K::Integer, &S::AddressBookCategory, 0, kStart | kShutdown},

@@ -11,7 +11,7 @@ Seeds Make() {
         "[SETTINGS]\nPassword=\x82\x84\nActivePage=DayView\nTop=120\nLeft=$40\nFindString=ABC\n"
         "FilterType=1\nShowPrivate=1\nShowDeleted=0\nStayOnTop=0\nTrayClickMode=1\n"
         "FontName=Arial\nLastShutdown=1/2/2000 10:00:00\n\n"
-        "[MEMOPAD]\nMemoPadFile=C:\\pilot\\YourName\\memopad\\memopad.dat\nCategory=2\n"
+        "[MEMOPAD]\nMemoPadFile=~/Organizer/YourName/memopad/memopad.dat\nCategory=2\n"
         "AlphaMemos=1\n\n[ADDRESSBOOK]\nAddressBookFile=/data/address.dat\nCategory=0\n"
         "SortOrder=1\n\n[DATEBOOK]\nDateBookFile=/data/datebook.dat\nWeekStartDay=1\n"
         "AlarmsEnabled=1\nStartTime=abc\nEndTime=0x11\n\n"

@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "settings/Password.h"
 #include "settings/Settings.h"
+#include "common/HomePath.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/PrefsHost.h"
 #include "settings/ui/RadioGroup.h"
@@ -88,8 +89,13 @@ std::string ToUtf8(const QString& text) {
     return text.toStdString();
 }
 
+// A path box's text with a leading "~/" turned into the home folder.
+QString Expanded(const QString& path) {
+    return FromUtf8(ExpandHome(ToUtf8(path)));
+}
+
 bool FileExists(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return !path.isEmpty() && QFileInfo(Expanded(path)).isFile();
 }
 
 }  // namespace
@@ -162,13 +168,13 @@ void TfPrefs::BuildFilesPage() {
         void (TfPrefs::*pick)();
     };
     const Row rows[] = {
-        {"beABFile", "Address Book File   (i.e. C:\\Pilot\\YourName\\Address\\address.dat)",
+        {"beABFile", "Address Book File   (i.e. ~/Organizer/YourName/Address/address.dat)",
          &beABFile, &beABFileButton, &TfPrefs::beABFileButtonClick},
-        {"beDBFile", "Date Book File   (i.e. C:\\Pilot\\YourName\\Datebook\\datebook.dat)",
+        {"beDBFile", "Date Book File   (i.e. ~/Organizer/YourName/Datebook/datebook.dat)",
          &beDBFile, &beDBFileButton, &TfPrefs::beDBFileButtonClick},
-        {"beMPFile", "MemoPad File   (i.e. C:\\Pilot\\YourName\\Memopad\\memopad.dat)", &beMPFile,
+        {"beMPFile", "MemoPad File   (i.e. ~/Organizer/YourName/Memopad/memopad.dat)", &beMPFile,
          &beMPFileButton, &TfPrefs::beMPFileButtonClick},
-        {"beTDFile", "To Do List File   (i.e. C:\\Pilot\\YourName\\Todo\\todo.dat)", &beTDFile,
+        {"beTDFile", "To Do List File   (i.e. ~/Organizer/YourName/Todo/todo.dat)", &beTDFile,
          &beTDFileButton, &TfPrefs::beTDFileButtonClick},
     };
     int y = 5;
@@ -437,7 +443,7 @@ void TfPrefs::beFileChange() {
 
 void TfPrefs::PickFile(QLineEdit* box) {
     const QString start = box->text();
-    const FileOpenRequest request{QtFileFilter(kFileFilter), QStringLiteral("dat"), start};
+    const FileOpenRequest request{QtFileFilter(kFileFilter), QStringLiteral("dat"), Expanded(start)};
     const QString chosen = RunFileOpenDialog(this, request);
     box->setText(chosen.isEmpty() ? start : chosen);
 }

@@ -46,17 +46,17 @@ std::string Defaults(const std::string& file) {
     "ActivePage": "MemoPad"
   },
   "MEMOPAD": {
-    "MemoPadFile": "C:\\pilot\\YourName\\memopad\\memopad.dat",
+    "MemoPadFile": "~/Organizer/YourName/memopad/memopad.dat",
     "Category": 0,
     "AlphaMemos": false
   },
   "ADDRESSBOOK": {
-    "AddressBookFile": "C:\\pilot\\YourName\\address\\address.dat",
+    "AddressBookFile": "~/Organizer/YourName/address/address.dat",
     "Category": 0,
     "SortOrder": 0
   },
   "DATEBOOK": {
-    "DateBookFile": "C:\\pilot\\YourName\\datebook\\datebook.dat",
+    "DateBookFile": "~/Organizer/YourName/datebook/datebook.dat",
     "WeekStartDay": 0,
     "AlarmsEnabled": true,
     "ShowTimed": true,
@@ -66,7 +66,7 @@ std::string Defaults(const std::string& file) {
     "MilitaryTime": false
   },
   "TODOLIST": {
-    "ToDoListFile": "C:\\pilot\\YourName\\todo\\todo.dat",
+    "ToDoListFile": "~/Organizer/YourName/todo/todo.dat",
     "Category": 0,
     "ShowCompleted": false,
     "ShowOnlyDue": false,
@@ -135,12 +135,12 @@ TEST_F(SettingsDump, OddValuesAsTheViewerTakesThem) {
     "AlphaMemos": true
   },
   "ADDRESSBOOK": {
-    "AddressBookFile": "C:\\pilot\\YourName\\address\\address.dat",
+    "AddressBookFile": "~/Organizer/YourName/address/address.dat",
     "Category": -1,
     "SortOrder": 1
   },
   "DATEBOOK": {
-    "DateBookFile": "C:\\pilot\\YourName\\datebook\\datebook.dat",
+    "DateBookFile": "~/Organizer/YourName/datebook/datebook.dat",
     "WeekStartDay": 1,
     "AlarmsEnabled": false,
     "ShowTimed": true,
@@ -150,7 +150,7 @@ TEST_F(SettingsDump, OddValuesAsTheViewerTakesThem) {
     "MilitaryTime": true
   },
   "TODOLIST": {
-    "ToDoListFile": "C:\\pilot\\YourName\\todo\\todo.dat",
+    "ToDoListFile": "~/Organizer/YourName/todo/todo.dat",
     "Category": 0,
     "ShowCompleted": true,
     "ShowOnlyDue": false,

@@ -26,10 +26,10 @@ std::string TempFile(const std::string& name) {
 TEST(Settings, MissingFileGivesTheStartDefaults) {
     auto s = ReadSettings(TempFile("no-such-settings.ini"), kStartupRead | kToDoOptions);
     EXPECT_FALSE(s.PasswordSet);
-    EXPECT_EQ(s.MemoPadFile, "C:\\pilot\\YourName\\memopad\\memopad.dat");
-    EXPECT_EQ(s.AddressBookFile, "C:\\pilot\\YourName\\address\\address.dat");
-    EXPECT_EQ(s.DateBookFile, "C:\\pilot\\YourName\\datebook\\datebook.dat");
-    EXPECT_EQ(s.ToDoListFile, "C:\\pilot\\YourName\\todo\\todo.dat");
+    EXPECT_EQ(s.MemoPadFile, "~/Organizer/YourName/memopad/memopad.dat");
+    EXPECT_EQ(s.AddressBookFile, "~/Organizer/YourName/address/address.dat");
+    EXPECT_EQ(s.DateBookFile, "~/Organizer/YourName/datebook/datebook.dat");
+    EXPECT_EQ(s.ToDoListFile, "~/Organizer/YourName/todo/todo.dat");
     EXPECT_TRUE(s.ShowPrivate);
     EXPECT_FALSE(s.ShowDeleted);
     EXPECT_TRUE(s.AlarmsEnabled);

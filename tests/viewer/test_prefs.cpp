@@ -33,6 +33,7 @@
 #include "common/DateTime.h"
 #include "common/FormatSettings.h"
 #include "common/TimeZone.h"
+#include "common/HomePath.h"
 #include "settings/IniFile.h"
 #include "settings/Password.h"
 #include "settings/ui/FileDialog.h"
@@ -260,10 +261,10 @@ class TestPrefs : public QObject {
         QStringList texts;
         for (QLabel* l : prefs.findChildren<QLabel*>()) texts << l->text();
         for (const char* t :
-             {"Preferences", "Address Book File   (i.e. C:\\Pilot\\YourName\\Address\\address.dat)",
-              "Date Book File   (i.e. C:\\Pilot\\YourName\\Datebook\\datebook.dat)",
-              "MemoPad File   (i.e. C:\\Pilot\\YourName\\Memopad\\memopad.dat)",
-              "To Do List File   (i.e. C:\\Pilot\\YourName\\Todo\\todo.dat)", "Password", "Font",
+             {"Preferences", "Address Book File   (i.e. ~/Organizer/YourName/Address/address.dat)",
+              "Date Book File   (i.e. ~/Organizer/YourName/Datebook/datebook.dat)",
+              "MemoPad File   (i.e. ~/Organizer/YourName/Memopad/memopad.dat)",
+              "To Do List File   (i.e. ~/Organizer/YourName/Todo/todo.dat)", "Password", "Font",
               "Week begins on:", "Start Time:", "End Time:", ":00", "For up to ", "days",
               "For the latest version, visit my web site at "})
             QVERIFY2(texts.contains(QString::fromLatin1(t)), t);
@@ -311,10 +312,10 @@ class TestPrefs : public QObject {
         QTest::addColumn<QString>("expected");
         QTest::newRow("no file, memo path") << ""
                                             << "beMPFile"
-                                            << "C:\\pilot\\YourName\\memopad\\memopad.dat";
+                                            << "~/Organizer/YourName/memopad/memopad.dat";
         QTest::newRow("no file, to-do path") << ""
                                              << "beTDFile"
-                                             << "C:\\pilot\\YourName\\todo\\todo.dat";
+                                             << "~/Organizer/YourName/todo/todo.dat";
         QTest::newRow("no file, private") << ""
                                           << "cbPrivate"
                                           << "1";
@@ -455,16 +456,16 @@ class TestPrefs : public QObject {
         QTest::addColumn<QString>("expected");
         QTest::newRow("MemoPadFile") << "MEMOPAD"
                                      << "MemoPadFile"
-                                     << "C:\\pilot\\YourName\\memopad\\memopad.dat";
+                                     << "~/Organizer/YourName/memopad/memopad.dat";
         QTest::newRow("AddressBookFile") << "ADDRESSBOOK"
                                          << "AddressBookFile"
-                                         << "C:\\pilot\\YourName\\address\\address.dat";
+                                         << "~/Organizer/YourName/address/address.dat";
         QTest::newRow("DateBookFile") << "DATEBOOK"
                                       << "DateBookFile"
-                                      << "C:\\pilot\\YourName\\datebook\\datebook.dat";
+                                      << "~/Organizer/YourName/datebook/datebook.dat";
         QTest::newRow("ToDoListFile") << "TODOLIST"
                                       << "ToDoListFile"
-                                      << "C:\\pilot\\YourName\\todo\\todo.dat";
+                                      << "~/Organizer/YourName/todo/todo.dat";
         QTest::newRow("ShowPrivate") << "SETTINGS"
                                      << "ShowPrivate"
                                      << "1";
@@ -870,7 +871,7 @@ class TestPrefs : public QObject {
                                       << "/data/t.dat";
         QTest::newRow("cancelled keeps the text") << "beTDFile"
                                                   << ""
-                                                  << "C:\\pilot\\YourName\\todo\\todo.dat";
+                                                  << "~/Organizer/YourName/todo/todo.dat";
     }
     void filePick() {
         QFETCH(QString, box);
@@ -890,7 +891,8 @@ class TestPrefs : public QObject {
         const QString before = edit->text();
         QTest::mouseClick(prefs.findChild<QToolButton*>(box + "Button"), Qt::LeftButton);
         QCOMPARE(asked, 1);
-        QCOMPARE(seen.startPath, before);
+        // The dialog starts where the box points, "~/" being the home folder.
+        QCOMPARE(seen.startPath, QString::fromStdString(ExpandHome(before.toStdString())));
         QCOMPARE(seen.filter, QStringLiteral("Data files (*.DAT *.dat);;All files (*)"));
         QCOMPARE(seen.defaultSuffix, QStringLiteral("dat"));
         QCOMPARE(edit->text(), expected);
@@ -1169,10 +1171,10 @@ class TestPrefs : public QObject {
         const QByteArray out = qgetenv("LODESTAR_SCREENSHOTS");
         if (out.isEmpty()) QSKIP("set LODESTAR_SCREENSHOTS to a folder to write the pictures");
         Run run(
-            "[MEMOPAD]\nMemoPadFile=/home/me/pilot/memopad/memopad.dat\n"
-            "[ADDRESSBOOK]\nAddressBookFile=/home/me/pilot/address/address.dat\n"
-            "[DATEBOOK]\nDateBookFile=/home/me/pilot/datebook/datebook.dat\n"
-            "[TODOLIST]\nToDoListFile=/home/me/pilot/todo/todo.dat\n"
+            "[MEMOPAD]\nMemoPadFile=/home/me/organizer/memopad/memopad.dat\n"
+            "[ADDRESSBOOK]\nAddressBookFile=/home/me/organizer/address/address.dat\n"
+            "[DATEBOOK]\nDateBookFile=/home/me/organizer/datebook/datebook.dat\n"
+            "[TODOLIST]\nToDoListFile=/home/me/organizer/todo/todo.dat\n"
             "[SETTINGS]\nFindString=LUNCH\nFilterType=1\n");
         TfPrefs& prefs = run.Dialog();
         run.Open();

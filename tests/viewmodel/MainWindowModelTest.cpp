@@ -30,8 +30,10 @@ TEST(MainWindowModel, ActivePageNames) {
 
 TEST(MainWindowModel, DrawingDatabaseBesideTheMemoPadFolder) {
     const std::pair<const char*, const char*> cases[] = {
-        {"C:\\pilot\\YourName\\memopad\\memopad.dat",
-         "C:\\pilot\\YourName\\Backup\\MemoPlusDrawingDB.PDB"},
+        {"~/Organizer/YourName/memopad/memopad.dat",
+         "~/Organizer/YourName/Backup/MemoPlusDrawingDB.PDB"},
+        {"C:\\Organizer\\YourName\\memopad\\memopad.dat",
+         "C:\\Organizer\\YourName\\Backup\\MemoPlusDrawingDB.PDB"},
         {"C:\\a\\b\\memo.dat", "C:\\a\\Backup\\MemoPlusDrawingDB.PDB"},
         {"C:\\memopad.dat", "C:Backup\\MemoPlusDrawingDB.PDB"},
         {"memopad.dat", "Backup\\MemoPlusDrawingDB.PDB"},

@@ -22,6 +22,7 @@
 #include "common/CodePage.h"
 #include "common/FormatSettings.h"
 #include "common/Text.h"
+#include "common/HomePath.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/ui/PasswordDlg.h"
@@ -45,7 +46,7 @@ constexpr int kClientHeight = 242;
 constexpr int kButtonPanelHeight = 26;
 
 bool FileExists(const std::string& path) {
-    return !path.empty() && QFileInfo(Utf8Text(path)).isFile();
+    return !path.empty() && QFileInfo(Utf8Text(ExpandHome(path))).isFile();
 }
 
 QToolButton* MakePageButton(QWidget* parent, int left, const char* glyph, const char* name) {
@@ -350,26 +351,26 @@ void TfMemViewer::LoadAllFiles() {
     Page shown = CurrentPage();
     // Each file, then the pages that show it.
     PMemoPad1.Clear();
-    PMemoPad1.SetInputFile(settings_.MemoPadFile);
+    PMemoPad1.SetInputFile(ExpandHome(settings_.MemoPadFile));
     PMemoPad1.LoadFromInputFile();
     ReloadPages(DataFile::MemoPad);
     PAddressBook1.Clear();
-    PAddressBook1.SetInputFile(settings_.AddressBookFile);
+    PAddressBook1.SetInputFile(ExpandHome(settings_.AddressBookFile));
     PAddressBook1.LoadFromInputFile();
     ReloadPages(DataFile::AddressBook);
     // The date book with the filter text for its text match.
     PDateBook1.Clear();
-    PDateBook1.SetInputFile(settings_.DateBookFile);
+    PDateBook1.SetInputFile(ExpandHome(settings_.DateBookFile));
     PDateBook1.LoadFromInputFile();
     PDateBook1.SetFindString(view_.FindString);
     ReloadPages(DataFile::DateBook);
     PToDoList1.Clear();
-    PToDoList1.SetInputFile(settings_.ToDoListFile);
+    PToDoList1.SetInputFile(ExpandHome(settings_.ToDoListFile));
     PToDoList1.LoadFromInputFile();
     ReloadPages(DataFile::ToDoList);
     // Drawing database beside the memo pad folder.
     MemoPlusDrawingDB1.SetInputFile("");
-    std::string drawings = LocateDrawingDatabase(settings_.MemoPadFile);
+    std::string drawings = LocateDrawingDatabase(ExpandHome(settings_.MemoPadFile));
     if (FileExists(drawings)) {
         MemoPlusDrawingDB1.Clear();
         MemoPlusDrawingDB1.SetInputFile(drawings);
