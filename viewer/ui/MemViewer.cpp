@@ -297,8 +297,16 @@ bool TfMemViewer::FormCreate() {
     return true;
 }
 
+void TfMemViewer::MoveOnScreen(int left, int top) {
+    // The stored place only where it can be seen: after a monitor was unplugged, or on a
+    // smaller display, the window comes onto the nearest screen, keeping its size.
+    const QSize frame = frameGeometry().size();
+    const ScreenPoint at = PlaceOnScreens({left, top}, frame.width(), frame.height(), ConnectedScreens());
+    move(at.left, at.top);
+}
+
 void TfMemViewer::ApplyStartupSettings() {
-    move(settings_.Left, settings_.Top);
+    MoveOnScreen(settings_.Left, settings_.Top);
     view_ = ViewStateFrom(settings_, CurrentFormatSettings());
     StayOnTop1->setChecked(settings_.StayOnTop);
     SetAlwaysOnTop(StayOnTop1->isChecked());
@@ -460,7 +468,7 @@ void TfMemViewer::showEvent(QShowEvent* event) {
         if (FirstShow && started_) {
             FirstShow = false;
             const Settings position = ReadSettings(settingsPath_, kPositionRead);
-            move(position.Left, position.Top);
+            MoveOnScreen(position.Left, position.Top);
         }
         for (const PageEntry& e : pages_) e.page->WindowShown();
     });

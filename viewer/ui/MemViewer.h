@@ -230,6 +230,7 @@ class TfMemViewer : public QWidget, public PageHost {
     void LeaveFirstRunState();
     void SetPageButtonsEnabled(bool on);
     void ApplyStartupSettings();
+    void MoveOnScreen(int left, int top);
     void ShutdownWrite();
     /// The view state and what follows it, after a change of settings_.
     void SettingsChanged();

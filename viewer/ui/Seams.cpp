@@ -1,6 +1,8 @@
 #include "viewer/ui/Seams.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
@@ -23,6 +25,25 @@ void ShowMessage(QWidget* parent, MessageKind kind, const QString& title, const 
 }
 void SetMessageBox(MessageBoxFunction box) {
     MessageBoxOverride() = std::move(box);
+}
+
+namespace {
+ScreensFunction& ScreensOverride() {
+    static ScreensFunction f;
+    return f;
+}
+ScreenRect RectOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+}  // namespace
+
+std::vector<ScreenArea> ConnectedScreens() {
+    if (ScreensOverride()) return ScreensOverride()();
+    std::vector<ScreenArea> out;
+    for (const QScreen* s : QGuiApplication::screens())
+        out.push_back({RectOf(s->geometry()), RectOf(s->availableGeometry())});
+    return out;
+}
+void SetScreens(ScreensFunction screens) {
+    ScreensOverride() = std::move(screens);
 }
 
 QString SettingsPathFromArguments(const QStringList& argumentsAfterProgram) {

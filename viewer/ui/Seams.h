@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "common/FormatSettings.h"
+#include "viewer/model/WindowPlacement.h"
 
 class QWidget;
 
@@ -21,6 +23,11 @@ using MessageBoxFunction = std::function<void(QWidget* parent, MessageKind kind,
                                               const QString& title, const QString& text)>;
 void ShowMessage(QWidget* parent, MessageKind kind, const QString& title, const QString& text);
 void SetMessageBox(MessageBoxFunction box);
+
+/// The connected screens, whole and less their panels; the default asks the desktop.
+using ScreensFunction = std::function<std::vector<ScreenArea>()>;
+std::vector<ScreenArea> ConnectedScreens();
+void SetScreens(ScreensFunction screens);
 
 /// The settings file: the first command-line argument (after the program name), or
 /// "Wayfinder.ini"; a name without a folder lives in the configuration folder
