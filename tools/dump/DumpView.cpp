@@ -4,6 +4,7 @@
 
 #include "common/Convert.h"
 #include "common/Errors.h"
+#include "common/HomePath.h"
 #include "settings/IniFile.h"
 #include "tools/dump/Dump.h"
 
@@ -15,6 +16,10 @@ ViewSettings ReadViewSettings(const std::string* ini) {
     IniFile file(out.file);
     if (!file.ReadError().empty()) throw FileOpenError(out.file, file.ReadError());
     ReadSettings(file, kStartupRead | kToDoOptions, out.settings);
+    // The data files as the window opens them: "~/" is the home folder.
+    for (std::string* path : {&out.settings.MemoPadFile, &out.settings.AddressBookFile,
+                              &out.settings.DateBookFile, &out.settings.ToDoListFile})
+        *path = ExpandHome(*path);
     // The regional formats are the program's defaults: no view of a list depends on the desktop.
     out.view = ViewStateFrom(out.settings, FormatSettings{});
     return out;

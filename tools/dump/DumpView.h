@@ -24,7 +24,8 @@ using ViewForms = tools::Registry<ViewForm>;
 
 /// The settings and the view state the window would start with from the settings file `ini`
 /// (a bare name in the configuration folder; null: the program's own), read as its start-up
-/// read and to-do options read take them. A file that is there but cannot be read is an error.
+/// read and to-do options read take them, the data file paths with "~/" expanded. A file that
+/// is there but cannot be read is an error.
 struct ViewSettings {
     std::string file;
     Settings settings;
