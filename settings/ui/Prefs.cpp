@@ -1,6 +1,7 @@
 #include "settings/ui/Prefs.h"
 
 #include "common/Errors.h"
+#include "common/Guarded.h"
 #include "settings/Password.h"
 #include "settings/Settings.h"
 #include "common/HomePath.h"
@@ -499,11 +500,8 @@ void TfPrefs::chSoundsClick() {
 
 template <typename F>
 void TfPrefs::Guarded(F&& body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        host_.ShowError(QString::fromUtf8(e.what()));
-    }
+    RunGuarded(std::forward<F>(body),
+               [this](const std::string& message) { host_.ShowError(QString::fromStdString(message)); });
 }
 
 void TfPrefs::Button1Click() {

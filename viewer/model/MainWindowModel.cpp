@@ -1,6 +1,7 @@
 #include "viewer/model/MainWindowModel.h"
 
 #include <array>
+#include <utility>
 
 namespace lodestar {
 
@@ -8,6 +9,13 @@ namespace {
 constexpr std::array<const char*, kPageCount> kObjectNames{
     "tsMemoPad",  "tsAddBook", "tsMonthView", "tsDayView",   "tsToDo",  "tsTDShow",
     "tsTDDetail", "tsTDNote",  "tsDrawing",   "tsDBDetails", "tsDBNote"};
+
+// The pages the start can open, by their `ActivePage` names.
+constexpr std::pair<Page, std::string_view> kActivePages[] = {{Page::MemoPad, "MemoPad"},
+                                                              {Page::AddBook, "AddressBook"},
+                                                              {Page::ToDo, "ToDoList"},
+                                                              {Page::MonthView, "MonthView"},
+                                                              {Page::DayView, "DayView"}};
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/' || c == ':';
@@ -19,29 +27,15 @@ const char* PageObjectName(Page page) {
 }
 
 std::optional<Page> PageFromActivePage(std::string_view name) {
-    if (name == "MemoPad") return Page::MemoPad;
-    if (name == "AddressBook") return Page::AddBook;
-    if (name == "ToDoList") return Page::ToDo;
-    if (name == "MonthView") return Page::MonthView;
-    if (name == "DayView") return Page::DayView;
+    for (const auto& [page, text] : kActivePages)
+        if (name == text) return page;
     return std::nullopt;
 }
 
 std::optional<std::string> ActivePageName(Page page) {
-    switch (page) {
-        case Page::AddBook:
-            return "AddressBook";
-        case Page::MemoPad:
-            return "MemoPad";
-        case Page::MonthView:
-            return "MonthView";
-        case Page::DayView:
-            return "DayView";
-        case Page::ToDo:
-            return "ToDoList";
-        default:
-            return std::nullopt;
-    }
+    for (const auto& [p, text] : kActivePages)
+        if (p == page) return std::string(text);
+    return std::nullopt;
 }
 
 std::string LocateDrawingDatabase(std::string_view m) {

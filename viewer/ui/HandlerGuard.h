@@ -4,9 +4,10 @@
 // whatever the handler had done before the error.
 
 #include <QString>
-#include <exception>
+#include <string>
 #include <utility>
 
+#include "common/Guarded.h"
 #include "viewer/ui/Seams.h"
 
 class QWidget;
@@ -19,15 +20,9 @@ inline constexpr const char* kErrorTitle = "Lodestar";
 /// Runs `body`; returns false when it raised (after showing the message).
 template <typename Body>
 bool Guarded(QWidget* parent, Body&& body) {
-    try {
-        std::forward<Body>(body)();
-        return true;
-    } catch (const std::exception& e) {
-        ShowMessage(parent, MessageKind::Error, kErrorTitle, QString::fromUtf8(e.what()));
-    } catch (...) {
-        ShowMessage(parent, MessageKind::Error, kErrorTitle, QStringLiteral("Unknown error"));
-    }
-    return false;
+    return RunGuarded(std::forward<Body>(body), [parent](const std::string& message) {
+        ShowMessage(parent, MessageKind::Error, kErrorTitle, QString::fromStdString(message));
+    });
 }
 
 }  // namespace lodestar

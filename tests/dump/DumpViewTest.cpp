@@ -1,0 +1,91 @@
+// Golden tests of `lodestar-dump view memos`: the sample memo pad under the settings files in
+// tests/dump/views, beside the JSON each must print.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/dump/DumpSupport.h"
+#include "tests/fixtures/DesktopFileBuilder.h"
+
+namespace lodestar {
+namespace {
+
+namespace fs = std::filesystem;
+using dumptest::DumpRun;
+using dumptest::ReadBack;
+using dumptest::RunDump;
+
+const fs::path kViews = fs::path(LODESTAR_SOURCE_DIR) / "tests/dump/views";
+
+class DumpView : public dumptest::DumpFolderTest {
+  protected:
+    void SetUp() override {
+        DumpFolderTest::SetUp();
+        const std::string command = std::string(LODESTAR_SAMPLE) + " '" + (dir_ / "sample").string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    /// The settings file of the views folder with the sample's place filled in.
+    std::string Settings(const std::string& name) {
+        std::string text = ReadBack(kViews / (name + ".ini"));
+        const std::string mark = "@SAMPLE@";
+        text.replace(text.find(mark), mark.size(), (dir_ / "sample").string());
+        const fs::path path = dir_ / (name + ".ini");
+        fixtures::WriteFile(path.string(), text);
+        return path.string();
+    }
+};
+
+TEST_F(DumpView, MemosAsTheWindowListsThem) {
+    struct Case {
+        const char* settings;
+        std::vector<std::string> args;
+        const char* golden;
+    } cases[] = {
+        {"memos-all", {}, "memos-all"},
+        {"memos-past-the-end", {}, "memos-past-the-end"},  // falls back on "All"
+        {"memos-highlight", {}, "memos-highlight"},
+        {"memos-filter", {}, "memos-filter"},
+        {"memos-private-off", {}, "memos-private-off"},
+        {"memos-deleted-on", {}, "memos-deleted-on"},
+        {"memos-alphabetical", {}, "memos-alphabetical"},
+        {"memos-all", {"--category", "3"}, "memos-category-3"},
+        {"memos-all", {"--category", "-1"}, "memos-all"},  // out of range: "All" too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " " + testing::PrintToString(c.args));
+        std::vector<std::string> args = {"view", "memos", "--settings", Settings(c.settings)};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        DumpRun r = RunDump(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, ReadBack(kViews / (std::string(c.golden) + ".json")));
+    }
+}
+
+TEST_F(DumpView, UsageErrors) {
+    const std::string ini = Settings("memos-all");
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"view"}, "lodestar-dump: view needs a FORM: memos"},
+        {{"view", "calendar"}, "lodestar-dump: unknown view 'calendar'; the views are memos"},
+        {{"view", "memos", "--settings", ini, "--category", "two"},
+         "lodestar-dump: --category needs a whole number, not 'two'"},
+        {{"view", "memos", "extra"}, "lodestar-dump: view memos takes no FILE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        DumpRun r = RunDump(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message);
+    }
+}
+
+}  // namespace
+}  // namespace lodestar
