@@ -1,11 +1,14 @@
 // lodestar: the viewer. One copy per user runs at a time; a second start ends at once.
 //
 // LODESTAR_FIRST_PAINT=1 prints "first-paint <ms>" on standard output when the window has
-// painted for the first time (milliseconds since the process started); =exit also ends the
-// program right after it, with the shutdown write.
+// painted for the first time (milliseconds since the process started); =exit also chooses
+// "Exit" from the tray menu right after it. LODESTAR_EXIT_FROM=hidden, minimised, pagemenu or
+// preferences first puts the window where the close box, minimising, a title button or the
+// green button leaves it, so that "Exit" is chosen from that state.
 // LODESTAR_SCREENSHOT=FILE.png saves a picture of the window once it is on screen and ends.
 
 #include <unistd.h>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSystemTrayIcon>
@@ -45,6 +48,24 @@ double MillisecondsSinceProcessStart() {
     double nowMs = boot.tv_sec * 1000.0 + boot.tv_nsec / 1e6;
     return nowMs - start * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+
+// Chooses "Exit" once the window is in the named state (empty: as it is).
+void ExitFrom(lodestar::TfMemViewer& window, const QByteArray& state) {
+    QAction* exit = window.Exit1;
+    auto chooseExit = [exit] { QTimer::singleShot(0, exit, &QAction::trigger); };
+    if (state == "hidden") {
+        window.close();
+    } else if (state == "minimised") {
+        window.setWindowState(Qt::WindowMinimized);
+    } else if (state == "pagemenu") {
+        window.Label2Click();
+    } else if (state == "preferences") {
+        chooseExit();  // from inside the dialog's own loop
+        window.Image1Click();
+        return;
+    }
+    chooseExit();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,10 +90,13 @@ int main(int argc, char** argv) {
 
     const QByteArray firstPaint = qgetenv("LODESTAR_FIRST_PAINT");
     if (!firstPaint.isEmpty()) {
-        QObject::connect(&window, &lodestar::TfMemViewer::firstPainted, &app, [firstPaint] {
+        QObject::connect(&window, &lodestar::TfMemViewer::firstPainted, &app, [&window, firstPaint] {
             std::printf("first-paint %.1f\n", MillisecondsSinceProcessStart());
             std::fflush(stdout);
-            if (firstPaint == "exit") QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            if (firstPaint == "exit")
+                QTimer::singleShot(0, &window, [&window] {
+                    ExitFrom(window, qgetenv("LODESTAR_EXIT_FROM"));
+                });
         });
     }
 

@@ -675,7 +675,10 @@ void TfMemViewer::Reload1Click() {
 void TfMemViewer::Exit1Click() {
     Guarded(this, [&] {
         QCoreApplication::processEvents();
-        QCoreApplication::quit();
+        // Not quit(): that first asks every window to close, and the close box's refusal (the
+        // window only hides) would cancel it. exit() ends every running loop, a dialog's or a
+        // menu's too; the shutdown write follows when main() destroys the window.
+        QCoreApplication::exit(0);
     });
 }
 
