@@ -76,6 +76,8 @@ class TestMemViewer : public QObject {
     void titleButtonsOpenThePageMenu();
     void windowFrameAndFont();
     void firstShowReadsThePositionAgain();
+    void storedPositionRestoredExactly_data();
+    void storedPositionRestoredExactly();
     void firstLoadLeavesTheFirstRunState();
     void failingShutdownWriteIsReported();
     void minimisingHidesTheWindow();
@@ -561,6 +563,47 @@ void TestMemViewer::firstShowReadsThePositionAgain() {
     data.WriteSettings({{{"SETTINGS", "Top"}, "90"}});
     viewer->show();
     QCOMPARE(viewer->pos(), QPoint(0, 60));
+}
+
+void TestMemViewer::storedPositionRestoredExactly_data() {
+    QTest::addColumn<bool>("withPassword");
+    QTest::addColumn<bool>("withTray");
+    QTest::newRow("no password, tray") << false << true;
+    QTest::newRow("password gate passed, tray") << true << true;
+    QTest::newRow("password gate passed, no tray") << true << false;
+}
+
+void TestMemViewer::storedPositionRestoredExactly() {
+    QFETCH(bool, withPassword);
+    QFETCH(bool, withTray);
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    std::map<std::pair<std::string, std::string>, std::string> keys{
+        {{"SETTINGS", "Top"}, "100"}, {{"SETTINGS", "Left"}, "300"}};
+    if (withPassword) keys[{"SETTINGS", "Password"}] = MakeStoredPassword("SeCret7");
+    data.WriteSettings(keys);
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TPasswordDlg*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialogShown = true;
+        QTest::keyClicks(dialog->Password, "SeCret7");
+        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+    });
+    bool started = false;
+    {
+        auto viewer = StartViewer(data.Settings(), withTray, &started);
+        QCOMPARE(dialogShown, withPassword);
+        QVERIFY(started);
+        // The gate left the hidden window without its native window: made before the position
+        // is set, the window manager would place it by its frame, a little off every start.
+        QVERIFY(!viewer->testAttribute(Qt::WA_WState_Created));
+        viewer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        QCOMPARE(viewer->pos(), QPoint(300, 100));
+    }
+    QCOMPARE(IniValue(data.Settings(), "SETTINGS", "Top"), QString("100"));
+    QCOMPARE(IniValue(data.Settings(), "SETTINGS", "Left"), QString("300"));
 }
 
 void TestMemViewer::firstLoadLeavesTheFirstRunState() {

@@ -259,7 +259,10 @@ bool TfMemViewer::FormCreate() {
     {
         std::string stored = ReadStoredPassword(IniFile(settingsPath_));
         std::string rehashed;
-        if (!RunPasswordGate(std::move(stored), this, &rehashed)) return false;
+        // The dialog has no parent: a child dialog would make this window's native window
+        // before its position is set, and the window manager would place it off its stored
+        // position.
+        if (!RunPasswordGate(std::move(stored), nullptr, &rehashed)) return false;
         // A legacy value does not outlive its first right entry. A failed write keeps it.
         if (!rehashed.empty()) {
             try {
