@@ -397,6 +397,7 @@ void TestMemViewer::passwordGate() {
                         {{"SETTINGS", "ActivePage"}, "MemoPad"}});
     const QByteArray before = data.SettingsBytes();
     bool dialogShown = false;
+    QString shownText;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<TPasswordDlg*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
@@ -406,6 +407,7 @@ void TestMemViewer::passwordGate() {
         QCOMPARE(dialog->Password->echoMode(), QLineEdit::Password);
         QCOMPARE(dialog->size(), QSize(233, 93));
         QTest::keyClicks(dialog->Password, entry);
+        shownText = dialog->Password->displayText();
         switch (answer) {
             case Answer::Ok:
                 QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
@@ -425,6 +427,7 @@ void TestMemViewer::passwordGate() {
     {
         auto viewer = StartViewer(data.Settings(), false, &started);
         QVERIFY(dialogShown);
+        QCOMPARE(shownText, QString(entry.size(), '*'));
         QCOMPARE(started, accepted);
         // Refused: no data file was read.
         QCOMPARE(viewer->PMemoPad1.Memos().empty(), !accepted);
