@@ -18,6 +18,7 @@
 #include "settings/IniFile.h"
 #include "settings/Password.h"
 #include "settings/ui/PasswordDlg.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "tests/viewer/ViewerSupport.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/Widgets.h"
@@ -72,6 +73,8 @@ class TestMemViewer : public QObject {
     void noPasswordShowsNoDialog_data();
     void noPasswordShowsNoDialog();
     void escapeOnMemoPageOpensPageMenu();
+    void pageMenuEntrySetsFilterMode_data();
+    void pageMenuEntrySetsFilterMode();
     void titleButtonsOpenThePageMenu_data();
     void titleButtonsOpenThePageMenu();
     void windowFrameAndFont();
@@ -99,7 +102,7 @@ void TestMemViewer::firstRunState() {
     QFETCH(bool, toDoMissing);
     DataFolder data;
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    fixtures::ScopedEnv configHome("XDG_CONFIG_HOME", config.path().toUtf8().constData());
     std::unique_ptr<TfMemViewer> viewer;
     if (withSettingsFile) {
         data.WriteFiles(ThreeMemos());
@@ -122,7 +125,6 @@ void TestMemViewer::firstRunState() {
     QVERIFY(viewer->Image1->isEnabled());
     QCOMPARE(viewer->pos(), QPoint(0, 0));
     QVERIFY(viewer->PMemoPad1.Memos().empty());
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -158,7 +160,7 @@ void TestMemViewer::activePage() {
 void TestMemViewer::settingsPathFromFirstArgument() {
     DataFolder data;
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    fixtures::ScopedEnv configHome("XDG_CONFIG_HOME", config.path().toUtf8().constData());
     data.WriteFiles(ThreeMemos());
     data.WriteSettings({{{"SETTINGS", "FilterType"}, "1"}, {{"SETTINGS", "FindString"}, "MILK"}});
     {
@@ -175,7 +177,6 @@ void TestMemViewer::settingsPathFromFirstArgument() {
     QCOMPARE(IniValue(data.Settings(), "SETTINGS", "FilterType"), QString("2"));
     QVERIFY(!QFile::exists(config.path() + "/Wayfinder.ini"));
     QVERIFY(!QFile::exists("ignored.ini"));
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -470,6 +471,47 @@ void TestMemViewer::noPasswordShowsNoDialog() {
     QVERIFY(started);
     QVERIFY(!dialogShown);
     QCOMPARE(viewer->MemoView().ListBox1->count(), 1);  // category 0, "Unfiled": one memo
+}
+
+void TestMemViewer::pageMenuEntrySetsFilterMode_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("rows");  // memo list rows in "All" afterwards
+    QTest::newRow("Highlight from no filter") << 0 << "Highlight" << 1 << 3;
+    QTest::newRow("Highlight from filter") << 2 << "Highlight" << 1 << 3;
+    QTest::newRow("Filter from highlight") << 1 << "Filter" << 2 << 1;
+    QTest::newRow("No Filter from filter") << 2 << "No Filter" << 0 << 3;
+}
+
+void TestMemViewer::pageMenuEntrySetsFilterMode() {
+    QFETCH(int, before);
+    QFETCH(QString, entry);
+    QFETCH(int, after);
+    QFETCH(int, rows);
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings({{{"SETTINGS", "FindString"}, "MILK"},
+                        {{"SETTINGS", "FilterType"}, std::to_string(before)},
+                        {{"MEMOPAD", "Category"}, "3"}});  // "All"
+    {
+        auto viewer = StartViewer(data.Settings());
+        QCOMPARE(viewer->FilterType, before);
+        QAction* chosen = nullptr;
+        for (QAction* a : viewer->ABPopup->actions())
+            if (a->text() == entry) chosen = a;
+        QVERIFY(chosen);
+        viewer->ABPopupPopup();
+        QVERIFY(chosen->isEnabled());
+        chosen->trigger();
+        QCOMPARE(viewer->FilterType, after);
+        QCOMPARE(viewer->ListBox1->count(), rows);
+        // The next opening marks the chosen entry.
+        viewer->ABPopupPopup();
+        for (QAction* a : {viewer->Filter2, viewer->Highlight1, viewer->NoFilter1})
+            QCOMPARE(a->isChecked(), a == chosen);
+    }
+    QCOMPARE(IniValue(data.Settings(), "SETTINGS", "FilterType"), QString::number(after));
 }
 
 void TestMemViewer::escapeOnMemoPageOpensPageMenu() {

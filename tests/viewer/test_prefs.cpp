@@ -1176,32 +1176,6 @@ class TestPrefs : public QObject {
         menu->actions().front()->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QString::fromLatin1(TfPrefs::kWebAddress));
     }
-
-    // ---- Pictures of the pages for the documentation --------------------------------------
-    // Made with: LODESTAR_SCREENSHOTS=docs/screenshots QT_QPA_PLATFORM=offscreen
-    //     build/release/tests/viewer/test_prefs screenshots
-
-    void screenshots() {
-        const QByteArray out = qgetenv("LODESTAR_SCREENSHOTS");
-        if (out.isEmpty()) QSKIP("set LODESTAR_SCREENSHOTS to a folder to write the pictures");
-        Run run(
-            "[MEMOPAD]\nMemoPadFile=/home/me/organizer/memopad/memopad.dat\n"
-            "[ADDRESSBOOK]\nAddressBookFile=/home/me/organizer/address/address.dat\n"
-            "[DATEBOOK]\nDateBookFile=/home/me/organizer/datebook/datebook.dat\n"
-            "[TODOLIST]\nToDoListFile=/home/me/organizer/todo/todo.dat\n"
-            "[SETTINGS]\nFindString=LUNCH\nFilterType=1\n");
-        TfPrefs& prefs = run.Dialog();
-        run.Open();
-        const char* names[] = {"prefs-files", "prefs-display", "prefs-datebook", "prefs-filters",
-                               "prefs-about"};
-        for (int i = 0; i < 5; ++i) {
-            prefs.PrefPages->setCurrentIndex(i);
-            QCoreApplication::processEvents();
-            const QString file =
-                QDir(QString::fromLocal8Bit(out)).filePath(names[i] + QString(".png"));
-            QVERIFY(prefs.grab().save(file));
-        }
-    }
 };
 
 QTEST_MAIN(TestPrefs)
