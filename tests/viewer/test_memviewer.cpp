@@ -496,7 +496,7 @@ void TestMemViewer::pageMenuEntrySetsFilterMode() {
                         {{"MEMOPAD", "Category"}, "3"}});  // "All"
     {
         auto viewer = StartViewer(data.Settings());
-        QCOMPARE(viewer->FilterType, before);
+        QCOMPARE(viewer->View().FilterType, before);
         QAction* chosen = nullptr;
         for (QAction* a : viewer->ABPopup->actions())
             if (a->text() == entry) chosen = a;
@@ -504,8 +504,8 @@ void TestMemViewer::pageMenuEntrySetsFilterMode() {
         viewer->ABPopupPopup();
         QVERIFY(chosen->isEnabled());
         chosen->trigger();
-        QCOMPARE(viewer->FilterType, after);
-        QCOMPARE(viewer->ListBox1->count(), rows);
+        QCOMPARE(viewer->View().FilterType, after);
+        QCOMPARE(viewer->MemoView().ListBox1->count(), rows);
         // The next opening marks the chosen entry.
         viewer->ABPopupPopup();
         for (QAction* a : {viewer->Filter2, viewer->Highlight1, viewer->NoFilter1})
