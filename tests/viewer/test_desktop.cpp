@@ -2,9 +2,14 @@
 // under the home folder, and the files reloaded when they change on disk.
 
 #include <QFileInfo>
+#include <QTextEdit>
 #include <QSignalSpy>
 
+#include <unistd.h>
+
 #include "common/HomePath.h"
+#include "viewer/ui/LiveFiles.h"
+#include "viewer/ui/MemoPage.h"
 #include "settings/IniFile.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/viewer/ViewerSupport.h"
@@ -19,6 +24,23 @@ fixtures::MemoPadBuilder TwoMemos() {
     b.Memo(1, "Groceries").Memo(2, "Budget");
     return b;
 }
+
+fixtures::MemoPadBuilder Memos(int count) {
+    fixtures::MemoPadBuilder b;
+    for (int i = 1; i <= count; ++i) b.Memo(i, "Memo " + std::to_string(i));
+    return b;
+}
+
+// How the desktop software rewrites a file: in place, or a new file renamed over the old one.
+enum class Rewrite { InPlace, Rename, RemoveThenPutBack, CutThenComplete };
+
+int ShownMemos(const TfMemViewer& viewer) { return viewer.MemoView().ListBox1->count(); }
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Rewrite)
+
+namespace {
 
 // A 1920 x 1080 screen with a 30-pixel panel at the top, and optionally a second one of the
 // same size to its left (negative positions).
@@ -73,6 +95,103 @@ class TestDesktop : public QObject {
         // Nothing is written before the shutdown write.
         QCOMPARE(QString::fromStdString(IniFile(data.Settings()).ReadString("SETTINGS", "Left", "")),
                  QString::number(stored.x()));
+    }
+
+    void liveReload_data() {
+        QTest::addColumn<Rewrite>("rewrite");
+        QTest::newRow("rewritten in place") << Rewrite::InPlace;
+        QTest::newRow("replaced by rename") << Rewrite::Rename;
+        QTest::newRow("removed and put back") << Rewrite::RemoveThenPutBack;
+        QTest::newRow("cut short then completed") << Rewrite::CutThenComplete;
+    }
+    void liveReload() {
+        QFETCH(Rewrite, rewrite);
+        DataFolder data;
+        data.WriteFiles(TwoMemos());
+        data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
+        auto viewer = StartViewer(data.Settings());
+        LiveFiles& live = viewer->LiveWatch();
+        QCOMPARE(ShownMemos(*viewer), 2);
+        const std::string path = data.MemoPad();
+        switch (rewrite) {
+            case Rewrite::InPlace:
+                Memos(3).WriteTo(path);
+                break;
+            case Rewrite::Rename:
+                Memos(3).WriteTo(path + ".new");
+                QCOMPARE(::rename((path + ".new").c_str(), path.c_str()), 0);
+                break;
+            case Rewrite::RemoveThenPutBack:
+                QVERIFY(QFile::remove(QString::fromStdString(path)));
+                live.Settle();
+                QCOMPARE(ShownMemos(*viewer), 2);  // the old memos stay on screen meanwhile
+                QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
+                Memos(3).WriteTo(path);
+                break;
+            case Rewrite::CutThenComplete: {
+                std::string cut = Memos(3).Build();
+                fixtures::WriteFile(path, cut.substr(0, cut.size() - 4));
+                live.Settle();
+                QCOMPARE(ShownMemos(*viewer), 2);  // not shown half written
+                Memos(3).WriteTo(path);
+                break;
+            }
+        }
+        live.Settle();
+        QCOMPARE(ShownMemos(*viewer), 3);
+        QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
+        QVERIFY(Messages().empty());
+    }
+
+    void openMemoStaysOpenAcrossALiveReload() {
+        DataFolder data;
+        data.WriteFiles(TwoMemos());
+        data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
+        auto viewer = StartViewer(data.Settings());
+        viewer->show();
+        MemoPage& memos = viewer->MemoView();
+        QTest::mouseClick(memos.ListBox1->viewport(), Qt::LeftButton, {},
+                          memos.ListBox1->RowRect(1).center());
+        QVERIFY(memos.MemoPanel->isVisible());
+        const QString text = memos.Memo1->toPlainText();
+        Memos(3).WriteTo(data.MemoPad());
+        viewer->LiveWatch().Settle();
+        QVERIFY(memos.MemoPanel->isVisible());
+        QCOMPARE(memos.Memo1->toPlainText(), text);
+        QCOMPARE(memos.ListBox1->count(), 3);  // behind it, the list is the new one
+    }
+
+    void aFailureRepeatedByRewritesIsShownOnce() {
+        DataFolder data;
+        data.WriteFiles(TwoMemos());
+        data.WriteSettings();
+        auto viewer = StartViewer(data.Settings());
+        // Larger than any desktop data file: refused with a message (sparse, so no disk used).
+        for (off_t size : {off_t(300) << 20, off_t(301) << 20}) {
+            QCOMPARE(::truncate(data.MemoPad().c_str(), size), 0);
+            viewer->LiveWatch().Settle();
+        }
+        QCOMPARE(Messages().size(), size_t(1));
+        QVERIFY(Messages().front().contains("too large"));
+        // Once the file reads again, a later failure is news again.
+        TwoMemos().WriteTo(data.MemoPad());
+        viewer->LiveWatch().Settle();
+        QCOMPARE(Messages().size(), size_t(1));
+        QCOMPARE(::truncate(data.MemoPad().c_str(), off_t(300) << 20), 0);
+        viewer->LiveWatch().Settle();
+        QCOMPARE(Messages().size(), size_t(2));
+    }
+
+    void aDrawingDatabaseThatAppearsIsRead() {
+        DataFolder data;
+        data.WriteFiles(TwoMemos());
+        data.WriteSettings();
+        auto viewer = StartViewer(data.Settings());
+        QVERIFY(viewer->MemoPlusDrawingDB1.InputFile().empty());
+        data.WriteDrawings(fixtures::DrawingDbBuilder());
+        viewer->LiveWatch().Settle();
+        QCOMPARE(QString::fromStdString(viewer->MemoPlusDrawingDB1.InputFile()),
+                 QString::fromStdString(data.Drawings()));
     }
 
     void dataFilesUnderTheHomeFolder() {

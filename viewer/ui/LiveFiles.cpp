@@ -24,8 +24,9 @@ LiveFiles::Stamp LiveFiles::StampOf(const QString& path) {
             static_cast<quint64>(st.st_ino)};
 }
 
-void LiveFiles::Watch(const QStringList& paths) {
-    paths_ = paths;
+void LiveFiles::Watch(const QStringList& required, const QStringList& optional) {
+    paths_ = required + optional;
+    required_ = required.size();
     loaded_.clear();
     incomplete_.clear();
     for (const QString& p : paths_) loaded_.insert(p, StampOf(p));
@@ -57,13 +58,14 @@ void LiveFiles::Poke() {
 void LiveFiles::Settle() {
     Rearm();
     bool changed = false;
-    for (const QString& p : paths_) {
+    for (qsizetype i = 0; i < paths_.size(); ++i) {
+        const QString& p = paths_[i];
         Stamp now = StampOf(p);
         // A file gone for a moment during a rewrite: keep what is shown until it is back.
-        if (!now.exists) return;
+        if (!now.exists && i < required_) return;
         if (now == loaded_.value(p)) continue;
         changed = true;
-        if (complete_ && !complete_(p) && incomplete_.value(p) != now) {
+        if (now.exists && complete_ && !complete_(p) && incomplete_.value(p) != now) {
             // Cut short: give the writer one more settle time to finish it. If it is still
             // the same cut file then, it is shown with its complete records.
             incomplete_.insert(p, now);

@@ -22,9 +22,10 @@ class LiveFiles : public QObject {
 
     explicit LiveFiles(QObject* parent = nullptr);
 
-    /// The files to watch, as they are now (the state the window has just loaded). A file
-    /// that is missing now is watched for through its folder.
-    void Watch(const QStringList& paths);
+    /// The files to watch, as they are now (the state the window has just loaded). While a
+    /// `required` file is missing no reload is due; an `optional` one (the drawing database)
+    /// may come and go. A file that is missing now is watched for through its folder.
+    void Watch(const QStringList& required, const QStringList& optional = {});
     /// Whether a file reads whole (no record cut off); by default every file does.
     void SetCompleteCheck(std::function<bool(const QString& path)> check);
     void SetSettleMs(int ms) { settle_.setInterval(ms); }
@@ -51,7 +52,8 @@ class LiveFiles : public QObject {
 
     QFileSystemWatcher watcher_;
     QTimer settle_;
-    QStringList paths_;
+    QStringList paths_;  // the required ones first
+    qsizetype required_ = 0;
     std::function<bool(const QString&)> complete_;
     QHash<QString, Stamp> loaded_;      // as the window last read them
     QHash<QString, Stamp> incomplete_;  // a file found cut short, as it was then

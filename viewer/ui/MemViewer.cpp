@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTextDocumentFragment>
@@ -29,8 +30,10 @@
 #include "viewer/model/MemoList.h"
 #include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/HandlerGuard.h"
+#include "viewer/ui/LiveFiles.h"
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/QtText.h"
+#include "viewer/ui/RowList.h"
 #include "viewer/ui/Widgets.h"
 
 // The glyphs are compiled into the static library; its resources must be registered.
@@ -47,6 +50,20 @@ constexpr int kButtonPanelHeight = 26;
 
 bool FileExists(const std::string& path) {
     return !path.empty() && QFileInfo(Utf8Text(ExpandHome(path))).isFile();
+}
+
+// Whether a file reads without a record cut off, by the reader of its kind. One that cannot
+// be read at all counts as whole, so that the reload reports why.
+template <typename Reader>
+bool ReadsWhole(const std::string& path) {
+    try {
+        Reader probe;
+        probe.SetInputFile(path);
+        probe.LoadFromInputFile();
+        return !probe.Truncated();
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 QToolButton* MakePageButton(QWidget* parent, int left, const char* glyph, const char* name) {
@@ -97,6 +114,9 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(30000);
+    live_ = new LiveFiles(this);
+    live_->SetCompleteCheck([this](const QString& path) { return FileReadsWhole(path); });
+    connect(live_, &LiveFiles::ReloadDue, this, &TfMemViewer::LiveFilesChanged);
     if (withTray) CreateTray();
     ShowPage(Page::MemoPad);
 }
@@ -389,6 +409,67 @@ void TfMemViewer::LoadAllFiles() {
     }
     LeaveFirstRunState();
     ShowPage(shown);
+    WatchLoadedFiles();
+}
+
+std::vector<std::string> TfMemViewer::DataFilePaths() const {
+    return {ExpandHome(settings_.MemoPadFile), ExpandHome(settings_.AddressBookFile),
+            ExpandHome(settings_.DateBookFile), ExpandHome(settings_.ToDoListFile),
+            LocateDrawingDatabase(ExpandHome(settings_.MemoPadFile))};
+}
+
+void TfMemViewer::WatchLoadedFiles() {
+    const std::vector<std::string> paths = DataFilePaths();
+    QStringList required;
+    for (size_t i = 0; i < 4; ++i) required << Utf8Text(paths[i]);
+    live_->Watch(required, {Utf8Text(paths[4])});
+}
+
+bool TfMemViewer::FileReadsWhole(const QString& path) const {
+    const std::vector<std::string> paths = DataFilePaths();
+    const std::string name = path.toStdString();
+    if (name == paths[0]) return ReadsWhole<TPMemoPad>(name);
+    if (name == paths[1]) return ReadsWhole<TPAddressBook>(name);
+    if (name == paths[2]) return ReadsWhole<TPDateBook>(name);
+    if (name == paths[3]) return ReadsWhole<TPToDoList>(name);
+    return ReadsWhole<TMemoPlusDrawingDB>(name);
+}
+
+void TfMemViewer::LiveFilesChanged() {
+    if (firstRun_ || !AllFilesExist()) return;
+    // The rows selected in the lists, by record and text, to be selected again where they
+    // still exist. Selecting them back is no click: nothing opens.
+    struct Kept {
+        RowList* list;
+        ListRow row;
+    };
+    std::vector<Kept> kept;
+    for (RowList* list : findChildren<RowList*>()) {
+        const int row = list->currentRow();
+        if (row >= 0 && row < list->count()) kept.push_back({list, list->Rows()[static_cast<size_t>(row)]});
+    }
+    try {
+        LoadAllFiles();
+        liveError_.clear();
+    } catch (const std::exception& e) {
+        // A file that stays unreadable while it is rewritten again and again: one box, not one
+        // per rewrite.
+        if (liveError_ != e.what()) {
+            liveError_ = e.what();
+            ShowMessage(this, MessageKind::Error, kErrorTitle, QString::fromUtf8(e.what()));
+        }
+        WatchLoadedFiles();
+        return;
+    }
+    for (const Kept& k : kept) {
+        const auto& rows = k.list->Rows();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r].index != k.row.index || rows[r].text != k.row.text) continue;
+            const QSignalBlocker quiet(k.list);
+            k.list->setCurrentRow(static_cast<int>(r));
+            break;
+        }
+    }
 }
 
 void TfMemViewer::RebuildLists() {

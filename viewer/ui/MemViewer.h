@@ -35,6 +35,7 @@ class QToolButton;
 namespace lodestar {
 
 class DrawingPage;
+class LiveFiles;
 class MemoPage;
 class PictureButton;
 class TitleButton;
@@ -116,6 +117,8 @@ class TfMemViewer : public QWidget, public PageHost {
     QWidget* PageWidget(Page page) const;
     bool InFirstRunState() const { return firstRun_; }
     bool HasTray() const { return TrayIcon1 != nullptr; }
+    /// The watcher of the loaded files (tests drive its settling directly).
+    LiveFiles& LiveWatch() const { return *live_; }
     MemoPage& MemoView() const { return *memoView_; }
     DrawingPage& DrawingView() const { return *drawingView_; }
 
@@ -193,6 +196,10 @@ class TfMemViewer : public QWidget, public PageHost {
     void Copy1Click();
     void SelectAll1Click();
 
+    /// A data file changed on disk and has settled: reload, keeping the page, the list
+    /// categories, the selected rows and what is open where they still exist.
+    void LiveFilesChanged();
+
   signals:
     /// The window painted for the first time (start-up timing).
     void firstPainted();
@@ -230,6 +237,11 @@ class TfMemViewer : public QWidget, public PageHost {
     void LeaveFirstRunState();
     void SetPageButtonsEnabled(bool on);
     void ApplyStartupSettings();
+    /// The four data files and the drawing database as the window opens them.
+    std::vector<std::string> DataFilePaths() const;
+    /// The files the last load read, watched from now on for rewrites.
+    void WatchLoadedFiles();
+    bool FileReadsWhole(const QString& path) const;
     void MoveOnScreen(int left, int top);
     void ShutdownWrite();
     /// The view state and what follows it, after a change of settings_.
@@ -242,6 +254,8 @@ class TfMemViewer : public QWidget, public PageHost {
     std::vector<PageEntry> pages_;
     MemoPage* memoView_ = nullptr;
     DrawingPage* drawingView_ = nullptr;
+    LiveFiles* live_ = nullptr;
+    std::string liveError_;  // the last live reload's failure, shown once
     bool started_ = false;  // FormCreate went through the gate: the shutdown write is due
     bool firstRun_ = false;
     bool alwaysOnTop_ = false;
