@@ -96,6 +96,8 @@ void ExitFrom(lodestar::TfMemViewer& window, const QByteArray& state) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("lodestar");
+    // The installed desktop entry (share/applications/lodestar.desktop) and its icon.
+    QGuiApplication::setDesktopFileName("lodestar");
 
     // A second copy ends here: it shows nothing, reads nothing and writes nothing.
     lodestar::SingleInstance instance;

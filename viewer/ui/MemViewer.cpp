@@ -88,7 +88,8 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setFixedSize(kClientWidth, kClientHeight);
-    setWindowIcon(QIcon(":/glyphs/tray.xpm"));
+    // The installed icon when the theme has it, in any size; the tray glyph otherwise.
+    setWindowIcon(QIcon::fromTheme("lodestar", QIcon(":/glyphs/tray.xpm")));
     QFont font("Arial");
     font.setPixelSize(12);
     setFont(font);
