@@ -75,13 +75,13 @@ RepeatMapping MapRepeat(const RepeatRule& rule, std::span<const int> exceptionDa
 
     icalrecurrencetype& r = m.rule;
     r.interval = static_cast<short>(c.interval);
-    r.week_start = ICAL_SUNDAY_WEEKDAY;
     switch (c.type) {
         case kRepeatDaily:
             r.freq = ICAL_DAILY_RECURRENCE;
             break;
         case kRepeatWeekly: {
             r.freq = ICAL_WEEKLY_RECURRENCE;
+            r.week_start = ICAL_SUNDAY_WEEKDAY;
             size_t n = 0;
             for (int w = 0; w < 7; ++w)
                 if ((c.dayValue >> w) & 1)

@@ -10,6 +10,7 @@
 
 #include "tests/dump/DumpSupport.h"
 #include "tests/fixtures/AddressBookBuilder.h"
+#include "tests/fixtures/DateBookBuilder.h"
 #include "tests/fixtures/DesktopFileBuilder.h"
 #include "tests/fixtures/MemoPadBuilder.h"
 
@@ -58,8 +59,21 @@ TEST_F(ExportCommand, FileCutShortExportsItsCompleteRecordsAndWarns) {
     std::string path = Path("address.dat");
     fixtures::WriteFile(path, bytes.substr(0, bytes.size() - 20));
 
+    fixtures::DateBookBuilder events;
+    for (const char* name : {"Smith's birthday", "Jones's party at the end of the week"}) {
+        fixtures::DateBookEvent e;
+        e.start = e.end = fixtures::UtcSeconds(2001, 3, 5, 9);
+        e.description = name;
+        events.Event(e);
+    }
+    std::string eventBytes = events.Build();
+    std::string datebook = Path("datebook.dat");
+    fixtures::WriteFile(datebook, eventBytes.substr(0, eventBytes.size() - 30));
+
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"contacts", path}, {"csv", "address", path}}) {
+         {std::vector<std::string>{"contacts", path}, {"csv", "address", path},
+          {"calendar", datebook}, {"csv", "datebook", datebook}}) {
+        path = args.back();
         DumpRun r = Export(args);
         EXPECT_EQ(r.status, 0) << args[0];
         EXPECT_NE(r.out.find("Smith"), std::string::npos) << args[0];

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <libical/ical.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -45,11 +46,12 @@ class ExportGolden : public dumptest::DumpFolderTest {
     std::string File(const char* relative) const { return (sample_ / relative).string(); }
 
     // Runs lodestar-export and compares its standard output with the golden file.
-    void ExpectGolden(const std::vector<std::string>& args, const std::string& golden) {
+    std::string ExpectGolden(const std::vector<std::string>& args, const std::string& golden) {
         DumpRun r = dumptest::RunProgram(LODESTAR_EXPORT, args, Env());
-        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         Compare(r.out, golden);
+        return r.out;
     }
 
     static void Compare(const std::string& actual, const std::string& golden) {
@@ -72,6 +74,26 @@ TEST_F(ExportGolden, CsvOfEveryKind) {
     ExpectGolden({"csv", "todo", File("todo/todo.dat")}, "todo.csv");
     ExpectGolden({"csv", "datebook", File("datebook/datebook.dat"), "--deleted"},
                  "datebook.csv");
+}
+
+// libical reads the calendars without an error and finds every property a VEVENT, VTODO and
+// VTIMEZONE must have.
+void ExpectValidCalendar(const std::string& ics) {
+    icalcomponent* calendar = icalparser_parse_string(ics.c_str());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(icalcomponent_count_errors(calendar), 0);
+    EXPECT_EQ(icalrestriction_check(calendar), 1);
+    EXPECT_EQ(icalcomponent_count_errors(calendar), 0);
+    icalcomponent_free(calendar);
+}
+
+TEST_F(ExportGolden, Calendar) {
+    ExpectValidCalendar(ExpectGolden(
+        {"calendar", File("datebook/datebook.dat"), "--todo", File("todo/todo.dat")},
+        "calendar.ics"));
+    ExpectValidCalendar(ExpectGolden({"calendar", File("datebook/datebook.dat"), "--floating",
+                                      "--category", "Personal", "--no-private"},
+                                     "calendar-personal-floating.ics"));
 }
 
 TEST_F(ExportGolden, Contacts) {

@@ -1,0 +1,353 @@
+#include "export/ICalendarExport.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <libical/ical.h>
+
+#include "common/Convert.h"
+#include "common/Errors.h"
+#include "datafiles/DateBook.h"
+#include "datafiles/DesktopFile.h"
+#include "datafiles/ToDoList.h"
+#include "export/CsvExport.h"
+#include "export/ExportText.h"
+#include "export/RepeatMapping.h"
+
+namespace lodestar {
+
+namespace {
+
+struct LocalParts {
+    int year, month, day, hour, minute, second;
+};
+
+// A date-time number split at the nearest second.
+LocalParts Split(DateTime value) {
+    long long seconds = std::llround(value * kSecondsPerDay);
+    long long day = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    long long rest = seconds - day * 86400;
+    DateParts d = DecodeDate(static_cast<double>(day));
+    return {d.year, d.month, d.day, static_cast<int>(rest / 3600),
+            static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)};
+}
+
+std::string DateText(int day) {
+    DateParts d = DecodeDate(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", d.year, d.month, d.day);
+    return text;
+}
+
+std::string DateTimeText(DateTime value, bool utc = false) {
+    LocalParts p = Split(value);
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d%s", p.year, p.month, p.day,
+                  p.hour, p.minute, p.second, utc ? "Z" : "");
+    return text;
+}
+
+icaltimetype IcalTime(DateTime value, bool isDate, bool utc) {
+    icaltimetype t = icaltime_null_time();
+    LocalParts p = Split(value);
+    t.year = p.year;
+    t.month = p.month;
+    t.day = p.day;
+    if (isDate) {
+        t.is_date = 1;
+    } else {
+        t.hour = p.hour;
+        t.minute = p.minute;
+        t.second = p.second;
+    }
+    if (utc) t.zone = icaltimezone_get_utc_timezone();
+    return t;
+}
+
+// The UTC moment of a local time in the zone, by the same rule that made the local times.
+DateTime LocalToUtc(DateTime local, const TimeZoneInfo& zone) {
+    auto back = [&](int biasMinutes) {
+        DateTime u = local + biasMinutes / 1440.0;
+        double s = std::round((u - kUnixEpochDay) * kSecondsPerDay);
+        s = std::clamp(s, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
+        DateTime again = DesktopTimeToLocal(static_cast<std::int32_t>(s), zone);
+        return std::pair{u, std::fabs(again - local) * kSecondsPerDay < 1.0};
+    };
+    if (zone.StandardDate.wMonth == 0) return local + zone.Bias / 1440.0;
+    auto standard = back(zone.Bias + zone.StandardBias);
+    if (standard.second) return standard.first;
+    auto daylight = back(zone.Bias + zone.DaylightBias);
+    return daylight.second ? daylight.first : standard.first;
+}
+
+bool IsCalendarDay(double day) { return day > -693593.0 && day < 2958465.0; }
+
+std::string Trigger(int advance, int unit) {
+    const char* designator = unit == 0 ? "M" : unit == 1 ? "H" : unit == 2 ? "D" : nullptr;
+    if (!designator || advance == 0) return "PT0S";
+    std::string out = advance > 0 ? "-P" : "P";
+    if (unit != 2) out += 'T';
+    out += IntToText(std::llabs(static_cast<long long>(advance)));
+    out += designator;
+    return out;
+}
+
+class EventWriter {
+  public:
+    EventWriter(std::string& out, const CalendarOptions& options)
+        : out_(out), options_(options),
+          tzParam_(options.floating ? std::string() : ";TZID=" + options.zoneName) {}
+
+    // The record at the book's EntryIndex; false when it is left out.
+    bool Write(const TPDateBook& book, std::span<const int> exceptions);
+
+  private:
+    void Time(const char* name, DateTime value, bool untimed) {
+        if (untimed) {
+            AppendContentLine(out_, std::string(name) + ";VALUE=DATE", DateText(DayNumber(value)));
+        } else {
+            AppendContentLine(out_, name + tzParam_, DateTimeText(value));
+        }
+    }
+
+    std::string& out_;
+    const CalendarOptions& options_;
+    std::string tzParam_;
+};
+
+bool EventWriter::Write(const TPDateBook& book, std::span<const int> exceptions) {
+    auto start = TryStrToFloat(book.Value(TPDateBook::kStart));
+    if (!start || !IsCalendarDay(*start)) return false;
+    const bool untimed = book.IsUntimed();
+    const int startDay = DayNumber(*start);
+    DateTime end = TryStrToFloat(book.Value(TPDateBook::kEnd)).value_or(*start);
+
+    RepeatMapping repeat;
+    DateTime shift = 0;  // days DTSTART moves to reach the rule's first day
+    if (book.IsRepeating()) {
+        repeat = MapRepeat(RecordRule(book), exceptions);
+        if (!repeat.occurs) return false;
+        shift = repeat.firstDay - startDay;
+    }
+    const DateTime first = *start + shift;
+
+    out_ += "BEGIN:VEVENT\r\n";
+    AppendTextLine(out_, "UID",
+                   "datebook-" + std::string(book.Value(TPDateBook::kRecordId)) + "@lodestar");
+    AppendContentLine(out_, "DTSTAMP", DateTimeText(options_.eventStamp, true));
+    if (untimed) {
+        Time("DTSTART", first, true);
+        Time("DTEND", first + 1, true);
+    } else {
+        Time("DTSTART", first, false);
+        // An end before the start has no place in a calendar: the event then lasts no time.
+        if (IsCalendarDay(end) && end > *start) Time("DTEND", end + shift, false);
+    }
+    AppendTextLine(out_, "SUMMARY", ExportText(book.Description()));
+    if (auto note = ExportText(book.Note()); !note.empty()) AppendTextLine(out_, "DESCRIPTION", note);
+    if (book.IsPrivate()) out_ += "CLASS:PRIVATE\r\n";
+    if (auto category = TryStrToInt(book.Value(TPDateBook::kCategory)); category && *category > 0)
+        if (auto name = ExportCategoryName(book.Categories(), *category); !name.empty())
+            AppendTextLine(out_, "CATEGORIES", name);
+
+    if (book.IsRepeating()) {
+        icalrecurrencetype rule = repeat.rule;
+        if (IsCalendarDay(repeat.endDay)) {
+            // The end of the repeat end's day, so that the day's own occurrence stays.
+            if (untimed)
+                rule.until = IcalTime(repeat.endDay, true, false);
+            else if (options_.floating)
+                rule.until = IcalTime(repeat.endDay + EncodeTime(23, 59, 59), false, false);
+            else
+                rule.until = IcalTime(
+                    LocalToUtc(repeat.endDay + EncodeTime(23, 59, 59), options_.zone), false, true);
+        }
+        char* text = icalrecurrencetype_as_string_r(&rule);
+        if (text) {
+            AppendContentLine(out_, "RRULE", text);
+            std::free(text);
+        }
+        if (!repeat.exceptionDays.empty()) {
+            std::string days;
+            const DateTime timeOfDay = *start - startDay;
+            for (int day : repeat.exceptionDays) {
+                if (!days.empty()) days += ',';
+                days += untimed ? DateText(day) : DateTimeText(day + timeOfDay);
+            }
+            AppendContentLine(out_, untimed ? "EXDATE;VALUE=DATE" : "EXDATE" + tzParam_, days);
+        }
+    }
+    // The viewer gives deleted events no alarm; neither does the calendar.
+    if (book.AlarmSet() && !book.IsDeleted()) {
+        int advance = TryStrToInt(book.Value(TPDateBook::kAlarmAdvance)).value_or(0);
+        int unit = TryStrToInt(book.Value(TPDateBook::kAlarmUnit)).value_or(-1);
+        out_ += "BEGIN:VALARM\r\nACTION:DISPLAY\r\n";
+        AppendTextLine(out_, "DESCRIPTION", ExportText(book.Description()));
+        AppendContentLine(out_, "TRIGGER", Trigger(advance, unit));
+        out_ += "END:VALARM\r\n";
+    }
+    out_ += "END:VEVENT\r\n";
+    return true;
+}
+
+void WriteToDo(std::string& out, TPToDoList& list, size_t index, const CalendarOptions& options) {
+    out += "BEGIN:VTODO\r\n";
+    AppendTextLine(out, "UID",
+                   "todo-" + std::string(list.Records().Value(index, TPToDoList::kRecordId)) +
+                       "@lodestar");
+    AppendContentLine(out, "DTSTAMP", DateTimeText(options.todoStamp, true));
+    AppendTextLine(out, "SUMMARY", ExportText(list.Description()));
+    if (auto note = ExportText(list.Note()); !note.empty()) AppendTextLine(out, "DESCRIPTION", note);
+    try {
+        DateTime due = list.DueDate();
+        if (TPToDoList::IsDueDate(due) && IsCalendarDay(due))
+            AppendContentLine(out, "DUE;VALUE=DATE", DateText(DayNumber(due)));
+    } catch (const ConvertError&) {
+    }
+    try {
+        int priority = list.Priority() & 0xFF;
+        if (priority >= 1 && priority <= 5)
+            AppendContentLine(out, "PRIORITY", IntToText(2 * priority - 1));
+    } catch (const ConvertError&) {
+    }
+    if (list.IsCompleted()) out += "STATUS:COMPLETED\r\n";
+    if (list.IsPrivate()) out += "CLASS:PRIVATE\r\n";
+    try {
+        if (int category = list.CategoryPosition(); category > 0)
+            if (auto name = ExportCategoryName(list.Categories(), category); !name.empty())
+                AppendTextLine(out, "CATEGORIES", name);
+    } catch (const ConvertError&) {
+    }
+    out += "END:VTODO\r\n";
+}
+
+std::string Sanitized(std::string name) {
+    for (char& c : name)
+        if (c == ';' || c == ':' || c == ',' || c == '"' || static_cast<unsigned char>(c) < 32)
+            c = '-';
+    return name.empty() ? "UTC" : name;
+}
+
+icalcomponent* Observance(icalcomponent_kind kind, const SystemTime& onset, int fromMinutes,
+                          int toMinutes) {
+    icalcomponent* c = icalcomponent_new(kind);
+    DateTime first;
+    if (onset.wYear != 0) {
+        first = EncodeDate(onset.wYear, onset.wMonth, std::max<int>(onset.wDay, 1));
+    } else {
+        first = NthWeekdayOfMonth(1970, onset.wMonth, onset.wDay, onset.wDayOfWeek + 1);
+    }
+    first += EncodeTime(onset.wHour % 24, onset.wMinute % 60, 0);
+    icalcomponent_add_property(c, icalproperty_new_dtstart(IcalTime(first, false, false)));
+    icalcomponent_add_property(c, icalproperty_new_tzoffsetfrom(-fromMinutes * 60));
+    icalcomponent_add_property(c, icalproperty_new_tzoffsetto(-toMinutes * 60));
+    if (onset.wYear == 0) {
+        icalrecurrencetype r;
+        icalrecurrencetype_clear(&r);
+        r.freq = ICAL_YEARLY_RECURRENCE;
+        r.by_month[0] = static_cast<short>(onset.wMonth);
+        r.by_month[1] = ICAL_RECURRENCE_ARRAY_MAX;
+        int position = onset.wDay >= 5 ? -1 : std::max<int>(onset.wDay, 1);
+        int weekday = onset.wDayOfWeek % 7 + 1;
+        int magnitude = weekday + 8 * (position < 0 ? 1 : position);
+        r.by_day[0] = static_cast<short>(position < 0 ? -magnitude : magnitude);
+        r.by_day[1] = ICAL_RECURRENCE_ARRAY_MAX;
+        icalcomponent_add_property(c, icalproperty_new_rrule(r));
+    }
+    return c;
+}
+
+}  // namespace
+
+std::string VTimeZoneText(const TimeZoneInfo& zone, const std::string& name) {
+    icalcomponent* tz = icalcomponent_new(ICAL_VTIMEZONE_COMPONENT);
+    icalcomponent_add_property(tz, icalproperty_new_tzid(name.c_str()));
+    const int standard = zone.Bias + zone.StandardBias, daylight = zone.Bias + zone.DaylightBias;
+    if (zone.StandardDate.wMonth == 0 || zone.DaylightDate.wMonth == 0) {
+        // No daylight time: the reader then applies the bias alone.
+        SystemTime always;
+        always.wYear = 1970;
+        always.wMonth = 1;
+        always.wDay = 1;
+        icalcomponent_add_component(
+            tz, Observance(ICAL_XSTANDARD_COMPONENT, always, zone.Bias, zone.Bias));
+    } else {
+        icalcomponent_add_component(
+            tz, Observance(ICAL_XSTANDARD_COMPONENT, zone.StandardDate, daylight, standard));
+        icalcomponent_add_component(
+            tz, Observance(ICAL_XDAYLIGHT_COMPONENT, zone.DaylightDate, standard, daylight));
+    }
+    char* text = icalcomponent_as_ical_string_r(tz);
+    std::string out = text ? text : "";
+    std::free(text);
+    icalcomponent_free(tz);
+    return out;
+}
+
+ExportResult ICalendarExport(TPDateBook* book, const RecordSelection& events, TPToDoList* list,
+                             const RecordSelection& items, const CalendarOptions& options) {
+    ExportResult result;
+    std::string& out = result.text;
+    out += "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lodestar//lodestar-export//EN\r\n"
+           "CALSCALE:GREGORIAN\r\n";
+    if (book && !options.floating) out += VTimeZoneText(options.zone, options.zoneName);
+    if (book) {
+        const auto exceptions = ExceptionsByRecord(*book);
+        EventWriter writer(out, options);
+        for (int i = 0; i < book->RecordCount(); ++i) {
+            if (!SelectRecord(*book, static_cast<size_t>(i), events)) continue;
+            if (writer.Write(*book, exceptions[static_cast<size_t>(i)])) ++result.records;
+        }
+    }
+    if (list) {
+        for (size_t i = 0; i < list->Count(); ++i) {
+            if (!SelectRecord(*list, i, items)) continue;
+            WriteToDo(out, *list, i, options);
+            ++result.records;
+        }
+    }
+    out += "END:VCALENDAR\r\n";
+    return result;
+}
+
+std::string CurrentZoneName() {
+    namespace fs = std::filesystem;
+    auto fromPath = [](const std::string& path) -> std::string {
+        auto at = path.find("zoneinfo/");
+        return at == std::string::npos ? std::string() : path.substr(at + 9);
+    };
+    if (const char* tz = std::getenv("TZ"); tz && *tz) {
+        std::string value = tz[0] == ':' ? tz + 1 : tz;
+        std::error_code ec;
+        if (!value.empty() && value[0] == '/') {
+            if (auto name = fromPath(value); !name.empty()) return Sanitized(name);
+        } else if (fs::is_regular_file(fs::path("/usr/share/zoneinfo") / value, ec)) {
+            return Sanitized(value);
+        }
+        // A POSIX rule: its standard part.
+        return Sanitized(value.substr(0, value.find(',')));
+    }
+    std::error_code ec;
+    if (auto target = fs::read_symlink("/etc/localtime", ec); !ec)
+        if (auto name = fromPath(target.string()); !name.empty()) return Sanitized(name);
+    std::ifstream timezone("/etc/timezone");
+    std::string line;
+    if (std::getline(timezone, line) && !line.empty()) return Sanitized(line);
+    return "UTC";
+}
+
+std::optional<DateTime> FileChangeTime(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return static_cast<double>(st.st_mtime) / kSecondsPerDay + kUnixEpochDay;
+}
+
+}  // namespace lodestar
