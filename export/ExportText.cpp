@@ -35,27 +35,26 @@ void AppendEscapedText(std::string& out, std::string_view utf8) {
 
 void AppendContentLine(std::string& out, std::string_view name, std::string_view value) {
     constexpr size_t kOctets = 75;
-    size_t used = 0;  // octets on the current line
-    auto put = [&](std::string_view part) {
-        size_t i = 0;
-        while (i < part.size()) {
-            // A whole UTF-8 sequence at a time: its lead byte tells its length.
-            unsigned char lead = static_cast<unsigned char>(part[i]);
-            size_t n = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            if (i + n > part.size()) n = part.size() - i;
-            if (used + n > kOctets) {
-                out += "\r\n ";
-                used = 1;
-            }
-            out.append(part.data() + i, n);
-            used += n;
-            i += n;
-        }
-    };
-    put(name);
-    put(":");
-    put(value);
-    out += "\r\n";
+    if (name.size() + 1 + value.size() <= kOctets) {
+        out.append(name).append(1, ':').append(value).append("\r\n");
+        return;
+    }
+    std::string line;
+    line.reserve(name.size() + 1 + value.size());
+    line.append(name).append(1, ':').append(value);
+    // Each physical line takes up to 75 octets (the first) or a blank and 74 more, cut before
+    // a byte that continues a UTF-8 sequence.
+    std::string_view rest = line;
+    size_t room = kOctets;
+    while (rest.size() > room) {
+        size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80) --cut;
+        if (cut == 0) cut = room;  // no character start in reach: not UTF-8, cut anyway
+        out.append(rest.substr(0, cut)).append("\r\n ");
+        rest.remove_prefix(cut);
+        room = kOctets - 1;
+    }
+    out.append(rest).append("\r\n");
 }
 
 void AppendTextLine(std::string& out, std::string_view name, std::string_view utf8) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,18 +39,37 @@ LocalParts Split(DateTime value) {
             static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)};
 }
 
+// Fixed-width decimal digits, without the cost of a formatted print per value.
+void Digits(std::string& out, int value, int width) {
+    char buf[8];
+    for (int i = width - 1; i >= 0; --i) {
+        buf[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    out.append(buf, static_cast<size_t>(width));
+}
+
 std::string DateText(int day) {
     DateParts d = DecodeDate(day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", d.year, d.month, d.day);
+    std::string text;
+    Digits(text, d.year, 4);
+    Digits(text, d.month, 2);
+    Digits(text, d.day, 2);
     return text;
 }
 
 std::string DateTimeText(DateTime value, bool utc = false) {
     LocalParts p = Split(value);
-    char text[24];
-    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d%s", p.year, p.month, p.day,
-                  p.hour, p.minute, p.second, utc ? "Z" : "");
+    std::string text;
+    text.reserve(16);
+    Digits(text, p.year, 4);
+    Digits(text, p.month, 2);
+    Digits(text, p.day, 2);
+    text += 'T';
+    Digits(text, p.hour, 2);
+    Digits(text, p.minute, 2);
+    Digits(text, p.second, 2);
+    if (utc) text += 'Z';
     return text;
 }
 
@@ -296,6 +314,9 @@ ExportResult ICalendarExport(TPDateBook* book, const RecordSelection& events, TP
                              const RecordSelection& items, const CalendarOptions& options) {
     ExportResult result;
     std::string& out = result.text;
+    // About 250 bytes of calendar per record: one allocation instead of a run of copies.
+    out.reserve(((book ? static_cast<size_t>(book->RecordCount()) : 0) +
+                 (list ? list->Count() : 0)) * 256 + 4096);
     out += "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lodestar//lodestar-export//EN\r\n"
            "CALSCALE:GREGORIAN\r\n";
     if (book && !options.floating) out += VTimeZoneText(options.zone, options.zoneName);
