@@ -42,6 +42,9 @@ using DrawOps = std::vector<DrawOp>;
 /// The width in pixels of a text in the list's font, supplied by the widget layer.
 using TextWidthFunction = std::function<int(std::string_view)>;
 
+/// Every character `pixels` wide: the widths of the command-line views and of the tests.
+TextWidthFunction FixedCharWidth(int pixels);
+
 /// The state of a row as the toolkit hands it to a draw handler.
 struct RowState {
     bool selected = false;

@@ -1,0 +1,152 @@
+#include "viewer/model/AddressCard.h"
+
+#include <algorithm>
+
+#include "common/Text.h"
+#include "datafiles/AddressBook.h"
+
+namespace lodestar {
+
+namespace {
+
+bool Filled(std::string_view text) {
+    return !Trim(text).empty();
+}
+
+// The text with its leading characters of code 32 or lower removed.
+std::string_view TrimLeft(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= 32) ++i;
+    return text.substr(i);
+}
+
+// The right edge a value may reach, in pixels of the list's font.
+constexpr int kCardTextWidth = 196;
+
+}  // namespace
+
+int CardLabelColumn(const TPAddressBook& book, const TextWidthFunction& width) {
+    int w = 36;
+    for (int k = 1; k <= 4; ++k)
+        if (Filled(book.Custom(k))) w = std::max(w, width(book.CustomLabel(k) + ": "));
+    return w * 8 / 10;
+}
+
+std::string LayoutCardValue(std::string_view value, int labelColumn,
+                            const TextWidthFunction& width) {
+    // 1. Every further line of the value starts in the value column.
+    std::string v;
+    v.reserve(value.size() + 4);
+    for (char c : value) {
+        v.push_back(c);
+        if (c == '\n') v.push_back('\t');
+    }
+    // 2. The first segment: up to the later of the first carriage return and the first space.
+    auto position = [&](char c) {
+        size_t p = v.find(c);
+        return p == std::string::npos ? size_t{0} : p + 1;
+    };
+    size_t p = std::max(position('\r'), position(' '));
+    if (p == 0) p = v.size();
+    // 3. and 4. The first tab stop in pixels; a first segment that fits needs nothing.
+    const int t = labelColumn * 10 / 8;
+    if (width(std::string_view(v).substr(0, p)) + t <= kCardTextWidth) return v;
+    // 5. A space in front of the first character that no longer fits lets the box break there.
+    for (size_t i = 1; i <= v.size(); ++i) {
+        if (width(v.substr(0, i) + " ") + t > kCardTextWidth) {
+            v.insert(i - 1, 1, ' ');
+            break;
+        }
+    }
+    return v;
+}
+
+void AddressCard::Append(std::string_view text) {
+    // A line break (CR LF, or a lone CR or LF) ends a line, as it does in the text box.
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        bool end = i == text.size();
+        if (!end && text[i] != '\r' && text[i] != '\n') continue;
+        CardLine line;
+        line.text = std::string(text.substr(start, i - start));
+        line.points = points_;
+        for (size_t j = 0; j < line.tabStops.size(); ++j)
+            line.tabStops[j] = labelColumn_ + 16 * static_cast<int>(j);
+        line.continuationIndent = continuation_;
+        lines_.push_back(std::move(line));
+        if (!end && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+}
+
+void AddressCard::AddCardLine(std::string_view text) {
+    if (Filled(text)) Append(text);
+}
+
+std::string AddressCard::PlainText() const {
+    std::string out;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (i) out += '\n';
+        out += lines_[i].text;
+    }
+    return out;
+}
+
+AddressCard AddressCard::Compose(TPAddressBook& book, int index, const TextWidthFunction& width) {
+    AddressCard card;
+    book.SetEntryIndex(index);
+    // 4. and 5. The heading size and the label column with its tab stops.
+    card.points_ = kCardHeadingPoints;
+    card.continuation_ = 1;
+    card.labelColumn_ = CardLabelColumn(book, width);
+    const int a = card.labelColumn_;
+    // 6. The heading: the name, else the company; every later line is smaller.
+    if (!book.LastName().empty() || !book.FirstName().empty()) {
+        std::string first = std::string(book.FirstName()) + " ";
+        card.Append(std::string(TrimLeft(first)) + std::string(book.LastName()));
+        card.points_ = kCardPoints;
+        card.AddCardLine(book.Title());
+        card.AddCardLine(book.Company());
+    } else {
+        card.AddCardLine(book.Company());
+        card.points_ = kCardPoints;
+        card.AddCardLine(book.Title());
+    }
+    // 7. to 10. The phones, their values in the column after the labels.
+    card.continuation_ = a;
+    bool anyPhone = false;
+    for (int k = 1; k <= 5; ++k) anyPhone = anyPhone || Filled(book.Phone(k));
+    if (anyPhone) card.Append("");
+    for (int k = 1; k <= 5; ++k) {
+        if (!Filled(book.Phone(k))) continue;
+        card.Append(book.PhoneLabel(book.PhoneLabelId(k)) + ":\t" +
+                    LayoutCardValue(book.Phone(k), a, width));
+    }
+    card.continuation_ = 1;
+    // 11. to 14. The postal block.
+    if (!card.lines_.empty() && !card.LastLineEmpty()) card.Append("");
+    card.AddCardLine(book.Address());
+    const std::string_view city = book.City(), state = book.State();
+    std::string cityLine(city);
+    if (Filled(city) && Filled(state)) cityLine += ", ";
+    cityLine += state;
+    if (Filled(city) || Filled(state)) cityLine += " ";
+    cityLine += book.Zip();
+    card.AddCardLine(cityLine);
+    card.AddCardLine(book.Country());
+    // 15. Each custom field in a block of its own.
+    for (int k = 1; k <= 4; ++k) {
+        if (!Filled(book.Custom(k))) continue;
+        if (!card.LastLineEmpty()) card.Append("");
+        card.Append(book.CustomLabel(k) + ":\t" + LayoutCardValue(book.Custom(k), a, width));
+    }
+    // 16. The note, with its own line breaks.
+    card.continuation_ = 1;
+    if (Filled(book.Note())) {
+        if (!card.LastLineEmpty()) card.Append("");
+        card.Append(book.Note());
+    }
+    return card;
+}
+
+}  // namespace lodestar

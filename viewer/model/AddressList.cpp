@@ -1,0 +1,178 @@
+#include "viewer/model/AddressList.h"
+
+#include <algorithm>
+
+#include "common/Text.h"
+#include "datafiles/AddressBook.h"
+#include "viewer/model/ListCollation.h"
+#include "viewer/model/MemoList.h"
+#include "viewer/model/ViewState.h"
+
+namespace lodestar {
+
+std::vector<std::string> AddressComboEntries(const TPAddressBook& book) {
+    std::vector<std::string> entries = book.Categories();
+    entries.emplace_back("All");
+    return entries;
+}
+
+int RememberedComboEntry(int remembered, int count) {
+    return remembered >= 0 && remembered < count ? remembered : count - 1;
+}
+
+AddressListRules AddressRulesFor(int category, int allIndex, const ViewState& view) {
+    AddressListRules rules;
+    rules.category = category;
+    rules.allIndex = allIndex;
+    rules.showPrivate = view.ShowPrivate;
+    rules.showDeleted = view.ShowDeleted;
+    rules.filterType = view.FilterType;
+    rules.findString = view.FindString;
+    rules.sortOrder = view.SortOrder;
+    return rules;
+}
+
+std::string AddressRowText(const TPAddressBook& book, int sortOrder) {
+    return sortOrder == 0 ? book.LastFirstName() : book.CompanyLastName();
+}
+
+std::vector<AddressRow> BuildAddressRows(TPAddressBook& book, const AddressListRules& rules) {
+    book.SetFindString(rules.findString);
+    const bool filtering = rules.filterType == 2 && !Trim(rules.findString).empty();
+    struct Keyed {
+        std::string key;
+        AddressRow row;
+    };
+    std::vector<Keyed> keyed;
+    const int count = static_cast<int>(book.Count());
+    for (int i = 0; i < count; ++i) {
+        book.SetEntryIndex(i);
+        if (book.CategoryPosition() != rules.category && rules.category != rules.allIndex) continue;
+        if (book.IsDeleted() && !rules.showDeleted) continue;
+        if (book.IsPrivate() && !rules.showPrivate) continue;
+        if (filtering && !book.MatchesFindString()) continue;
+        std::string text = AddressRowText(book, rules.sortOrder);
+        std::string key = ListSortKey(text);
+        keyed.push_back(Keyed{std::move(key), AddressRow{std::move(text), i}});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    std::vector<AddressRow> rows;
+    rows.reserve(keyed.size());
+    for (Keyed& k : keyed) rows.push_back(std::move(k.row));
+    return rows;
+}
+
+int LookUpRow(const std::vector<AddressRow>& rows, std::string_view text) {
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (ListTextStartsWith(rows[r].text, text)) return static_cast<int>(r);
+    return -1;
+}
+
+int LookUpKeyRow(LookUpKey key, int k, int n, int v) {
+    if (n <= 0) return -1;
+    switch (key) {
+        case LookUpKey::Up:
+            return k > 0 ? k - 1 : -1;
+        case LookUpKey::Down:
+            return k < n - 1 ? k + 1 : -1;
+        case LookUpKey::PageUp:
+            return k < v + 1 ? 0 : k - v + 1;
+        case LookUpKey::PageDown:
+            return k > n - v - 2 ? n - 1 : k + v - 1;
+    }
+    return -1;
+}
+
+ShortenedAddressRow ShortenAddressRow(std::string name, std::string phone, int left, int right,
+                                      const TextWidthFunction& width) {
+    const int wW = width("W");
+    auto nameEnd = [&] { return left + 1 + width(name); };
+    auto phoneStart = [&](const std::string& p) { return right - 1 - wW - 2 - width(p); };
+    int start = phoneStart(phone);
+    if (nameEnd() + 6 >= start) {
+        if (start >= 116) {
+            // A short phone: the name gives way.
+            while (!name.empty() && width(name + "...") + 1 > 110) name.pop_back();
+            name += "...";
+        } else if (nameEnd() <= 76) {
+            // A short name: the phone gives way.
+            while (!phone.empty() && phoneStart(phone + "...") < 82) phone.pop_back();
+            phone += "...";
+            start = phoneStart(phone);
+        } else {
+            // Both long: the longer of the two gives way first. The loop also ends when the
+            // text it would shorten is empty, or when nothing is left to shorten.
+            const int dots = width("...");
+            while (dots + nameEnd() + 6 >= start - dots) {
+                bool dropName = name.size() > 12 || phone.size() <= 12;
+                bool dropPhone = phone.size() > 12;
+                if (dropName && name.empty()) break;
+                if (dropName) name.pop_back();
+                if (dropPhone) phone.pop_back();
+                start = phoneStart(phone);
+            }
+            name += "...";
+            phone += "...";
+            start = phoneStart(phone);
+        }
+    }
+    return ShortenedAddressRow{std::move(name), std::move(phone), start};
+}
+
+AddressRowLayout LayoutAddressRow(TPAddressBook& book, int index, int sortOrder,
+                                  std::string_view findString, int filterType, const Rect& rect,
+                                  RowState state, const TextWidthFunction& width, bool shorten) {
+    book.SetEntryIndex(index);
+    const std::string_view displayed = book.DisplayedPhone();
+    std::string name = CleanTitle(AddressRowText(book, sortOrder));
+    std::string phone = CleanTitle(displayed);
+    AddressRowLayout row;
+    const int wW = width("W");
+    if (shorten) {
+        ShortenedAddressRow s =
+            ShortenAddressRow(std::move(name), std::move(phone), rect.left, rect.right, width);
+        row.name = std::move(s.name);
+        row.phone = std::move(s.phone);
+        row.phoneX = s.phoneStart;
+    } else {
+        row.name = std::move(name);
+        row.phone = std::move(phone);
+        row.phoneX = rect.right - 1 - wW - 2 - width(row.phone);
+    }
+    row.nameX = rect.left + 1;
+    book.SetFindString(std::string(findString));
+    row.colour = ListTextColour(book.IsDeleted(), book.MatchesFindString(), filterType, state);
+    if (!displayed.empty()) {
+        const std::string& label = book.PhoneLabel(book.DisplayedPhoneLabelId());
+        if (!label.empty()) {
+            row.letter = label.substr(0, 1);
+            row.letterX = rect.right - 1 - wW + (wW - width(row.letter)) / 2;
+        }
+    }
+    return row;
+}
+
+DrawOps DrawAddressRow(const AddressRowLayout& row, const Rect& rect, RowState state) {
+    DrawOps ops;
+    DrawOp fill;
+    fill.kind = DrawOp::FillRect;
+    fill.rect = rect;
+    fill.colour = state.selected ? ColourRole::Highlight : ColourRole::Window;
+    ops.push_back(fill);
+    auto text = [&](const std::string& t, int x) {
+        DrawOp op;
+        op.kind = DrawOp::Text;
+        op.x = x;
+        op.y = rect.top;
+        op.text = t;
+        op.colour = row.colour;
+        ops.push_back(std::move(op));
+    };
+    text(row.name, row.nameX);
+    if (!row.letter.empty()) text(row.letter, row.letterX);
+    text(row.phone, row.phoneX);
+    return ops;
+}
+
+}  // namespace lodestar
