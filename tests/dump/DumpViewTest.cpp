@@ -1,5 +1,5 @@
-// Golden tests of `lodestar-dump view memos`: the sample memo pad under the settings files in
-// tests/dump/views, beside the JSON each must print.
+// Golden tests of `lodestar-dump view`: the sample data under the settings files in
+// tests/dump/views, beside the JSON each form must print.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ class DumpView : public dumptest::DumpFolderTest {
   protected:
     void SetUp() override {
         DumpFolderTest::SetUp();
-        const std::string command = std::string(LODESTAR_SAMPLE) + " '" + (dir_ / "sample").string() + "'";
+        const std::string command =
+            std::string(LODESTAR_SAMPLE) + " '" + (dir_ / "sample").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
     /// The settings file of the views folder with the sample's place filled in.
@@ -66,17 +67,82 @@ TEST_F(DumpView, MemosAsTheWindowListsThem) {
     }
 }
 
+TEST_F(DumpView, AddressesAsTheWindowListsThem) {
+    struct Case {
+        const char* settings;
+        std::vector<std::string> args;
+        const char* golden;
+    } cases[] = {
+        // A stored category past the last entry is "All"; no width, no shortening.
+        {"address-all", {}, "address-all"},
+        {"address-business-deleted", {}, "address-business-deleted"},
+        {"address-business-deleted",
+         {"--category", "4", "--char-width", "6"},
+         "address-suppliers-deleted"},
+        {"address-highlight-smith",
+         {"--category", "5", "--char-width", "6"},
+         "address-highlight-smith"},
+        {"address-filter-smith-no-private", {"--category", "5"}, "address-filter-smith-no-private"},
+        {"address-company-first",
+         {"--char-width", "6", "--row-width", "150"},
+         "address-company-first-narrow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " " + testing::PrintToString(c.args));
+        std::vector<std::string> args = {"view", "address", "--settings", Settings(c.settings)};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        DumpRun r = RunDump(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, ReadBack(kViews / (std::string(c.golden) + ".json")));
+    }
+}
+
+TEST_F(DumpView, CardsAsTheDetailViewComposesThem) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* golden;
+    } cases[] = {
+        {{"0", "--char-width", "6"}, "card-0-full"},
+        {{"2"}, "card-2-company-only"},  // the label column keeps its minimum
+        {{"3", "--char-width", "6"}, "card-3-long-values"},
+    };
+    const std::string ini = Settings("address-all");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args = {"view", "card", "--settings", ini};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        DumpRun r = RunDump(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, ReadBack(kViews / (std::string(c.golden) + ".json")));
+    }
+    // The sample holds nine addresses, 0 to 8.
+    DumpRun past = RunDump({"view", "card", "9", "--settings", ini});
+    EXPECT_EQ(past.status, 1);
+    EXPECT_NE(past.err.find("has no record 9"), std::string::npos) << past.err;
+}
+
 TEST_F(DumpView, UsageErrors) {
     const std::string ini = Settings("memos-all");
     struct Case {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"view"}, "lodestar-dump: view needs a FORM: memos"},
-        {{"view", "calendar"}, "lodestar-dump: unknown view 'calendar'; the views are memos"},
+        {{"view"}, "lodestar-dump: view needs a FORM: address, card, memos"},
+        {{"view", "calendar"},
+         "lodestar-dump: unknown view 'calendar'; the views are address, card, memos"},
         {{"view", "memos", "--settings", ini, "--category", "two"},
          "lodestar-dump: --category needs a whole number, not 'two'"},
         {{"view", "memos", "extra"}, "lodestar-dump: view memos takes no FILE"},
+        {{"view", "address", "extra"}, "lodestar-dump: view address takes no FILE"},
+        {{"view", "address", "--char-width", "-2"},
+         "lodestar-dump: --char-width must be 0 or more"},
+        {{"view", "address", "--row-width", "wide"},
+         "lodestar-dump: --row-width needs a whole number, not 'wide'"},
+        {{"view", "card"}, "lodestar-dump: view card expects one INDEX"},
+        {{"view", "card", "-1"}, "lodestar-dump: unknown option -1"},
+        {{"view", "card", "x"}, "lodestar-dump: INDEX needs a whole number, not 'x'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -1,0 +1,79 @@
+// lodestar-dump view address [--settings INI] [--category N] [--char-width W] [--row-width R]:
+// the rows the address list shows with the settings of a settings file, shortened as they are
+// drawn when every character is W pixels wide and the rows R pixels.
+
+#include "datafiles/AddressBook.h"
+#include "tools/dump/Dump.h"
+#include "tools/dump/DumpView.h"
+#include "tools/dump/DumpViewWidth.h"
+#include "viewer/model/AddressList.h"
+
+namespace lodestar::dump {
+namespace {
+
+const char* ColourName(ColourRole colour) {
+    switch (colour) {
+        case ColourRole::GrayText:
+            return "grey";
+        case ColourRole::Red:
+            return "red";
+        default:
+            return "text";
+    }
+}
+
+int DumpViewAddress(const std::vector<std::string>& args) {
+    ParsedArgs parsed =
+        ParseArgs(args, {"--settings", "--category", "--char-width", "--row-width"});
+    if (!parsed.positional.empty()) throw UsageError{"view address takes no FILE"};
+    const int charWidth = WidthOption(parsed, "--char-width", 0);
+    const int rowWidth = WidthOption(parsed, "--row-width", kAddressRowWidth);
+    ViewSettings v = ReadViewSettings(parsed.Option("--settings"));
+    int stored = v.settings.AddressBookCategory;
+    if (const std::string* n = parsed.Option("--category"))
+        stored = IntegerOption("--category", *n);
+
+    TPAddressBook book;
+    book.SetInputFile(v.settings.AddressBookFile);
+    book.LoadFromInputFile();
+    const std::vector<std::string> combo = AddressComboEntries(book);
+    const int count = static_cast<int>(combo.size());
+    const int category = RememberedComboEntry(stored, count);
+    const std::vector<AddressRow> rows =
+        BuildAddressRows(book, AddressRulesFor(category, count - 1, v.view));
+
+    // W = 0: every text is as long as it is, nothing is shortened.
+    const TextWidthFunction width = FixedCharWidth(charWidth);
+    const Rect rect{0, 0, rowWidth, kAddressRowHeight};
+    JsonWriter out;
+    out.BeginObject();
+    out.Member("category", category);
+    out.Key("combo");
+    TextList(out, combo);
+    out.Key("rows").BeginArray();
+    for (const AddressRow& row : rows) {
+        AddressRowLayout drawn =
+            LayoutAddressRow(book, row.index, v.view.SortOrder, v.view.FindString,
+                             v.view.FilterType, rect, RowState{}, width, charWidth > 0);
+        out.BeginObject();
+        out.Member("index", row.index);
+        out.TextMember("text", row.text);
+        out.TextMember("name", drawn.name);
+        out.TextMember("phone", drawn.phone);
+        out.TextMember("letter", drawn.letter);
+        out.StringMember("colour", ColourName(drawn.colour));
+        out.EndObject();
+    }
+    out.EndArray();
+    out.EndObject();
+    out.Finish();
+    if (book.Truncated()) WarnTruncated(v.settings.AddressBookFile);
+    return 0;
+}
+
+const ViewForms::Add kAddress{ViewForm{
+    "address", "address [--settings INI] [--category N] [--char-width W] [--row-width R]",
+    "the address list's rows, shortened names and phones, letters and colours", DumpViewAddress}};
+
+}  // namespace
+}  // namespace lodestar::dump
