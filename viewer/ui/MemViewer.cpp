@@ -28,6 +28,7 @@
 #include "settings/Settings.h"
 #include "settings/ui/PasswordDlg.h"
 #include "viewer/model/MemoList.h"
+#include "viewer/ui/AddressPage.h"
 #include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/HandlerGuard.h"
 #include "viewer/ui/LiveFiles.h"
@@ -107,6 +108,9 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     // page class takes its stack pages with one line here, e.g.
     //     AddPage<AddressPage>({Page::AddBook}, DataFile::AddressBook, *this, tsAddBook,
     //                          PAddressBook1);
+    // The address page comes first: a filter change rebuilds its list before the memo list.
+    addressView_ = AddPage<AddressPage>({Page::AddBook}, DataFile::AddressBook, *this, tsAddBook,
+                                        PAddressBook1);
     drawingView_ = AddPage<DrawingPage>({Page::Drawing}, DataFile::None, *this, tsDrawing);
     memoView_ = AddPage<MemoPage>({Page::MemoPad}, DataFile::MemoPad, *this, tsMemoPad, PMemoPad1,
                                   MemoPlusDrawingDB1, *drawingView_);
@@ -186,8 +190,6 @@ void TfMemViewer::CreateFrame() {
     connect(SpeedButton4, &QToolButton::clicked, this, &TfMemViewer::SpeedButton4Click);
 
     // The title buttons of the pages whose views come later; each opens the page menu.
-    Label2 = AddTitleButton(tsAddBook, "Address List");
-    Label2->setObjectName("Label2");
     bDBLabel = AddTitleButton(tsMonthView, QString());
     bDBLabel->setObjectName("bDBLabel");
     bbDayView = AddTitleButton(tsDayView, QString());
@@ -280,10 +282,7 @@ bool TfMemViewer::FormCreate() {
     {
         std::string stored = ReadStoredPassword(IniFile(settingsPath_));
         std::string rehashed;
-        // The dialog has no parent: a child dialog would make this window's native window
-        // before its position is set, and the window manager would place it off its stored
-        // position.
-        if (!RunPasswordGate(std::move(stored), nullptr, &rehashed)) return false;
+        if (!RunPasswordGate(std::move(stored), this, &rehashed)) return false;
         // A legacy value does not outlive its first right entry. A failed write keeps it.
         if (!rehashed.empty()) {
             try {
@@ -760,10 +759,7 @@ void TfMemViewer::Reload1Click() {
 void TfMemViewer::Exit1Click() {
     Guarded(this, [&] {
         QCoreApplication::processEvents();
-        // Not quit(): that first asks every window to close, and the close box's refusal (the
-        // window only hides) would cancel it. exit() ends every running loop, a dialog's or a
-        // menu's too; the shutdown write follows when main() destroys the window.
-        QCoreApplication::exit(0);
+        QCoreApplication::quit();
     });
 }
 

@@ -34,6 +34,7 @@ class QToolButton;
 
 namespace lodestar {
 
+class AddressPage;
 class DrawingPage;
 class LiveFiles;
 class MemoPage;
@@ -120,6 +121,7 @@ class TfMemViewer : public QWidget, public PageHost {
     /// The watcher of the loaded files (tests drive its settling directly).
     LiveFiles& LiveWatch() const { return *live_; }
     MemoPage& MemoView() const { return *memoView_; }
+    AddressPage& AddressView() const { return *addressView_; }
     DrawingPage& DrawingView() const { return *drawingView_; }
 
     TitleButton* AddTitleButton(QWidget* parent, const QString& caption) override;
@@ -151,7 +153,6 @@ class TfMemViewer : public QWidget, public PageHost {
     QToolButton* SpeedButton4 = nullptr;
 
     // The title buttons of the pages that have no class yet; each goes to its page's class.
-    TitleButton* Label2 = nullptr;
     TitleButton* bDBLabel = nullptr;
     TitleButton* bbDayView = nullptr;
     TitleButton* bTBLabel = nullptr;
@@ -253,6 +254,7 @@ class TfMemViewer : public QWidget, public PageHost {
     ViewState view_;
     std::vector<PageEntry> pages_;
     MemoPage* memoView_ = nullptr;
+    AddressPage* addressView_ = nullptr;
     DrawingPage* drawingView_ = nullptr;
     LiveFiles* live_ = nullptr;
     std::string liveError_;  // the last live reload's failure, shown once

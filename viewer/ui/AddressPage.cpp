@@ -1,0 +1,358 @@
+// The address page: list mode with the look-up box, and the card of one address.
+#include "viewer/ui/AddressPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "common/Text.h"
+#include "datafiles/AddressBook.h"
+#include "viewer/model/AddressCard.h"
+#include "viewer/model/MemoList.h"
+#include "viewer/ui/HandlerGuard.h"
+#include "viewer/ui/OwnerDraw.h"
+#include "viewer/ui/PagePanels.h"
+#include "viewer/ui/QtText.h"
+#include "viewer/ui/RowList.h"
+#include "viewer/ui/Widgets.h"
+
+namespace lodestar {
+
+namespace {
+constexpr int kTopPanelHeight = 25;
+constexpr int kBottomPanelHeight = 19;
+
+// The card's lines as paragraphs of the text box: sizes in points, indents and tab stops
+// turned from points into the box's pixels.
+void ShowCard(QTextEdit* box, const AddressCard& card, const QString& family) {
+    QTextDocument* doc = box->document();
+    doc->clear();
+    const double pixelsPerPoint = box->logicalDpiX() / 72.0;
+    QTextCursor cursor(doc);
+    bool first = true;
+    for (const CardLine& line : card.Lines()) {
+        QTextBlockFormat block;
+        // The first line starts one point in, wrapped lines the continuation further.
+        block.setLeftMargin((kCardFirstLineIndent + line.continuationIndent) * pixelsPerPoint);
+        block.setTextIndent(-line.continuationIndent * pixelsPerPoint);
+        block.setRightMargin(kCardRightIndent * pixelsPerPoint);
+        QList<QTextOption::Tab> tabs;
+        for (int stop : line.tabStops)
+            tabs.append(QTextOption::Tab(stop * pixelsPerPoint, QTextOption::LeftTab));
+        block.setTabPositions(tabs);
+        QTextCharFormat chars;
+        chars.setFontFamilies({family});
+        chars.setFontPointSize(line.points);
+        if (first) {
+            cursor.setBlockFormat(block);
+            cursor.setBlockCharFormat(chars);
+            first = false;
+        } else {
+            cursor.insertBlock(block, chars);
+        }
+        cursor.insertText(RecordText(line.text), chars);
+    }
+}
+}  // namespace
+
+AddressPage::AddressPage(PageHost& host, QWidget* page, TPAddressBook& addressBook)
+    : QObject(page), host_(host), page_(page), book_(addressBook) {
+    const int width = page->width();
+    const int height = page->height();
+    ABTopPanel = MakePanel(page, "ABTopPanel", QRect(0, 0, width, kTopPanelHeight));
+    Label2 = host.AddTitleButton(ABTopPanel, "Address List");
+    Label2->setObjectName("Label2");
+    ABCatCombo = new QComboBox(ABTopPanel);
+    ABCatCombo->setObjectName("ABCatCombo");
+    ABCatCombo->setGeometry(114, 1, width - 114 - 1, 22);
+    ABCatCombo->setMaxVisibleItems(15);
+    connect(ABCatCombo, &QComboBox::activated, this, &AddressPage::ABCatComboChange);
+
+    const QRect middle(0, kTopPanelHeight, width, height - kTopPanelHeight - kBottomPanelHeight);
+    ABMemoPanel = MakePanel(page, "ABMemoPanel", middle);
+    ABMemo = new QTextEdit(ABMemoPanel);
+    ABMemo->setObjectName("ABMemo");
+    ABMemo->setGeometry(0, 0, middle.width(), middle.height());
+    ABMemo->setReadOnly(true);
+    ABMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ABMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ABMemo->setLineWrapMode(QTextEdit::WidgetWidth);
+    ABMemo->setStyleSheet("QTextEdit { background: white; }");
+    host.AttachCopyMenu(ABMemo);
+
+    ABListPanel = MakePanel(page, "ABListPanel", middle);
+    ABListBox = new RowList(ABListPanel);
+    ABListBox->setObjectName("ABListBox");
+    ABListBox->setGeometry(0, 0, middle.width(), middle.height());
+    ABListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ABListBox->setStyleSheet("QListView { background: white; }");
+    ABListBox->setItemDelegate(new OwnerDrawDelegate(
+        [this](const QModelIndex& index, const Rect& rect, RowState state) {
+            return ABListBoxDrawItem(index.row(), rect, state);
+        },
+        kAddressRowHeight, ABListBox));
+    // Every selection change the user makes in the list opens that row's card; a click on the
+    // row that is already selected (the list came back by Done) does too.
+    connect(ABListBox, &RowList::currentRowChanged, this, [this](int row) {
+        if (!selecting_ && row >= 0) ABListBoxClick();
+    });
+    connect(ABListBox, &RowList::rowClicked, this, [this](int) {
+        if (!ABListPanel->isHidden()) ABListBoxClick();
+    });
+    ABListPanel->raise();
+
+    ABBottomPanel = MakePanel(page, "ABBottomPanel",
+                              QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
+    Label3 = new QLabel("Look Up:", ABBottomPanel);
+    Label3->setObjectName("Label3");
+    Label3->move(3, 0);
+    Label3->setFixedHeight(kBottomPanelHeight);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ABLookUp = new QLineEdit(ABBottomPanel);
+    ABLookUp->setObjectName("ABLookUp");
+    // 21 high at -2 would stand out of the panel; the box keeps its place and width.
+    ABLookUp->setGeometry(54, 0, 83, kBottomPanelHeight);
+    ABLookUp->installEventFilter(this);
+    connect(ABLookUp, &QLineEdit::textChanged, this, &AddressPage::ABLookUpChange);
+    Button2 = new QPushButton("Done", ABBottomPanel);
+    Button2->setObjectName("Button2");
+    Button2->setGeometry(16, 2, 49, 17);
+    Button2->setFont(SmallSansFont(11));
+    Button2->setStyleSheet("QPushButton { padding: 0px; }");
+    Button2->hide();
+    ABcbPrivate = new QCheckBox("Private", ABBottomPanel);
+    ABcbPrivate->setObjectName("ABcbPrivate");
+    ABcbPrivate->setFont(SmallSansFont(12));
+    ABcbPrivate->setGeometry(96, 1, 97, 17);
+    ABcbPrivate->setFocusPolicy(Qt::NoFocus);
+    ABcbPrivate->hide();
+    connect(Button2, &QPushButton::clicked, this, &AddressPage::Button2Click);
+    connect(ABcbPrivate, &QCheckBox::clicked, this, &AddressPage::ABcbPrivateClick);
+}
+
+void AddressPage::ReadSettings(const Settings& settings) {
+    AddressCategory = settings.AddressBookCategory;
+}
+
+void AddressPage::WriteSettings(Settings& settings) const {
+    settings.AddressBookCategory = AddressCategory;
+}
+
+void AddressPage::Reload() {
+    FillCategories();
+    BuildAddressList(ABCatCombo->currentIndex());
+    ABcbPrivate->hide();
+}
+
+void AddressPage::FontChanged(const QFont& listFont) {
+    ABListBox->setFont(listFont);
+}
+
+bool AddressPage::KeyPressed(Page shown, QKeyEvent* event) {
+    if (shown != Page::AddBook) return false;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Button2->isHidden()) {
+        Button2Click();
+        return true;
+    }
+    return false;
+}
+
+bool AddressPage::InListMode() const {
+    return !ABListPanel->isHidden();
+}
+
+int AddressPage::VisibleRows() const {
+    return ABListBox->viewport()->height() / kAddressRowHeight;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list
+
+void AddressPage::FillCategories() {
+    const QSignalBlocker block(ABCatCombo);
+    ABCatCombo->clear();
+    for (const std::string& name : AddressComboEntries(book_))
+        ABCatCombo->addItem(RecordText(name));
+    ABCatCombo->setCurrentIndex(RememberedComboEntry(AddressCategory, ABCatCombo->count()));
+    AddressCategory = ABCatCombo->currentIndex();
+}
+
+void AddressPage::BuildAddressList(int category) {
+    rows_ =
+        BuildAddressRows(book_, AddressRulesFor(category, ABCatCombo->count() - 1, host_.View()));
+    std::vector<ListRow> listRows;
+    listRows.reserve(rows_.size());
+    for (const AddressRow& row : rows_) listRows.push_back(ListRow{row.text, row.index});
+    selecting_ = true;
+    ABListBox->SetRows(std::move(listRows));
+    selecting_ = false;
+}
+
+void AddressPage::Repaint() {
+    ABListBox->viewport()->update();
+}
+
+DrawOps AddressPage::ABListBoxDrawItem(int row, const Rect& rect, RowState state) {
+    int index = ABListBox->RowIndex(row);
+    if (index < 0) return {};
+    const ViewState& view = host_.View();
+    AddressRowLayout layout =
+        LayoutAddressRow(book_, index, view.SortOrder, view.FindString, view.FilterType, rect,
+                         state, TextWidthIn(ABListBox->font()));
+    return DrawAddressRow(layout, rect, state);
+}
+
+void AddressPage::ABCatComboChange() {
+    Guarded(page_, [&] {
+        AddressCategory = ABCatCombo->currentIndex();
+        BuildAddressList(AddressCategory);
+        if (!ABLookUp->isHidden() && host_.CurrentPage() == Page::AddBook) ABLookUp->setFocus();
+    });
+}
+
+void AddressPage::StepCategory() {
+    if (!InListMode()) {
+        Button2Click();
+        return;
+    }
+    ABCatCombo->setCurrentIndex(NextComboIndex(ABCatCombo->currentIndex(), ABCatCombo->count()));
+    ABCatComboChange();
+}
+
+void AddressPage::Shown() {
+    if (!ABLookUp->isHidden())
+        ABLookUp->setFocus();
+    else
+        ABMemo->setFocus();
+}
+
+void AddressPage::WindowShown() {
+    if (!ABLookUp->text().isEmpty()) ABLookUp->selectAll();
+}
+
+void AddressPage::SelectRow(int row) {
+    selecting_ = true;
+    ABListBox->setCurrentRow(row);
+    ABListBox->scrollTo(ABListBox->model()->index(row, 0));
+    selecting_ = false;
+}
+
+void AddressPage::ABLookUpChange() {
+    Guarded(page_, [&] {
+        int row = LookUpRow(rows_, RecordBytes(ABLookUp->text()));
+        if (row >= 0) SelectRow(row);
+    });
+}
+
+bool AddressPage::ABLookUpKeyDown(int key) {
+    const int k = ABListBox->currentRow();
+    const int n = ABListBox->count();
+    int target = -1;
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (LookUpEnterOpens(k, n)) ABListBoxClick();
+            // The Enter character goes no further: no default button, no sound.
+            return true;
+        case Qt::Key_Up:
+            target = LookUpKeyRow(LookUpKey::Up, k, n, VisibleRows());
+            break;
+        case Qt::Key_Down:
+            target = LookUpKeyRow(LookUpKey::Down, k, n, VisibleRows());
+            break;
+        case Qt::Key_PageUp:
+            target = LookUpKeyRow(LookUpKey::PageUp, k, n, VisibleRows());
+            break;
+        case Qt::Key_PageDown:
+            target = LookUpKeyRow(LookUpKey::PageDown, k, n, VisibleRows());
+            break;
+        default:
+            break;
+    }
+    if (target >= 0) SelectRow(target);
+    return false;
+}
+
+bool AddressPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ABLookUp && event->type() == QEvent::KeyPress) {
+        bool swallow = false;
+        Guarded(page_, [&] { swallow = ABLookUpKeyDown(static_cast<QKeyEvent*>(event)->key()); });
+        return swallow;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The card
+
+void AddressPage::ABListBoxClick() {
+    Guarded(page_, [&] { OpenCard(ABListBox->currentRow()); });
+}
+
+void AddressPage::OpenCard(int row) {
+    int index = ABListBox->RowIndex(row);
+    if (index < 0) return;
+    TPAddressBook& book = book_;
+    // 1. to 17. The card, composed while the box is disabled, its top in view.
+    ABMemo->setEnabled(false);
+    cardIndex_ = index;
+    AddressCard card = AddressCard::Compose(book, index, TextWidthIn(ABListBox->font()));
+    ABcbPrivate->setChecked(book.IsPrivate());
+    ShowCard(ABMemo, card, page_->window()->font().family());
+    ABMemo->setEnabled(true);
+    ABMemo->moveCursor(QTextCursor::Start);
+    ABMemo->ensureCursorVisible();
+    // 18. and 19. The caption; the box shows the record's category while the card is open.
+    Label2->setText("Address View");
+    AddressCategory = ABCatCombo->currentIndex();
+    {
+        const QSignalBlocker block(ABCatCombo);
+        ABCatCombo->setCurrentIndex(book.CategoryPosition());
+    }
+    ABCatCombo->setEnabled(false);
+    // 20. The card in front; emptying the look-up selects the first row again.
+    ABListPanel->hide();
+    Button2->show();
+    ABcbPrivate->show();
+    ABLookUp->clear();
+    ABLookUp->hide();
+    Label3->hide();
+    if (host_.CurrentPage() == Page::AddBook) ABMemo->setFocus();
+}
+
+void AddressPage::Button2Click() {
+    Guarded(page_, [&] {
+        ABListPanel->show();
+        Label2->setText("Address List");
+        {
+            const QSignalBlocker block(ABCatCombo);
+            ABCatCombo->setCurrentIndex(AddressCategory);
+        }
+        ABCatCombo->setEnabled(true);
+        Button2->hide();
+        ABcbPrivate->hide();
+        ABLookUp->show();
+        Label3->show();
+        ABLookUp->setFocus();
+        Repaint();
+    });
+}
+
+void AddressPage::ABcbPrivateClick() {
+    // The box only shows the flag.
+    Guarded(page_, [&] {
+        if (cardIndex_ < 0) return;
+        book_.SetEntryIndex(cardIndex_);
+        ABcbPrivate->setChecked(book_.IsPrivate());
+    });
+}
+
+}  // namespace lodestar
