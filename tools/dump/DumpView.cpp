@@ -25,6 +25,17 @@ ViewSettings ReadViewSettings(const std::string* ini) {
     return out;
 }
 
+const char* ColourName(ColourRole colour) {
+    switch (colour) {
+        case ColourRole::GrayText:
+            return "grey";
+        case ColourRole::Red:
+            return "red";
+        default:
+            return "text";
+    }
+}
+
 int IntegerOption(const std::string& name, const std::string& value) {
     std::optional<int> n = TryStrToInt(value);
     if (!n) throw UsageError{name + " needs a whole number, not '" + value + "'"};

@@ -9,6 +9,7 @@
 
 #include "settings/Settings.h"
 #include "tools/Registry.h"
+#include "viewer/model/DrawOps.h"
 #include "viewer/model/ViewState.h"
 
 namespace lodestar::dump {
@@ -32,6 +33,9 @@ struct ViewSettings {
     ViewState view;
 };
 ViewSettings ReadViewSettings(const std::string* ini);
+
+/// A row's text colour as the views print it: "grey", "red" or "text".
+const char* ColourName(ColourRole colour);
 
 /// A whole-number option value; raises UsageError for anything else.
 int IntegerOption(const std::string& name, const std::string& value);

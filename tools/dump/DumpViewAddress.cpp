@@ -11,17 +11,6 @@
 namespace lodestar::dump {
 namespace {
 
-const char* ColourName(ColourRole colour) {
-    switch (colour) {
-        case ColourRole::GrayText:
-            return "grey";
-        case ColourRole::Red:
-            return "red";
-        default:
-            return "text";
-    }
-}
-
 int DumpViewAddress(const std::vector<std::string>& args) {
     ParsedArgs parsed =
         ParseArgs(args, {"--settings", "--category", "--char-width", "--row-width"});

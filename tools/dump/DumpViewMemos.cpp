@@ -9,17 +9,6 @@
 namespace lodestar::dump {
 namespace {
 
-const char* ColourName(ColourRole colour) {
-    switch (colour) {
-        case ColourRole::GrayText:
-            return "grey";
-        case ColourRole::Red:
-            return "red";
-        default:
-            return "text";
-    }
-}
-
 int DumpViewMemos(const std::vector<std::string>& args) {
     ParsedArgs parsed = ParseArgs(args, {"--settings", "--category"});
     if (!parsed.positional.empty()) throw UsageError{"view memos takes no FILE"};
