@@ -12,12 +12,17 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTextOption>
+#include <QTimer>
 #include <QToolButton>
 
 #include "tests/viewer/ViewerSupport.h"
+#include "viewer/ui/MemoPage.h"
 #include "viewer/ui/OwnerDraw.h"
+#include "viewer/ui/PrefsBridge.h"
+#include "settings/ui/Prefs.h"
 #include "viewer/ui/Widgets.h"
 
 using namespace lodestar;
@@ -79,6 +84,11 @@ class TestMemoPage : public QObject {
     void rowColours_data();
     void rowColours();
     void openMemoAndDone();
+    void tabStopsWhereTheTextIsDrawn_data();
+    void tabStopsWhereTheTextIsDrawn();
+    void noMemoOpensByItself_data();
+    void noMemoOpensByItself();
+    void categoryPopupDropsDownBelowTheBox();
     void memoPageButton();
     void drawingButton_data();
     void drawingButton();
@@ -324,7 +334,8 @@ void TestMemoPage::openMemoAndDone() {
     QCOMPARE(v.MemoView().Memo1->toPlainText(), QString("Birthday\nmilk and cake"));
     QVERIFY(v.MemoView().Memo1->isReadOnly());
     QCOMPARE(v.MemoView().Memo1->textCursor().position(), 0);
-    const QList<QTextOption::Tab> tabs = v.MemoView().Memo1->document()->defaultTextOption().tabs();
+    const QList<QTextOption::Tab> tabs =
+        v.MemoView().Memo1->document()->lastBlock().blockFormat().tabPositions();
     QCOMPARE(tabs.size(), 10);
     const double point = v.MemoView().Memo1->logicalDpiX() / 72.0;
     QCOMPARE(tabs.first().position, 21 * point);
@@ -361,6 +372,130 @@ void TestMemoPage::openMemoAndDone() {
     QTest::keyClick(v.MemoView().Memo1, Qt::Key_Return);
     QVERIFY(!v.MemoView().ListPanel->isHidden());
     QCOMPARE(v.MemoView().Label1->text(), QString("Memo List"));
+}
+
+void TestMemoPage::tabStopsWhereTheTextIsDrawn_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("first value") << "Call back\tMr. Brown\tabout" << "Mr.";
+    QTest::newRow("second value") << "Call back\tMr. Brown\tabout" << "about";
+    QTest::newRow("short word: the first stop") << "ab\tcd" << "cd";
+    QTest::newRow("two tabs on a second line") << "title\r\nx\t\tyz" << "yz";
+}
+
+void TestMemoPage::tabStopsWhereTheTextIsDrawn() {
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    fixtures::MemoPadBuilder memos;
+    memos.Memo(1, text.toStdString(), 0);
+    auto s = Start({{{"MEMOPAD", "Category"}, "0"}}, memos, /*show=*/true);
+    QVERIFY(s);
+    MemoPage& page = s->viewer->MemoView();
+    page.ListBox1->setCurrentRow(0);
+    QVERIFY(page.ListPanel->isHidden());
+    QTextEdit* box = page.Memo1;
+    const QString shown = box->toPlainText();
+    const int at = shown.indexOf(after);
+    QVERIFY(at > 0);
+    QTextCursor cursor(box->document());
+    cursor.setPosition(at);
+    const QRect glyph = box->cursorRect(cursor);
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    const int lineStart = box->cursorRect(cursor).left();
+    // Where the text before the tab ends, and the first stop (every 21 points) past it.
+    cursor.setPosition(at - 1);  // the tab itself
+    const int tabStart = box->cursorRect(cursor).left() - lineStart;
+    const double stop = 21 * box->logicalDpiX() / 72.0;
+    const int expected = int(std::floor(tabStart / stop + 1) * stop);
+    QVERIFY2(std::abs(glyph.left() - lineStart - expected) <= 1,
+             qPrintable(QString("'%1' drawn at %2, stop at %3")
+                            .arg(after)
+                            .arg(glyph.left() - lineStart)
+                            .arg(expected)));
+    // The picture agrees: ink at the stop, none between the text before and it.
+    const QImage image = box->viewport()->grab().toImage();
+    const QColor paper = image.pixelColor(image.width() - 3, glyph.center().y());
+    auto inkInColumns = [&](int from, int to) {
+        for (int x = from; x < to; ++x)
+            for (int y = glyph.top(); y <= glyph.bottom(); ++y)
+                if (image.pixelColor(x, y) != paper) return true;
+        return false;
+    };
+    QVERIFY(inkInColumns(glyph.left(), glyph.left() + 4));
+    QVERIFY(!inkInColumns(lineStart + tabStart + 2, glyph.left() - 1));
+}
+
+void TestMemoPage::noMemoOpensByItself_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Done after a reload") << "reload";
+    QTest::newRow("page menu closed with Escape after a category step") << "menu";
+    QTest::newRow("preferences dialog closed") << "prefs";
+}
+
+void TestMemoPage::noMemoOpensByItself() {
+    QFETCH(QString, how);
+    auto s = Start({{{"MEMOPAD", "Category"}, "2"}}, Memos(), /*show=*/true);
+    QVERIFY(s);
+    TfMemViewer& v = *s->viewer;
+    MemoPage& page = v.MemoView();
+    v.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&v));
+    page.ListBox1->setFocus();
+    if (how == "reload") {
+        page.ListBox1->setCurrentRow(1);  // open a memo
+        QVERIFY(page.ListPanel->isHidden());
+        v.Reload1->trigger();
+        page.Button1->click();
+    } else if (how == "menu") {
+        v.SpeedButton4->click();  // the next category, "All": a rebuilt list
+        QCOMPARE(page.CatCombo->currentText(), QString("All"));
+        v.OpenPageMenu();
+        QVERIFY(QTest::qWaitForWindowExposed(v.ABPopup));
+        QTest::keyClick(v.ABPopup, Qt::Key_Escape);
+    } else {
+        // OK rebuilds the lists; the list gets the focus back when the dialog is gone.
+        Preferences prefs(v);
+        QTimer::singleShot(0, &prefs.Dialog(), [&] { prefs.Dialog().Button1->click(); });
+        QTest::mouseClick(v.Image1, Qt::LeftButton);
+        v.activateWindow();  // as the window manager does once the dialog is gone
+    }
+    QTRY_VERIFY(page.ListBox1->hasFocus());
+    // The list, no memo.
+    QVERIFY(!page.ListPanel->isHidden());
+    QVERIFY(page.Button1->isHidden());
+    QCOMPARE(page.Label1->text(), QString("Memo List"));
+    // Every row readable: some ink of another colour than the row's background.
+    for (int row = 0; row < page.ListBox1->count(); ++row) {
+        const QImage image = RenderedRow(page.ListBox1, row);
+        const QColor background = image.pixelColor(image.width() - 3, image.height() / 2);
+        bool ink = false;
+        for (int y = 2; y < image.height() - 2 && !ink; ++y)
+            for (int x = 2; x < image.width() / 2 && !ink; ++x)
+                ink = image.pixelColor(x, y) != background;
+        QVERIFY2(ink, qPrintable(QString("row %1 unreadable").arg(row)));
+    }
+}
+
+void TestMemoPage::categoryPopupDropsDownBelowTheBox() {
+    // Fifteen categories and "All": more entries than the popup shows.
+    fixtures::MemoPadBuilder memos;
+    for (int c = 1; c <= 15; ++c) memos.Category(c, "Cat " + std::to_string(c));
+    memos.Memo(1, "One", 0);
+    auto s = Start({{{"MEMOPAD", "Category"}, "8"}}, memos, /*show=*/true);
+    QVERIFY(s);
+    QComboBox* combo = s->viewer->MemoView().CatCombo;
+    QCOMPARE(combo->count(), 17);
+    combo->showPopup();
+    QWidget* popup = combo->view()->window();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    const QPoint boxBottom = combo->mapToGlobal(QPoint(0, combo->height()));
+    QVERIFY2(popup->geometry().top() >= boxBottom.y() - 1,
+             qPrintable(QString("popup top %1, box bottom %2")
+                            .arg(popup->geometry().top())
+                            .arg(boxBottom.y())));
+    // Fifteen rows of 15 pixels.
+    QCOMPARE(combo->view()->viewport()->height() / 15, 15);
+    combo->hidePopup();
 }
 
 void TestMemoPage::memoPageButton() {

@@ -113,7 +113,8 @@ TEST(MemoList, ListTextColourRule) {
     } cases[] = {
         {false, false, 0, {}, ColourRole::WindowText},
         {false, false, 0, {true, false}, ColourRole::HighlightText},
-        {false, false, 0, {false, true}, ColourRole::HighlightText},
+        {false, false, 0, {false, true}, ColourRole::WindowText},  // focused, not selected
+        {false, false, 0, {true, true}, ColourRole::HighlightText},
         {false, true, 1, {true, false}, ColourRole::Red},  // red wins over the selection
         {false, true, 2, {}, ColourRole::WindowText},      // only highlight mode draws red
         {true, true, 1, {}, ColourRole::GrayText},          // deleted wins over the match

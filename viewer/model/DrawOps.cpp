@@ -9,7 +9,9 @@ TextWidthFunction FixedCharWidth(int pixels) {
 ColourRole ListTextColour(bool deleted, bool matches, int filterType, RowState state) {
     if (deleted) return ColourRole::GrayText;
     if (matches && filterType == 1) return ColourRole::Red;
-    if (state.selected || state.focused) return ColourRole::HighlightText;
+    // Only on the highlight background: a row can be current (focused) without being selected,
+    // and the highlight-text colour on the window colour cannot be read.
+    if (state.selected) return ColourRole::HighlightText;
     return ColourRole::WindowText;
 }
 

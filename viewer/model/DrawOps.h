@@ -14,7 +14,7 @@ enum class ColourRole {
     Window,         // white list background
     Highlight,      // background of the selected row
     WindowText,     // ordinary text
-    HighlightText,  // text of the selected or focused row
+    HighlightText,  // text of the selected row
     GrayText,       // deleted records
     Red,            // records matching the filter in highlight mode: (255, 0, 0)
 };
@@ -53,7 +53,8 @@ struct RowState {
 
 /// The shared text colour rule of the memo, address, to-do and day lists: grey for a deleted
 /// record, else red for a match in highlight mode (filter mode 1), else the highlight-text
-/// colour for the selected or focused row, else the window-text colour.
+/// colour for the selected row (the one drawn on the highlight background), else the
+/// window-text colour.
 ColourRole ListTextColour(bool deleted, bool matches, int filterType, RowState state);
 
 }  // namespace lodestar

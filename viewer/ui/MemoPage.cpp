@@ -8,14 +8,12 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QStyledItemDelegate>
-#include <QTextBlock>
 #include <QTextEdit>
-#include <QTextOption>
 
 #include "datafiles/MemoPad.h"
 #include "drawings/MemoPlusDrawingDB.h"
 #include "viewer/model/MemoList.h"
+#include "viewer/ui/CategoryBox.h"
 #include "viewer/ui/DrawingImage.h"
 #include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/HandlerGuard.h"
@@ -23,6 +21,7 @@
 #include "viewer/ui/PagePanels.h"
 #include "viewer/ui/QtText.h"
 #include "viewer/ui/RowList.h"
+#include "viewer/ui/TabStops.h"
 #include "viewer/ui/Widgets.h"
 
 namespace lodestar {
@@ -31,18 +30,6 @@ namespace {
 constexpr int kTopPanelHeight = 25;
 constexpr int kBottomPanelHeight = 19;
 constexpr int kRowHeight = 15;
-
-// The drop-down rows of a category box: a fixed height, as on the handheld's desktop.
-class FixedRowDelegate : public QStyledItemDelegate {
-  public:
-    FixedRowDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
-    }
-
-  private:
-    int height_;
-};
 
 QString DisplayText(std::string_view bytes) {
     QString text = RecordText(bytes);
@@ -64,11 +51,9 @@ MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
     TopPanel = MakePanel(page_, "TopPanel", QRect(0, 0, width, kTopPanelHeight));
     Label1 = host_.AddTitleButton(TopPanel, "Memo List");
     Label1->setObjectName("Label1");
-    CatCombo = new QComboBox(TopPanel);
+    CatCombo = new CategoryBox(kRowHeight, TopPanel);
     CatCombo->setObjectName("CatCombo");
     CatCombo->setGeometry(114, 1, width - 114 - 1, 22);
-    CatCombo->setMaxVisibleItems(15);
-    CatCombo->setItemDelegate(new FixedRowDelegate(kRowHeight, CatCombo));
     CatCombo->setPlaceholderText("Category");
     connect(CatCombo, &QComboBox::activated, this, &MemoPage::CatComboChange);
 
@@ -258,18 +243,10 @@ void MemoPage::ListBox1Click() {
 void MemoPage::OpenMemoRow(int row) {
     int index = ListBox1->RowIndex(row);
     if (index < 0) return;
-    // 1. and 2. An empty box with ten tab stops 21 points apart.
-    Memo1->clear();
+    // 1. to 3. The text with ten tab stops 21 points apart, the caret at its start.
     memoPad_.SetMemoIndex(index);
-    QTextOption option = Memo1->document()->defaultTextOption();
-    QList<QTextOption::Tab> tabs;
-    const double pixelsPerPoint = Memo1->logicalDpiX() / 72.0;
-    for (int k = 1; k <= 10; ++k)
-        tabs.append(QTextOption::Tab(21 * k * pixelsPerPoint, QTextOption::LeftTab));
-    option.setTabs(tabs);
-    Memo1->document()->setDefaultTextOption(option);
-    // 3. The text, the caret at its start.
     Memo1->setPlainText(DisplayText(memoPad_.MemoText()));
+    SetTabStops(Memo1, EvenTabStops(21, 10));
     Memo1->moveCursor(QTextCursor::Start);
     // 4. The private box shows the flag.
     cbPrivate->setChecked(memoPad_.IsPrivate());

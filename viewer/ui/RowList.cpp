@@ -37,10 +37,16 @@ RowList::RowList(QWidget* parent) : QListView(parent), model_(new RowListModel(t
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                emit currentRowChanged(current.isValid() ? current.row() : -1);
+                if (!gainingFocus_) emit currentRowChanged(current.isValid() ? current.row() : -1);
             });
     connect(this, &QListView::clicked, this,
             [this](const QModelIndex& index) { emit rowClicked(index.row()); });
+}
+
+void RowList::focusInEvent(QFocusEvent* event) {
+    gainingFocus_ = true;
+    QListView::focusInEvent(event);
+    gainingFocus_ = false;
 }
 
 void RowList::SetRows(std::vector<ListRow> rows) {

@@ -54,12 +54,19 @@ class RowList : public QListView {
     QRect RowRect(int row) const;
 
   signals:
+    /// The current row changed: by the mouse, a key, a rebuild or setCurrentRow. Not when the
+    /// view makes a row current on its own as it gains the focus without one: that row is not
+    /// selected, and nothing the user chose.
     void currentRowChanged(int row);
     /// A mouse click on a row.
     void rowClicked(int row);
 
+  protected:
+    void focusInEvent(QFocusEvent* event) override;
+
   private:
     RowListModel* model_;
+    bool gainingFocus_ = false;
 };
 
 }  // namespace lodestar
