@@ -1,5 +1,6 @@
-// The window: building the memo list for 10,000 memos and painting its visible rows, and the
-// time from process start to the first paint of the window on the sample data.
+// The window: building the memo list for 10,000 memos and painting its visible rows (a rebuild
+// and the first build after a load), and the time from process start to the first paint of the
+// window on the sample data.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -82,6 +83,31 @@ void BM_MemoListBuildAndPaint(benchmark::State& state) {
     state.counters["rows"] = viewer.MemoView().ListBox1->count();
 }
 BENCHMARK(BM_MemoListBuildAndPaint)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->ArgNames({"memos", "alpha"})
+    ->Unit(benchmark::kMillisecond);
+
+// The memo page's part of a reload (the category box refilled, the list built with new sort
+// keys for every title) and a paint: the first build after the memo pad was read.
+void BM_MemoListReloadAndPaint(benchmark::State& state) {
+    MemoFolder folder(static_cast<int>(state.range(0)), state.range(1) != 0);
+    TfMemViewer viewer(QStringList{QString::fromStdString(folder.settings)}, false);
+    if (!viewer.FormCreate()) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    viewer.show();
+    QCoreApplication::processEvents();
+    QImage target(viewer.MemoView().ListBox1->viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        viewer.MemoView().Reload();
+        viewer.MemoView().ListBox1->viewport()->render(&target);
+        benchmark::DoNotOptimize(target.bits());
+    }
+    state.counters["rows"] = viewer.MemoView().ListBox1->count();
+}
+BENCHMARK(BM_MemoListReloadAndPaint)
     ->Args({10000, 0})
     ->Args({10000, 1})
     ->ArgNames({"memos", "alpha"})

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <ctime>
 
 #include "viewer/ui/MemViewer.h"
@@ -66,8 +67,18 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments().mid(1);
     lodestar::TfMemViewer window(arguments, tray);
     if (!window.FormCreate()) return 0;
-    // The preferences dialog, created once and kept hidden until the window opens it.
-    lodestar::Preferences preferences(window);
+    // The preferences dialog, created once and kept hidden until the window opens it. It is
+    // made right after the window's first paint, so that the window shows sooner; no input can
+    // reach the window before that paint.
+    std::unique_ptr<lodestar::Preferences> preferences;
+    QObject::connect(
+        &window, &lodestar::TfMemViewer::firstPainted, &app,
+        [&] {
+            QTimer::singleShot(0, &window, [&] {
+                if (!preferences) preferences = std::make_unique<lodestar::Preferences>(window);
+            });
+        },
+        Qt::SingleShotConnection);
 
     const QByteArray firstPaint = qgetenv("LODESTAR_FIRST_PAINT");
     if (!firstPaint.isEmpty()) {

@@ -79,6 +79,7 @@ class TestMemoPage : public QObject {
     void listRows_data();
     void listRows();
     void numbering();
+    void alphabeticalAfterReload();
     void categoryBoxSelection_data();
     void categoryBoxSelection();
     void rowColours_data();
@@ -225,6 +226,23 @@ void TestMemoPage::numbering() {
     QCOMPARE(list->itemText(6), QString(" 7. Note 7"));
     QCOMPARE(list->itemText(9), QString("10. Note 10"));
     QCOMPARE(list->itemText(99), QString("100. Note 100"));
+}
+
+// The alphabetical list keeps its titles' sort keys between rebuilds; a reload with other
+// titles at the same places orders by the new ones.
+void TestMemoPage::alphabeticalAfterReload() {
+    fixtures::MemoPadBuilder before;
+    before.Memo(1, "cherry", 0).Memo(2, "apple", 0).Memo(3, "Banana", 0);
+    auto s = Start({{{"MEMOPAD", "Category"}, "1"}, {{"MEMOPAD", "AlphaMemos"}, "1"}}, before);
+    RowList* list = s->viewer->MemoView().ListBox1;
+    QCOMPARE(Titles(list), (QStringList{"apple", "Banana", "cherry"}));
+    s->viewer->NoFilter1Click();  // a rebuild on the kept keys
+    QCOMPARE(Titles(list), (QStringList{"apple", "Banana", "cherry"}));
+    fixtures::MemoPadBuilder after;
+    after.Memo(1, "apricot", 0).Memo(2, "zucchini", 0).Memo(3, "Mango", 0);
+    s->data.WriteFiles(after);
+    s->viewer->LoadAllFiles();
+    QCOMPARE(Titles(list), (QStringList{"apricot", "Mango", "zucchini"}));
 }
 
 void TestMemoPage::categoryBoxSelection_data() {

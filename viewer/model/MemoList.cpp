@@ -1,7 +1,7 @@
 #include "viewer/model/MemoList.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "common/Text.h"
 #include "datafiles/MemoPad.h"
@@ -31,9 +31,14 @@ std::string CleanTitle(std::string_view title) {
 }
 
 std::string FormatRowNumber(int number) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%2.0f", static_cast<double>(number));
-    return buf;
+    // What "%2.0f" makes of a whole number, without the floating-point formatter: at least two
+    // places, a blank in front of a single digit.
+    char buf[16];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, number);
+    (void)ec;  // an int always fits
+    std::string text(buf, end);
+    if (text.size() < 2) text.insert(0, 2 - text.size(), ' ');
+    return text;
 }
 
 bool MemoIsListed(const MemoFacts& memo, const MemoListRules& rules) {
@@ -56,8 +61,15 @@ std::vector<MemoRow> BuildMemoRows(int count, const std::function<MemoFacts(int)
         RowCompare cmp = compare ? compare : [](const MemoRow& a, const MemoRow& b) {
             return CompareTextAscii(a.title, b.title);
         };
-        std::stable_sort(rows.begin(), rows.end(),
-                         [&](const MemoRow& a, const MemoRow& b) { return cmp(a, b) < 0; });
+        // Sorting the positions moves four bytes where a row would move two strings.
+        std::vector<unsigned> order(rows.size());
+        for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<unsigned>(k);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](unsigned a, unsigned b) { return cmp(rows[a], rows[b]) < 0; });
+        std::vector<MemoRow> sorted;
+        sorted.reserve(rows.size());
+        for (unsigned k : order) sorted.push_back(std::move(rows[k]));
+        rows = std::move(sorted);
     }
     for (size_t k = 0; k < rows.size(); ++k)
         rows[k].text = FormatRowNumber(static_cast<int>(k) + 1) + ". " + rows[k].title;

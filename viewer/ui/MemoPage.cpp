@@ -128,6 +128,8 @@ void MemoPage::WriteSettings(Settings& settings) const {
 }
 
 void MemoPage::Reload() {
+    // The titles are new: so are their sort keys.
+    titleKeys_.clear();
     ViewerPage::Reload();
     cbPrivate->hide();
 }
@@ -197,18 +199,20 @@ void MemoPage::BuildMemoList(int category) {
     const ViewState& view = host_.View();
     const auto& memos = memoPad_.Memos();
     // The system locale's order, without regard to case (case-folded, as not every collation
-    // backend folds case itself); each title's key is made once.
-    QCollator collator(QLocale::system());
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    titleKeys_.assign(view.AlphaMemos ? memos.size() : 0, std::nullopt);
+    // backend folds case itself). Each title's key is made once per load of the memo pad and
+    // kept for the rebuilds that follow (categories, filter, preferences).
+    if (view.AlphaMemos && !collator_) {
+        collator_.emplace(QLocale::system());
+        collator_->setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    if (titleKeys_.size() != memos.size()) titleKeys_.assign(memos.size(), std::nullopt);
     auto key = [&](const MemoRow& row) -> const QCollatorSortKey& {
         auto& slot = titleKeys_[static_cast<size_t>(row.index)];
-        if (!slot) slot = collator.sortKey(RecordText(row.title).toCaseFolded());
+        if (!slot) slot = collator_->sortKey(RecordText(row.title).toCaseFolded());
         return *slot;
     };
     RowCompare compare = [&](const MemoRow& a, const MemoRow& b) { return key(a).compare(key(b)); };
     std::vector<MemoRow> rows = MemoListRows(memoPad_, category, CatCombo->count() - 1, view, compare);
-    titleKeys_.clear();
     std::vector<ListRow> listRows;
     listRows.reserve(rows.size());
     for (MemoRow& row : rows) listRows.push_back(ListRow{std::move(row.text), row.index});

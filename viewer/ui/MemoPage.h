@@ -90,7 +90,9 @@ class MemoPage : public QObject, public ViewerPage {
     bool building_ = false;  // the list is being rebuilt: selection changes open nothing
     QAbstractItemDelegate* plainDelegate_ = nullptr;
     OwnerDrawDelegate* memoDelegate_ = nullptr;
-    // Sort keys of the memo titles by memo index, made as the alphabetical list needs them.
+    // The system locale's collation, made when the alphabetical list first needs it, and the
+    // sort keys of the memo titles by memo index, made as that list needs them, until a reload.
+    std::optional<QCollator> collator_;
     std::vector<std::optional<QCollatorSortKey>> titleKeys_;
 };
 
