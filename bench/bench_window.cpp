@@ -63,9 +63,10 @@ struct MemoFolder {
     }
 };
 
-// BuildMemoList for "All" (every memo but the deleted ones), then a paint of the list's visible
-// rows into an image, as a repaint of the shown window does.
-void BM_MemoListBuildAndPaint(benchmark::State& state) {
+// The memo page of the shown window on a MemoFolder; each iteration runs `build`, then paints
+// the list's visible rows into an image, as a repaint of the shown window does.
+template <typename Build>
+void MemoListBenchmark(benchmark::State& state, Build build) {
     MemoFolder folder(static_cast<int>(state.range(0)), state.range(1) != 0);
     TfMemViewer viewer(QStringList{QString::fromStdString(folder.settings)}, false);
     if (!viewer.FormCreate()) {
@@ -74,13 +75,19 @@ void BM_MemoListBuildAndPaint(benchmark::State& state) {
     }
     viewer.show();
     QCoreApplication::processEvents();
-    QImage target(viewer.MemoView().ListBox1->viewport()->size(), QImage::Format_RGB32);
+    MemoPage& page = viewer.MemoView();
+    QImage target(page.ListBox1->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
-        viewer.MemoView().BuildMemoList(viewer.MemoView().MemoCategory);
-        viewer.MemoView().ListBox1->viewport()->render(&target);
+        build(page);
+        page.ListBox1->viewport()->render(&target);
         benchmark::DoNotOptimize(target.bits());
     }
-    state.counters["rows"] = viewer.MemoView().ListBox1->count();
+    state.counters["rows"] = page.ListBox1->count();
+}
+
+// BuildMemoList for "All" (every memo but the deleted ones), as a filter change rebuilds it.
+void BM_MemoListBuildAndPaint(benchmark::State& state) {
+    MemoListBenchmark(state, [](MemoPage& page) { page.BuildMemoList(page.MemoCategory); });
 }
 BENCHMARK(BM_MemoListBuildAndPaint)
     ->Args({10000, 0})
@@ -89,23 +96,9 @@ BENCHMARK(BM_MemoListBuildAndPaint)
     ->Unit(benchmark::kMillisecond);
 
 // The memo page's part of a reload (the category box refilled, the list built with new sort
-// keys for every title) and a paint: the first build after the memo pad was read.
+// keys for every title): the first build after the memo pad was read.
 void BM_MemoListReloadAndPaint(benchmark::State& state) {
-    MemoFolder folder(static_cast<int>(state.range(0)), state.range(1) != 0);
-    TfMemViewer viewer(QStringList{QString::fromStdString(folder.settings)}, false);
-    if (!viewer.FormCreate()) {
-        state.SkipWithError("start-up failed");
-        return;
-    }
-    viewer.show();
-    QCoreApplication::processEvents();
-    QImage target(viewer.MemoView().ListBox1->viewport()->size(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        viewer.MemoView().Reload();
-        viewer.MemoView().ListBox1->viewport()->render(&target);
-        benchmark::DoNotOptimize(target.bits());
-    }
-    state.counters["rows"] = viewer.MemoView().ListBox1->count();
+    MemoListBenchmark(state, [](MemoPage& page) { page.Reload(); });
 }
 BENCHMARK(BM_MemoListReloadAndPaint)
     ->Args({10000, 0})

@@ -201,11 +201,13 @@ void MemoPage::BuildMemoList(int category) {
     // The system locale's order, without regard to case (case-folded, as not every collation
     // backend folds case itself). Each title's key is made once per load of the memo pad and
     // kept for the rebuilds that follow (categories, filter, preferences).
-    if (view.AlphaMemos && !collator_) {
-        collator_.emplace(QLocale::system());
-        collator_->setCaseSensitivity(Qt::CaseInsensitive);
+    if (view.AlphaMemos) {
+        if (!collator_) {
+            collator_.emplace(QLocale::system());
+            collator_->setCaseSensitivity(Qt::CaseInsensitive);
+        }
+        if (titleKeys_.size() != memos.size()) titleKeys_.assign(memos.size(), std::nullopt);
     }
-    if (titleKeys_.size() != memos.size()) titleKeys_.assign(memos.size(), std::nullopt);
     auto key = [&](const MemoRow& row) -> const QCollatorSortKey& {
         auto& slot = titleKeys_[static_cast<size_t>(row.index)];
         if (!slot) slot = collator_->sortKey(RecordText(row.title).toCaseFolded());
