@@ -1,7 +1,11 @@
 #include "common/CodePage.h"
 
+#include <iconv.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <optional>
 #include <string>
 
 namespace lodestar {
@@ -30,6 +34,46 @@ TEST(CodePage, Cp1252ToUtf8) {
         EXPECT_EQ(Cp1252ToUtf8(c.bytes), c.utf8);
         EXPECT_EQ(Utf8ToCp1252(c.utf8), c.bytes);
     }
+}
+
+// The C library's converter as the reference; nothing when it has no mapping.
+std::optional<std::string> Iconv(const char* to, const char* from, const std::string& in) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "no converter from " << from << " to " << to;
+        return std::nullopt;
+    }
+    std::string out(16, '\0');
+    std::string input = in;
+    char* inPtr = input.data();
+    char* outPtr = out.data();
+    size_t inLeft = input.size(), outLeft = out.size();
+    size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (done == static_cast<size_t>(-1)) return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+TEST(CodePage, EveryByteOf0x80To0x9FAgreesWithTheCLibrary) {
+    int assigned = 0;
+    for (int b = 0x80; b <= 0x9F; ++b) {
+        SCOPED_TRACE(b);
+        const std::string byte(1, static_cast<char>(b));
+        auto reference = Iconv("UTF-8", "CP1252", byte);
+        if (!reference) {
+            // Unassigned: the C1 control of the same value, and back.
+            const std::string c1 = {static_cast<char>(0xC2), static_cast<char>(b)};
+            EXPECT_EQ(Cp1252ToUtf8(byte), c1);
+            EXPECT_EQ(Utf8ToCp1252(c1), byte);
+            continue;
+        }
+        ++assigned;
+        EXPECT_EQ(Cp1252ToUtf8(byte), *reference);
+        EXPECT_EQ(Utf8ToCp1252(*reference), Iconv("CP1252", "UTF-8", *reference).value_or("?"));
+        EXPECT_EQ(Utf8ToCp1252(*reference), byte);
+    }
+    EXPECT_EQ(assigned, 27);
 }
 
 TEST(CodePage, EveryByteSurvivesTheRoundTrip) {

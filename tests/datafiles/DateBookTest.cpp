@@ -212,6 +212,43 @@ TEST_F(DateBookTest, IndexesHoldEveryRecordSortedByDay) {
               (std::vector<DayIndexEntry>{{day(7), 2}, {day(7), 3}, {day(9), 2}}));
 }
 
+TEST_F(DateBookTest, IndexesKeepFileOrderOfManyRecordsOnOneDay) {
+    // More records on one day than a sort handles by insertion (16): only a stable sort keeps
+    // each day's run in file order. Two days interleave, so the sort has work to do.
+    const int day5 = DayNumber(EncodeDate(2001, 3, 5)), day6 = day5 + 1;
+    DateBookBuilder b;
+    std::vector<DayIndexEntry> starts5, starts6, exceptions7;
+    for (int i = 0; i < 40; ++i) {
+        int d = i % 2 == 0 ? 6 : 5;
+        auto e = Event(UtcSeconds(2001, 3, d, 23 - i % 20), UtcSeconds(2001, 3, d, 23));
+        e.repeat.exceptions = {UtcSeconds(2001, 3, 7, i % 24)};
+        b.Event(e);
+        (d == 5 ? starts5 : starts6).push_back({d == 5 ? day5 : day6, i});
+        exceptions7.push_back({day5 + 2, i});
+    }
+    auto book = Load(b);
+    auto all = starts5;
+    all.insert(all.end(), starts6.begin(), starts6.end());
+    EXPECT_EQ(book.StartDayIndex(), all);
+    EXPECT_EQ(book.ExceptionIndex(), exceptions7);
+}
+
+TEST_F(DateBookTest, StatusDecidesDeleted) {
+    struct Case {
+        std::int32_t status;
+        bool deleted;
+    } cases[] = {{0, false},  {1, false},   {4, true},    {8, false},    {128, true},
+                 {129, true}, {130, false}, {260, false}, {-128, false}, {132, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        auto e = Event(UtcSeconds(2001, 3, 5, 9), UtcSeconds(2001, 3, 5, 10));
+        e.status = c.status;
+        auto book = Load(DateBookBuilder().Event(e));
+        book.SetEntryIndex(0);
+        EXPECT_EQ(book.IsDeleted(), c.deleted);
+    }
+}
+
 TEST_F(DateBookTest, MatchesFindString) {
     struct Case {
         const char* find;

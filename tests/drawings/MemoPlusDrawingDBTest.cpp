@@ -141,10 +141,11 @@ TEST(MemoPlusDrawingDB, AlignmentRule) {
         {"byte 4 is 7: read from one byte later, the id from bytes 1 to 4",
          shifted,
          {{"1", {std::to_string(0x107), "moved", "1", ""}}}},
-        {"byte 5 is 2: read from one byte later",
-         std::string(1, '\x05') + fixtures::Be32(0x00000002) + '\0' + '\1' + std::string(8, 'x') +
+        // Byte 4 is 0 here, so only the byte-5 rule can move the record.
+        {"byte 5 is 2 and byte 4 is 0: read from one byte later",
+         std::string(1, '\x05') + fixtures::Be32(0x00000300) + '\x02' + '\1' + std::string(8, 'x') +
              "two" + '\0' + FilledDrawing(0),
-         {{"1", {std::to_string(id(std::string("\x00\x00\x00\x02", 4))), "two", "1", ""}}}},
+         {{"1", {std::to_string(id(std::string("\x00\x00\x03\x00", 4))), "two", "1", ""}}}},
         {"byte 5 is 1 and byte 4 is 0: read where it is",
          fixtures::Be32(77) + '\0' + '\1' + std::string(8, '\0') + "plain" + '\0' +
              FilledDrawing(0),

@@ -173,10 +173,18 @@ TEST(Password, ADamagedHashIsNeverRight) {
     EXPECT_FALSE(CheckPassword(stored, "Lake"));
 }
 
-TEST(Password, WipeSecretEmptiesTheText) {
-    std::string secret = "Route to the Lake";
+TEST(Password, WipeSecretOverwritesTheWholeBuffer) {
+    // A short value in a buffer that once held a longer one: every byte the buffer holds is
+    // zero afterwards, not only the current length, and the buffer is the same one.
+    std::string secret(64, 'L');
+    secret = "Route to the Lake";
+    const char* buffer = secret.data();
+    const size_t capacity = secret.capacity();
+    ASSERT_GE(capacity, 64u);
     WipeSecret(secret);
     EXPECT_TRUE(secret.empty());
+    ASSERT_EQ(secret.data(), buffer);
+    EXPECT_EQ(std::string_view(buffer, capacity), std::string(capacity, '\0'));
 }
 
 }  // namespace

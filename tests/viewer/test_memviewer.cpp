@@ -373,26 +373,34 @@ enum class Answer { Ok, Cancel, Escape, CloseBox };
 Q_DECLARE_METATYPE(Answer)
 
 void TestMemViewer::passwordGate_data() {
+    QTest::addColumn<bool>("currentForm");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("right, same case") << "SeCret7" << Answer::Ok << true;
-    QTest::newRow("right, blanks around it") << "  SeCret7 " << Answer::Ok << true;
-    QTest::newRow("one letter in the other case") << "Secret7" << Answer::Ok << false;
-    QTest::newRow("empty entry") << "" << Answer::Ok << false;
-    QTest::newRow("right entry, Cancel") << "SeCret7" << Answer::Cancel << false;
-    QTest::newRow("Escape") << "SeCret7" << Answer::Escape << false;
-    QTest::newRow("close box") << "SeCret7" << Answer::CloseBox << false;
+    QTest::newRow("right, same case") << false << "SeCret7" << Answer::Ok << true;
+    QTest::newRow("right, blanks around it") << false << "  SeCret7 " << Answer::Ok << true;
+    QTest::newRow("one letter in the other case") << false << "Secret7" << Answer::Ok << false;
+    QTest::newRow("empty entry") << false << "" << Answer::Ok << false;
+    QTest::newRow("right entry, Cancel") << false << "SeCret7" << Answer::Cancel << false;
+    QTest::newRow("Escape") << false << "SeCret7" << Answer::Escape << false;
+    QTest::newRow("close box") << false << "SeCret7" << Answer::CloseBox << false;
+    // A letter beyond ASCII: the current form hashes the UTF-8 text, which the code-page
+    // conversion of the legacy form would change.
+    QTest::newRow("current form, right") << true << "SeCr\u00e9t7" << Answer::Ok << true;
+    QTest::newRow("current form, wrong") << true << "SeCret7" << Answer::Ok << false;
 }
 
 void TestMemViewer::passwordGate() {
+    QFETCH(bool, currentForm);
     QFETCH(QString, entry);
     QFETCH(Answer, answer);
     QFETCH(bool, accepted);
     DataFolder data;
     data.WriteFiles(ThreeMemos());
-    data.WriteSettings({{{"SETTINGS", "Password"}, LegacyForm("SeCret7")},
-                        {{"SETTINGS", "ActivePage"}, "MemoPad"}});
+    const std::string stored = currentForm ? MakeStoredPassword("SeCr\xC3\xA9t7")  // UTF-8
+                                           : LegacyForm("SeCret7");
+    data.WriteSettings(
+        {{{"SETTINGS", "Password"}, stored}, {{"SETTINGS", "ActivePage"}, "MemoPad"}});
     const QByteArray before = data.SettingsBytes();
     bool dialogShown = false;
     QTimer::singleShot(0, [&] {
@@ -403,7 +411,13 @@ void TestMemViewer::passwordGate() {
         QCOMPARE(dialog->Label1->text(), QString("Enter password:"));
         QCOMPARE(dialog->Password->echoMode(), QLineEdit::Password);
         QCOMPARE(dialog->size(), QSize(233, 93));
-        QTest::keyClicks(dialog->Password, entry);
+        // Key clicks carry ASCII only; a letter beyond it is typed as an input method would.
+        bool ascii =
+            std::all_of(entry.begin(), entry.end(), [](QChar c) { return c.unicode() < 128; });
+        if (ascii)
+            QTest::keyClicks(dialog->Password, entry);
+        else
+            dialog->Password->insert(entry);
         switch (answer) {
             case Answer::Ok:
                 QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
@@ -429,6 +443,9 @@ void TestMemViewer::passwordGate() {
     }
     if (!accepted) {
         QCOMPARE(data.SettingsBytes(), before);
+    } else if (currentForm) {
+        // Nothing to rewrite: the current form with the current limits.
+        QCOMPARE(IniFile(data.Settings()).ReadString("SETTINGS", "Password", ""), stored);
     } else {
         QVERIFY(data.SettingsBytes() != before);
         // The right entry stored the password anew in the current form.

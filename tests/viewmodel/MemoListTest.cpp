@@ -104,6 +104,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 4}}),
     [](const testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
 
+TEST(MemoList, ManyEqualTitlesKeepFileOrder) {
+    // More equal keys than a sort handles by insertion (16), so only a stable sort keeps them
+    // in file order; the letter case differs, the keys do not.
+    const char* const titles[] = {"b", "A", "B", "a"};
+    const int count = 48;
+    auto rows = BuildMemoRows(
+        count, [&](int i) { return MemoFacts{titles[i % 4], 0, false, false, false}; },
+        MemoListRules{3, 3, true, true, 0, true});
+    std::vector<int> got, expected;
+    for (const MemoRow& r : rows) got.push_back(r.index);
+    for (int i = 1; i < count; i += 2) expected.push_back(i);  // "A" and "a"
+    for (int i = 0; i < count; i += 2) expected.push_back(i);  // "b" and "B"
+    EXPECT_EQ(got, expected);
+}
+
 TEST(MemoList, ListTextColourRule) {
     struct Case {
         bool deleted, matches;
