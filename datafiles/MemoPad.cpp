@@ -77,7 +77,8 @@ void TPMemoPad::Load(std::string image) {
 
             TPMemo memo;
             memo.RecordId = ByteReader::I32At(fixed, 4);
-            memo.IsDeleted = IsDeletedLowByte(ByteReader::I32At(fixed, 12));
+            memo.Status = ByteReader::I32At(fixed, 12);
+            memo.IsDeleted = IsDeletedLowByte(memo.Status);
             memo.IsPrivate = (ByteReader::I32At(tail, 4) & 0xFF) == 1;
             memo.Category = CategoryPositionOf(positions, ByteReader::I32At(tail, 12));
             memo.Text = text;

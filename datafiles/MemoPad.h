@@ -18,6 +18,7 @@ struct TPMemo {
     bool IsPrivate = false;
     bool IsDeleted = false;
     std::int32_t RecordId = 0;  ///< links the memo to its drawing
+    std::int32_t Status = 0;    ///< the status value as stored (field 2)
     std::string_view Text;
 };
 

@@ -8,6 +8,7 @@
 #include "common/Convert.h"
 #include "common/IsoDate.h"
 #include "datafiles/DateBook.h"
+#include "tools/Moment.h"
 #include "tools/dump/Dump.h"
 
 namespace lodestar::dump {
@@ -26,22 +27,10 @@ Json Number(std::optional<int> value) {
     return *value;
 }
 
-// "YYYY-MM-DD", optionally followed by "THH:MM:SS".
-std::optional<DateTime> ParseMoment(const std::string& text, bool withTime) {
-    int y, mo, d, h = 0, mi = 0, s = 0, used = 0;
-    int fields = withTime ? std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h,
-                                        &mi, &s, &used)
-                          : std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &used);
-    if (fields != (withTime ? 6 : 3) || static_cast<size_t>(used) != text.size()) return {};
-    if (text.size() != (withTime ? 19u : 10u) || !IsValidDate(y, mo, d)) return {};
-    if (h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return {};
-    return EncodeDate(y, mo, d) + EncodeTime(h, mi, s);
-}
-
 DateTime DayOption(const ParsedArgs& parsed, const char* name, const std::string* fallback) {
     const std::string* text = parsed.Option(name);
     if (!text) text = fallback;
-    auto day = ParseMoment(*text, false);
+    auto day = tools::ParseMoment(*text, false);
     if (!day) throw UsageError{std::string(name) + " needs a date YYYY-MM-DD, not " + *text};
     return *day;
 }
@@ -116,7 +105,7 @@ int DumpDateBook(const std::vector<std::string>& args) {
         if (*to - *from > 100000) throw UsageError{"--from to --to spans more than 100000 days"};
     }
     if (const std::string* now = parsed.Option("--now")) {
-        auto moment = ParseMoment(*now, true);
+        auto moment = tools::ParseMoment(*now, true);
         if (!moment) throw UsageError{"--now needs YYYY-MM-DDTHH:MM:SS, not " + *now};
         SetClock([m = *moment] { return m; });
     }

@@ -1,0 +1,397 @@
+#include "handheld/DesktopConversion.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "common/Convert.h"
+#include "common/Text.h"
+#include "datafiles/AddressBook.h"
+#include "datafiles/DateBook.h"
+#include "datafiles/DesktopFile.h"
+#include "datafiles/MemoPad.h"
+#include "datafiles/ToDoList.h"
+#include "handheld/HandheldRecords.h"
+
+namespace lodestar {
+
+namespace {
+
+constexpr size_t kNameLimit = 15;
+constexpr size_t kShortTextLimit = 255;
+constexpr size_t kLongTextLimit = 4096;
+constexpr int kLastDay = 47848;              // 2031-12-31
+constexpr std::int32_t kNoDueSeconds = 1924992000;  // 2031-01-01, the desktop's no-date threshold
+
+bool IsArchivedStatus(std::int32_t status) {
+    return status == 128 || status == 129;
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+/// How a text fared on its way into the handheld's rules.
+struct TextFate {
+    bool cutAtZero = false;
+    bool cutAtLimit = false;
+};
+
+/// Appends a desktop text as the handheld keeps it: up to its first zero byte, every CR LF and
+/// every lone CR as LF, at most `limit` bytes; every other byte unchanged.
+TextFate AppendHandheldText(std::string& out, std::string_view text, size_t limit) {
+    TextFate fate;
+    if (const void* zero = std::memchr(text.data(), '\0', text.size())) {
+        text = text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
+        fate.cutAtZero = true;
+    }
+    size_t start = out.size();
+    if (std::memchr(text.data(), '\r', text.size()) == nullptr) {
+        out.append(text.substr(0, limit));
+    } else {
+        out.reserve(start + text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\r') {
+                out.push_back(text[i]);
+            } else {
+                out.push_back('\n');
+                if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            }
+        }
+        if (out.size() - start > limit) {
+            fate.cutAtLimit = true;
+            out.resize(start + limit);
+        }
+        return fate;
+    }
+    fate.cutAtLimit = text.size() > limit;
+    return fate;
+}
+
+/// Local seconds since 1970 of a date-time number the date book reader made from whole seconds.
+[[maybe_unused]] std::int64_t LocalSeconds(DateTime local) {
+    return std::llround((local - kUnixEpochDay) * kSecondsPerDay);
+}
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+int DayOfSeconds(std::int64_t seconds) {
+    return static_cast<int>(FloorDiv(seconds, 86400) + static_cast<std::int64_t>(kUnixEpochDay));
+}
+
+/// Where a record goes in the order the handheld's applications rely on.
+struct SortKey {
+    std::int64_t first = 0;
+    std::int64_t second = 0;
+    std::string text1, text2;
+};
+
+struct Pending {
+    int record = 0;
+    std::int32_t id = 0;
+    bool deleted = false;
+    std::uint8_t attributes = 0;
+    std::uint32_t uniqueId = 0;
+    SortKey key;
+    std::string data;
+};
+
+// Collects the records of one conversion and makes the database of them.
+class Assembler {
+  public:
+    Assembler(HandheldKind kind, const ConversionOptions& options, Conversion& out)
+        : kind_(kind), options_(options), out_(out) {}
+
+    /// The category table from the file's header; `sorted` as the reader sorts its list.
+    void BuildCategories(std::string_view image, bool sorted);
+    const CategoryTable& Categories() const { return table_; }
+    std::uint8_t SlotOf(int position) const {
+        return position >= 0 && static_cast<size_t>(position) < slotOfPosition_.size()
+                   ? slotOfPosition_[static_cast<size_t>(position)]
+                   : 0;
+    }
+
+    /// Starts a record; null when it is not written (deleted without --deleted).
+    Pending* Begin(int record, std::int32_t id, bool deleted, bool archived, bool secret,
+                   int position) {
+        note_ = {record, id, false, {}};
+        if (deleted && !options_.deleted) return nullptr;
+        Pending& p = pending_.emplace_back();
+        p.record = record;
+        p.id = id;
+        p.deleted = deleted;
+        if (deleted)
+            p.attributes = kRecordDelete | (archived ? kRecordArchive : 0);
+        else
+            p.attributes = SlotOf(position);
+        if (secret) p.attributes |= kRecordSecret;
+        return &p;
+    }
+    /// Drops the record begun last (a loss already reported).
+    void Drop() { pending_.pop_back(); }
+
+    void Change(std::string what) { Note(false, std::move(what)); }
+    void Loss(std::string what) { Note(true, std::move(what)); }
+
+    /// A text of the record begun last, appended with its string's zero byte.
+    void Text(std::string& out, std::string_view text, size_t limit, const char* what) {
+        TextFate fate = AppendHandheldText(out, text, limit);
+        out.push_back('\0');
+        if (fate.cutAtZero) Loss(std::string(what) + " cut at a zero byte");
+        if (fate.cutAtLimit) Loss(std::string(what) + " longer than " + IntToText(limit) +
+                                  " bytes, cut");
+    }
+    std::string Text(std::string_view text, size_t limit, const char* what) {
+        std::string out;
+        Text(out, text, limit, what);
+        out.pop_back();
+        return out;
+    }
+
+    /// Unique ids, record order and the header; the application-info block as given.
+    void Finish(const HandheldAppInfo& info);
+
+  private:
+    void Note(bool loss, std::string what) {
+        ConversionNote n = note_;
+        n.loss = loss;
+        n.what = std::move(what);
+        out_.notes.push_back(std::move(n));
+    }
+    void AssignUniqueIds();
+
+    HandheldKind kind_;
+    const ConversionOptions& options_;
+    Conversion& out_;
+    CategoryTable table_;
+    std::vector<std::uint8_t> slotOfPosition_;
+    std::vector<Pending> pending_;
+    ConversionNote note_;
+};
+
+void Assembler::BuildCategories(std::string_view image, bool sorted) {
+    FileHeader file;
+    try {
+        ByteReader in(image);
+        file = ReadFileHeader(in, /*sort=*/false);
+    } catch (const TruncatedData&) {
+        file = FileHeader{};
+        file.categories = {"Unfiled"};
+    }
+    FileHeader seen = file;
+    if (sorted) SortCategoryList(seen.categories, seen.positions);
+
+    note_ = {};
+    const size_t n = file.categories.size();
+    std::vector<int> keyAt(n, -1);  // file position -> the key the reader gave it
+    for (size_t key = 0; key < file.positions.size(); ++key)
+        if (file.positions[key] > 0) keyAt[static_cast<size_t>(file.positions[key])] = static_cast<int>(key);
+
+    std::array<int, 17> slotOfKey;
+    slotOfKey.fill(0);
+    std::array<bool, kCategorySlots> used{};
+    used[0] = true;
+    for (size_t p = 1; p < n; ++p) {
+        int key = keyAt[p];
+        if (key >= 1 && key < static_cast<int>(kCategorySlots)) {
+            slotOfKey[static_cast<size_t>(key)] = key;
+            used[static_cast<size_t>(key)] = true;
+        }
+    }
+    table_.names[0] = "Unfiled";
+    for (size_t p = 1; p < n; ++p) {
+        const std::string& name = file.categories[p];
+        int key = keyAt[p];
+        if (key < 0) {
+            Loss("category " + Quoted(name) +
+                 " left out: no record can be in it (its index has no place or a later category "
+                 "has it)");
+            continue;
+        }
+        int slot = slotOfKey[static_cast<size_t>(key)];
+        if (slot == 0) {
+            auto free = std::find(used.begin(), used.end(), false);
+            if (free == used.end()) {
+                Loss("category " + Quoted(name) +
+                     " left out: all 15 categories are taken; its records go to Unfiled");
+                continue;
+            }
+            *free = true;
+            slot = static_cast<int>(free - used.begin());
+            slotOfKey[static_cast<size_t>(key)] = slot;
+        }
+        table_.names[static_cast<size_t>(slot)] =
+            Text(name, kNameLimit, ("category name " + Quoted(name)).c_str());
+    }
+    for (size_t i = 0; i < kCategorySlots; ++i) {
+        table_.ids[i] = static_cast<std::uint8_t>(i);
+        if (!table_.names[i].empty()) table_.renamed |= static_cast<std::uint16_t>(1u << i);
+    }
+    table_.lastUniqueId = kCategorySlots - 1;
+
+    slotOfPosition_.assign(seen.categories.size(), 0);
+    for (size_t key = 0; key < seen.positions.size(); ++key) {
+        int position = seen.positions[key];
+        if (position > 0) slotOfPosition_[static_cast<size_t>(position)] =
+                              static_cast<std::uint8_t>(slotOfKey[key]);
+    }
+}
+
+void Assembler::AssignUniqueIds() {
+    // Kept ids first, in desktop order; a record id taken already or out of range gets a new one.
+    std::vector<bool> taken(kLargestUniqueId + 1, false);
+    std::uint32_t highest = 0;
+    std::vector<Pending*> fresh;
+    for (auto& p : pending_) {
+        auto id = static_cast<std::uint32_t>(p.id);
+        if (p.id >= 1 && id <= kLargestUniqueId && !taken[id]) {
+            taken[id] = true;
+            p.uniqueId = id;
+            highest = std::max(highest, id);
+        } else {
+            fresh.push_back(&p);
+        }
+    }
+    std::uint32_t next = highest + 1;
+    std::uint32_t low = 1;  // once the numbers above run out, the lowest unused ones
+    for (Pending* p : fresh) {
+        if (next > kLargestUniqueId) {
+            while (taken[low]) ++low;
+            next = low;
+        }
+        taken[next] = true;
+        p->uniqueId = next++;
+    }
+}
+
+void Assembler::Finish(const HandheldAppInfo& info) {
+    AssignUniqueIds();
+    auto before = [](const Pending& a, const Pending& b) {
+        if (a.deleted != b.deleted) return b.deleted;
+        if (a.key.first != b.key.first) return a.key.first < b.key.first;
+        if (a.key.second != b.key.second) return a.key.second < b.key.second;
+        if (int c = CompareTextAscii(a.key.text1, b.key.text1); c != 0) return c < 0;
+        return CompareTextAscii(a.key.text2, b.key.text2) < 0;
+    };
+    if (kind_ != HandheldKind::Memos || options_.deleted)
+        std::stable_sort(pending_.begin(), pending_.end(), before);
+    if (pending_.size() > kMostRecords) {
+        for (size_t i = kMostRecords; i < pending_.size(); ++i) {
+            note_ = {pending_[i].record, pending_[i].id, false, {}};
+            Loss("left out: a database holds at most 65535 records");
+        }
+        pending_.resize(kMostRecords);
+    }
+
+    const HandheldKindInfo& k = InfoOf(kind_);
+    HandheldDatabase& db = out_.db;
+    db.name = std::string(k.name);
+    db.attributes = kDatabaseBackup;
+    db.version = 0;
+    db.created = db.modified = options_.now;
+    db.type = std::string(kDataType);
+    db.creator = std::string(k.creator);
+    HandheldAppInfo withTable = info;
+    withTable.categories = table_;
+    db.appInfo = EncodeAppInfo(kind_, withTable);
+    db.records.reserve(pending_.size());
+    std::uint32_t highest = 0;
+    for (auto& p : pending_) {
+        highest = std::max(highest, p.uniqueId);
+        db.records.push_back({p.attributes, p.uniqueId, std::move(p.data)});
+    }
+    db.uniqueIdSeed = db.records.empty() ? 0 : highest + 1;
+    std::stable_sort(out_.notes.begin(), out_.notes.end(),
+                     [](const ConversionNote& a, const ConversionNote& b) { return a.record < b.record; });
+}
+
+// --- memo pad -------------------------------------------------------------------------------
+
+void ConvertMemos(std::string_view image, Assembler& a, Conversion& out) {
+    TPMemoPad pad;
+    pad.LoadFromBuffer(image);
+    out.truncated = pad.Truncated();
+    a.BuildCategories(image, /*sorted=*/true);
+    const auto& memos = pad.Memos();
+    for (size_t i = 0; i < memos.size(); ++i) {
+        const TPMemo& m = memos[i].second;
+        Pending* p = a.Begin(static_cast<int>(i) + 1, m.RecordId, m.IsDeleted,
+                             IsArchivedStatus(m.Status & 0xFF), m.IsPrivate, m.Category);
+        if (!p) continue;
+        p->data.reserve(m.Text.size() + 1);
+        a.Text(p->data, m.Text, kLongTextLimit, "memo text");
+    }
+    a.Finish({});
+}
+
+// --- to-do list -----------------------------------------------------------------------------
+
+std::int32_t IntValue(const RecordStore& records, size_t record, int value) {
+    return TryStrToInt(records.Value(record, static_cast<size_t>(value))).value_or(0);
+}
+
+void ConvertToDos(std::string_view image, Assembler& a, Conversion& out) {
+    TPToDoList list;
+    list.LoadFromBuffer(image);
+    out.truncated = list.Truncated();
+    a.BuildCategories(image, /*sorted=*/true);
+    const RecordStore& records = list.Records();
+    for (size_t i = 0; i < list.Count(); ++i) {
+        list.SetEntryIndex(static_cast<int>(i));
+        std::int32_t status = IntValue(records, i, TPToDoList::kStatus);
+        int position = IntValue(records, i, TPToDoList::kCategory);
+        Pending* p = a.Begin(static_cast<int>(i) + 1, IntValue(records, i, TPToDoList::kRecordId),
+                             list.IsDeleted(), IsArchivedStatus(status), list.IsPrivate(), position);
+        if (!p) continue;
+        HandheldToDo todo;
+        std::int32_t due = IntValue(records, i, TPToDoList::kDueDate);
+        if (due < kNoDueSeconds) {
+            auto packed = PackDay(DayOfSeconds(due));
+            if (packed)
+                todo.due = *packed;
+            else
+                a.Loss("due date before 1904, written without one");
+        }
+        todo.completed = list.IsCompleted();
+        int priority = IntValue(records, i, TPToDoList::kPriority) & 0xFF;
+        todo.priority = static_cast<std::uint8_t>(std::clamp(priority, 1, 5));
+        if (todo.priority != priority)
+            a.Change("priority " + IntToText(priority) + " written as " + IntToText(todo.priority));
+        todo.description = a.Text(list.Description(), kShortTextLimit, "description");
+        todo.note = a.Text(list.Note(), kLongTextLimit, "note");
+        AppendToDo(p->data, todo);
+        p->key.first = todo.due;
+        p->key.second = todo.priority;
+        p->key.text1 = a.Categories().names[p->attributes & kRecordCategoryMask];
+    }
+    HandheldAppInfo info;
+    a.Finish(info);
+}
+
+}  // namespace
+
+bool Conversion::Lossy() const {
+    return std::any_of(notes.begin(), notes.end(), [](const ConversionNote& n) { return n.loss; });
+}
+
+Conversion ConvertDesktopFile(HandheldKind kind, std::string_view image,
+                              const ConversionOptions& options) {
+    Conversion out;
+    Assembler a(kind, options, out);
+    switch (kind) {
+        case HandheldKind::Memos:
+            ConvertMemos(image, a, out);
+            break;
+        case HandheldKind::ToDos:
+            ConvertToDos(image, a, out);
+            break;
+        case HandheldKind::Addresses:
+        case HandheldKind::DateBook:
+            throw LodestarError("not yet");
+    }
+    return out;
+}
+
+}  // namespace lodestar

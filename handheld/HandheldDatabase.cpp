@@ -1,0 +1,123 @@
+#include "handheld/HandheldDatabase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/DateTime.h"
+#include "common/Text.h"
+#include "drawings/BigEndianReader.h"
+#include "handheld/BigEndianWriter.h"
+
+namespace lodestar {
+
+namespace {
+constexpr size_t kNameBytes = 32;
+constexpr size_t kGapBytes = 2;
+
+std::uint32_t U32At(std::string_view block, size_t offset) {
+    return static_cast<std::uint32_t>(BigEndianReader::I32At(block, offset));
+}
+std::uint16_t U16At(std::string_view block, size_t offset) {
+    return static_cast<std::uint16_t>((BigEndianReader::Byte(block, offset) << 8) |
+                                      BigEndianReader::Byte(block, offset + 1));
+}
+// Four characters, as stored (missing ones as zeros).
+void PutCode(std::string& out, std::string_view code) {
+    std::string four(code.substr(0, 4));
+    PutFixed(out, four, 4);
+}
+}  // namespace
+
+std::string WriteHandheldDatabase(const HandheldDatabase& db) {
+    const size_t n = db.records.size();
+    size_t dataStart = kHeaderBytes + kRecordEntryBytes * n + kGapBytes;
+    size_t total = dataStart + db.appInfo.size() + db.sortInfo.size();
+    for (const auto& r : db.records) total += r.data.size();
+
+    std::string out;
+    out.reserve(total);
+    PutFixed(out, std::string_view(db.name).substr(0, kNameBytes - 1), kNameBytes);
+    PutU16(out, db.attributes);
+    PutU16(out, db.version);
+    PutU32(out, db.created);
+    PutU32(out, db.modified);
+    PutU32(out, db.backedUp);
+    PutU32(out, db.modificationNumber);
+    size_t offset = dataStart;
+    PutU32(out, db.appInfo.empty() ? 0 : static_cast<std::uint32_t>(offset));
+    offset += db.appInfo.size();
+    PutU32(out, db.sortInfo.empty() ? 0 : static_cast<std::uint32_t>(offset));
+    offset += db.sortInfo.size();
+    PutCode(out, db.type);
+    PutCode(out, db.creator);
+    PutU32(out, db.uniqueIdSeed);
+    PutU32(out, 0);  // no chained record list
+    PutU16(out, static_cast<std::uint32_t>(n));
+    for (const auto& r : db.records) {
+        PutU32(out, static_cast<std::uint32_t>(offset));
+        PutU8(out, r.attributes);
+        PutU24(out, r.uniqueId);
+        offset += r.data.size();
+    }
+    out.append(kGapBytes, '\0');
+    out.append(db.appInfo);
+    out.append(db.sortInfo);
+    for (const auto& r : db.records) out.append(r.data);
+    return out;
+}
+
+HandheldDatabase ReadHandheldDatabase(std::string_view image) {
+    if (image.size() < kHeaderBytes) throw NotHandheldDatabase("shorter than a database header");
+    HandheldDatabase db;
+    std::string_view head = image.substr(0, kHeaderBytes);
+    db.name = std::string(UpToZero(head.substr(0, kNameBytes)));
+    db.attributes = U16At(head, 0x20);
+    db.version = U16At(head, 0x22);
+    db.created = U32At(head, 0x24);
+    db.modified = U32At(head, 0x28);
+    db.backedUp = U32At(head, 0x2C);
+    db.modificationNumber = U32At(head, 0x30);
+    const std::uint32_t appInfoAt = U32At(head, 0x34);
+    const std::uint32_t sortInfoAt = U32At(head, 0x38);
+    db.type = std::string(head.substr(0x3C, 4));
+    db.creator = std::string(head.substr(0x40, 4));
+    db.uniqueIdSeed = U32At(head, 0x44);
+    if (U32At(head, 0x48) != 0) throw NotHandheldDatabase("a chained second record list");
+    const size_t n = U16At(head, 0x4C);
+
+    const size_t listEnd = kHeaderBytes + kRecordEntryBytes * n;
+    if (listEnd > image.size()) throw NotHandheldDatabase("the record list runs past the end");
+    std::vector<size_t> starts(n);
+    db.records.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        std::string_view entry = image.substr(kHeaderBytes + kRecordEntryBytes * i, kRecordEntryBytes);
+        starts[i] = U32At(entry, 0);
+        db.records[i].attributes = BigEndianReader::Byte(entry, 4);
+        db.records[i].uniqueId = U32At(entry, 4) & kLargestUniqueId;
+        if (starts[i] < listEnd || starts[i] > image.size() || (i > 0 && starts[i] < starts[i - 1]))
+            throw NotHandheldDatabase("record " + std::to_string(i) + " lies outside its place");
+    }
+    const size_t recordsStart = n > 0 ? starts[0] : image.size();
+    // Each block ends where the next one begins.
+    auto block = [&](std::uint32_t at, std::uint32_t next, const char* what) -> std::string {
+        if (at == 0) return {};
+        size_t end = next != 0 && next > at ? next : recordsStart;
+        if (at < listEnd || at > end || end > image.size())
+            throw NotHandheldDatabase(std::string("the ") + what + " block lies outside its place");
+        return std::string(image.substr(at, end - at));
+    };
+    db.appInfo = block(appInfoAt, sortInfoAt, "application-info");
+    db.sortInfo = block(sortInfoAt, 0, "sort-info");
+    for (size_t i = 0; i < n; ++i) {
+        size_t end = i + 1 < n ? starts[i + 1] : image.size();
+        db.records[i].data = std::string(image.substr(starts[i], end - starts[i]));
+    }
+    return db;
+}
+
+std::uint32_t HandheldSeconds(double localDateTime) {
+    double seconds = std::round((localDateTime - EncodeDate(1904, 1, 1)) * kSecondsPerDay);
+    return static_cast<std::uint32_t>(std::clamp(seconds, 0.0, 4294967295.0));
+}
+
+}  // namespace lodestar

@@ -1,0 +1,71 @@
+#pragma once
+// The container of the handheld's own database files: a 78-byte header, a list of 8-byte record
+// entries, the application-info block and the records back to back. Integers are big-endian;
+// no block carries its length, each ends where the next begins.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Errors.h"
+
+namespace lodestar {
+
+/// Record attribute bits (the byte before each 24-bit unique id).
+inline constexpr std::uint8_t kRecordDelete = 0x80;
+inline constexpr std::uint8_t kRecordDirty = 0x40;
+inline constexpr std::uint8_t kRecordBusy = 0x20;
+inline constexpr std::uint8_t kRecordSecret = 0x10;
+/// Low four bits: the category slot of a live record; 0x08 "archive" of a deleted one.
+inline constexpr std::uint8_t kRecordCategoryMask = 0x0F;
+inline constexpr std::uint8_t kRecordArchive = 0x08;
+
+/// Database attribute bit: back this database up on every synchronisation.
+inline constexpr std::uint16_t kDatabaseBackup = 0x0008;
+
+inline constexpr std::uint32_t kLargestUniqueId = 0xFFFFFF;
+inline constexpr size_t kMostRecords = 65535;
+inline constexpr size_t kHeaderBytes = 78;
+inline constexpr size_t kRecordEntryBytes = 8;
+
+struct HandheldRecord {
+    std::uint8_t attributes = 0;
+    std::uint32_t uniqueId = 0;  ///< 24 bits
+    std::string data;
+};
+
+struct HandheldDatabase {
+    std::string name;  ///< at most 31 bytes
+    std::uint16_t attributes = 0;
+    std::uint16_t version = 0;
+    std::uint32_t created = 0;  ///< seconds since 1904-01-01 00:00, local
+    std::uint32_t modified = 0;
+    std::uint32_t backedUp = 0;  ///< 0: never
+    std::uint32_t modificationNumber = 0;
+    std::string type;     ///< four characters
+    std::string creator;  ///< four characters
+    std::uint32_t uniqueIdSeed = 0;
+    std::string appInfo;  ///< empty: no application-info block
+    std::string sortInfo;  ///< empty: no sort-info block
+    std::vector<HandheldRecord> records;
+};
+
+/// A file that is not a database this reader follows: the message says why.
+class NotHandheldDatabase : public LodestarError {
+  public:
+    using LodestarError::LodestarError;
+};
+
+/// The file image: header, record list, two zero bytes, the blocks and the records in order.
+std::string WriteHandheldDatabase(const HandheldDatabase& db);
+
+/// Reads a file image. Block boundaries come from the offsets, the gap after the record list may
+/// have any length. Raises NotHandheldDatabase for a file shorter than its header or record list,
+/// a chained second record list, or offsets that point outside the file or backwards.
+HandheldDatabase ReadHandheldDatabase(std::string_view image);
+
+/// Seconds since 1904-01-01 00:00 of a local date-time number, clamped to the 32-bit range.
+std::uint32_t HandheldSeconds(double localDateTime);
+
+}  // namespace lodestar
