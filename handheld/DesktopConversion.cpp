@@ -22,7 +22,7 @@ namespace {
 constexpr size_t kNameLimit = 15;
 constexpr size_t kShortTextLimit = 255;
 constexpr size_t kLongTextLimit = 4096;
-constexpr int kLastDay = 47848;              // 2031-12-31
+constexpr int kLastDay = 47848;                     // 2031-12-31
 constexpr std::int32_t kNoDueSeconds = 1924992000;  // 2031-01-01, the desktop's no-date threshold
 
 bool IsArchivedStatus(std::int32_t status) {
@@ -140,8 +140,8 @@ class Assembler {
         TextFate fate = AppendHandheldText(out, text, limit);
         out.push_back('\0');
         if (fate.cutAtZero) Loss(std::string(what) + " cut at a zero byte");
-        if (fate.cutAtLimit) Loss(std::string(what) + " longer than " + IntToText(limit) +
-                                  " bytes, cut");
+        if (fate.cutAtLimit)
+            Loss(std::string(what) + " longer than " + IntToText(limit) + " bytes, cut");
     }
     std::string Text(std::string_view text, size_t limit, const char* what) {
         std::string out;
@@ -187,7 +187,8 @@ void Assembler::BuildCategories(std::string_view image, bool sorted) {
     const size_t n = file.categories.size();
     std::vector<int> keyAt(n, -1);  // file position -> the key the reader gave it
     for (size_t key = 0; key < file.positions.size(); ++key)
-        if (file.positions[key] > 0) keyAt[static_cast<size_t>(file.positions[key])] = static_cast<int>(key);
+        if (file.positions[key] > 0)
+            keyAt[static_cast<size_t>(file.positions[key])] = static_cast<int>(key);
 
     std::array<int, 17> slotOfKey;
     slotOfKey.fill(0);
@@ -234,8 +235,9 @@ void Assembler::BuildCategories(std::string_view image, bool sorted) {
     slotOfPosition_.assign(seen.categories.size(), 0);
     for (size_t key = 0; key < seen.positions.size(); ++key) {
         int position = seen.positions[key];
-        if (position > 0) slotOfPosition_[static_cast<size_t>(position)] =
-                              static_cast<std::uint8_t>(slotOfKey[key]);
+        if (position > 0)
+            slotOfPosition_[static_cast<size_t>(position)] =
+                static_cast<std::uint8_t>(slotOfKey[key]);
     }
 }
 
@@ -303,8 +305,9 @@ void Assembler::Finish(const HandheldAppInfo& info) {
         db.records.push_back({p.attributes, p.uniqueId, std::move(p.data)});
     }
     db.uniqueIdSeed = db.records.empty() ? 0 : highest + 1;
-    std::stable_sort(out_.notes.begin(), out_.notes.end(),
-                     [](const ConversionNote& a, const ConversionNote& b) { return a.record < b.record; });
+    std::stable_sort(
+        out_.notes.begin(), out_.notes.end(),
+        [](const ConversionNote& a, const ConversionNote& b) { return a.record < b.record; });
 }
 
 // --- memo pad -------------------------------------------------------------------------------
@@ -342,8 +345,9 @@ void ConvertToDos(std::string_view image, Assembler& a, Conversion& out) {
         list.SetEntryIndex(static_cast<int>(i));
         std::int32_t status = IntValue(records, i, TPToDoList::kStatus);
         int position = IntValue(records, i, TPToDoList::kCategory);
-        Pending* p = a.Begin(static_cast<int>(i) + 1, IntValue(records, i, TPToDoList::kRecordId),
-                             list.IsDeleted(), IsArchivedStatus(status), list.IsPrivate(), position);
+        Pending* p =
+            a.Begin(static_cast<int>(i) + 1, IntValue(records, i, TPToDoList::kRecordId),
+                    list.IsDeleted(), IsArchivedStatus(status), list.IsPrivate(), position);
         if (!p) continue;
         HandheldToDo todo;
         std::int32_t due = IntValue(records, i, TPToDoList::kDueDate);
@@ -370,6 +374,85 @@ void ConvertToDos(std::string_view image, Assembler& a, Conversion& out) {
     a.Finish(info);
 }
 
+// --- address book ---------------------------------------------------------------------------
+
+void ConvertAddresses(std::string_view image, Assembler& a, Conversion& out) {
+    TPAddressBook book;
+    book.LoadFromBuffer(image);
+    out.truncated = book.Truncated();
+    a.BuildCategories(image, /*sorted=*/true);
+
+    HandheldAppInfo info;
+    for (size_t j = 0; j < kAddressLabels; ++j)
+        info.labels[j] = std::string(DefaultAddressLabels()[j]);
+    info.country = kUnitedStates;
+    for (int k = 1; k <= 4; ++k) {
+        const std::string& label = book.CustomLabel(k);
+        std::string written = a.Text(label, kNameLimit, ("custom label " + Quoted(label)).c_str());
+        if (written.empty()) continue;
+        info.labels[kAddrCustom1 + static_cast<size_t>(k) - 1] = std::move(written);
+        info.renamedLabels |= 1u << (kAddrCustom1 + static_cast<size_t>(k) - 1);
+    }
+
+    const RecordStore& records = book.Records();
+    // Desktop value index of each handheld field.
+    static constexpr int kSourceOf[kAddressFields] = {TPAddressBook::kLastName,
+                                                      TPAddressBook::kFirstName,
+                                                      TPAddressBook::kCompany,
+                                                      TPAddressBook::kPhone1LabelId + 1,
+                                                      TPAddressBook::kPhone1LabelId + 3,
+                                                      TPAddressBook::kPhone1LabelId + 5,
+                                                      TPAddressBook::kPhone1LabelId + 7,
+                                                      TPAddressBook::kPhone1LabelId + 9,
+                                                      TPAddressBook::kAddress,
+                                                      TPAddressBook::kCity,
+                                                      TPAddressBook::kState,
+                                                      TPAddressBook::kZip,
+                                                      TPAddressBook::kCountry,
+                                                      TPAddressBook::kTitle,
+                                                      TPAddressBook::kCustom1,
+                                                      TPAddressBook::kCustom1 + 1,
+                                                      TPAddressBook::kCustom1 + 2,
+                                                      TPAddressBook::kCustom1 + 3,
+                                                      TPAddressBook::kNote};
+    static constexpr const char* kFieldNames[kAddressFields] = {
+        "last name", "first name", "company",  "phone 1",  "phone 2", "phone 3", "phone 4",
+        "phone 5",   "address",    "city",     "state",    "zip",     "country", "title",
+        "custom 1",  "custom 2",   "custom 3", "custom 4", "note"};
+    for (size_t i = 0; i < book.Count(); ++i) {
+        book.SetEntryIndex(static_cast<int>(i));
+        std::int32_t status = IntValue(records, i, TPAddressBook::kStatus);
+        Pending* p = a.Begin(static_cast<int>(i) + 1,
+                             IntValue(records, i, TPAddressBook::kRecordId), book.IsDeleted(),
+                             IsArchivedStatus(status), book.IsPrivate(), book.CategoryPosition());
+        if (!p) continue;
+        HandheldAddress address;
+        for (size_t f = 0; f < kAddressFields; ++f) {
+            std::string_view value = records.Value(i, static_cast<size_t>(kSourceOf[f]));
+            size_t limit = f == kAddrNote ? kLongTextLimit : kShortTextLimit;
+            std::string text = a.Text(value, limit, kFieldNames[f]);
+            if (!text.empty()) address.fields[f] = std::move(text);
+        }
+        for (int k = 1; k <= 5; ++k) {
+            int id = book.PhoneLabelId(k);
+            if (id < 0 || id > 7) {
+                a.Change("phone " + IntToText(k) + " label " + IntToText(id) + " written as Other");
+                id = 3;
+            }
+            address.phoneLabels[static_cast<size_t>(k) - 1] = static_cast<std::uint8_t>(id);
+        }
+        int shown = IntValue(records, i, TPAddressBook::kDisplayedPhone);
+        address.displayedPhone =
+            shown >= 1 && shown <= 5 ? static_cast<std::uint8_t>(shown - 1) : 0;
+        AppendAddress(p->data, address);
+        const auto& last = address.fields[kAddrLastName];
+        const auto& company = address.fields[kAddrCompany];
+        p->key.text1 = last ? *last : company.value_or("");
+        p->key.text2 = address.fields[kAddrFirstName].value_or("");
+    }
+    a.Finish(info);
+}
+
 }  // namespace
 
 bool Conversion::Lossy() const {
@@ -388,8 +471,10 @@ Conversion ConvertDesktopFile(HandheldKind kind, std::string_view image,
             ConvertToDos(image, a, out);
             break;
         case HandheldKind::Addresses:
+            ConvertAddresses(image, a, out);
+            break;
         case HandheldKind::DateBook:
-            throw LodestarError("not yet");
+            throw LodestarError("date book conversion is not available yet");
     }
     return out;
 }

@@ -90,7 +90,8 @@ HandheldDatabase ReadHandheldDatabase(std::string_view image) {
     std::vector<size_t> starts(n);
     db.records.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        std::string_view entry = image.substr(kHeaderBytes + kRecordEntryBytes * i, kRecordEntryBytes);
+        std::string_view entry =
+            image.substr(kHeaderBytes + kRecordEntryBytes * i, kRecordEntryBytes);
         starts[i] = U32At(entry, 0);
         db.records[i].attributes = BigEndianReader::Byte(entry, 4);
         db.records[i].uniqueId = U32At(entry, 4) & kLargestUniqueId;

@@ -46,7 +46,7 @@ struct HandheldDatabase {
     std::string type;     ///< four characters
     std::string creator;  ///< four characters
     std::uint32_t uniqueIdSeed = 0;
-    std::string appInfo;  ///< empty: no application-info block
+    std::string appInfo;   ///< empty: no application-info block
     std::string sortInfo;  ///< empty: no sort-info block
     std::vector<HandheldRecord> records;
 };

@@ -25,7 +25,10 @@ MemoRecord Memo(std::int32_t id, std::string text, std::int32_t category = 0) {
 
 TEST(ConvertMemos, EveryRecordReadsBackAsItsSource) {
     MemoPadBuilder file;
-    file.Category(2, "Personal").Category(1, "Business").Category(0, "Ideas").Category(16, "Travel");
+    file.Category(2, "Personal")
+        .Category(1, "Business")
+        .Category(0, "Ideas")
+        .Category(16, "Travel");
     std::vector<MemoRecord> memos = {
         Memo(11, "Groceries\r\nmilk\teggs\r", 2),
         Memo(12, "Caf\xE9 \x80 5\x95", 1),
@@ -141,7 +144,8 @@ TEST(ConvertMemos, LimitsAreReportedAsLosses) {
     EXPECT_EQ(r.CategoryOf(1), "A name of twent");
     EXPECT_EQ(r.Slot(2), 0);  // index 0's category found no slot
     EXPECT_EQ(r.appInfo.categories.names[3], "Later three");
-    EXPECT_EQ(r.NotesOf(1), std::vector<std::string>{"lost: memo text longer than 4096 bytes, cut"});
+    EXPECT_EQ(r.NotesOf(1),
+              std::vector<std::string>{"lost: memo text longer than 4096 bytes, cut"});
     EXPECT_EQ(r.NotesOf(2), std::vector<std::string>{"lost: memo text cut at a zero byte"});
     EXPECT_TRUE(r.NotesOf(3).empty());
     auto file0 = r.NotesOf(0);

@@ -110,11 +110,11 @@ TEST(ConvertToDos, LimitsChangesAndLosses) {
     EXPECT_EQ(cut.note.size(), 4096u);
     EXPECT_EQ(DecodeToDo(r.Records()[2].data).priority, 5);
     EXPECT_EQ(r.Records()[3].attributes, kRecordDelete | kRecordArchive);
-    EXPECT_EQ(r.NotesOf(1), (std::vector<std::string>{
-                                "lost: due date before 1904, written without one",
-                                "changed: priority 0 written as 1",
-                                "lost: description longer than 255 bytes, cut",
-                                "lost: note longer than 4096 bytes, cut"}));
+    EXPECT_EQ(r.NotesOf(1),
+              (std::vector<std::string>{"lost: due date before 1904, written without one",
+                                        "changed: priority 0 written as 1",
+                                        "lost: description longer than 255 bytes, cut",
+                                        "lost: note longer than 4096 bytes, cut"}));
     EXPECT_EQ(r.NotesOf(2), std::vector<std::string>{"changed: priority 9 written as 5"});
     EXPECT_TRUE(r.NotesOf(3).empty());  // the low byte is what the viewer shows
 }

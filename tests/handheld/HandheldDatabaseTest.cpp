@@ -13,7 +13,8 @@ namespace {
 using namespace std::string_literals;
 
 std::uint32_t U32(const std::string& s, size_t at) {
-    return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
+    return (std::uint32_t(std::uint8_t(s[at])) << 24) |
+           (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
            (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint8_t(s[at + 3]);
 }
 void SetU32(std::string& s, size_t at, std::uint32_t v) {
@@ -30,7 +31,8 @@ HandheldDatabase Sample() {
     db.creator = "memo";
     db.uniqueIdSeed = 0xABCDEF + 1;
     db.appInfo = std::string(282, '\x01');
-    db.records = {{kRecordSecret | 3, 7, "one\0"s}, {kRecordDelete | kRecordArchive, 0xABCDEF, "\0"s},
+    db.records = {{kRecordSecret | 3, 7, "one\0"s},
+                  {kRecordDelete | kRecordArchive, 0xABCDEF, "\0"s},
                   {0, 9, "three\0"s}};
     return db;
 }

@@ -23,8 +23,8 @@ TEST(PackedDate, PacksTheHandheldsRange) {
         int day;
         std::optional<std::uint16_t> packed;
     } cases[] = {
-        {Day(2021, 2, 17), 0xEA51},       {Day(2004, 3, 15), 0xC86F},
-        {Day(1904, 1, 1), 0x0021},        {Day(2031, 12, 31), 0xFF9F},
+        {Day(2021, 2, 17), 0xEA51},        {Day(2004, 3, 15), 0xC86F},
+        {Day(1904, 1, 1), 0x0021},         {Day(2031, 12, 31), 0xFF9F},
         {Day(1903, 12, 31), std::nullopt}, {Day(2032, 1, 1), std::nullopt},
     };
     for (const auto& c : cases) {
@@ -136,8 +136,10 @@ TEST(HandheldAppInfo, CategoryTableBytes) {
     struct Case {
         HandheldKind kind;
         size_t size;
-    } sizes[] = {{HandheldKind::Memos, 282}, {HandheldKind::ToDos, 282},
-                 {HandheldKind::DateBook, 280}, {HandheldKind::Addresses, 638}};
+    } sizes[] = {{HandheldKind::Memos, 282},
+                 {HandheldKind::ToDos, 282},
+                 {HandheldKind::DateBook, 280},
+                 {HandheldKind::Addresses, 638}};
     for (const auto& c : sizes) {
         EXPECT_EQ(EncodeAppInfo(c.kind, info).size(), c.size);
         EXPECT_EQ(InfoOf(c.kind).appInfoBytes, c.size);

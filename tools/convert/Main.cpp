@@ -117,8 +117,9 @@ int Run(const Arguments& a) {
     Conversion c = ConvertDesktopFile(a.kind->kind, image, options);
     Report(a.input, c);
     if (a.strict && c.Lossy()) {
-        std::cerr << "lodestar-convert: " << a.input << ": not converted: data would be lost (--strict); "
-                  << a.output << " is not written\n";
+        std::cerr << "lodestar-convert: " << a.input
+                  << ": not converted: data would be lost (--strict); " << a.output
+                  << " is not written\n";
         return 1;
     }
     if (!ReplaceFileAtomically(a.output, WriteHandheldDatabase(c.db))) throw WriteError(a.output);

@@ -63,8 +63,8 @@ Json ToDoJson(std::string_view data) {
 
 Json AddressJson(std::string_view data) {
     static constexpr const char* kNames[kAddressFields] = {
-        "lastName", "firstName", "company", "phone1",  "phone2",  "phone3",  "phone4",
-        "phone5",   "address",   "city",    "state",   "zip",     "country", "title",
+        "lastName", "firstName", "company", "phone1",  "phone2", "phone3",  "phone4",
+        "phone5",   "address",   "city",    "state",   "zip",    "country", "title",
         "custom1",  "custom2",   "custom3", "custom4", "note"};
     HandheldAddress a = DecodeAddress(data);
     Json fields = Json::object();
@@ -82,8 +82,8 @@ Json EventJson(std::string_view data) {
     Json out = {{"date", PackedDate(e.date)},
                 {"start", TimeOfDay(e.startHour, e.startMinute)},
                 {"end", TimeOfDay(e.endHour, e.endMinute)}};
-    out["alarm"] = e.alarm ? Json{{"advance", e.alarm->advance}, {"unit", e.alarm->unit}}
-                           : Json(nullptr);
+    out["alarm"] =
+        e.alarm ? Json{{"advance", e.alarm->advance}, {"unit", e.alarm->unit}} : Json(nullptr);
     if (e.repeat) {
         out["repeat"] = {{"type", e.repeat->type},
                          {"end", PackedDate(e.repeat->end)},
@@ -147,8 +147,9 @@ Json AppInfoJson(HandheldKind kind, const HandheldAppInfo& info, Json& doc) {
     Json categories = Json::array();
     for (size_t i = 0; i < kCategorySlots; ++i) {
         if (info.categories.names[i].empty()) continue;
-        categories.push_back(
-            {{"slot", i}, {"name", Text(info.categories.names[i])}, {"id", info.categories.ids[i]}});
+        categories.push_back({{"slot", i},
+                              {"name", Text(info.categories.names[i])},
+                              {"id", info.categories.ids[i]}});
     }
     doc["categories"] = std::move(categories);
     doc["lastCategoryId"] = info.categories.lastUniqueId;
@@ -191,7 +192,8 @@ int Run(const std::vector<std::string>& args) {
     auto kind = KindOf(db.type, db.creator);
     if (!kind)
         throw LodestarError(file + ": not a memo, address, to-do or date book database (type " +
-                            Text(db.type).get<std::string>() + ", creator " + Text(db.creator).get<std::string>() + ")");
+                            Text(db.type).get<std::string>() + ", creator " +
+                            Text(db.creator).get<std::string>() + ")");
 
     Json doc = {{"file", file},
                 {"name", Text(db.name)},
