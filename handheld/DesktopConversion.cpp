@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <tuple>
 
 #include "common/Convert.h"
 #include "common/Text.h"
@@ -71,7 +73,7 @@ TextFate AppendHandheldText(std::string& out, std::string_view text, size_t limi
 }
 
 /// Local seconds since 1970 of a date-time number the date book reader made from whole seconds.
-[[maybe_unused]] std::int64_t LocalSeconds(DateTime local) {
+std::int64_t LocalSeconds(DateTime local) {
     return std::llround((local - kUnixEpochDay) * kSecondsPerDay);
 }
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -453,6 +455,184 @@ void ConvertAddresses(std::string_view image, Assembler& a, Conversion& out) {
     a.Finish(info);
 }
 
+// --- date book ------------------------------------------------------------------------------
+
+std::string IsoDay(int day) {
+    DateParts d = DecodeDate(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
+}
+
+const char* UnitName(int unit) {
+    static constexpr const char* kUnits[] = {"minutes", "hours", "days"};
+    return kUnits[unit];
+}
+
+/// Hour and minute of local seconds; the seconds are dropped.
+std::pair<std::uint8_t, std::uint8_t> TimeOf(std::int64_t local) {
+    std::int64_t r = local - FloorDiv(local, 86400) * 86400;
+    return {static_cast<std::uint8_t>(r / 3600), static_cast<std::uint8_t>(r % 3600 / 60)};
+}
+
+HandheldAlarm AlarmOf(const TPDateBook& book, Assembler& a) {
+    std::int64_t advance = book.AlarmAdvance();
+    int unit = book.AlarmUnit();
+    if (unit < 0 || unit > 2) {
+        a.Change("alarm unit " + IntToText(unit) + " taken as minutes");
+        unit = 0;
+    }
+    if (advance < 0) {
+        a.Change("alarm advance " + IntToText(advance) + " written as 0");
+        advance = 0;
+    }
+    // The handheld counts at most 99 units: a larger advance moves to the next unit when it
+    // divides exactly.
+    const std::int64_t original = advance;
+    const int originalUnit = unit;
+    while (advance > 99 && unit < 2) {
+        const int step = unit == 0 ? 60 : 24;
+        if (advance % step != 0) break;
+        advance /= step;
+        ++unit;
+    }
+    if (advance > 99) {
+        a.Change("alarm " + IntToText(original) + " " + UnitName(originalUnit) +
+                 " before written as 99 " + UnitName(unit));
+        advance = 99;
+    }
+    return HandheldAlarm{static_cast<std::int8_t>(advance), static_cast<std::uint8_t>(unit)};
+}
+
+/// The repeat block of a repeating event; none when the viewer would never show the rule.
+std::optional<HandheldRepeat> RepeatOf(const TPDateBook& book, int type, int day,
+                                       std::uint16_t date, Assembler& a) {
+    HandheldRepeat r;
+    r.type = static_cast<std::uint8_t>(type);
+    int interval = book.RepeatInterval() & 0xFF;
+    if (interval == 0 || interval > 99) {
+        int written = interval == 0 ? 1 : 99;
+        a.Change("repeat interval " + IntToText(interval) + " written as " + IntToText(written));
+        interval = written;
+    }
+    r.frequency = static_cast<std::uint8_t>(interval);
+    int endDay = DayOfSeconds(LocalSeconds(book.RepeatEnd()));
+    if (endDay > kLastDay) {
+        r.end = kNoPackedDate;  // beyond what the handheld can date: no end
+    } else if (endDay < day) {
+        a.Change("repeat end " + IsoDay(endDay) + " before the event's date, written as that date");
+        r.end = date;
+    } else {
+        r.end = *PackDay(endDay);
+    }
+    const int weekday = DayOfWeek(day) - 1;  // 0 Sunday
+    switch (type) {
+        case kRepeatWeekly: {
+            int mask = book.RepeatDayValue() & 0x7F;
+            if (mask == 0) {
+                a.Change("weekly repeat on no day, written as on the event's weekday");
+                mask = 1 << weekday;
+            }
+            r.repeatOn = static_cast<std::uint8_t>(mask);
+            break;
+        }
+        case kRepeatMonthlyByWeekday: {
+            int onDay = book.RepeatDayValue(), week = book.RepeatWeekValue();
+            if (onDay < 0 || onDay > 6 || week < 0 || week > 4) {
+                a.Loss("left out: its monthly repeat on weekday " + IntToText(onDay) + " of week " +
+                       IntToText(week) + " never occurs");
+                return std::nullopt;
+            }
+            r.repeatOn = static_cast<std::uint8_t>(week * 7 + onDay);
+            break;
+        }
+        default:
+            r.repeatOn = 0;  // daily, monthly by date and yearly take all from the event's date
+            break;
+    }
+    return r;
+}
+
+void ConvertEvents(std::string_view image, Assembler& a, Conversion& out) {
+    TPDateBook book;
+    book.LoadFromBuffer(image);
+    out.truncated = book.Truncated();
+    a.BuildCategories(image, /*sorted=*/false);
+    const RecordStore& records = book.Records();
+    const size_t count = static_cast<size_t>(book.RecordCount());
+    std::vector<std::vector<int>> exceptionDays(count);
+    for (const auto& e : book.ExceptionIndex())
+        exceptionDays[static_cast<size_t>(e.record)].push_back(e.day);
+
+    for (size_t i = 0; i < count; ++i) {
+        book.SetEntryIndex(static_cast<int>(i));
+        std::int32_t status = IntValue(records, i, TPDateBook::kStatus);
+        Pending* p = a.Begin(static_cast<int>(i) + 1, IntValue(records, i, TPDateBook::kRecordId),
+                             book.IsDeleted(), IsArchivedStatus(status), book.IsPrivate(),
+                             IntValue(records, i, TPDateBook::kCategory));
+        if (!p) continue;
+        try {
+            HandheldEvent e;
+            const std::int64_t start = LocalSeconds(book.StartDateTime());
+            const int day = DayOfSeconds(start);
+            auto date = PackDay(day);
+            if (!date) {
+                a.Loss("left out: its date " + IsoDay(day) + " is outside 1904 to 2031");
+                a.Drop();
+                continue;
+            }
+            e.date = *date;
+            if (!book.IsUntimed()) {
+                std::tie(e.startHour, e.startMinute) = TimeOf(start);
+                const std::int64_t end = LocalSeconds(book.EndDateTime());
+                if (DayOfSeconds(end) > day) {
+                    a.Change("end on a later day, written as 23:59");
+                    e.endHour = 23;
+                    e.endMinute = 59;
+                } else if (end < start) {
+                    a.Change("end before the start, written as the start time");
+                    e.endHour = e.startHour;
+                    e.endMinute = e.startMinute;
+                } else {
+                    std::tie(e.endHour, e.endMinute) = TimeOf(end);
+                }
+            }
+            if (book.AlarmSet()) e.alarm = AlarmOf(book, a);
+            const int type = book.RepeatType();
+            if (type >= kRepeatDaily && type <= kRepeatYearly) {
+                e.repeat = RepeatOf(book, type, day, e.date, a);
+                if (!e.repeat) {
+                    a.Drop();
+                    continue;
+                }
+                std::vector<std::uint16_t> days;
+                for (int d : exceptionDays[i]) {
+                    if (auto packed = PackDay(d))
+                        days.push_back(*packed);
+                    else
+                        a.Loss("exception on " + IsoDay(d) + " left out: outside 1904 to 2031");
+                }
+                std::sort(days.begin(), days.end());
+                days.erase(std::unique(days.begin(), days.end()), days.end());
+                if (!days.empty()) e.exceptions = std::move(days);
+            }
+            e.description = a.Text(book.Description(), kShortTextLimit, "description");
+            std::string note = a.Text(book.Note(), kLongTextLimit, "note");
+            if (!note.empty()) e.note = std::move(note);
+            AppendEvent(p->data, e);
+            // Repeating events first, then by date and start, an untimed event first of its day.
+            if (!e.repeat) {
+                p->key.first = 1 + static_cast<std::int64_t>(e.date);
+                p->key.second = e.Untimed() ? -1 : e.startHour * 60 + e.startMinute;
+            }
+        } catch (const ConvertError& error) {
+            a.Loss(std::string("left out: ") + error.what());
+            a.Drop();
+        }
+    }
+    a.Finish({});
+}
+
 }  // namespace
 
 bool Conversion::Lossy() const {
@@ -474,7 +654,8 @@ Conversion ConvertDesktopFile(HandheldKind kind, std::string_view image,
             ConvertAddresses(image, a, out);
             break;
         case HandheldKind::DateBook:
-            throw LodestarError("date book conversion is not available yet");
+            ConvertEvents(image, a, out);
+            break;
     }
     return out;
 }

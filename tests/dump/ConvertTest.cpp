@@ -26,7 +26,7 @@ using List = std::vector<std::string>;
 const fs::path kGolden = fs::path(LODESTAR_SOURCE_DIR) / "tests" / "golden" / "handheld";
 
 DumpRun Convert(const List& args) {
-    return RunDump(args, {.env = {{"TZ", "UTC0"}}, .program = dumptest::kConvertProgram});
+    return dumptest::RunProgram(LODESTAR_CONVERT, args, {.env = {{"TZ", "UTC0"}}});
 }
 
 class ConvertProgram : public dumptest::DumpFolderTest {};
@@ -34,8 +34,9 @@ class ConvertProgram : public dumptest::DumpFolderTest {};
 // The sample data of one fixed day, converted at one fixed moment in UTC, is always the same
 // bytes. LODESTAR_UPDATE_GOLDEN=1 writes the files anew after a deliberate change.
 TEST_F(ConvertProgram, SampleDataGivesTheGoldenDatabases) {
-    DumpRun sample = RunDump({"--today", "2026-03-14", (dir_ / "sample").string()},
-                             {.env = {{"TZ", "UTC0"}}, .program = dumptest::kSampleProgram});
+    DumpRun sample = dumptest::RunProgram(
+        LODESTAR_SAMPLE, {(dir_ / "sample").string(), "--now", "2026-03-14T10:20:30"},
+        {.env = {{"TZ", "UTC0"}}});
     ASSERT_EQ(sample.status, 0) << sample.err;
     struct Case {
         const char* kind;
@@ -45,6 +46,7 @@ TEST_F(ConvertProgram, SampleDataGivesTheGoldenDatabases) {
         {"memos", "memopad/memopad.dat", "MemoDB.pdb"},
         {"addresses", "address/address.dat", "AddressDB.pdb"},
         {"todos", "todo/todo.dat", "ToDoDB.pdb"},
+        {"datebook", "datebook/datebook.dat", "DatebookDB.pdb"},
     };
     const bool update = std::getenv("LODESTAR_UPDATE_GOLDEN") != nullptr;
     for (const auto& c : cases) {
@@ -183,17 +185,14 @@ TEST_F(ConvertProgram, FailuresAndExitStatus) {
     } cases[] = {
         {"no arguments", {}, 2, {"usage"}},
         {"no -o", {"memos", source}, 2, {"-o OUTPUT is required", "usage"}},
-        {"unknown kind", {"notes", source, "-o", out}, 2, {"unknown kind 'notes'", "usage"}},
+        {"unknown kind", {"notes", source, "-o", out}, 2, {"unknown command 'notes'", "usage"}},
         {"unknown option", {"memos", source, "-o", out, "--zone"}, 2, {"--zone", "usage"}},
         {"-o without value", {"memos", source, "-o"}, 2, {"-o needs a value"}},
         {"two files", {"memos", source, source, "-o", out}, 2, {"usage"}},
         {"bad --now", {"memos", source, "-o", out, "--now", "2004-03-15"}, 2, {"--now"}},
         {"missing file", {"memos", missing, "-o", out}, 1, {missing, "No such file or directory"}},
         {"input is a folder", {"todos", folder, "-o", out}, 1, {folder, "Is a directory"}},
-        {"output is a folder",
-         {"memos", source, "-o", folder},
-         1,
-         {"Unable to write to " + folder}},
+        {"output is a folder", {"memos", source, "-o", folder}, 1, {"cannot write " + folder}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,7 +207,7 @@ TEST_F(ConvertProgram, FailuresAndExitStatus) {
     EXPECT_FALSE(fs::exists(out));
     DumpRun help = Convert({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("datebook FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("datebook FILE -o OUTPUT"), std::string::npos);
 }
 
 TEST_F(ConvertProgram, DumpRefusesWhatIsNoHandheldDatabase) {
