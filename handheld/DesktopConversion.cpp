@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <tuple>
 
 #include "common/Convert.h"
+#include "common/IsoDate.h"
 #include "common/Text.h"
 #include "datafiles/AddressBook.h"
 #include "datafiles/DateBook.h"
@@ -457,13 +457,6 @@ void ConvertAddresses(std::string_view image, Assembler& a, Conversion& out) {
 
 // --- date book ------------------------------------------------------------------------------
 
-std::string IsoDay(int day) {
-    DateParts d = DecodeDate(day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
-}
-
 const char* UnitName(int unit) {
     static constexpr const char* kUnits[] = {"minutes", "hours", "days"};
     return kUnits[unit];
@@ -520,7 +513,8 @@ std::optional<HandheldRepeat> RepeatOf(const TPDateBook& book, int type, int day
     if (endDay > kLastDay) {
         r.end = kNoPackedDate;  // beyond what the handheld can date: no end
     } else if (endDay < day) {
-        a.Change("repeat end " + IsoDay(endDay) + " before the event's date, written as that date");
+        a.Change("repeat end " + IsoDate(endDay) +
+                 " before the event's date, written as that date");
         r.end = date;
     } else {
         r.end = *PackDay(endDay);
@@ -577,7 +571,7 @@ void ConvertEvents(std::string_view image, Assembler& a, Conversion& out) {
             const int day = DayOfSeconds(start);
             auto date = PackDay(day);
             if (!date) {
-                a.Loss("left out: its date " + IsoDay(day) + " is outside 1904 to 2031");
+                a.Loss("left out: its date " + IsoDate(day) + " is outside 1904 to 2031");
                 a.Drop();
                 continue;
             }
@@ -610,7 +604,7 @@ void ConvertEvents(std::string_view image, Assembler& a, Conversion& out) {
                     if (auto packed = PackDay(d))
                         days.push_back(*packed);
                     else
-                        a.Loss("exception on " + IsoDay(d) + " left out: outside 1904 to 2031");
+                        a.Loss("exception on " + IsoDate(d) + " left out: outside 1904 to 2031");
                 }
                 std::sort(days.begin(), days.end());
                 days.erase(std::unique(days.begin(), days.end()), days.end());

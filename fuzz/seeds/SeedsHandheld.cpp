@@ -4,6 +4,7 @@
 #include "fuzz/seeds/Seeds.h"
 #include "handheld/DesktopConversion.h"
 #include "tests/fixtures/AddressBookBuilder.h"
+#include "tests/fixtures/DateBookBuilder.h"
 #include "tests/fixtures/MemoPadBuilder.h"
 #include "tests/fixtures/ToDoBuilder.h"
 
@@ -44,6 +45,27 @@ Seeds Make() {
     a.note = "note";
     addresses.Add(a);
     seeds.emplace_back("addresses.pdb", Database(HandheldKind::Addresses, addresses.Build()));
+
+    // Every optional part of an event: alarm, repeat, exceptions, description and note.
+    fixtures::DateBookBuilder events;
+    fixtures::DateBookEvent team;
+    team.id = 1;
+    team.start = fixtures::UtcSeconds(2004, 3, 15, 9, 30);
+    team.end = fixtures::UtcSeconds(2004, 3, 15, 10, 15);
+    team.description = "Team";
+    team.note = "Room 4";
+    team.alarm = true;
+    team.advance = 10;
+    team.repeat = fixtures::Rule(2, 1, fixtures::UtcSeconds(2005, 1, 1), 0x0A);
+    team.repeat.exceptions = {fixtures::UtcSeconds(2004, 3, 22, 9, 30)};
+    events.Event(team);
+    fixtures::DateBookEvent holiday;
+    holiday.id = 2;
+    holiday.start = holiday.end = fixtures::UtcSeconds(2004, 7, 1);
+    holiday.untimed = true;
+    holiday.description = "Holiday";
+    events.Event(holiday);
+    seeds.emplace_back("datebook.pdb", Database(HandheldKind::DateBook, events.Build()));
     return seeds;
 }
 

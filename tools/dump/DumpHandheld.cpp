@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/FileImage.h"
+#include "common/IsoDate.h"
 #include "drawings/BigEndianReader.h"
 #include "handheld/HandheldDatabase.h"
 #include "handheld/HandheldKind.h"
@@ -15,30 +16,18 @@ namespace {
 
 constexpr std::uint32_t kSeconds1904To1970 = 2082844800;
 
-std::string IsoDay(int day) {
-    DateParts d = DecodeDate(day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
-}
-
 // A header date; a value before 1970 when read as 1904 seconds was written as 1970 seconds.
 Json HeaderDate(std::uint32_t seconds) {
     if (seconds == 0) return nullptr;
     double s = seconds < kSeconds1904To1970 ? seconds + double(kSeconds1904To1970) : seconds;
-    double local = EncodeDate(1904, 1, 1) + s / kSecondsPerDay;
-    TimeParts t = DecodeTime(local);
-    char text[32];
-    std::snprintf(text, sizeof text, "%sT%02d:%02d:%02d", IsoDay(DayNumber(local)).c_str(), t.hour,
-                  t.minute, t.second);
-    return text;
+    return IsoDateTime(EncodeDate(1904, 1, 1) + s / kSecondsPerDay).value_or("");
 }
 
 Json PackedDate(std::uint16_t packed) {
     if (packed == kNoPackedDate) return nullptr;
     auto day = UnpackDay(packed);
     if (!day) return packed;  // no calendar day: the raw number
-    return IsoDay(*day);
+    return IsoDate(*day);
 }
 
 Json TimeOfDay(std::uint8_t hour, std::uint8_t minute) {
