@@ -24,8 +24,8 @@ const std::array<SettingKey, 38> kTable{{
      "~/Organizer/YourName/address/address.dat", kStart | kDialog},
     {kSectionDateBook, "DateBookFile", K::Text, &S::DateBookFile,
      "~/Organizer/YourName/datebook/datebook.dat", kStart | kDialog},
-    {kSectionToDoList, "ToDoListFile", K::Text, &S::ToDoListFile, "~/Organizer/YourName/todo/todo.dat",
-     kStart | kDialog},
+    {kSectionToDoList, "ToDoListFile", K::Text, &S::ToDoListFile,
+     "~/Organizer/YourName/todo/todo.dat", kStart | kDialog},
     {kSectionMemoPad, "Category", K::Integer, &S::MemoPadCategory, 0, kStart | kShutdown},
     {kSectionAddressBook, "Category", K::Integer, &S::AddressBookCategory, 0, kStart | kShutdown},
     {kSectionToDoList, "Category", K::Integer, &S::ToDoListCategory, 0, kStart | kShutdown},
@@ -107,7 +107,8 @@ void ReadSettings(const IniFile& ini, unsigned batch, Settings& s) {
         if (!(k.batches & batch)) continue;
         // Each read falls back on the table's default, not on what the value held.
         if (auto* text = std::get_if<std::string S::*>(&k.field))
-            s.*(*text) = ini.ReadString(k.section, k.key, std::get<std::string_view>(k.defaultValue));
+            s.*(*text) =
+                ini.ReadString(k.section, k.key, std::get<std::string_view>(k.defaultValue));
         else if (auto* number = std::get_if<int S::*>(&k.field))
             s.*(*number) = ini.ReadInteger(k.section, k.key, std::get<int>(k.defaultValue));
         else if (auto* flag = std::get_if<bool S::*>(&k.field))

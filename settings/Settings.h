@@ -77,13 +77,13 @@ enum class SettingKind { Text, Integer, Boolean };
 
 /// The batches over the settings file; a key lists the ones it belongs to.
 enum SettingBatch : unsigned {
-    kStartupRead = 1u << 0,     ///< once, while the main window is created
-    kPositionRead = 1u << 1,    ///< the first showing of the window
-    kToDoOptions = 1u << 2,     ///< the to-do display options, read after the start-up read
-                                ///< and by their page, written by that page's OK
-    kDialogRead = 1u << 3,      ///< each opening of the preferences dialog
-    kDialogWrite = 1u << 4,     ///< the preferences dialog's OK
-    kShutdownWrite = 1u << 5,   ///< when the main window is destroyed at program end
+    kStartupRead = 1u << 0,    ///< once, while the main window is created
+    kPositionRead = 1u << 1,   ///< the first showing of the window
+    kToDoOptions = 1u << 2,    ///< the to-do display options, read after the start-up read
+                               ///< and by their page, written by that page's OK
+    kDialogRead = 1u << 3,     ///< each opening of the preferences dialog
+    kDialogWrite = 1u << 4,    ///< the preferences dialog's OK
+    kShutdownWrite = 1u << 5,  ///< when the main window is destroyed at program end
 };
 
 /// A field of Settings, by its kind.

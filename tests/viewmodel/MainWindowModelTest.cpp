@@ -12,9 +12,9 @@ namespace {
 
 TEST(MainWindowModel, ActivePageNames) {
     const std::pair<Page, const char*> cases[] = {
-        {Page::MemoPad, "MemoPad"},   {Page::AddBook, "AddressBook"}, {Page::MonthView, "MonthView"},
-        {Page::DayView, "DayView"},   {Page::ToDo, "ToDoList"},       {Page::Drawing, nullptr},
-        {Page::TDShow, nullptr},      {Page::DBDetails, nullptr},
+        {Page::MemoPad, "MemoPad"}, {Page::AddBook, "AddressBook"}, {Page::MonthView, "MonthView"},
+        {Page::DayView, "DayView"}, {Page::ToDo, "ToDoList"},       {Page::Drawing, nullptr},
+        {Page::TDShow, nullptr},    {Page::DBDetails, nullptr},
     };
     for (const auto& [page, name] : cases) {
         auto written = ActivePageName(page);
@@ -52,8 +52,9 @@ TEST(MainWindowModel, TrayClick) {
         bool visible;
         TrayAction action;
     } cases[] = {
-        {0, true, TrayAction::Show},  {0, false, TrayAction::Show},    {1, true, TrayAction::Hide},
-        {1, false, TrayAction::Show}, {2, false, TrayAction::Nothing}, {-1, true, TrayAction::Nothing},
+        {0, true, TrayAction::Show},     {0, false, TrayAction::Show},
+        {1, true, TrayAction::Hide},     {1, false, TrayAction::Show},
+        {2, false, TrayAction::Nothing}, {-1, true, TrayAction::Nothing},
     };
     for (const Case& c : cases) EXPECT_EQ(TrayClickAction(c.mode, c.visible), c.action) << c.mode;
 }

@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TitleCase{"", ""}));
 
 TEST(MemoList, RowNumbersAsTwoPlaceFloats) {
-    const std::pair<int, const char*> cases[] = {
-        {1, " 1"}, {7, " 7"}, {10, "10"}, {99, "99"}, {100, "100"}, {10000, "10000"}};
+    const std::pair<int, const char*> cases[] = {{1, " 1"},  {7, " 7"},    {10, "10"},
+                                                 {99, "99"}, {100, "100"}, {10000, "10000"}};
     for (const auto& [number, text] : cases) EXPECT_EQ(FormatRowNumber(number), text) << number;
 }
 
@@ -82,26 +82,27 @@ TEST_P(MemoRowsTest, RowsInDisplayOrder) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Rules, MemoRowsTest,
-    testing::Values(
-        RowsCase{"AllFileOrder",
-                 {3, 3, true, false, 0, false},
-                 {" 1. pear", " 2. Apple", " 3. banana", " 4. Cherry pie"},
-                 {0, 1, 2, 4}},
-        RowsCase{"AllAlphabeticalEqualTextsInFileOrder",
-                 {3, 3, true, true, 0, true},
-                 {" 1. Apple", " 2. apple", " 3. banana", " 4. Cherry pie", " 5. pear"},
-                 {1, 3, 2, 4, 0}},
-        RowsCase{"CategoryWithDeleted", {1, 3, true, true, 0, false}, {" 1. Apple", " 2. apple"},
-                 {1, 3}},
-        RowsCase{"PrivateHidden", {2, 3, false, false, 0, false}, {}, {}},
-        RowsCase{"Filter",
-                 {3, 3, true, true, 2, false},
-                 {" 1. pear", " 2. banana", " 3. apple"},
-                 {0, 2, 3}},
-        RowsCase{"HighlightListsAll",
-                 {0, 3, true, false, 1, false},
-                 {" 1. pear", " 2. Cherry pie"},
-                 {0, 4}}),
+    testing::Values(RowsCase{"AllFileOrder",
+                             {3, 3, true, false, 0, false},
+                             {" 1. pear", " 2. Apple", " 3. banana", " 4. Cherry pie"},
+                             {0, 1, 2, 4}},
+                    RowsCase{"AllAlphabeticalEqualTextsInFileOrder",
+                             {3, 3, true, true, 0, true},
+                             {" 1. Apple", " 2. apple", " 3. banana", " 4. Cherry pie", " 5. pear"},
+                             {1, 3, 2, 4, 0}},
+                    RowsCase{"CategoryWithDeleted",
+                             {1, 3, true, true, 0, false},
+                             {" 1. Apple", " 2. apple"},
+                             {1, 3}},
+                    RowsCase{"PrivateHidden", {2, 3, false, false, 0, false}, {}, {}},
+                    RowsCase{"Filter",
+                             {3, 3, true, true, 2, false},
+                             {" 1. pear", " 2. banana", " 3. apple"},
+                             {0, 2, 3}},
+                    RowsCase{"HighlightListsAll",
+                             {0, 3, true, false, 1, false},
+                             {" 1. pear", " 2. Cherry pie"},
+                             {0, 4}}),
     [](const testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
 
 TEST(MemoList, ManyEqualTitlesKeepFileOrder) {
@@ -132,7 +133,7 @@ TEST(MemoList, ListTextColourRule) {
         {false, false, 0, {true, true}, ColourRole::HighlightText},
         {false, true, 1, {true, false}, ColourRole::Red},  // red wins over the selection
         {false, true, 2, {}, ColourRole::WindowText},      // only highlight mode draws red
-        {true, true, 1, {}, ColourRole::GrayText},          // deleted wins over the match
+        {true, true, 1, {}, ColourRole::GrayText},         // deleted wins over the match
         {true, false, 0, {true, true}, ColourRole::GrayText},
     };
     for (const Case& c : cases)
@@ -168,14 +169,14 @@ TEST(MemoList, StoredCategoryPastTheEndIsAll) {
 
 // The view state over a memo pad file: the category box, the rows and their colours.
 TEST(MemoList, RowsOfAMemoPadUnderTheViewState) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("memolist-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                       ".dat");
+    const auto path =
+        std::filesystem::temp_directory_path() /
+        ("memolist-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".dat");
     fixtures::MemoPadBuilder b;
     b.Category(1, "Business");
     b.Memo(11, "Milk run\r\nto the shop", 0);
     b.Memo({12, 4, "Old MILK note", 0, 1});  // deleted
-    b.Memo({13, 0, "Secret", 1, 1});          // private
+    b.Memo({13, 0, "Secret", 1, 1});         // private
     b.WriteTo(path.string());
     TPMemoPad pad;
     pad.SetInputFile(path.string());

@@ -14,7 +14,8 @@ int DumpViewMemos(const std::vector<std::string>& args) {
     if (!parsed.positional.empty()) throw UsageError{"view memos takes no FILE"};
     ViewSettings v = ReadViewSettings(parsed.Option("--settings"));
     int stored = v.settings.MemoPadCategory;
-    if (const std::string* n = parsed.Option("--category")) stored = IntegerOption("--category", *n);
+    if (const std::string* n = parsed.Option("--category"))
+        stored = IntegerOption("--category", *n);
 
     TPMemoPad pad;
     pad.SetInputFile(v.settings.MemoPadFile);

@@ -137,8 +137,7 @@ std::vector<MemoRow> MemoListRows(TPMemoPad& memoPad, int category, int allIndex
 ColourRole MemoRowColour(TPMemoPad& memoPad, int index, const ViewState& view, RowState state) {
     memoPad.SetMemoIndex(index);
     memoPad.SetFindString(view.FindString);
-    return ListTextColour(memoPad.IsDeleted(), memoPad.MatchesFindString(), view.FilterType,
-                          state);
+    return ListTextColour(memoPad.IsDeleted(), memoPad.MatchesFindString(), view.FilterType, state);
 }
 
 int NextComboIndex(int current, int count) {

@@ -22,7 +22,7 @@ ViewState ViewStateFrom(const Settings& s, const FormatSettings& formats) {
     v.AlarmsEnabled = s.AlarmsEnabled;
     v.ShortDueDateFormat = ShortDueDateFormat(formats.ShortDateFormat, formats.DateSeparator);
     v.Formats = formats;
-    v.ToDoOptions = {s.ShowCompleted, s.ShowOnlyDue,    s.ShowDueDates,
+    v.ToDoOptions = {s.ShowCompleted,  s.ShowOnlyDue,    s.ShowDueDates,
                      s.ShowPriorities, s.ShowCategories, s.SortBy};
     return v;
 }

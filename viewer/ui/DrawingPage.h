@@ -13,7 +13,6 @@ class QPushButton;
 
 namespace lodestar {
 
-
 class DrawingPage : public QObject, public ViewerPage {
     Q_OBJECT
   public:

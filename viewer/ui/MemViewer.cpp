@@ -103,11 +103,13 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     // data file named here (in this order), FilterChanged from the page menu and the
     // preferences, StepCategory from its page button, KeyPressed while one of its stack pages
     // is on show, ReadSettings after the start-up read and WriteSettings before the shutdown
-    // write. The stack pages without a class (tsAddBook, tsMonthView, tsDayView, tsToDo,
-    // tsTDShow, tsTDDetail, tsTDNote, tsDBDetails, tsDBNote) are empty placeholders: a new
-    // page class takes its stack pages with one line here, e.g.
-    //     AddPage<AddressPage>({Page::AddBook}, DataFile::AddressBook, *this, tsAddBook,
-    //                          PAddressBook1);
+    // write. A stack page without a class is an empty placeholder: a new page class takes its
+    // stack pages with one line here, e.g.
+    //     AddPage<ToDoPages>({Page::ToDo, Page::TDShow, Page::TDDetail, Page::TDNote},
+    //                        DataFile::ToDoList, *this, tsToDo, tsTDShow, tsTDDetail, tsTDNote,
+    //                        PToDoList1);
+    // Pages that follow one data file reload, and every page rebuilds on a filter change, in
+    // the order of these lines.
     // The address page comes first: a filter change rebuilds its list before the memo list.
     addressView_ = AddPage<AddressPage>({Page::AddBook}, DataFile::AddressBook, *this, tsAddBook,
                                         PAddressBook1);

@@ -258,7 +258,7 @@ class TfMemViewer : public QWidget, public PageHost {
     DrawingPage* drawingView_ = nullptr;
     LiveFiles* live_ = nullptr;
     std::string liveError_;  // the last live reload's failure, shown once
-    bool started_ = false;  // FormCreate went through the gate: the shutdown write is due
+    bool started_ = false;   // FormCreate went through the gate: the shutdown write is due
     bool firstRun_ = false;
     bool alwaysOnTop_ = false;
     bool painted_ = false;

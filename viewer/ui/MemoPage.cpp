@@ -154,8 +154,7 @@ bool MemoPage::KeyPressed(Page shown, QKeyEvent* event) {
         host_.OpenPageMenu();
         return true;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        !Button1->isHidden()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Button1->isHidden()) {
         Button1Click();
         return true;
     }
@@ -187,7 +186,8 @@ void MemoPage::LeaveFirstRun() {
 void MemoPage::FillMemoCategories() {
     const QSignalBlocker block(CatCombo);
     CatCombo->clear();
-    for (const std::string& name : MemoCategoryEntries(memoPad_)) CatCombo->addItem(RecordText(name));
+    for (const std::string& name : MemoCategoryEntries(memoPad_))
+        CatCombo->addItem(RecordText(name));
     CatCombo->setCurrentIndex(MemoListCategory(MemoCategory, CatCombo->count()));
     // A stored entry that no longer exists means "All", also for the later rebuilds of the list
     // (filter menu, preferences), which build for the list category.
@@ -214,7 +214,8 @@ void MemoPage::BuildMemoList(int category) {
         return *slot;
     };
     RowCompare compare = [&](const MemoRow& a, const MemoRow& b) { return key(a).compare(key(b)); };
-    std::vector<MemoRow> rows = MemoListRows(memoPad_, category, CatCombo->count() - 1, view, compare);
+    std::vector<MemoRow> rows =
+        MemoListRows(memoPad_, category, CatCombo->count() - 1, view, compare);
     std::vector<ListRow> listRows;
     listRows.reserve(rows.size());
     for (MemoRow& row : rows) listRows.push_back(ListRow{std::move(row.text), row.index});
@@ -273,8 +274,7 @@ void MemoPage::OpenMemoRow(int row) {
     bDrawing->hide();
     if (!drawings_.InputFile().empty()) {
         bDrawing->setEnabled(true);
-        if (drawings_.FindMemo(memoPad_.RecordId()))
-            bDrawing->setVisible(drawings_.HasDrawing());
+        if (drawings_.FindMemo(memoPad_.RecordId())) bDrawing->setVisible(drawings_.HasDrawing());
     }
 }
 
