@@ -193,6 +193,10 @@ TEST_F(ConvertProgram, FailuresAndExitStatus) {
         {"missing file", {"memos", missing, "-o", out}, 1, {missing, "No such file or directory"}},
         {"input is a folder", {"todos", folder, "-o", out}, 1, {folder, "Is a directory"}},
         {"output is a folder", {"memos", source, "-o", folder}, 1, {"cannot write " + folder}},
+        {"output is the input",
+         {"memos", source, "-o", (dir_ / "." / "memopad.dat").string()},
+         1,
+         {"is the desktop data file " + source}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,6 +209,7 @@ TEST_F(ConvertProgram, FailuresAndExitStatus) {
         }
     }
     EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(ReadBack(source), fixtures::MemoPadBuilder().Memo(1, "one").Build());
     DumpRun help = Convert({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("datebook FILE -o OUTPUT"), std::string::npos);

@@ -1,8 +1,10 @@
 // lodestar-convert: writes the handheld's own database of a desktop data file, for an emulator,
 // a handheld or another organiser program. The desktop file is only read.
 
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/Clock.h"
@@ -41,6 +43,11 @@ int Convert(HandheldKind kind, const std::vector<std::string>& args) {
         SetClock([m = *moment] { return m; });
     }
     const std::string& file = parsed.positional[0];
+    // The desktop data files are only ever read: never replace one with its conversion.
+    std::error_code same;
+    if (std::filesystem::equivalent(file, *output, same))
+        throw LodestarError("cannot write " + *output + ": it is the desktop data file " + file +
+                            ", which is only read");
 
     ConversionOptions options;
     options.deleted = parsed.Flag("--deleted");
