@@ -10,9 +10,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,6 +24,7 @@
 #include "tests/fixtures/DateBookBuilder.h"
 #include "tests/fixtures/MemoPadBuilder.h"
 #include "tests/fixtures/ToDoBuilder.h"
+#include "viewer/ui/AddressPage.h"
 #include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/MemoPage.h"
@@ -155,6 +159,153 @@ void BM_StartToFirstPaint(benchmark::State& state) {
         benchmark::Counter(selfReported, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// ---- The address page ----------------------------------------------------------------------
+
+// A folder with an address book of `count` addresses (last names of 3 to 14 letters, most with
+// a first name, every third with a company, one to five phones with labels, a note and custom
+// fields on some, five categories, every 17th private, every 53rd deleted), small files for
+// the other three and a settings file that opens the address page on "All".
+struct AddressFolder {
+    QTemporaryDir dir;
+    std::string settings;
+
+    AddressFolder(int count, int sortOrder) {
+        const std::string root = dir.path().toStdString();
+        fixtures::AddressBookBuilder book;
+        book.CustomLabels({"Birthday", "Spouse", "Customer No.", "Web"});
+        for (int c = 1; c <= 4; ++c) book.Category(c, "Category " + std::to_string(c));
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int> length(3, 14), letter('a', 'z'), category(0, 4),
+            phones(1, 5), digit('0', '9');
+        auto word = [&](int n) {
+            std::string w(1, char(letter(random) - 32));
+            for (int k = 1; k < n; ++k) w += char(letter(random));
+            return w;
+        };
+        for (int i = 0; i < count; ++i) {
+            fixtures::AddressRecord r;
+            r.id = i + 1;
+            r.status = i % 53 == 0 ? 4 : 0;
+            r.isPrivate = i % 17 == 0 ? 1 : 0;
+            r.lastName = word(length(random));
+            if (i % 5 != 0) r.firstName = word(length(random) / 2 + 2);
+            if (i % 3 == 0) r.company = word(length(random)) + " " + word(5) + " Ltd";
+            const int n = phones(random);
+            for (int k = 0; k < 5; ++k) {
+                r.phoneLabelIds[static_cast<size_t>(k)] = (k * 3 + i) % 8;
+                if (k >= n) continue;
+                std::string phone = "(555) ";
+                for (int d = 0; d < 7; ++d) phone += char(digit(random));
+                r.phones[static_cast<size_t>(k)] = phone;
+            }
+            r.displayedPhone = 1 + i % n;
+            r.category = category(random);
+            if (i % 4 == 0) {
+                r.address = std::to_string(i) + " " + word(8) + " Street";
+                r.city = word(7);
+                r.state = "ST";
+                r.zip = std::to_string(10000 + i);
+                r.custom = {"May " + std::to_string(1 + i % 28), word(6), "", ""};
+                r.note = "A note\r\nof two lines.";
+            }
+            book.Add(r);
+        }
+        book.WriteTo(root + "/address.dat");
+        fixtures::MemoPadBuilder().WriteTo(root + "/memopad.dat");
+        fixtures::ToDoBuilder().WriteTo(root + "/todo.dat");
+        fixtures::DateBookBuilder().WriteTo(root + "/datebook.dat");
+        settings = root + "/lodestar.ini";
+        fixtures::WriteFile(settings,
+                            "[MEMOPAD]\nMemoPadFile=" + root + "/memopad.dat\n" +
+                                "[ADDRESSBOOK]\nAddressBookFile=" + root +
+                                "/address.dat\nCategory=5\nSortOrder=" + std::to_string(sortOrder) +
+                                "\n[DATEBOOK]\nDateBookFile=" + root +
+                                "/datebook.dat\n[TODOLIST]\nToDoListFile=" + root +
+                                "/todo.dat\n[SETTINGS]\nActivePage=AddressBook\n");
+    }
+};
+
+// The window on an address folder, shown on the address page; null when it did not start.
+std::unique_ptr<TfMemViewer> AddressWindow(const AddressFolder& folder, benchmark::State& state) {
+    auto viewer =
+        std::make_unique<TfMemViewer>(QStringList{QString::fromStdString(folder.settings)}, false);
+    if (!viewer->FormCreate()) {
+        state.SkipWithError("start-up failed");
+        return nullptr;
+    }
+    viewer->show();
+    QCoreApplication::processEvents();
+    return viewer;
+}
+
+// Building the address list for "All" and painting its visible rows into an image.
+void BM_AddressListBuildAndPaint(benchmark::State& state) {
+    AddressFolder folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    auto viewer = AddressWindow(folder, state);
+    if (!viewer) return;
+    AddressPage& page = viewer->AddressView();
+    QImage target(page.ABListBox->viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        page.BuildAddressList(page.AddressCategory);
+        page.ABListBox->viewport()->render(&target);
+        benchmark::DoNotOptimize(target.bits());
+    }
+    state.counters["rows"] = page.ABListBox->count();
+}
+BENCHMARK(BM_AddressListBuildAndPaint)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->ArgNames({"addresses", "sort"})
+    ->Unit(benchmark::kMillisecond);
+
+// One keystroke in the look-up box (the look-up, the selection scrolled into view) and the
+// paint of the list that follows it. The typed texts walk through the alphabet, so most
+// keystrokes move the selection far.
+void BM_AddressLookUpKeystroke(benchmark::State& state) {
+    AddressFolder folder(10000, 0);
+    auto viewer = AddressWindow(folder, state);
+    if (!viewer) return;
+    AddressPage& page = viewer->AddressView();
+    QImage target(page.ABListBox->viewport()->size(), QImage::Format_RGB32);
+    const QStringList texts{"m", "mo", "b", "bi", "x", "xy", "", "z"};
+    int k = 0;
+    for (auto _ : state) {
+        page.ABLookUp->setText(texts[k++ % texts.size()]);
+        if (state.range(0)) page.ABListBox->viewport()->render(&target);
+        benchmark::DoNotOptimize(target.bits());
+    }
+    state.SetLabel(page.ABListBox->currentRow() >= 0 ? "selected" : "none");
+}
+BENCHMARK(BM_AddressLookUpKeystroke)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("paint")
+    ->Unit(benchmark::kMicrosecond);
+
+// Opening the card of a row (composing it into the text box and painting the box); Done
+// between the openings is not timed.
+void BM_AddressCardOpen(benchmark::State& state) {
+    AddressFolder folder(10000, 0);
+    auto viewer = AddressWindow(folder, state);
+    if (!viewer) return;
+    AddressPage& page = viewer->AddressView();
+    QImage target(page.ABMemo->viewport()->size(), QImage::Format_RGB32);
+    int row = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.Button2Click();
+        // Rows with a postal block, custom fields and a note come every few rows.
+        page.ABLookUp->setText(page.ABListBox->itemText(row).left(3));
+        row = (row + 97) % page.ABListBox->count();
+        state.ResumeTiming();
+        page.ABListBoxClick();
+        page.ABMemo->viewport()->render(&target);
+        benchmark::DoNotOptimize(target.bits());
+    }
+    state.counters["blocks"] = page.ABMemo->document()->blockCount();
+}
+BENCHMARK(BM_AddressCardOpen)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {

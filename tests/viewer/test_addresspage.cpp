@@ -425,6 +425,16 @@ void TestAddressPage::layout() {
     QVERIFY(p.ABcbPrivate->sizeHint().width() <= p.ABcbPrivate->width());
     QVERIFY(p.Button2->geometry().right() < p.ABcbPrivate->geometry().left());
     QVERIFY(p.Button2->isHidden() && p.ABcbPrivate->isHidden());
+    // The rows are measured from a table of character widths: as wide as the text laid out.
+    const QFont font = p.ABListBox->font();
+    const TextWidthFunction width = CharacterWidthsIn(font);
+    for (const char* text : {"Smith, John", "555-1234", "(555) 010-1000", "W", "...",
+                             "Okonkwo-Whitfield-Bartholomew, Adaeze",
+                             "Garc\xED"
+                             "a, Mar\xED"
+                             "a",
+                             "+44 (0)20 7946 0000 extension 4471", "AVAWATa.,;iljf"})
+        QCOMPARE(width(text), QFontMetrics(font).horizontalAdvance(RecordText(text)));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -108,6 +108,7 @@ AddressPage::AddressPage(PageHost& host, QWidget* page, TPAddressBook& addressBo
         if (!ABListPanel->isHidden()) ABListBoxClick();
     });
     ABListPanel->raise();
+    FontChanged(page->window()->font());
 
     ABBottomPanel = MakePanel(page, "ABBottomPanel",
                               QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
@@ -153,7 +154,12 @@ void AddressPage::Reload() {
 }
 
 void AddressPage::FontChanged(const QFont& listFont) {
-    ABListBox->setFont(listFont);
+    // The rows are measured a character at a time, many times over while a long row is
+    // shortened: without kerning, a text is as wide as its characters, as the table says.
+    QFont font = listFont;
+    font.setKerning(false);
+    ABListBox->setFont(font);
+    width_ = CharacterWidthsIn(font);
 }
 
 bool AddressPage::KeyPressed(Page shown, QKeyEvent* event) {
@@ -204,9 +210,8 @@ DrawOps AddressPage::ABListBoxDrawItem(int row, const Rect& rect, RowState state
     int index = ABListBox->RowIndex(row);
     if (index < 0) return {};
     const ViewState& view = host_.View();
-    AddressRowLayout layout =
-        LayoutAddressRow(book_, index, view.SortOrder, view.FindString, view.FilterType, rect,
-                         state, TextWidthIn(ABListBox->font()));
+    AddressRowLayout layout = LayoutAddressRow(book_, index, view.SortOrder, view.FindString,
+                                               view.FilterType, rect, state, width_);
     return DrawAddressRow(layout, rect, state);
 }
 
@@ -304,7 +309,7 @@ void AddressPage::OpenCard(int row) {
     // 1. to 17. The card, composed while the box is disabled, its top in view.
     ABMemo->setEnabled(false);
     cardIndex_ = index;
-    AddressCard card = AddressCard::Compose(book, index, TextWidthIn(ABListBox->font()));
+    AddressCard card = AddressCard::Compose(book, index, width_);
     ABcbPrivate->setChecked(book.IsPrivate());
     ShowCard(ABMemo, card, page_->window()->font().family());
     ABMemo->setEnabled(true);

@@ -104,8 +104,9 @@ class AddressPage : public QObject, public ViewerPage {
     QWidget* page_;
     TPAddressBook& book_;
     std::vector<AddressRow> rows_;
-    int cardIndex_ = -1;      // the record on the card
-    bool selecting_ = false;  // the program moves the selection: nothing opens
+    TextWidthFunction width_;  // widths in the list's font
+    int cardIndex_ = -1;       // the record on the card
+    bool selecting_ = false;   // the program moves the selection: nothing opens
 };
 
 }  // namespace lodestar

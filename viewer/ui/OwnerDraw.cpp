@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
+#include <array>
+#include <memory>
 
 #include "viewer/ui/HandlerGuard.h"
 #include "viewer/ui/QtText.h"
@@ -44,6 +46,21 @@ void PaintDrawOps(QPainter& painter, const QPalette& palette, const DrawOps& ops
 TextWidthFunction TextWidthIn(const QFont& font) {
     return [fm = QFontMetrics(font)](std::string_view text) {
         return fm.horizontalAdvance(RecordText(text));
+    };
+}
+
+TextWidthFunction CharacterWidthsIn(const QFont& font) {
+    // The advances keep their fractions, so a sum is as wide as the text laid out whole.
+    QFontMetricsF fm(font);
+    auto widths = std::make_shared<std::array<qreal, 256>>();
+    for (int c = 0; c < 256; ++c) {
+        const char byte = static_cast<char>(c);
+        (*widths)[static_cast<size_t>(c)] = fm.horizontalAdvance(RecordText({&byte, 1}));
+    }
+    return [widths](std::string_view text) {
+        qreal sum = 0;
+        for (char c : text) sum += (*widths)[static_cast<unsigned char>(c)];
+        return qRound(sum);
     };
 }
 

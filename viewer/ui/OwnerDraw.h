@@ -21,6 +21,9 @@ void PaintDrawOps(QPainter& painter, const QPalette& palette, const DrawOps& ops
 
 /// Width of record bytes in a font, for the draw handlers.
 TextWidthFunction TextWidthIn(const QFont& font);
+/// The same from a table of the code page's 256 character widths, made once: the sum of the
+/// characters' widths, which is the drawn width in a font without kerning.
+TextWidthFunction CharacterWidthsIn(const QFont& font);
 
 /// A delegate whose paint calls a draw handler (row, rectangle, state) and whose rows have
 /// one fixed height.
