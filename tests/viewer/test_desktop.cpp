@@ -2,12 +2,14 @@
 // under the home folder, and the files reloaded when they change on disk.
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTextEdit>
 #include <QSignalSpy>
 
 #include <unistd.h>
 
 #include "common/HomePath.h"
+#include "viewer/ui/AddressPage.h"
 #include "viewer/ui/LiveFiles.h"
 #include "viewer/ui/MemoPage.h"
 #include "settings/IniFile.h"
@@ -159,6 +161,35 @@ class TestDesktop : public QObject {
         QVERIFY(memos.MemoPanel->isVisible());
         QCOMPARE(memos.Memo1->toPlainText(), text);
         QCOMPARE(memos.ListBox1->count(), 3);  // behind it, the list is the new one
+    }
+
+    void selectedAddressStaysSelectedAcrossALiveReload() {
+        DataFolder data;
+        data.WriteFiles(TwoMemos());
+        fixtures::AddressBookBuilder book;
+        int id = 0;
+        auto person = [&](const char* last) {
+            fixtures::AddressRecord r;
+            r.id = ++id;
+            r.lastName = last;
+            book.Add(r);
+        };
+        for (const char* last : {"Baker", "Miller", "Zorn"}) person(last);
+        book.WriteTo(data.Address());
+        data.WriteSettings({{{"SETTINGS", "ActivePage"}, "AddressBook"}});
+        auto viewer = StartViewer(data.Settings());
+        viewer->show();
+        AddressPage& addresses = viewer->AddressView();
+        QTest::keyClicks(addresses.ABLookUp, "mi");
+        QCOMPARE(addresses.ABListBox->currentRow(), 1);
+        // Rewritten with one more card after it: Miller is still there and still selected.
+        person("Young");
+        book.WriteTo(data.Address());
+        viewer->LiveWatch().Settle();
+        QCOMPARE(addresses.ABListBox->count(), 4);
+        QCOMPARE(addresses.ABListBox->currentRow(), 1);
+        QVERIFY(addresses.ABListBox->itemText(1).startsWith("Miller"));
+        QCOMPARE(viewer->CurrentPage(), Page::AddBook);
     }
 
     void aFailureRepeatedByRewritesIsShownOnce() {
