@@ -174,6 +174,8 @@ class TestAddressPage : public QObject {
     void pageMenuRefreshesEveryList();
     void pageMenuRadioEntries_data();
     void pageMenuRadioEntries();
+    void showingTheWindowSelectsTheLookUpText();
+    void copyMenuOnTheCard();
     void screenshots();
 };
 
@@ -551,6 +553,14 @@ void TestAddressPage::tabStops() {
     QCOMPARE(phone.text(), QString("Work:\t555"));
     QCOMPARE(phone.blockFormat().leftMargin(), (1 + column) * pixelsPerPoint);
     QCOMPARE(phone.blockFormat().textIndent(), -column * pixelsPerPoint);
+    // The value is drawn at the first stop, counted from where the line starts.
+    QTextCursor cursor(phone);
+    const int lineStart = p.ABMemo->cursorRect(cursor).left();
+    cursor.setPosition(phone.position() + 6);  // after "Work:" and the tab
+    const int drawn = p.ABMemo->cursorRect(cursor).left() - lineStart;
+    QVERIFY2(
+        std::abs(drawn - column * pixelsPerPoint) <= 1,
+        qPrintable(QString("drawn at %1, stop at %2").arg(drawn).arg(column * pixelsPerPoint)));
     QTextBlock custom = p.ABMemo->document()->lastBlock();
     QCOMPARE(custom.text(), label + ":\tx");
     QCOMPARE(custom.blockFormat().leftMargin(), 2 * pixelsPerPoint);
@@ -735,6 +745,32 @@ void TestAddressPage::pageMenuRadioEntries() {
     QTRY_VERIFY(v.ABPopup->isVisible());
     for (QAction* a : {v.Filter2, v.Highlight1, v.NoFilter1}) QCOMPARE(a->isEnabled(), enabled);
     v.ABPopup->hide();
+}
+
+void TestAddressPage::showingTheWindowSelectsTheLookUpText() {
+    auto s = Start({});
+    QVERIFY(s);
+    AddressPage& p = s->Page();
+    QTest::keyClicks(p.ABLookUp, "ba");
+    s->viewer->hide();
+    p.ABLookUp->deselect();
+    s->viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s->viewer.get()));
+    // Typing replaces the text left from before.
+    QCOMPARE(p.ABLookUp->selectedText(), QString("ba"));
+}
+
+void TestAddressPage::copyMenuOnTheCard() {
+    auto s = Start({});
+    QVERIFY(s);
+    TfMemViewer& v = *s->viewer;
+    AddressPage& p = s->Page();
+    QVERIFY(OpenRow(p, "Smith, John"));
+    QTest::mousePress(p.ABMemo->viewport(), Qt::RightButton, {}, QPoint(20, 10));
+    QTRY_VERIFY(v.PopCopy->isVisible());
+    v.SelectAll1->trigger();
+    v.PopCopy->hide();
+    QCOMPARE(p.ABMemo->textCursor().selectedText().left(10), QString("John Smith"));
 }
 
 // ---- Pictures of the page for the documentation ---------------------------------------------

@@ -17,11 +17,13 @@
 #include "datafiles/AddressBook.h"
 #include "viewer/model/AddressCard.h"
 #include "viewer/model/MemoList.h"
+#include "viewer/ui/CategoryBox.h"
 #include "viewer/ui/HandlerGuard.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/PagePanels.h"
 #include "viewer/ui/QtText.h"
 #include "viewer/ui/RowList.h"
+#include "viewer/ui/TabStops.h"
 #include "viewer/ui/Widgets.h"
 
 namespace lodestar {
@@ -44,10 +46,6 @@ void ShowCard(QTextEdit* box, const AddressCard& card, const QString& family) {
         block.setLeftMargin((kCardFirstLineIndent + line.continuationIndent) * pixelsPerPoint);
         block.setTextIndent(-line.continuationIndent * pixelsPerPoint);
         block.setRightMargin(kCardRightIndent * pixelsPerPoint);
-        QList<QTextOption::Tab> tabs;
-        for (int stop : line.tabStops)
-            tabs.append(QTextOption::Tab(stop * pixelsPerPoint, QTextOption::LeftTab));
-        block.setTabPositions(tabs);
         QTextCharFormat chars;
         chars.setFontFamilies({family});
         chars.setFontPointSize(line.points);
@@ -60,6 +58,11 @@ void ShowCard(QTextEdit* box, const AddressCard& card, const QString& family) {
         }
         cursor.insertText(RecordText(line.text), chars);
     }
+    // Every line has the same five stops.
+    if (!card.Lines().empty()) {
+        const auto& stops = card.Lines().front().tabStops;
+        SetTabStops(box, std::vector<double>(stops.begin(), stops.end()));
+    }
 }
 }  // namespace
 
@@ -70,10 +73,9 @@ AddressPage::AddressPage(PageHost& host, QWidget* page, TPAddressBook& addressBo
     ABTopPanel = MakePanel(page, "ABTopPanel", QRect(0, 0, width, kTopPanelHeight));
     Label2 = host.AddTitleButton(ABTopPanel, "Address List");
     Label2->setObjectName("Label2");
-    ABCatCombo = new QComboBox(ABTopPanel);
+    ABCatCombo = new CategoryBox(kAddressRowHeight, ABTopPanel);
     ABCatCombo->setObjectName("ABCatCombo");
     ABCatCombo->setGeometry(114, 1, width - 114 - 1, 22);
-    ABCatCombo->setMaxVisibleItems(15);
     connect(ABCatCombo, &QComboBox::activated, this, &AddressPage::ABCatComboChange);
 
     const QRect middle(0, kTopPanelHeight, width, height - kTopPanelHeight - kBottomPanelHeight);
