@@ -596,6 +596,9 @@ void TfMemViewer::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (!painted_) {
         painted_ = true;
+        // Now that the window manager has framed the window, its real size is known: a place
+        // kept on screen by the window's own size alone may still leave the frame's edge off it.
+        QTimer::singleShot(0, this, [this] { MoveOnScreen(pos().x(), pos().y()); });
         emit firstPainted();
     }
 }
