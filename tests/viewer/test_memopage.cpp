@@ -89,7 +89,6 @@ class TestMemoPage : public QObject {
     void tabStopsWhereTheTextIsDrawn();
     void noMemoOpensByItself_data();
     void noMemoOpensByItself();
-    void categoryPopupDropsDownBelowTheBox();
     void memoPageButton();
     void drawingButton_data();
     void drawingButton();
@@ -492,28 +491,6 @@ void TestMemoPage::noMemoOpensByItself() {
                 ink = image.pixelColor(x, y) != background;
         QVERIFY2(ink, qPrintable(QString("row %1 unreadable").arg(row)));
     }
-}
-
-void TestMemoPage::categoryPopupDropsDownBelowTheBox() {
-    // Fifteen categories and "All": more entries than the popup shows.
-    fixtures::MemoPadBuilder memos;
-    for (int c = 1; c <= 15; ++c) memos.Category(c, "Cat " + std::to_string(c));
-    memos.Memo(1, "One", 0);
-    auto s = Start({{{"MEMOPAD", "Category"}, "8"}}, memos, /*show=*/true);
-    QVERIFY(s);
-    QComboBox* combo = s->viewer->MemoView().CatCombo;
-    QCOMPARE(combo->count(), 17);
-    combo->showPopup();
-    QWidget* popup = combo->view()->window();
-    QVERIFY(QTest::qWaitForWindowExposed(popup));
-    const QPoint boxBottom = combo->mapToGlobal(QPoint(0, combo->height()));
-    QVERIFY2(popup->geometry().top() >= boxBottom.y() - 1,
-             qPrintable(QString("popup top %1, box bottom %2")
-                            .arg(popup->geometry().top())
-                            .arg(boxBottom.y())));
-    // Fifteen rows of 15 pixels.
-    QCOMPARE(combo->view()->viewport()->height() / 15, 15);
-    combo->hidePopup();
 }
 
 void TestMemoPage::memoPageButton() {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -72,6 +73,8 @@ class TestMemViewer : public QObject {
     void noPasswordShowsNoDialog_data();
     void noPasswordShowsNoDialog();
     void escapeOnMemoPageOpensPageMenu();
+    void categoryListDropsDownBelowTheBox_data();
+    void categoryListDropsDownBelowTheBox();
     void titleButtonsOpenThePageMenu_data();
     void titleButtonsOpenThePageMenu();
     void windowFrameAndFont();
@@ -482,6 +485,53 @@ void TestMemViewer::noPasswordShowsNoDialog() {
     QVERIFY(started);
     QVERIFY(!dialogShown);
     QCOMPARE(viewer->MemoView().ListBox1->count(), 1);  // category 0, "Unfiled": one memo
+}
+
+void TestMemViewer::categoryListDropsDownBelowTheBox_data() {
+    QTest::addColumn<Page>("page");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("rowHeight");
+    QTest::newRow("memo list") << Page::MemoPad << "CatCombo" << 15;
+    QTest::newRow("address list") << Page::AddBook << "ABCatCombo" << 15;
+}
+
+void TestMemViewer::categoryListDropsDownBelowTheBox() {
+    QFETCH(Page, page);
+    QFETCH(QString, box);
+    QFETCH(int, rowHeight);
+    // Fifteen categories besides "Unfiled", and "All": more entries than the list shows.
+    DataFolder data;
+    fixtures::MemoPadBuilder memos;
+    fixtures::AddressBookBuilder people;
+    for (int c = 1; c <= 15; ++c) {
+        memos.Category(c, "Cat " + std::to_string(c));
+        people.Category(c, "Cat " + std::to_string(c));
+    }
+    memos.Memo(1, "One", 0);
+    data.WriteFiles(memos);
+    people.WriteTo(data.Address());
+    data.WriteSettings({{{"MEMOPAD", "Category"}, "8"}, {{"ADDRESSBOOK", "Category"}, "8"}});
+    auto viewer = StartViewer(data.Settings());
+    viewer->ShowPage(page);
+    viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+    auto* combo = viewer->findChild<QComboBox*>(box);
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 17);
+    combo->showPopup();
+    QWidget* popup = combo->view()->window();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    // Below the box, not over it (nor over the window's caption).
+    const int boxBottom = combo->mapToGlobal(QPoint(0, combo->height())).y();
+    QVERIFY2(popup->geometry().top() >= boxBottom - 1,
+             qPrintable(QString("list top %1, box bottom %2")
+                            .arg(popup->geometry().top())
+                            .arg(boxBottom)));
+    // Fifteen rows.
+    const int row = combo->view()->sizeHintForRow(0);
+    QCOMPARE(row, rowHeight);
+    QCOMPARE(combo->view()->viewport()->height() / row, 15);
+    combo->hidePopup();
 }
 
 void TestMemViewer::escapeOnMemoPageOpensPageMenu() {
