@@ -1,14 +1,20 @@
 // lodestar: the viewer. One copy per user runs at a time; a second start ends at once.
 //
 // LODESTAR_FIRST_PAINT=1 prints "first-paint <ms>" on standard output when the window has
-// painted for the first time (milliseconds since the process started); =exit also ends the
-// program right after it, with the shutdown write.
-// LODESTAR_SCREENSHOT=FILE.png saves a picture of the window once it is on screen and ends.
+// painted for the first time (milliseconds since the process started); =exit also chooses
+// "Exit" from the tray menu right after it. LODESTAR_EXIT_FROM=hidden, minimised, pagemenu or
+// preferences first puts the window where the close box, minimising, a title button or the
+// green button leaves it, so that "Exit" is chosen from that state.
+// LODESTAR_SCREENSHOT=FOLDER saves pictures of the window (main.png) and of the preferences
+// dialog's pages (prefs-files.png and so on) into FOLDER once the window is on screen, and ends.
 
 #include <unistd.h>
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSystemTrayIcon>
+#include <QTabWidget>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +23,7 @@
 #include <memory>
 #include <ctime>
 
+#include "settings/ui/Prefs.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/PrefsBridge.h"
 #include "viewer/ui/Seams.h"
@@ -45,6 +52,45 @@ double MillisecondsSinceProcessStart() {
     clock_gettime(CLOCK_BOOTTIME, &boot);
     double nowMs = boot.tv_sec * 1000.0 + boot.tv_nsec / 1e6;
     return nowMs - start * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool SavePicture(QWidget& widget, const QString& file) {
+    bool saved = widget.grab().save(file, "PNG");
+    std::printf("%s %s\n", saved ? "saved" : "could not save", file.toLocal8Bit().constData());
+    std::fflush(stdout);
+    return saved;
+}
+
+// The window, then each page of the preferences dialog, shown without its modal loop.
+bool SavePictures(lodestar::TfMemViewer& window, lodestar::TfPrefs& prefs, const QDir& folder) {
+    bool saved = SavePicture(window, folder.filePath("main.png"));
+    prefs.show();
+    const char* pages[] = {"files", "display", "datebook", "filters", "about"};
+    for (int i = 0; i < prefs.PrefPages->count() && i < 5; ++i) {
+        prefs.PrefPages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        saved = SavePicture(prefs, folder.filePath(QString("prefs-%1.png").arg(pages[i]))) && saved;
+    }
+    prefs.hide();
+    return saved;
+}
+
+// Chooses "Exit" once the window is in the named state (empty: as it is).
+void ExitFrom(lodestar::TfMemViewer& window, const QByteArray& state) {
+    QAction* exit = window.Exit1;
+    auto chooseExit = [exit] { QTimer::singleShot(0, exit, &QAction::trigger); };
+    if (state == "hidden") {
+        window.close();
+    } else if (state == "minimised") {
+        window.setWindowState(Qt::WindowMinimized);
+    } else if (state == "pagemenu") {
+        window.Label2Click();
+    } else if (state == "preferences") {
+        chooseExit();  // from inside the dialog's own loop
+        window.Image1Click();
+        return;
+    }
+    chooseExit();
 }
 }  // namespace
 
@@ -82,23 +128,25 @@ int main(int argc, char** argv) {
 
     const QByteArray firstPaint = qgetenv("LODESTAR_FIRST_PAINT");
     if (!firstPaint.isEmpty()) {
-        QObject::connect(&window, &lodestar::TfMemViewer::firstPainted, &app, [firstPaint] {
+        QObject::connect(&window, &lodestar::TfMemViewer::firstPainted, &app, [&window, firstPaint] {
             std::printf("first-paint %.1f\n", MillisecondsSinceProcessStart());
             std::fflush(stdout);
-            if (firstPaint == "exit") QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            if (firstPaint == "exit")
+                QTimer::singleShot(0, &window, [&window] {
+                    ExitFrom(window, qgetenv("LODESTAR_EXIT_FROM"));
+                });
         });
     }
 
-    const QString screenshot = qEnvironmentVariable("LODESTAR_SCREENSHOT");
-    if (!screenshot.isEmpty()) {
+    const QString screenshots = qEnvironmentVariable("LODESTAR_SCREENSHOT");
+    if (!screenshots.isEmpty()) {
         QObject::connect(&window, &lodestar::TfMemViewer::firstPainted, &app,
-                         [&window, screenshot] {
-                             // Let the first paint finish, then take the picture.
-                             QTimer::singleShot(200, &window, [&window, screenshot] {
-                                 bool saved = window.grab().save(screenshot, "PNG");
-                                 std::printf("%s %s\n", saved ? "saved" : "could not save",
-                                             screenshot.toLocal8Bit().constData());
-                                 std::fflush(stdout);
+                         [&window, &preferences, screenshots] {
+                             // Let the first paint finish, then take the pictures.
+                             QTimer::singleShot(200, &window, [&window, &preferences, screenshots] {
+                                 bool saved = preferences &&
+                                              SavePictures(window, preferences->Dialog(),
+                                                           QDir(screenshots));
                                  QCoreApplication::exit(saved ? 0 : 1);
                              });
                          });

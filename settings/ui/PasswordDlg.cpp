@@ -1,13 +1,12 @@
 #include "settings/ui/PasswordDlg.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "common/CodePage.h"
 #include "settings/Password.h"
+#include "settings/ui/PasswordBox.h"
+#include "settings/ui/ScreenCentre.h"
 
 namespace lodestar {
 
@@ -21,9 +20,8 @@ TPasswordDlg::TPasswordDlg(std::string stored, QWidget* parent)
 
     Label1 = new QLabel("Enter password:", this);
     Label1->setGeometry(12, 10, 209, 16);
-    Password = new QLineEdit(this);
+    Password = new PasswordBox(this);
     Password->setObjectName("Password");
-    Password->setEchoMode(QLineEdit::Password);
     Password->setGeometry(12, 28, 209, 22);
     OKBtn = new QPushButton("OK", this);
     OKBtn->setGeometry(62, 60, 75, 25);
@@ -36,8 +34,7 @@ TPasswordDlg::TPasswordDlg(std::string stored, QWidget* parent)
     connect(OKBtn, &QPushButton::clicked, this, &TPasswordDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TPasswordDlg::CancelBtnClick);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 TPasswordDlg::~TPasswordDlg() {

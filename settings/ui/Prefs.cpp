@@ -6,8 +6,10 @@
 #include "settings/Settings.h"
 #include "common/HomePath.h"
 #include "settings/ui/FileDialog.h"
+#include "settings/ui/PasswordBox.h"
 #include "settings/ui/PrefsHost.h"
 #include "settings/ui/RadioGroup.h"
+#include "settings/ui/ScreenCentre.h"
 #include "settings/ui/UrlLabel.h"
 
 #include <QButtonGroup>
@@ -17,12 +19,10 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -214,10 +214,9 @@ void TfPrefs::BuildDisplayPage() {
     cbAlpha = MakeCheck("cbAlpha", QStringLiteral("Alphabetize Memos"), TabDisplay, 8, 48);
 
     MakeLabel(QStringLiteral("Password"), TabDisplay, 8, 76);
-    ePassword = new QLineEdit(TabDisplay);
+    ePassword = new PasswordBox(TabDisplay);
     ePassword->setObjectName(QStringLiteral("ePassword"));
     ePassword->setGeometry(8, 92, 150, 20);
-    ePassword->setEchoMode(QLineEdit::Password);
     // The stored password is cut to 255 characters; the box takes no more than that.
     ePassword->setMaxLength(int(kPasswordMaxLength));
     ePassword->installEventFilter(this);
@@ -369,8 +368,7 @@ TfPrefs::Page TfPrefs::CurrentPage() const {
 }
 
 void TfPrefs::showEvent(QShowEvent* event) {
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     Guarded([this] { FormShow(); });
     QDialog::showEvent(event);
 }

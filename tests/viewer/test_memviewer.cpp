@@ -19,6 +19,7 @@
 #include "settings/IniFile.h"
 #include "settings/Password.h"
 #include "settings/ui/PasswordDlg.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "tests/viewer/ViewerSupport.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/Widgets.h"
@@ -75,10 +76,14 @@ class TestMemViewer : public QObject {
     void escapeOnMemoPageOpensPageMenu();
     void categoryListDropsDownBelowTheBox_data();
     void categoryListDropsDownBelowTheBox();
+    void pageMenuEntrySetsFilterMode_data();
+    void pageMenuEntrySetsFilterMode();
     void titleButtonsOpenThePageMenu_data();
     void titleButtonsOpenThePageMenu();
     void windowFrameAndFont();
     void firstShowReadsThePositionAgain();
+    void storedPositionRestoredExactly_data();
+    void storedPositionRestoredExactly();
     void firstLoadLeavesTheFirstRunState();
     void failingShutdownWriteIsReported();
     void minimisingHidesTheWindow();
@@ -100,7 +105,7 @@ void TestMemViewer::firstRunState() {
     QFETCH(bool, toDoMissing);
     DataFolder data;
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    fixtures::ScopedEnv configHome("XDG_CONFIG_HOME", config.path().toUtf8().constData());
     std::unique_ptr<TfMemViewer> viewer;
     if (withSettingsFile) {
         data.WriteFiles(ThreeMemos());
@@ -123,7 +128,6 @@ void TestMemViewer::firstRunState() {
     QVERIFY(viewer->Image1->isEnabled());
     QCOMPARE(viewer->pos(), QPoint(0, 0));
     QVERIFY(viewer->PMemoPad1.Memos().empty());
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,7 +163,7 @@ void TestMemViewer::activePage() {
 void TestMemViewer::settingsPathFromFirstArgument() {
     DataFolder data;
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    fixtures::ScopedEnv configHome("XDG_CONFIG_HOME", config.path().toUtf8().constData());
     data.WriteFiles(ThreeMemos());
     data.WriteSettings({{{"SETTINGS", "FilterType"}, "1"}, {{"SETTINGS", "FindString"}, "MILK"}});
     {
@@ -176,7 +180,6 @@ void TestMemViewer::settingsPathFromFirstArgument() {
     QCOMPARE(IniValue(data.Settings(), "SETTINGS", "FilterType"), QString("2"));
     QVERIFY(!QFile::exists(config.path() + "/Wayfinder.ini"));
     QVERIFY(!QFile::exists("ignored.ini"));
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -406,6 +409,7 @@ void TestMemViewer::passwordGate() {
         {{{"SETTINGS", "Password"}, stored}, {{"SETTINGS", "ActivePage"}, "MemoPad"}});
     const QByteArray before = data.SettingsBytes();
     bool dialogShown = false;
+    QString shownText;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<TPasswordDlg*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
@@ -421,6 +425,7 @@ void TestMemViewer::passwordGate() {
             QTest::keyClicks(dialog->Password, entry);
         else
             dialog->Password->insert(entry);
+        shownText = dialog->Password->displayText();
         switch (answer) {
             case Answer::Ok:
                 QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
@@ -440,6 +445,7 @@ void TestMemViewer::passwordGate() {
     {
         auto viewer = StartViewer(data.Settings(), false, &started);
         QVERIFY(dialogShown);
+        QCOMPARE(shownText, QString(entry.size(), '*'));
         QCOMPARE(started, accepted);
         // Refused: no data file was read.
         QCOMPARE(viewer->PMemoPad1.Memos().empty(), !accepted);
@@ -532,6 +538,47 @@ void TestMemViewer::categoryListDropsDownBelowTheBox() {
     QCOMPARE(row, rowHeight);
     QCOMPARE(combo->view()->viewport()->height() / row, 15);
     combo->hidePopup();
+}
+
+void TestMemViewer::pageMenuEntrySetsFilterMode_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("rows");  // memo list rows in "All" afterwards
+    QTest::newRow("Highlight from no filter") << 0 << "Highlight" << 1 << 3;
+    QTest::newRow("Highlight from filter") << 2 << "Highlight" << 1 << 3;
+    QTest::newRow("Filter from highlight") << 1 << "Filter" << 2 << 1;
+    QTest::newRow("No Filter from filter") << 2 << "No Filter" << 0 << 3;
+}
+
+void TestMemViewer::pageMenuEntrySetsFilterMode() {
+    QFETCH(int, before);
+    QFETCH(QString, entry);
+    QFETCH(int, after);
+    QFETCH(int, rows);
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings({{{"SETTINGS", "FindString"}, "MILK"},
+                        {{"SETTINGS", "FilterType"}, std::to_string(before)},
+                        {{"MEMOPAD", "Category"}, "3"}});  // "All"
+    {
+        auto viewer = StartViewer(data.Settings());
+        QCOMPARE(viewer->View().FilterType, before);
+        QAction* chosen = nullptr;
+        for (QAction* a : viewer->ABPopup->actions())
+            if (a->text() == entry) chosen = a;
+        QVERIFY(chosen);
+        viewer->ABPopupPopup();
+        QVERIFY(chosen->isEnabled());
+        chosen->trigger();
+        QCOMPARE(viewer->View().FilterType, after);
+        QCOMPARE(viewer->MemoView().ListBox1->count(), rows);
+        // The next opening marks the chosen entry.
+        viewer->ABPopupPopup();
+        for (QAction* a : {viewer->Filter2, viewer->Highlight1, viewer->NoFilter1})
+            QCOMPARE(a->isChecked(), a == chosen);
+    }
+    QCOMPARE(IniValue(data.Settings(), "SETTINGS", "FilterType"), QString::number(after));
 }
 
 void TestMemViewer::escapeOnMemoPageOpensPageMenu() {
@@ -628,6 +675,47 @@ void TestMemViewer::firstShowReadsThePositionAgain() {
     data.WriteSettings({{{"SETTINGS", "Top"}, "90"}});
     viewer->show();
     QCOMPARE(viewer->pos(), QPoint(0, 60));
+}
+
+void TestMemViewer::storedPositionRestoredExactly_data() {
+    QTest::addColumn<bool>("withPassword");
+    QTest::addColumn<bool>("withTray");
+    QTest::newRow("no password, tray") << false << true;
+    QTest::newRow("password gate passed, tray") << true << true;
+    QTest::newRow("password gate passed, no tray") << true << false;
+}
+
+void TestMemViewer::storedPositionRestoredExactly() {
+    QFETCH(bool, withPassword);
+    QFETCH(bool, withTray);
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    std::map<std::pair<std::string, std::string>, std::string> keys{
+        {{"SETTINGS", "Top"}, "100"}, {{"SETTINGS", "Left"}, "300"}};
+    if (withPassword) keys[{"SETTINGS", "Password"}] = MakeStoredPassword("SeCret7");
+    data.WriteSettings(keys);
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TPasswordDlg*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialogShown = true;
+        QTest::keyClicks(dialog->Password, "SeCret7");
+        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+    });
+    bool started = false;
+    {
+        auto viewer = StartViewer(data.Settings(), withTray, &started);
+        QCOMPARE(dialogShown, withPassword);
+        QVERIFY(started);
+        // The gate left the hidden window without its native window: made before the position
+        // is set, the window manager would place it by its frame, a little off every start.
+        QVERIFY(!viewer->testAttribute(Qt::WA_WState_Created));
+        viewer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        QCOMPARE(viewer->pos(), QPoint(300, 100));
+    }
+    QCOMPARE(IniValue(data.Settings(), "SETTINGS", "Top"), QString("100"));
+    QCOMPARE(IniValue(data.Settings(), "SETTINGS", "Left"), QString("300"));
 }
 
 void TestMemViewer::firstLoadLeavesTheFirstRunState() {

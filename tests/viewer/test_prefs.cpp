@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -754,6 +756,12 @@ class TestPrefs : public QObject {
         QCOMPARE(run.Dialog().ePassword->text(),
                  placeholder ? TfPrefs::PasswordPlaceholder() : QString());
         QVERIFY(!run.Dialog().PasswordEdited());
+        // Whatever it holds shows as one "*" a character, typed text too.
+        QCOMPARE(run.Dialog().ePassword->displayText(),
+                 QString(run.Dialog().ePassword->text().size(), '*'));
+        run.Dialog().ePassword->clear();
+        QTest::keyClicks(run.Dialog().ePassword, "Ab 7");
+        QCOMPARE(run.Dialog().ePassword->displayText(), QString("****"));
     }
 
     void passwordStore_data() {
@@ -1095,9 +1103,14 @@ class TestPrefs : public QObject {
         TfPrefs& prefs = run.Dialog();
         TfMemViewer& w = run.Window();
         QList<int> seen;
+        // Every opening, the first and each later one, is centred on the screen.
+        QRect centred(QPoint(), QSize(419, 278));
+        centred.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+        QList<QRect> placed;
         for (QChar way : ways) {
             QTimer::singleShot(0, &prefs, [&] {
                 seen << prefs.CurrentPage();
+                placed << prefs.geometry();
                 if (way == 'a') prefs.PrefPages->setCurrentIndex(TfPrefs::kAbout);
                 prefs.reject();
             });
@@ -1109,6 +1122,7 @@ class TestPrefs : public QObject {
                 w.Image1Click();
         }
         QCOMPARE(seen, shown);
+        QCOMPARE(placed, QList<QRect>(shown.size(), centred));
         QVERIFY(Messages().isEmpty());
     }
 
@@ -1161,32 +1175,6 @@ class TestPrefs : public QObject {
         QCOMPARE(menu->actions().front()->text(), QStringLiteral("Copy"));
         menu->actions().front()->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QString::fromLatin1(TfPrefs::kWebAddress));
-    }
-
-    // ---- Pictures of the pages for the documentation --------------------------------------
-    // Made with: LODESTAR_SCREENSHOTS=docs/screenshots QT_QPA_PLATFORM=offscreen
-    //     build/release/tests/viewer/test_prefs screenshots
-
-    void screenshots() {
-        const QByteArray out = qgetenv("LODESTAR_SCREENSHOTS");
-        if (out.isEmpty()) QSKIP("set LODESTAR_SCREENSHOTS to a folder to write the pictures");
-        Run run(
-            "[MEMOPAD]\nMemoPadFile=/home/me/organizer/memopad/memopad.dat\n"
-            "[ADDRESSBOOK]\nAddressBookFile=/home/me/organizer/address/address.dat\n"
-            "[DATEBOOK]\nDateBookFile=/home/me/organizer/datebook/datebook.dat\n"
-            "[TODOLIST]\nToDoListFile=/home/me/organizer/todo/todo.dat\n"
-            "[SETTINGS]\nFindString=LUNCH\nFilterType=1\n");
-        TfPrefs& prefs = run.Dialog();
-        run.Open();
-        const char* names[] = {"prefs-files", "prefs-display", "prefs-datebook", "prefs-filters",
-                               "prefs-about"};
-        for (int i = 0; i < 5; ++i) {
-            prefs.PrefPages->setCurrentIndex(i);
-            QCoreApplication::processEvents();
-            const QString file =
-                QDir(QString::fromLocal8Bit(out)).filePath(names[i] + QString(".png"));
-            QVERIFY(prefs.grab().save(file));
-        }
     }
 };
 

@@ -284,7 +284,10 @@ bool TfMemViewer::FormCreate() {
     {
         std::string stored = ReadStoredPassword(IniFile(settingsPath_));
         std::string rehashed;
-        if (!RunPasswordGate(std::move(stored), this, &rehashed)) return false;
+        // The dialog has no parent: a child dialog would make this window's native window
+        // before its position is set, and the window manager would place it off its stored
+        // position.
+        if (!RunPasswordGate(std::move(stored), nullptr, &rehashed)) return false;
         // A legacy value does not outlive its first right entry. A failed write keeps it.
         if (!rehashed.empty()) {
             try {
@@ -764,7 +767,10 @@ void TfMemViewer::Reload1Click() {
 void TfMemViewer::Exit1Click() {
     Guarded(this, [&] {
         QCoreApplication::processEvents();
-        QCoreApplication::quit();
+        // Not quit(): that first asks every window to close, and the close box's refusal (the
+        // window only hides) would cancel it. exit() ends every running loop, a dialog's or a
+        // menu's too; the shutdown write follows when main() destroys the window.
+        QCoreApplication::exit(0);
     });
 }
 
