@@ -17,6 +17,15 @@ enum class ColourRole {
     HighlightText,  // text of the selected row
     GrayText,       // deleted records
     Red,            // records matching the filter in highlight mode: (255, 0, 0)
+    Black,          // the month calendar's marks: (0, 0, 0)
+};
+
+/// The 16 x 16 glyphs of the day view's image list.
+enum class Glyph {
+    Note,     // a page with a folded corner: the event has a note
+    Untimed,  // a small diamond: an event without a time
+    Repeat,   // a repeating event
+    Alarm,    // an alarm clock: the alarm is set
 };
 
 struct Rect {
@@ -29,12 +38,15 @@ struct Rect {
 };
 
 struct DrawOp {
-    enum Kind { FillRect, Text } kind = Text;
-    Rect rect;         // FillRect
-    int x = 0;         // Text: left edge
-    int y = 0;         // Text: top edge
+    // WrappedText: the text word-wrapped (edit-control line breaking, no prefix characters, no
+    // clipping) in `rect`; Image: `glyph` with its top left corner at (x, y).
+    enum Kind { FillRect, Text, WrappedText, Image } kind = Text;
+    Rect rect;         // FillRect, WrappedText
+    int x = 0;         // Text, Image: left edge
+    int y = 0;         // Text, Image: top edge
     std::string text;  // raw record bytes (code page), converted at the widget edge
     ColourRole colour = ColourRole::WindowText;
+    Glyph glyph = Glyph::Note;
 };
 
 using DrawOps = std::vector<DrawOp>;

@@ -26,6 +26,8 @@ QColor RoleColour(const QPalette& palette, ColourRole role) {
             return palette.color(QPalette::Disabled, QPalette::Text);
         case ColourRole::Red:
             return QColor(255, 0, 0);
+        case ColourRole::Black:
+            return QColor(0, 0, 0);
     }
     return Qt::black;
 }

@@ -1,0 +1,243 @@
+#include "viewer/model/DayView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "common/Convert.h"
+#include "common/FormatSettings.h"
+#include "common/Text.h"
+#include "datafiles/DateBook.h"
+
+namespace lodestar {
+
+namespace {
+
+bool KeyLess(const DayRow& a, const DayRow& b) {
+    return CompareTextAscii(a.key, b.key) < 0;
+}
+
+DayRow MakeRow(double time, int record) {
+    return DayRow{time, record, DayRowKey(time, record)};
+}
+
+// The time of day in milliseconds, as the time texts round it.
+long long Milliseconds(double time) {
+    return std::llround(TimeOfDay(time) * kSecondsPerDay * 1000);
+}
+
+// The minute of the day that an "hh:nn" text of the time shows.
+int MinuteOfDay(double time) {
+    TimeParts t = DecodeTime(TimeOfDay(time));
+    return (t.hour * 60 + t.minute) % 1440;
+}
+
+// Whether the current event of the book passes the deleted, private and filter rules.
+bool IsListed(const TPDateBook& book, const DayViewRules& rules, bool filterOn) {
+    if (book.IsDeleted() && !rules.showDeleted) return false;
+    if (book.IsPrivate() && !rules.showPrivate) return false;
+    if (filterOn && !book.MatchesFindString()) return false;
+    return true;
+}
+
+// Adds a blank row at its place in key order, unless there is one at that time already.
+void InsertBlank(std::vector<DayRow>& rows, double time) {
+    DayRow blank = MakeRow(time, 0);
+    auto at = std::lower_bound(rows.begin(), rows.end(), blank, KeyLess);
+    if (at != rows.end() && CompareTextAscii(at->key, blank.key) == 0) return;
+    rows.insert(at, std::move(blank));
+}
+
+}  // namespace
+
+double TimeOfDay(DateTime value) {
+    return value - std::trunc(value);
+}
+
+std::string DayRowKey(double time, int record) {
+    std::string key = time == 0 ? std::string("0.0") : FloatToText(time);
+    key.append(20, '0');
+    key += "QQ";
+    key += IntToText(record);
+    return key;
+}
+
+int RecordOfDayRowKey(std::string_view key) {
+    size_t q = key.find("QQ");
+    if (q == std::string_view::npos) return 0;
+    return TryStrToInt(key.substr(q + 2, 5)).value_or(0);
+}
+
+std::vector<DayRow> BuildDayView(TPDateBook& book, DateTime date, const DayViewRules& rules) {
+    std::vector<DayRow> rows;
+    const bool filterOn = rules.filterType == 2 && !Trim(rules.findString).empty();
+    const int day = DayNumber(date);
+    // One-time events start on the day; repeating ones are tested for it.
+    for (const DayIndexEntry& e : book.StartDayRun(day)) {
+        book.SetEntryIndex(e.record);
+        if (book.RepeatType() != 0) continue;
+        if (!IsListed(book, rules, filterOn)) continue;
+        rows.push_back(MakeRow(TimeOfDay(book.StartDateTime()), e.record + 1));
+    }
+    for (int number : book.RepeatingEvents()) {
+        book.SetEntryIndex(number - 1);
+        if (!book.OccursOn(date)) continue;
+        if (!IsListed(book, rules, filterOn)) continue;
+        rows.push_back(MakeRow(TimeOfDay(book.StartDateTime()), number));
+    }
+    std::stable_sort(rows.begin(), rows.end(), KeyLess);
+
+    // A blank row at an event's end, unless the event that follows it in the file starts
+    // before that end. Only the first 21 positions are looked at.
+    for (size_t i = 0; i < rows.size() && i <= 20; ++i) {
+        if (!rows[i].IsEvent()) continue;
+        const int record = rows[i].record;
+        book.SetEntryIndex(record - 1);
+        if (book.IsUntimed()) continue;
+        DateTime start = book.StartDateTime(), end = book.EndDateTime();
+        // An end before the start's time of day lies on a later day: no row for it today.
+        if (Milliseconds(end) <= Milliseconds(start)) continue;
+        double e = TimeOfDay(end);
+        double next = 0;
+        if (record < book.RecordCount()) {
+            book.SetEntryIndex(record);
+            next = TimeOfDay(book.StartDateTime());
+        }
+        if (next > e || i + 1 == rows.size()) InsertBlank(rows, e);
+    }
+
+    // The hours of the working day that no row covers get a blank row; the "hh:nn" texts of
+    // the times compare as their minutes of the day.
+    std::vector<std::pair<int, int>> spans;
+    std::set<int> blanks;
+    for (const DayRow& row : rows) {
+        if (!row.IsEvent()) {
+            blanks.insert(MinuteOfDay(row.time));
+            continue;
+        }
+        book.SetEntryIndex(row.record - 1);
+        spans.emplace_back(MinuteOfDay(book.StartDateTime()), MinuteOfDay(book.EndDateTime()));
+    }
+    for (int h = rules.startTime; h <= rules.endTime; ++h) {
+        double s = TimeOfDay(h / 24.0);
+        int minute = MinuteOfDay(s);
+        bool covered = blanks.count(minute) != 0 ||
+                       std::any_of(spans.begin(), spans.end(), [minute](const auto& span) {
+                           return minute >= span.first && minute <= span.second;
+                       });
+        if (covered) continue;
+        InsertBlank(rows, s);
+        blanks.insert(minute);
+    }
+    return rows;
+}
+
+std::string DayTimeText(double time, bool militaryTime) {
+    if (militaryTime) return FormatDateTime("hh:nn", time);
+    std::string text = FormatDateTime("h:nnAM/PM", time);
+    size_t cut = std::min(text.find("AM"), text.find("PM"));
+    if (cut != std::string::npos) text.resize(cut);
+    return text;
+}
+
+DayRowMeasure MeasureDayRow(TPDateBook& book, const DayRow& row) {
+    if (!row.IsEvent()) return {"22:59", 163};
+    book.SetEntryIndex(row.record - 1);
+    int w = 40;
+    if (book.IsRepeating()) w += 8;
+    if (book.AlarmSet()) w += 8;
+    if (book.HasNote()) w += 8;
+    return {std::string(book.Description()), 203 - w};
+}
+
+std::vector<Glyph> DayRowGlyphs(TPDateBook& book, const DayRow& row) {
+    std::vector<Glyph> glyphs;
+    if (!row.IsEvent()) return glyphs;
+    book.SetEntryIndex(row.record - 1);
+    if (book.HasNote()) glyphs.push_back(Glyph::Note);
+    if (book.IsRepeating()) glyphs.push_back(Glyph::Repeat);
+    if (book.AlarmSet()) glyphs.push_back(Glyph::Alarm);
+    return glyphs;
+}
+
+ColourRole DayRowColour(TPDateBook& book, const DayRow& row, int filterType, RowState state) {
+    if (!row.IsEvent()) return ListTextColour(false, false, filterType, state);
+    book.SetEntryIndex(row.record - 1);
+    return ListTextColour(book.IsDeleted(), book.MatchesFindString(), filterType, state);
+}
+
+DrawOps DrawDayRow(TPDateBook& book, const DayRow& row, const Rect& rect, RowState state,
+                   bool militaryTime, int filterType, const std::string& findString,
+                   const TextWidthFunction& width) {
+    DrawOps ops;
+    DrawOp fill;
+    fill.kind = DrawOp::FillRect;
+    fill.rect = rect;
+    fill.colour = state.selected ? ColourRole::Highlight : ColourRole::Window;
+    ops.push_back(fill);
+    const ColourRole rowText = ListTextColour(false, false, 0, state);
+    int q = 13;
+
+    if (!row.IsEvent()) {
+        DrawOp time;
+        time.kind = DrawOp::WrappedText;
+        time.text = DayTimeText(row.time, militaryTime);
+        time.rect = {rect.left + 31 - width(time.text), rect.top, rect.right - q, rect.bottom};
+        time.colour = rowText;
+        ops.push_back(std::move(time));
+        return ops;
+    }
+
+    book.SetEntryIndex(row.record - 1);
+    book.SetFindString(findString);
+    auto image = [&](Glyph glyph, int x, int y) {
+        DrawOp op;
+        op.kind = DrawOp::Image;
+        op.glyph = glyph;
+        op.x = x;
+        op.y = y;
+        ops.push_back(op);
+    };
+    if (book.IsUntimed()) {
+        image(Glyph::Untimed, rect.left + 8, rect.top + 1);
+    } else {
+        DrawOp time;
+        time.kind = DrawOp::Text;
+        time.text = DayTimeText(TimeOfDay(book.StartDateTime()), militaryTime);
+        time.x = rect.left + 31 - width(time.text);
+        time.y = rect.top;
+        time.colour = rowText;
+        ops.push_back(std::move(time));
+    }
+    if (book.HasNote()) {
+        image(Glyph::Note, rect.right - q + 5, rect.top + 3);
+        q += 8;
+    }
+    if (book.IsRepeating()) {
+        image(Glyph::Repeat, rect.right - q, rect.top + 1);
+        q += 8;
+    }
+    if (book.AlarmSet()) {
+        image(Glyph::Alarm, rect.right - q, rect.top + 1);
+        q += 8;
+    }
+    DrawOp description;
+    description.kind = DrawOp::WrappedText;
+    description.text = std::string(book.Description());
+    description.rect = {rect.left + 35, rect.top, rect.right - q, rect.bottom};
+    description.colour =
+        ListTextColour(book.IsDeleted(), book.MatchesFindString(), filterType, state);
+    ops.push_back(std::move(description));
+    return ops;
+}
+
+std::string DayViewCaption(DateTime date) {
+    return FormatDateTime("mmm d, yy", date);
+}
+
+DateTime WeekdayOfWeek(DateTime date, int k) {
+    return date + k - DayOfWeek(date);
+}
+
+}  // namespace lodestar

@@ -1,0 +1,82 @@
+#pragma once
+// The month calendar as pure data: where the days of a month stand in its 7 x 7 grid, the
+// header row, the marks of each day (the untimed cross and the morning, midday and afternoon
+// bars) with their pixels, the month caption and the stepping between months.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/DateTime.h"
+#include "viewer/model/DrawOps.h"
+
+namespace lodestar {
+
+class TPDateBook;
+
+/// The day of the shown month in grid cell (column, row) for a week start (0 Sunday, 1 Monday):
+/// 0 for the header row and for a cell before the 1st or after the last day.
+int CalendarCellDay(int year, int month, int startOfWeek, int column, int row);
+/// Where a day of the month stands in the grid.
+struct GridCell {
+    int column = 0;
+    int row = 0;
+};
+GridCell CalendarCellOf(int year, int month, int startOfWeek, int day);
+
+/// The weekday (0 Sunday .. 6 Saturday) of header column `column`.
+inline int HeaderWeekday(int column, int startOfWeek) {
+    return (column + startOfWeek) % 7;
+}
+/// The header row's letters: the first character of each column's short day name.
+std::array<std::string, 7> HeaderLetters(int startOfWeek);
+
+/// The settings that decide which events a day cell marks.
+struct MonthMarkRules {
+    bool showDeleted = false;
+    bool showPrivate = true;
+    int filterType = 0;
+    std::string findString;  // the calendar's find text (raw bytes)
+    bool showTimed = true;
+    bool showUntimed = true;
+};
+
+/// The colour of one mark; none when nothing is drawn there.
+using MarkColour = std::optional<ColourRole>;  // Black, GrayText or Red
+
+/// The marks of one day. Several events fall on the same places; the last drawn colour wins.
+struct DayMarks {
+    MarkColour cross;
+    MarkColour morning;
+    MarkColour midday;
+    MarkColour afternoon;
+    friend bool operator==(const DayMarks&, const DayMarks&) = default;
+};
+
+/// The bar thresholds as fractions of a day: 11:30, and a decimal a little after 13:00.
+inline constexpr double kMiddayFrom = 11.5 / 24;
+inline constexpr double kAfternoonFrom = 0.541667;
+
+/// Adds the mark of the book's current event to `marks`, unless the rules hide it.
+void AddEventMark(const TPDateBook& book, const MonthMarkRules& rules, DayMarks& marks);
+/// The marks of a day: the events of its start-day run (a repeating one among them marks
+/// twice), then the repeating events that occur on it. Moves the book's EntryIndex.
+DayMarks MarksOfDay(TPDateBook& book, int day, const MonthMarkRules& rules);
+
+/// One filled rectangle of a mark.
+struct MarkPixels {
+    Rect rect;
+    ColourRole colour = ColourRole::Black;
+};
+/// The pixels of the marks in a cell (L, T, R, B): the cross at the lower left (pen width 1),
+/// the bars at x = R - 5 (pen width 2), end points not drawn.
+std::vector<MarkPixels> MarkPixelsIn(const DayMarks& marks, const Rect& cell);
+
+/// The locale's long month name, a blank and the year: "March 2001".
+std::string MonthCaption(DateTime date);
+
+/// The same day of the previous or next month, or that month's last day when it is shorter.
+DateTime StepMonth(DateTime date, int months);
+
+}  // namespace lodestar
