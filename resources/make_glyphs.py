@@ -200,28 +200,72 @@ def note():
 
 
 def repeat():
+    # Two overlapping squares, narrow enough that the day view's glyphs, 8 pixels apart, do not
+    # run into each other.
     c = Canvas(16, 16)
-    c.ring(8, 8, 6.5, '#2E6BD1', 1.8)
-    c.fill(7, 0, 3, 4, None)
-    c.fill(6, 12, 3, 4, None)
-    c.polygon([(9, 0), (12.5, 2.5), (9, 5)], '#2E6BD1')
-    c.polygon([(7, 11), (3.5, 13.5), (7, 16)], '#2E6BD1')
+    c.fill(4, 4, 6, 6, WHITE)
+    c.rect(4, 4, 6, 6, '#2E6BD1')
+    c.fill(7, 7, 5, 5, WHITE)
+    c.rect(6, 7, 6, 6, '#2E6BD1')
     return c
 
 
 def alarm():
+    # A small alarm clock: bells, a round face with its hands, feet.
     c = Canvas(16, 16)
-    c.polygon([(8, 1.5), (11.5, 4), (12.5, 11), (14, 12.5), (2, 12.5), (3.5, 11), (4.5, 4)], '#E0A000')
-    c.line(8, 1, 8, 1, INK)
-    c.disc(8, 14, 1.6, '#805800')
-    c.line(5, 5, 5, 10, '#FFE080')
+    c.fill(4, 3, 2, 2, INK)
+    c.fill(10, 3, 2, 2, INK)
+    c.disc(8, 9, 3.9, INK)
+    c.disc(8, 9, 2.9, '#FFE080')
+    c.line(8, 7, 8, 9, INK)
+    c.line(8, 9, 9, 10, INK)
+    c.set(5, 13, INK)
+    c.set(10, 13, INK)
+    return c
+
+
+def untimed():
+    # The small diamond of an event without a time.
+    c = Canvas(16, 16)
+    c.polygon([(7.5, 2.5), (12.5, 7.5), (7.5, 12.5), (2.5, 7.5)], '#202020')
+    c.polygon([(7.5, 4.5), (10.5, 7.5), (7.5, 10.5), (4.5, 7.5)], '#C62828')
+    return c
+
+
+def dayview():
+    # The view buttons of the date book pages: one day, a week of seven, a month's grid.
+    c = Canvas(10, 11)
+    c.fill(1, 0, 8, 11, WHITE)
+    c.rect(1, 0, 8, 11, INK)
+    for y in (3, 5, 7):
+        c.fill(3, y, 4, 1, GREY)
+    return c
+
+
+def weekview():
+    c = Canvas(10, 11)
+    c.fill(0, 1, 10, 9, WHITE)
+    c.rect(0, 1, 10, 9, INK)
+    for x in (2, 4, 6, 8):
+        c.fill(x, 3, 1, 5, GREY)
+    return c
+
+
+def monthview():
+    c = Canvas(10, 11)
+    c.fill(0, 1, 10, 9, WHITE)
+    c.rect(0, 1, 10, 9, INK)
+    for y in (3, 5, 7):
+        for x in (2, 4, 6):
+            c.fill(x, y, 2, 1, GREY)
     return c
 
 
 GLYPHS = {
     'green': green, 'datebook': datebook, 'address': address, 'todo': todo, 'memo': memo,
     'tray': tray, 'dropdown': dropdown, 'copy': copy,
-    'note': note, 'repeat': repeat, 'alarm': alarm,
+    'note': note, 'repeat': repeat, 'alarm': alarm, 'untimed': untimed,
+    'dayview': dayview, 'weekview': weekview, 'monthview': monthview,
 }
 
 if __name__ == '__main__':

@@ -9,6 +9,7 @@
 #include "common/FormatSettings.h"
 #include "common/Text.h"
 #include "datafiles/DateBook.h"
+#include "viewer/model/ViewState.h"
 
 namespace lodestar {
 
@@ -50,6 +51,17 @@ void InsertBlank(std::vector<DayRow>& rows, double time) {
 }
 
 }  // namespace
+
+DayViewRules DayViewRulesOf(const ViewState& view) {
+    DayViewRules rules;
+    rules.startTime = view.StartTime;
+    rules.endTime = view.EndTime;
+    rules.showPrivate = view.ShowPrivate;
+    rules.showDeleted = view.ShowDeleted;
+    rules.filterType = view.FilterType;
+    rules.findString = view.FindString;
+    return rules;
+}
 
 double TimeOfDay(DateTime value) {
     return value - std::trunc(value);

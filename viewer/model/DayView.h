@@ -24,6 +24,10 @@ struct DayViewRules {
     std::string findString;  // the window's find text (raw bytes)
 };
 
+struct ViewState;
+/// The day view's rules in the view state.
+DayViewRules DayViewRulesOf(const ViewState& view);
+
 /// One row: a time of day and a record number (record index + 1), 0 for a blank row.
 struct DayRow {
     double time = 0;

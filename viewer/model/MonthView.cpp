@@ -6,6 +6,7 @@
 #include "common/Text.h"
 #include "datafiles/DateBook.h"
 #include "viewer/model/DayView.h"
+#include "viewer/model/ViewState.h"
 
 namespace lodestar {
 
@@ -13,7 +14,7 @@ namespace {
 // The day number in the top left day cell, less one: the 1st stands in row 1 under its
 // weekday, and a month whose 1st falls on the week's first day starts in column 0.
 int FirstCellOffset(int year, int month, int startOfWeek) {
-    int a = (DayOfWeek(EncodeDate(year, month, 1)) - startOfWeek + 7) % 7;
+    int a = (DayOfWeek(EncodeDate(year, month, 1)) - NormalWeekday(startOfWeek) + 7) % 7;
     return a == 0 ? -5 : 2 - a;
 }
 }  // namespace
@@ -38,6 +39,17 @@ std::array<std::string, 7> HeaderLetters(int startOfWeek) {
         letters[static_cast<size_t>(c)] = name.substr(0, name.empty() ? 0 : 1);
     }
     return letters;
+}
+
+MonthMarkRules MonthMarkRulesOf(const ViewState& view) {
+    MonthMarkRules rules;
+    rules.showDeleted = view.ShowDeleted;
+    rules.showPrivate = view.ShowPrivate;
+    rules.filterType = view.FilterType;
+    rules.findString = view.FindString;
+    rules.showTimed = view.ShowTimed;
+    rules.showUntimed = view.ShowUntimed;
+    return rules;
 }
 
 void AddEventMark(const TPDateBook& book, const MonthMarkRules& rules, DayMarks& marks) {

@@ -25,9 +25,13 @@ struct GridCell {
 };
 GridCell CalendarCellOf(int year, int month, int startOfWeek, int day);
 
+/// A week start from the settings as a weekday 0 Sunday .. 6 Saturday, whatever its value.
+inline int NormalWeekday(int day) {
+    return (day % 7 + 7) % 7;
+}
 /// The weekday (0 Sunday .. 6 Saturday) of header column `column`.
 inline int HeaderWeekday(int column, int startOfWeek) {
-    return (column + startOfWeek) % 7;
+    return NormalWeekday(column + NormalWeekday(startOfWeek));
 }
 /// The header row's letters: the first character of each column's short day name.
 std::array<std::string, 7> HeaderLetters(int startOfWeek);
@@ -41,6 +45,10 @@ struct MonthMarkRules {
     bool showTimed = true;
     bool showUntimed = true;
 };
+
+struct ViewState;
+/// The calendar's rules in the view state.
+MonthMarkRules MonthMarkRulesOf(const ViewState& view);
 
 /// The colour of one mark; none when nothing is drawn there.
 using MarkColour = std::optional<ColourRole>;  // Black, GrayText or Red

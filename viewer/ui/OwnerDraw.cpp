@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -32,15 +33,57 @@ QColor RoleColour(const QPalette& palette, ColourRole role) {
     return Qt::black;
 }
 
+namespace {
+// Word wrapping as an edit control breaks lines, without prefix characters.
+constexpr int kWrapFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+QRect ToQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+}  // namespace
+
+const QPixmap& GlyphPixmap(Glyph glyph) {
+    static const QPixmap note(":/glyphs/note.xpm"), untimed(":/glyphs/untimed.xpm"),
+        repeat(":/glyphs/repeat.xpm"), alarm(":/glyphs/alarm.xpm");
+    switch (glyph) {
+        case Glyph::Note:
+            return note;
+        case Glyph::Untimed:
+            return untimed;
+        case Glyph::Repeat:
+            return repeat;
+        case Glyph::Alarm:
+            return alarm;
+    }
+    return note;
+}
+
+int WrappedTextHeight(const QFont& font, std::string_view text, int width) {
+    QFontMetrics fm(font);
+    // An empty text is one line high, as an edit control measures it.
+    QString t = text.empty() ? QStringLiteral(" ") : RecordText(text);
+    return fm.boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20), kWrapFlags, t).height();
+}
+
 void PaintDrawOps(QPainter& painter, const QPalette& palette, const DrawOps& ops) {
     QFontMetrics fm(painter.font());
     for (const DrawOp& op : ops) {
-        if (op.kind == DrawOp::FillRect) {
-            painter.fillRect(QRect(op.rect.left, op.rect.top, op.rect.Width(), op.rect.Height()),
-                             RoleColour(palette, op.colour));
-        } else {
-            painter.setPen(RoleColour(palette, op.colour));
-            painter.drawText(QPoint(op.x, op.y + fm.ascent()), RecordText(op.text));
+        switch (op.kind) {
+            case DrawOp::FillRect:
+                painter.fillRect(ToQRect(op.rect), RoleColour(palette, op.colour));
+                break;
+            case DrawOp::Text:
+                painter.setPen(RoleColour(palette, op.colour));
+                painter.drawText(QPoint(op.x, op.y + fm.ascent()), RecordText(op.text));
+                break;
+            case DrawOp::WrappedText:
+                painter.setPen(RoleColour(palette, op.colour));
+                painter.drawText(ToQRect(op.rect), kWrapFlags | Qt::TextDontClip,
+                                 RecordText(op.text));
+                break;
+            case DrawOp::Image:
+                painter.drawPixmap(op.x, op.y, GlyphPixmap(op.glyph));
+                break;
         }
     }
 }
@@ -68,6 +111,9 @@ TextWidthFunction CharacterWidthsIn(const QFont& font) {
 
 OwnerDrawDelegate::OwnerDrawDelegate(DrawHandler handler, int rowHeight, QObject* parent)
     : QStyledItemDelegate(parent), handler_(std::move(handler)), rowHeight_(rowHeight) {}
+
+OwnerDrawDelegate::OwnerDrawDelegate(DrawHandler handler, MeasureHandler measure, QObject* parent)
+    : QStyledItemDelegate(parent), handler_(std::move(handler)), measure_(std::move(measure)) {}
 
 void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
@@ -105,7 +151,13 @@ void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
     QSize s = QStyledItemDelegate::sizeHint(option, index);
-    return QSize(s.width(), rowHeight_);
+    if (!measure_) return QSize(s.width(), rowHeight_);
+    // A measure handler that raises gives the row one line.
+    try {
+        return QSize(s.width(), measure_(index));
+    } catch (const std::exception&) {
+        return QSize(s.width(), QFontMetrics(option.font).height());
+    }
 }
 
 }  // namespace lodestar

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -19,6 +20,13 @@ QColor RoleColour(const QPalette& palette, ColourRole role);
 /// Paints the operations with the painter's font.
 void PaintDrawOps(QPainter& painter, const QPalette& palette, const DrawOps& ops);
 
+/// The 16 x 16 picture of a glyph.
+const QPixmap& GlyphPixmap(Glyph glyph);
+
+/// The height of record bytes laid out with word wrapping (edit-control line breaking, no
+/// prefix characters) in a box `width` pixels wide.
+int WrappedTextHeight(const QFont& font, std::string_view text, int width);
+
 /// Width of record bytes in a font, for the draw handlers.
 TextWidthFunction TextWidthIn(const QFont& font);
 /// The same from a table of the code page's 256 character widths, made once: the sum of the
@@ -26,12 +34,14 @@ TextWidthFunction TextWidthIn(const QFont& font);
 TextWidthFunction CharacterWidthsIn(const QFont& font);
 
 /// A delegate whose paint calls a draw handler (row, rectangle, state) and whose rows have
-/// one fixed height.
+/// one fixed height, or the height a measure handler gives each row.
 class OwnerDrawDelegate : public QStyledItemDelegate {
   public:
     using DrawHandler =
         std::function<DrawOps(const QModelIndex& index, const Rect& rect, RowState state)>;
+    using MeasureHandler = std::function<int(const QModelIndex& index)>;
     OwnerDrawDelegate(DrawHandler handler, int rowHeight, QObject* parent);
+    OwnerDrawDelegate(DrawHandler handler, MeasureHandler measure, QObject* parent);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -39,7 +49,8 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
 
   private:
     DrawHandler handler_;
-    int rowHeight_;
+    MeasureHandler measure_;
+    int rowHeight_ = 0;
 };
 
 }  // namespace lodestar
