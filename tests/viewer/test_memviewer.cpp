@@ -598,17 +598,19 @@ void TestMemViewer::escapeOnMemoPageOpensPageMenu() {
 void TestMemViewer::titleButtonsOpenThePageMenu_data() {
     QTest::addColumn<Page>("page");
     QTest::addColumn<bool>("rightButton");
-    QTest::newRow("memo page, left click") << Page::MemoPad << false;
-    QTest::newRow("memo page, right click") << Page::MemoPad << true;
-    QTest::newRow("address page, left click") << Page::AddBook << false;
-    QTest::newRow("month page, right click") << Page::MonthView << true;
-    QTest::newRow("day page, left click") << Page::DayView << false;
-    QTest::newRow("to-do page, left click") << Page::ToDo << false;
+    QTest::addColumn<int>("width");
+    QTest::newRow("memo page, left click") << Page::MemoPad << false << 102;
+    QTest::newRow("memo page, right click") << Page::MemoPad << true << 102;
+    QTest::newRow("address page, left click") << Page::AddBook << false << 102;
+    QTest::newRow("month page, right click") << Page::MonthView << true << 110;
+    QTest::newRow("day page, left click") << Page::DayView << false << 92;
+    QTest::newRow("to-do page, left click") << Page::ToDo << false << 102;
 }
 
 void TestMemViewer::titleButtonsOpenThePageMenu() {
     QFETCH(Page, page);
     QFETCH(bool, rightButton);
+    QFETCH(int, width);
     DataFolder data;
     data.WriteFiles(ThreeMemos());
     data.WriteSettings();
@@ -619,7 +621,7 @@ void TestMemViewer::titleButtonsOpenThePageMenu() {
     TitleButton* title = nullptr;
     for (TitleButton* b : viewer->PageWidget(page)->findChildren<TitleButton*>()) title = b;
     QVERIFY(title);
-    QCOMPARE(title->geometry(), QRect(3, 3, 102, 19));
+    QCOMPARE(title->geometry(), QRect(3, 3, width, 19));
     const QPoint at(20, 9);
     if (rightButton)
         QTest::mousePress(title, Qt::RightButton, {}, at);

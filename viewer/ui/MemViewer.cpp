@@ -29,10 +29,13 @@
 #include "settings/ui/PasswordDlg.h"
 #include "viewer/model/MemoList.h"
 #include "viewer/ui/AddressPage.h"
+#include "viewer/ui/DayPage.h"
 #include "viewer/ui/DrawingPage.h"
+#include "viewer/ui/EventPages.h"
 #include "viewer/ui/HandlerGuard.h"
 #include "viewer/ui/LiveFiles.h"
 #include "viewer/ui/MemoPage.h"
+#include "viewer/ui/MonthPage.h"
 #include "viewer/ui/QtText.h"
 #include "viewer/ui/RowList.h"
 #include "viewer/ui/Widgets.h"
@@ -116,6 +119,16 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     drawingView_ = AddPage<DrawingPage>({Page::Drawing}, DataFile::None, *this, tsDrawing);
     memoView_ = AddPage<MemoPage>({Page::MemoPad}, DataFile::MemoPad, *this, tsMemoPad, PMemoPad1,
                                   MemoPlusDrawingDB1, *drawingView_);
+    // The date book pages: the month calendar holds the shown date that the day view shows;
+    // the details and note pages show the day view's selected event.
+    monthView_ = AddPage<MonthPage>({Page::MonthView}, DataFile::DateBook, *this, tsMonthView,
+                                    PDateBook1);
+    dayView_ = AddPage<DayPage>({Page::DayView}, DataFile::DateBook, *this, tsDayView, PDateBook1,
+                                *monthView_);
+    eventView_ = AddPage<EventPages>({Page::DBDetails, Page::DBNote}, DataFile::None, *this,
+                                     tsDBDetails, tsDBNote, PDateBook1, *dayView_);
+    monthView_->SetDayPage(dayView_);
+    dayView_->SetEventPages(eventView_);
 
     CreateMenus();
     Timer1 = new QTimer(this);
@@ -192,10 +205,6 @@ void TfMemViewer::CreateFrame() {
     connect(SpeedButton4, &QToolButton::clicked, this, &TfMemViewer::SpeedButton4Click);
 
     // The title buttons of the pages whose views come later; each opens the page menu.
-    bDBLabel = AddTitleButton(tsMonthView, QString());
-    bDBLabel->setObjectName("bDBLabel");
-    bbDayView = AddTitleButton(tsDayView, QString());
-    bbDayView->setObjectName("bbDayView");
     bTBLabel = AddTitleButton(tsToDo, "To Do List");
     bTBLabel->setObjectName("bTBLabel");
 }
@@ -632,10 +641,9 @@ bool TfMemViewer::eventFilter(QObject* watched, QEvent* event) {
 void TfMemViewer::SpeedButton1Click() {
     Guarded(this, [&] {
         SpeedButton1->setDown(false);
-        // Alternates between the month and the day view.
-        const Page target = CurrentPage() == Page::MonthView ? Page::DayView : Page::MonthView;
-        ShowPage(target);
-        if (ViewerPage* view = PageAt(target)) view->Shown();
+        // The month view, or from the month view the day view: pressed again and again it
+        // alternates between them.
+        PageButton(Page::MonthView);
     });
 }
 

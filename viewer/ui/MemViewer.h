@@ -35,9 +35,12 @@ class QToolButton;
 namespace lodestar {
 
 class AddressPage;
+class DayPage;
 class DrawingPage;
+class EventPages;
 class LiveFiles;
 class MemoPage;
+class MonthPage;
 class PictureButton;
 class TitleButton;
 
@@ -123,6 +126,9 @@ class TfMemViewer : public QWidget, public PageHost {
     MemoPage& MemoView() const { return *memoView_; }
     AddressPage& AddressView() const { return *addressView_; }
     DrawingPage& DrawingView() const { return *drawingView_; }
+    MonthPage& MonthView() const { return *monthView_; }
+    DayPage& DayView() const { return *dayView_; }
+    EventPages& EventView() const { return *eventView_; }
 
     TitleButton* AddTitleButton(QWidget* parent, const QString& caption) override;
     void OpenPageMenu() override { Label2Click(); }
@@ -153,8 +159,6 @@ class TfMemViewer : public QWidget, public PageHost {
     QToolButton* SpeedButton4 = nullptr;
 
     // The title buttons of the pages that have no class yet; each goes to its page's class.
-    TitleButton* bDBLabel = nullptr;
-    TitleButton* bbDayView = nullptr;
     TitleButton* bTBLabel = nullptr;
 
     // Menu entries.
@@ -258,7 +262,10 @@ class TfMemViewer : public QWidget, public PageHost {
     DrawingPage* drawingView_ = nullptr;
     LiveFiles* live_ = nullptr;
     std::string liveError_;  // the last live reload's failure, shown once
-    bool started_ = false;   // FormCreate went through the gate: the shutdown write is due
+    MonthPage* monthView_ = nullptr;
+    DayPage* dayView_ = nullptr;
+    EventPages* eventView_ = nullptr;
+    bool started_ = false;  // FormCreate went through the gate: the shutdown write is due
     bool firstRun_ = false;
     bool alwaysOnTop_ = false;
     bool painted_ = false;

@@ -1,0 +1,222 @@
+#include "viewer/ui/DayPage.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "common/Clock.h"
+#include "datafiles/DateBook.h"
+#include "viewer/ui/DateBookButtons.h"
+#include "viewer/ui/EventPages.h"
+#include "viewer/ui/HandlerGuard.h"
+#include "viewer/ui/MonthPage.h"
+#include "viewer/ui/OwnerDraw.h"
+#include "viewer/ui/PagePanels.h"
+#include "viewer/ui/QtText.h"
+#include "viewer/ui/Widgets.h"
+
+namespace lodestar {
+
+namespace {
+constexpr int kTopPanelHeight = 25;
+constexpr int kBottomPanelHeight = 19;
+constexpr const char* kWeekdayCaptions[7] = {"S", "M", "T", "W", "T", "F", "S"};
+}  // namespace
+
+DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook, MonthPage& monthPage)
+    : host_(host), page_(tsDayView), dateBook_(dateBook), monthPage_(monthPage) {
+    const int width = page_->width();
+    const int height = page_->height();
+    Panel7 = MakePanel(page_, "Panel7", QRect(0, 0, width, kTopPanelHeight));
+    bbDayView = host_.AddTitleButton(Panel7, QString());
+    bbDayView->setObjectName("bbDayView");
+    bbDayView->setGeometry(3, 3, 92, 19);
+    SpeedButton12 = MakeArrowButton(Panel7, "SpeedButton12", Qt::LeftArrow, QRect(99, 3, 15, 18));
+    connect(SpeedButton12, &QToolButton::clicked, this, &DayPage::SpeedButton12Click);
+    auto* week = new QButtonGroup(this);
+    for (int k = 1; k <= 7; ++k) {
+        auto* b = new QToolButton(Panel7);
+        b->setObjectName(QString("sbDOW%1").arg(k));
+        b->setText(kWeekdayCaptions[k - 1]);
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setGeometry(k == 1 ? 114 : 114 + 14 * (k - 1), 3, k == 1 ? 15 : 14, 18);
+        b->setStyleSheet("QToolButton { padding: 0px; }");
+        week->addButton(b, k);
+        sbDOW[static_cast<size_t>(k - 1)] = b;
+    }
+    connect(week, &QButtonGroup::idClicked, this, &DayPage::sbDOW1Click);
+    SpeedButton11 = MakeArrowButton(Panel7, "SpeedButton11", Qt::RightArrow, QRect(212, 3, 15, 18));
+    connect(SpeedButton11, &QToolButton::clicked, this, &DayPage::SpeedButton11Click);
+
+    const QRect middle(0, kTopPanelHeight, width, height - kTopPanelHeight - kBottomPanelHeight);
+    lbDayView = new RowList(page_);
+    lbDayView->setObjectName("lbDayView");
+    lbDayView->setGeometry(middle);
+    lbDayView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows are as high as their wrapped descriptions.
+    lbDayView->setUniformItemSizes(false);
+    lbDayView->setStyleSheet("QListView { background: white; }");
+    delegate_ = new OwnerDrawDelegate(
+        [this](const QModelIndex& index, const Rect& rect, RowState state) {
+            return lbDayViewDrawItem(index.row(), rect, state);
+        },
+        [this](const QModelIndex& index) { return lbDayViewMeasureItem(index.row()); }, lbDayView);
+    lbDayView->setItemDelegate(delegate_);
+    lbDayView->viewport()->installEventFilter(this);
+    connect(lbDayView, &RowList::currentRowChanged, this, [this](int) { lbDayViewClick(); });
+    connect(lbDayView, &RowList::rowClicked, this, [this](int) { lbDayViewClick(); });
+    connect(lbDayView, &QListView::doubleClicked, this, [this] {
+        if (eventPages_) eventPages_->bDBDetailsClick();
+    });
+
+    Panel6 = MakePanel(page_, "Panel6",
+                       QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
+    auto* views = new QButtonGroup(this);
+    bDayView2 = MakeViewButton(Panel6, "bDayView2", "dayview.xpm", QRect(4, 2, 14, 15), views);
+    bWeekView2 = MakeViewButton(Panel6, "bWeekView2", "weekview.xpm", QRect(18, 2, 14, 15), views);
+    bMonthView2 =
+        MakeViewButton(Panel6, "bMonthView2", "monthview.xpm", QRect(32, 2, 14, 15), views);
+    bWeekView2->setEnabled(false);
+    bDayView2->setChecked(true);
+    bDBDetails = new QPushButton("Details", Panel6);
+    bDBDetails->setObjectName("bDBDetails");
+    bDBDetails->setGeometry(56, 2, 49, 17);
+    Button6 = new QPushButton("Today", Panel6);
+    Button6->setObjectName("Button6");
+    Button6->setGeometry(128, 2, 49, 17);
+    for (QPushButton* b : {bDBDetails, Button6}) {
+        b->setFont(SmallSansFont(11));
+        b->setStyleSheet("QPushButton { padding: 0px; }");
+    }
+    connect(bDayView2, &QToolButton::clicked, this, &DayPage::bDayViewClick);
+    connect(bMonthView2, &QToolButton::clicked, &monthPage_, &MonthPage::bMonthViewClick);
+    connect(bDBDetails, &QPushButton::clicked, this, [this] {
+        if (eventPages_) eventPages_->bDBDetailsClick();
+    });
+    connect(Button6, &QPushButton::clicked, this, &DayPage::Button6Click);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rows
+
+DayViewRules DayPage::Rules() const {
+    const ViewState& v = host_.View();
+    DayViewRules rules;
+    rules.startTime = v.StartTime;
+    rules.endTime = v.EndTime;
+    rules.showPrivate = v.ShowPrivate;
+    rules.showDeleted = v.ShowDeleted;
+    rules.filterType = v.FilterType;
+    rules.findString = v.FindString;
+    return rules;
+}
+
+void DayPage::BuildDayView(bool show) {
+    const DateTime date = monthPage_.ShownDate();
+    lbDayView->setUpdatesEnabled(false);
+    rows_ = lodestar::BuildDayView(dateBook_, date, Rules());
+    std::vector<ListRow> rows;
+    rows.reserve(rows_.size());
+    for (const DayRow& r : rows_) rows.push_back(ListRow{r.key, r.record - 1});
+    lbDayView->SetRows(std::move(rows));
+    sbDOW[static_cast<size_t>(DayOfWeek(date) - 1)]->setChecked(true);
+    bbDayView->setText(RecordText(DayViewCaption(date)));
+    bDayView2->setChecked(true);
+    if (show) host_.ShowPage(Page::DayView);
+    lbDayView->setUpdatesEnabled(true);
+}
+
+int DayPage::SelectedRecord() const {
+    // The selected row: a row the list made current on gaining the focus is not selected.
+    const QModelIndexList selected = lbDayView->selectionModel()->selectedIndexes();
+    const int row = selected.isEmpty() ? -1 : selected.first().row();
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return 0;
+    return RecordOfDayRowKey(RecordBytes(lbDayView->itemText(row)));
+}
+
+DrawOps DayPage::lbDayViewDrawItem(int row, const Rect& rect, RowState state) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
+    const ViewState& v = host_.View();
+    // The highlight-text colour only on the highlight: a row that is current without being
+    // selected (the list gained the focus) stays readable.
+    state.focused = state.focused && state.selected;
+    return DrawDayRow(dateBook_, rows_[static_cast<size_t>(row)], rect, state, v.MilitaryTime,
+                      v.FilterType, v.FindString, TextWidthIn(lbDayView->font()));
+}
+
+int DayPage::lbDayViewMeasureItem(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return 0;
+    DayRowMeasure m = MeasureDayRow(dateBook_, rows_[static_cast<size_t>(row)]);
+    return WrappedTextHeight(lbDayView->font(), m.text, m.width);
+}
+
+void DayPage::Repaint() {
+    lbDayView->viewport()->update();
+}
+
+void DayPage::FontChanged(const QFont& listFont) {
+    lbDayView->setFont(listFont);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handlers
+
+void DayPage::bDayViewClick() {
+    Guarded(page_, [&] {
+        BuildDayView();
+        monthPage_.bMonthView->setChecked(true);
+    });
+}
+
+void DayPage::ShowDate(DateTime date) {
+    monthPage_.SetShownDate(date);
+    BuildDayView();
+    Button6->setFocus();
+}
+
+void DayPage::SpeedButton12Click() {
+    Guarded(page_, [&] { ShowDate(monthPage_.ShownDate() - 7); });
+}
+
+void DayPage::SpeedButton11Click() {
+    Guarded(page_, [&] { ShowDate(monthPage_.ShownDate() + 7); });
+}
+
+void DayPage::sbDOW1Click(int k) {
+    Guarded(page_, [&] { ShowDate(WeekdayOfWeek(monthPage_.ShownDate(), k)); });
+}
+
+void DayPage::Button6Click() {
+    Guarded(page_, [&] { ShowDate(Today()); });
+}
+
+void DayPage::lbDayViewClick() {
+    Guarded(page_, [&] {
+        if (int r = SelectedRecord(); r >= 1) dateBook_.SetEntryIndex(r - 1);
+    });
+}
+
+void DayPage::lbDayViewMouseUp(const QPoint& position) {
+    Guarded(page_, [&] {
+        const int r = SelectedRecord();
+        if (r < 1 || !lbDayView->indexAt(position).isValid()) return;
+        // The rows drawn since the click moved the current record: take the selected one again.
+        dateBook_.SetEntryIndex(r - 1);
+        if (!dateBook_.HasNote()) return;
+        if (!InNoteStrip(position.x(), lbDayView->viewport()->width())) return;
+        if (eventPages_) eventPages_->ShowEventNote();
+    });
+}
+
+bool DayPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lbDayView->viewport() && event->type() == QEvent::MouseButtonRelease)
+        lbDayViewMouseUp(static_cast<QMouseEvent*>(event)->position().toPoint());
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace lodestar

@@ -1,0 +1,99 @@
+#pragma once
+// The day page (tsDayView): the events of the shown date in time order between the hours of
+// the working day, with the week's day buttons, the arrows to the previous and next week,
+// "Today", "Details" and the day, week and month buttons. The rows come from viewer/model
+// (BuildDayView, DrawDayRow); this class owns the controls and the handlers.
+
+#include <QObject>
+#include <array>
+#include <vector>
+
+#include "viewer/model/DayView.h"
+#include "viewer/ui/RowList.h"
+#include "viewer/ui/ViewerPage.h"
+
+class QFrame;
+class QPushButton;
+class QToolButton;
+
+namespace lodestar {
+
+class EventPages;
+class MonthPage;
+class OwnerDrawDelegate;
+class TPDateBook;
+
+class DayPage : public QObject, public ViewerPage {
+    Q_OBJECT
+  public:
+    DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook, MonthPage& monthPage);
+    /// The details and note pages that the list and "Details" open.
+    void SetEventPages(EventPages* eventPages) { eventPages_ = eventPages; }
+
+    /// After a load: the rows of the shown date. The page on show stays, also when a later
+    /// step of the load fails.
+    void Reload() override { BuildDayView(false); }
+    void FillCategories() override {}
+    void BuildList() override { BuildDayView(); }
+    void Repaint() override;
+    /// Neither the page menu nor the preferences rebuild the day view: its rows follow the new
+    /// settings at the next build, its colours at once.
+    void FilterChanged() override { Repaint(); }
+    void FontChanged(const QFont& listFont) override;
+
+    /// Rebuilds lbDayView for the shown date and brings the page forward (unless `show` is
+    /// false).
+    void BuildDayView(bool show = true);
+    /// The record number (index + 1) of the selected row; 0 for none or a blank row.
+    int SelectedRecord() const;
+    const std::vector<DayRow>& Rows() const { return rows_; }
+
+    /// The operations that draw row `row` and its measured height (for the delegate and the
+    /// tests).
+    DrawOps lbDayViewDrawItem(int row, const Rect& rect, RowState state);
+    int lbDayViewMeasureItem(int row);
+
+    // Controls, named as on the form.
+    QFrame* Panel7 = nullptr;
+    TitleButton* bbDayView = nullptr;
+    QToolButton* SpeedButton12 = nullptr;
+    std::array<QToolButton*, 7> sbDOW{};  ///< sbDOW1 (Sunday) to sbDOW7 (Saturday)
+    QToolButton* SpeedButton11 = nullptr;
+    RowList* lbDayView = nullptr;
+    QFrame* Panel6 = nullptr;
+    QToolButton* bDayView2 = nullptr;
+    QToolButton* bWeekView2 = nullptr;
+    QToolButton* bMonthView2 = nullptr;
+    QPushButton* bDBDetails = nullptr;
+    QPushButton* Button6 = nullptr;
+
+  public slots:
+    /// The day buttons of both pages: builds and shows the day view; the month page's month
+    /// button is down again for its next showing.
+    void bDayViewClick();
+    void SpeedButton12Click();
+    void SpeedButton11Click();
+    /// Shared by sbDOW1 to sbDOW7: `k` is the digit at the end of the button's name.
+    void sbDOW1Click(int k);
+    void Button6Click();
+    void lbDayViewClick();
+    void lbDayViewMouseUp(const QPoint& position);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    /// Shows another date: the day view of it, the focus on "Today".
+    void ShowDate(DateTime date);
+    DayViewRules Rules() const;
+
+    PageHost& host_;
+    QWidget* page_;
+    TPDateBook& dateBook_;
+    MonthPage& monthPage_;
+    EventPages* eventPages_ = nullptr;
+    std::vector<DayRow> rows_;
+    OwnerDrawDelegate* delegate_ = nullptr;
+};
+
+}  // namespace lodestar

@@ -1,0 +1,182 @@
+#include "viewer/ui/EventPages.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "datafiles/DateBook.h"
+#include "viewer/model/EventDetails.h"
+#include "viewer/ui/DayPage.h"
+#include "viewer/ui/HandlerGuard.h"
+#include "viewer/ui/OwnerDraw.h"
+#include "viewer/ui/PagePanels.h"
+#include "viewer/ui/QtText.h"
+
+namespace lodestar {
+
+namespace {
+constexpr int kDetailsTopHeight = 21;
+constexpr int kNoteTopHeight = 25;
+constexpr int kBottomPanelHeight = 19;
+// Ten tab stops, 21 points apart.
+constexpr int kTabStops = 10;
+constexpr double kTabStepPoints = 21;
+
+// A caption bar: bold silver Arial 12 on black.
+QLabel* MakeCaptionBar(QWidget* parent, const char* name, const QString& text, const QRect& at) {
+    auto* bar = new QLabel(text, parent);
+    bar->setObjectName(name);
+    bar->setGeometry(at);
+    QFont f("Arial");
+    f.setPixelSize(12);
+    f.setBold(true);
+    bar->setFont(f);
+    bar->setAutoFillBackground(true);
+    QPalette p = bar->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, QColor(192, 192, 192));
+    bar->setPalette(p);
+    bar->setIndent(4);
+    return bar;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
+                  bool bold) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    if (bold) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& at) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(at);
+    b->setFont(SmallSansFont(11));
+    b->setStyleSheet("QPushButton { padding: 0px; }");
+    return b;
+}
+
+QString DisplayText(std::string_view bytes) {
+    QString text = RecordText(bytes);
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    return text;
+}
+
+// Tab stops where the text layout takes them: in the format of every paragraph, in pixels of
+// the box's screen.
+void SetTabStops(QTextEdit* box) {
+    const double pixels = kTabStepPoints * box->logicalDpiX() / 72.0;
+    QList<QTextOption::Tab> tabs;
+    for (int k = 1; k <= kTabStops; ++k)
+        tabs.append(QTextOption::Tab(k * pixels, QTextOption::LeftTab));
+    QTextBlockFormat format;
+    format.setTabPositions(tabs);
+    QTextCursor all(box->document());
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(format);
+}
+}  // namespace
+
+EventPages::EventPages(PageHost& host, QWidget* tsDBDetails, QWidget* tsDBNote,
+                       TPDateBook& dateBook, DayPage& dayPage)
+    : host_(host), details_(tsDBDetails), note_(tsDBNote), dateBook_(dateBook), dayPage_(dayPage) {
+    const int width = details_->width();
+    const int height = details_->height();
+    DBDTop =
+        MakeCaptionBar(details_, "DBDTop", "Event Details", QRect(0, 0, width, kDetailsTopHeight));
+    DBDetails = new QFrame(details_);
+    DBDetails->setObjectName("DBDetails");
+    DBDetails->setFrameShape(QFrame::Box);
+    DBDetails->setGeometry(0, kDetailsTopHeight, width, height - kDetailsTopHeight);
+    Label9 = MakeLabel(DBDetails, "Label9", "Time:", 28, 14, true);
+    lTimes = MakeLabel(DBDetails, "lTimes", QString(), 75, 14, false);
+    Label10 = MakeLabel(DBDetails, "Label10", "Date:", 30, 42, true);
+    lDate = MakeLabel(DBDetails, "lDate", QString(), 75, 42, false);
+    Label11 = MakeLabel(DBDetails, "Label11", "Alarm:", 22, 70, true);
+    chDBDAlarm = new QCheckBox(DBDetails);
+    chDBDAlarm->setObjectName("chDBDAlarm");
+    chDBDAlarm->move(75, 70);
+    Label13 = MakeLabel(DBDetails, "Label13", "Repeat:", 16, 98, true);
+    lRepeatType = MakeLabel(DBDetails, "lRepeatType", QString(), 75, 98, false);
+    Label12 = MakeLabel(DBDetails, "Label12", "Private:", 16, 126, true);
+    chDBDPrivate = new QCheckBox(DBDetails);
+    chDBDPrivate->setObjectName("chDBDPrivate");
+    chDBDPrivate->move(75, 126);
+    for (QLabel* value : {lTimes, lDate, lRepeatType})
+        value->resize(width - 75 - 4, value->height());
+    Button9 = MakeButton(DBDetails, "Button9", "OK", QRect(6, 156, 51, 20));
+    Button10 = MakeButton(DBDetails, "Button10", "Cancel", QRect(66, 156, 51, 20));
+    bDBDNote = MakeButton(DBDetails, "bDBDNote", "Note", QRect(160, 156, 51, 20));
+    connect(Button9, &QPushButton::clicked, this, &EventPages::Button9Click);
+    connect(Button10, &QPushButton::clicked, this, &EventPages::Button9Click);
+    connect(bDBDNote, &QPushButton::clicked, this, &EventPages::bDBDNoteClick);
+
+    DBNoteTop = MakeCaptionBar(note_, "DBNoteTop", QString(), QRect(0, 0, width, kNoteTopHeight));
+    DBNote = new QTextEdit(note_);
+    DBNote->setObjectName("DBNote");
+    DBNote->setGeometry(0, kNoteTopHeight, width, height - kNoteTopHeight - kBottomPanelHeight);
+    DBNote->setReadOnly(true);
+    DBNote->setAcceptRichText(false);
+    DBNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBNote->setStyleSheet("QTextEdit { background: white; }");
+    host_.AttachCopyMenu(DBNote);
+    DBNoteBottom = MakePanel(note_, "DBNoteBottom",
+                             QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
+    Button7 = MakeButton(DBNoteBottom, "Button7", "Done", QRect(16, 2, 49, 17));
+    connect(Button7, &QPushButton::clicked, this, &EventPages::Button7Click);
+}
+
+void EventPages::bDBDetailsClick() {
+    Guarded(details_, [&] {
+        const int r = dayPage_.SelectedRecord();
+        if (r < 1) return;
+        dateBook_.SetEntryIndex(r - 1);
+        chDBDPrivate->setChecked(dateBook_.IsPrivate());
+        chDBDAlarm->setChecked(dateBook_.AlarmSet());
+        if (auto caption = RepeatTypeCaption(dateBook_.RepeatType()))
+            lRepeatType->setText(RecordText(*caption));
+        lTimes->setText(RecordText(EventTimesCaption(
+            dateBook_.IsUntimed(), dateBook_.StartDateTime(), dateBook_.EndDateTime())));
+        lDate->setText(RecordText(EventDateCaption(dateBook_.StartDateTime())));
+        bDBDNote->setEnabled(dateBook_.HasNote());
+        host_.ShowPage(Page::DBDetails);
+    });
+}
+
+void EventPages::ShowEventNote() {
+    Guarded(note_, [&] {
+        DBNote->clear();
+        DBNote->setPlainText(DisplayText(dateBook_.Note()));
+        SetTabStops(DBNote);
+        DBNote->moveCursor(QTextCursor::Start);
+        DBNoteTop->setText(RecordText(ShortenedCaption(
+            dateBook_.Description(), TextWidthIn(DBNoteTop->font()), note_->width())));
+        host_.ShowPage(Page::DBNote);
+    });
+}
+
+void EventPages::bDBDNoteClick() {
+    ShowEventNote();
+}
+
+void EventPages::Button9Click() {
+    Guarded(details_, [&] { host_.ShowPage(Page::DayView); });
+}
+
+void EventPages::Button7Click() {
+    Guarded(note_, [&] { host_.ShowPage(Page::DayView); });
+}
+
+}  // namespace lodestar

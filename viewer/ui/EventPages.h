@@ -1,0 +1,71 @@
+#pragma once
+// The event details page (tsDBDetails: times, date, alarm, repeat type, private) and the event
+// note page (tsDBNote: the note under the shortened description) of the day view's events.
+// Both only show; nothing on them changes the date book or a setting.
+
+#include <QObject>
+
+#include "viewer/ui/ViewerPage.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+
+namespace lodestar {
+
+class DayPage;
+class TPDateBook;
+
+class EventPages : public QObject, public ViewerPage {
+    Q_OBJECT
+  public:
+    EventPages(PageHost& host, QWidget* tsDBDetails, QWidget* tsDBNote, TPDateBook& dateBook,
+               DayPage& dayPage);
+
+    void FillCategories() override {}
+    void BuildList() override {}
+
+    // Controls of the details page, named as on the form.
+    QLabel* DBDTop = nullptr;
+    QFrame* DBDetails = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* lTimes = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* lDate = nullptr;
+    QLabel* Label11 = nullptr;
+    QCheckBox* chDBDAlarm = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* lRepeatType = nullptr;
+    QLabel* Label12 = nullptr;
+    QCheckBox* chDBDPrivate = nullptr;
+    QPushButton* Button9 = nullptr;
+    QPushButton* Button10 = nullptr;
+    QPushButton* bDBDNote = nullptr;
+    // Controls of the note page.
+    QLabel* DBNoteTop = nullptr;
+    QTextEdit* DBNote = nullptr;
+    QFrame* DBNoteBottom = nullptr;
+    QPushButton* Button7 = nullptr;
+
+  public slots:
+    /// The details of the day list's selected event; nothing for no row or a blank row.
+    void bDBDetailsClick();
+    /// Fills and opens the note page for the date book's current event.
+    void ShowEventNote();
+    void bDBDNoteClick();
+    /// "OK" and "Cancel" alike, and "Done" of the note page: back to the day view, whose rows
+    /// and selection are kept.
+    void Button9Click();
+    void Button7Click();
+
+  private:
+    PageHost& host_;
+    QWidget* details_;
+    QWidget* note_;
+    TPDateBook& dateBook_;
+    DayPage& dayPage_;
+};
+
+}  // namespace lodestar

@@ -1,0 +1,151 @@
+#include "viewer/ui/MonthPage.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "common/Clock.h"
+#include "datafiles/DateBook.h"
+#include "viewer/model/MonthView.h"
+#include "viewer/ui/DateBookButtons.h"
+#include "viewer/ui/DayPage.h"
+#include "viewer/ui/HandlerGuard.h"
+#include "viewer/ui/OrganizerControls.h"
+#include "viewer/ui/PagePanels.h"
+#include "viewer/ui/QtText.h"
+#include "viewer/ui/Widgets.h"
+
+namespace lodestar {
+
+namespace {
+constexpr int kTopPanelHeight = 25;
+constexpr int kBottomPanelHeight = 19;
+}  // namespace
+
+MonthPage::MonthPage(PageHost& host, QWidget* tsMonthView, TPDateBook& dateBook)
+    : host_(host), page_(tsMonthView), dateBook_(dateBook) {
+    const int width = page_->width();
+    const int height = page_->height();
+    DBTopPanel = MakePanel(page_, "DBTopPanel", QRect(0, 0, width, kTopPanelHeight));
+    bDBLabel = host_.AddTitleButton(DBTopPanel, QString());
+    bDBLabel->setObjectName("bDBLabel");
+    bDBLabel->setGeometry(3, 3, 110, 19);
+    bMVLeft = MakeArrowButton(DBTopPanel, "bMVLeft", Qt::LeftArrow, QRect(197, 2, 15, 21));
+    bMVRight = MakeArrowButton(DBTopPanel, "bMVRight", Qt::RightArrow, QRect(212, 2, 15, 21));
+    connect(bMVLeft, &QToolButton::clicked, this, &MonthPage::bMVLeftClick);
+    connect(bMVRight, &QToolButton::clicked, this, &MonthPage::bMVRightClick);
+
+    const QRect middle(0, kTopPanelHeight, width, height - kTopPanelHeight - kBottomPanelHeight);
+    DBMVPanel = MakePanel(page_, "DBMVPanel", middle);
+    PMVCalendar = new TPMVCalendar(DBMVPanel);
+    PMVCalendar->setObjectName("PMVCalendar");
+    PMVCalendar->setGeometry(0, 0, middle.width(), middle.height());
+    PMVCalendar->SetPDateBook(&dateBook_);
+    connect(PMVCalendar, &TCalendar::changed, this, &MonthPage::PMVCalendarChange);
+    connect(PMVCalendar, &TCalendar::mouseUp, this, &MonthPage::PMVCalendarMouseUp);
+
+    DBBottomPanel = MakePanel(page_, "DBBottomPanel",
+                              QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
+    auto* views = new QButtonGroup(this);
+    bDayView = MakeViewButton(DBBottomPanel, "bDayView", "dayview.xpm", QRect(4, 2, 14, 17), views);
+    bWeekView =
+        MakeViewButton(DBBottomPanel, "bWeekView", "weekview.xpm", QRect(18, 2, 14, 17), views);
+    bMonthView =
+        MakeViewButton(DBBottomPanel, "bMonthView", "monthview.xpm", QRect(32, 2, 14, 17), views);
+    bWeekView->setEnabled(false);
+    bMonthView->setChecked(true);
+    bDBGoTo = new QPushButton("Today", DBBottomPanel);
+    bDBGoTo->setObjectName("bDBGoTo");
+    bDBGoTo->setGeometry(56, 2, 49, 17);
+    bDBGoTo->setFont(SmallSansFont(11));
+    bDBGoTo->setStyleSheet("QPushButton { padding: 0px; }");
+    connect(bDayView, &QToolButton::clicked, this, [this] {
+        if (dayPage_) dayPage_->bDayViewClick();
+    });
+    connect(bMonthView, &QToolButton::clicked, this, &MonthPage::bMonthViewClick);
+    connect(bDBGoTo, &QPushButton::clicked, this, &MonthPage::bDBGoToClick);
+    PMVCalendarChange();
+}
+
+void MonthPage::ReadSettings(const Settings&) {
+    SyncCalendar();
+}
+
+void MonthPage::SyncCalendar() {
+    const ViewState& v = host_.View();
+    PMVCalendar->SetShowDeleted(v.ShowDeleted);
+    PMVCalendar->SetShowPrivate(v.ShowPrivate);
+    PMVCalendar->SetFilterType(v.FilterType);
+    PMVCalendar->SetFindString(v.FindString);
+    PMVCalendar->SetShowTimed(v.ShowTimed);
+    PMVCalendar->SetShowUntimed(v.ShowUntimed);
+    PMVCalendar->SetStartOfWeek(v.WeekStartDay);
+}
+
+void MonthPage::Reload() {
+    PMVCalendarChange();
+    Repaint();
+}
+
+void MonthPage::Repaint() {
+    PMVCalendar->update();
+}
+
+void MonthPage::FilterChanged() {
+    SyncCalendar();
+    Repaint();
+}
+
+void MonthPage::StepCategory() {
+    bMonthView->setChecked(true);
+    if (dayPage_) {
+        dayPage_->bDayView2->setChecked(true);
+        dayPage_->bDayViewClick();
+    }
+}
+
+void MonthPage::Shown() {
+    bMonthView->setChecked(true);
+    if (dayPage_) dayPage_->bDayView2->setChecked(true);
+}
+
+DateTime MonthPage::ShownDate() const {
+    return PMVCalendar->CalendarDate();
+}
+
+void MonthPage::SetShownDate(DateTime date) {
+    PMVCalendar->SetCalendarDate(date);
+}
+
+void MonthPage::PMVCalendarChange() {
+    Guarded(page_, [&] { bDBLabel->setText(RecordText(MonthCaption(ShownDate()))); });
+}
+
+void MonthPage::bMVLeftClick() {
+    Guarded(page_, [&] { PMVCalendar->PrevMonth(); });
+}
+
+void MonthPage::bMVRightClick() {
+    Guarded(page_, [&] { PMVCalendar->NextMonth(); });
+}
+
+void MonthPage::bDBGoToClick() {
+    Guarded(page_, [&] { SetShownDate(Today()); });
+}
+
+void MonthPage::PMVCalendarMouseUp() {
+    Guarded(page_, [&] {
+        if (dayPage_) dayPage_->bDayViewClick();
+    });
+}
+
+void MonthPage::bMonthViewClick() {
+    Guarded(page_, [&] {
+        bMonthView->setChecked(true);
+        host_.ShowPage(Page::MonthView);
+        if (dayPage_) dayPage_->bDayView2->setChecked(true);
+    });
+}
+
+}  // namespace lodestar
