@@ -4,8 +4,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextBlockFormat>
-#include <QTextCursor>
 #include <QTextEdit>
 
 #include "datafiles/DateBook.h"
@@ -15,6 +13,7 @@
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/PagePanels.h"
 #include "viewer/ui/QtText.h"
+#include "viewer/ui/TabStops.h"
 
 namespace lodestar {
 
@@ -22,9 +21,6 @@ namespace {
 constexpr int kDetailsTopHeight = 21;
 constexpr int kNoteTopHeight = 25;
 constexpr int kBottomPanelHeight = 19;
-// Ten tab stops, 21 points apart.
-constexpr int kTabStops = 10;
-constexpr double kTabStepPoints = 21;
 
 // A caption bar: bold silver Arial 12 on black.
 QLabel* MakeCaptionBar(QWidget* parent, const char* name, const QString& text, const QRect& at) {
@@ -74,19 +70,6 @@ QString DisplayText(std::string_view bytes) {
     return text;
 }
 
-// Tab stops where the text layout takes them: in the format of every paragraph, in pixels of
-// the box's screen.
-void SetTabStops(QTextEdit* box) {
-    const double pixels = kTabStepPoints * box->logicalDpiX() / 72.0;
-    QList<QTextOption::Tab> tabs;
-    for (int k = 1; k <= kTabStops; ++k)
-        tabs.append(QTextOption::Tab(k * pixels, QTextOption::LeftTab));
-    QTextBlockFormat format;
-    format.setTabPositions(tabs);
-    QTextCursor all(box->document());
-    all.select(QTextCursor::Document);
-    all.mergeBlockFormat(format);
-}
 }  // namespace
 
 EventPages::EventPages(PageHost& host, QWidget* tsDBDetails, QWidget* tsDBNote,
@@ -159,7 +142,8 @@ void EventPages::ShowEventNote() {
     Guarded(note_, [&] {
         DBNote->clear();
         DBNote->setPlainText(DisplayText(dateBook_.Note()));
-        SetTabStops(DBNote);
+        // Ten tab stops, 21 points apart.
+        SetTabStops(DBNote, EvenTabStops(21, 10));
         DBNote->moveCursor(QTextCursor::Start);
         DBNoteTop->setText(RecordText(ShortenedCaption(
             dateBook_.Description(), TextWidthIn(DBNoteTop->font()), note_->width())));
