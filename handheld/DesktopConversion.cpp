@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <tuple>
 
@@ -45,12 +44,12 @@ struct TextFate {
 /// every lone CR as LF, at most `limit` bytes; every other byte unchanged.
 TextFate AppendHandheldText(std::string& out, std::string_view text, size_t limit) {
     TextFate fate;
-    if (const void* zero = std::memchr(text.data(), '\0', text.size())) {
-        text = text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
+    if (size_t zero = text.find('\0'); zero != std::string_view::npos) {
+        text = text.substr(0, zero);
         fate.cutAtZero = true;
     }
     size_t start = out.size();
-    if (std::memchr(text.data(), '\r', text.size()) == nullptr) {
+    if (text.find('\r') == std::string_view::npos) {
         out.append(text.substr(0, limit));
     } else {
         out.reserve(start + text.size());
@@ -245,28 +244,40 @@ void Assembler::BuildCategories(std::string_view image, bool sorted) {
 
 void Assembler::AssignUniqueIds() {
     // Kept ids first, in desktop order; a record id taken already or out of range gets a new one.
-    std::vector<bool> taken(kLargestUniqueId + 1, false);
-    std::uint32_t highest = 0;
+    // The bitmap of ids in use reaches only as far as the ids do.
+    auto fits = [](std::int32_t id) {
+        return id >= 1 && static_cast<std::uint32_t>(id) <= kLargestUniqueId;
+    };
+    std::uint32_t most = 0;
+    for (const auto& p : pending_)
+        if (fits(p.id)) most = std::max(most, static_cast<std::uint32_t>(p.id));
+    std::vector<bool> taken(static_cast<size_t>(most) + 1, false);
+    auto take = [&](std::uint32_t id) {
+        if (id >= taken.size()) taken.resize(static_cast<size_t>(id) + 1, false);
+        taken[id] = true;
+    };
     std::vector<Pending*> fresh;
     for (auto& p : pending_) {
         auto id = static_cast<std::uint32_t>(p.id);
-        if (p.id >= 1 && id <= kLargestUniqueId && !taken[id]) {
-            taken[id] = true;
+        if (fits(p.id) && !taken[id]) {
+            take(id);
             p.uniqueId = id;
-            highest = std::max(highest, id);
         } else {
             fresh.push_back(&p);
         }
     }
-    std::uint32_t next = highest + 1;
+    std::uint32_t next = most + 1;
     std::uint32_t low = 1;  // once the numbers above run out, the lowest unused ones
     for (Pending* p : fresh) {
-        if (next > kLargestUniqueId) {
-            while (taken[low]) ++low;
-            next = low;
+        std::uint32_t id = next;
+        if (next <= kLargestUniqueId) {
+            ++next;
+        } else {
+            while (low < taken.size() && taken[low]) ++low;
+            id = low;
         }
-        taken[next] = true;
-        p->uniqueId = next++;
+        take(id);
+        p->uniqueId = id;
     }
 }
 

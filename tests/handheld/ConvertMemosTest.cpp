@@ -117,15 +117,33 @@ TEST(ConvertMemos, DeletedRecordsOnlyOnRequestAndAfterTheLiveOnes) {
 }
 
 TEST(ConvertMemos, UniqueIdsKeptWhereTheyFit) {
-    MemoPadBuilder file;
-    for (std::int32_t id : {7, 0, 7, 0x1000000, -3, 9, 0xFFFFFF - 1})
-        file.Memo(id, std::string("m").append(std::to_string(id)));
-    auto r = Convert(HandheldKind::Memos, file.Build());
-    std::vector<std::uint32_t> ids;
-    for (const auto& rec : r.Records()) ids.push_back(rec.uniqueId);
-    // Kept: 7, 9, 0xFFFFFE; the others after the highest, and past 0xFFFFFF the lowest unused.
-    EXPECT_EQ(ids, (std::vector<std::uint32_t>{7, 0xFFFFFF, 1, 2, 3, 9, 0xFFFFFE}));
-    EXPECT_EQ(r.back.uniqueIdSeed, 0x1000000u);
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> recordIds;
+        std::vector<std::uint32_t> uniqueIds;
+        std::uint32_t seed;
+    } cases[] = {
+        // Kept: 7, 9, 0xFFFFFE; the others after the highest, then the lowest unused.
+        {"duplicates, zero and out of range",
+         {7, 0, 7, 0x1000000, -3, 9, 0xFFFFFF - 1},
+         {7, 0xFFFFFF, 1, 2, 3, 9, 0xFFFFFE},
+         0x1000000},
+        {"lowest unused around kept ones",
+         {1, 0xFFFFFF, 3, 0, 0, 0},
+         {1, 0xFFFFFF, 3, 2, 4, 5},
+         0x1000000},
+        {"all fresh", {0, 0}, {1, 2}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoPadBuilder file;
+        for (std::int32_t id : c.recordIds) file.Memo(id, "m");
+        auto r = Convert(HandheldKind::Memos, file.Build());
+        std::vector<std::uint32_t> ids;
+        for (const auto& rec : r.Records()) ids.push_back(rec.uniqueId);
+        EXPECT_EQ(ids, c.uniqueIds);
+        EXPECT_EQ(r.back.uniqueIdSeed, c.seed);
+    }
 }
 
 TEST(ConvertMemos, LimitsAreReportedAsLosses) {
