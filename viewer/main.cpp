@@ -20,8 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <ctime>
+#include <memory>
 
 #include "settings/ui/Prefs.h"
 #include "viewer/ui/MemViewer.h"
@@ -128,14 +128,14 @@ int main(int argc, char** argv) {
 
     const QByteArray firstPaint = qgetenv("LODESTAR_FIRST_PAINT");
     if (!firstPaint.isEmpty()) {
-        QObject::connect(&window, &lodestar::TfMemViewer::firstPainted, &app, [&window, firstPaint] {
-            std::printf("first-paint %.1f\n", MillisecondsSinceProcessStart());
-            std::fflush(stdout);
-            if (firstPaint == "exit")
-                QTimer::singleShot(0, &window, [&window] {
-                    ExitFrom(window, qgetenv("LODESTAR_EXIT_FROM"));
-                });
-        });
+        QObject::connect(
+            &window, &lodestar::TfMemViewer::firstPainted, &app, [&window, firstPaint] {
+                std::printf("first-paint %.1f\n", MillisecondsSinceProcessStart());
+                std::fflush(stdout);
+                if (firstPaint == "exit")
+                    QTimer::singleShot(
+                        0, &window, [&window] { ExitFrom(window, qgetenv("LODESTAR_EXIT_FROM")); });
+            });
     }
 
     const QString screenshots = qEnvironmentVariable("LODESTAR_SCREENSHOT");
@@ -144,9 +144,9 @@ int main(int argc, char** argv) {
                          [&window, &preferences, screenshots] {
                              // Let the first paint finish, then take the pictures.
                              QTimer::singleShot(200, &window, [&window, &preferences, screenshots] {
-                                 bool saved = preferences &&
-                                              SavePictures(window, preferences->Dialog(),
-                                                           QDir(screenshots));
+                                 bool saved =
+                                     preferences &&
+                                     SavePictures(window, preferences->Dialog(), QDir(screenshots));
                                  QCoreApplication::exit(saved ? 0 : 1);
                              });
                          });

@@ -59,10 +59,9 @@ class TrayOwner {
         xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
         for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&it);
         window_ = xcb_generate_id(connection_);
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, it.data->root, 0, 0, 1, 1,
-                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, it.data->root_visual, 0, nullptr);
-        const xcb_atom_t selection =
-            Atom("_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber));
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, it.data->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, it.data->root_visual, 0, nullptr);
+        const xcb_atom_t selection = Atom("_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber));
         opcode_ = Atom("_NET_SYSTEM_TRAY_OPCODE");
         xcb_set_selection_owner(connection_, window_, selection, XCB_CURRENT_TIME);
         auto* reply = xcb_get_selection_owner_reply(
@@ -77,8 +76,8 @@ class TrayOwner {
     /// The dock requests received so far.
     int DockRequests() {
         // A round trip: every message sent before it has arrived.
-        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_),
-                                            nullptr));
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
             if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
                 auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);

@@ -1,24 +1,12 @@
 #include "viewer/ui/CategoryBox.h"
 
-#include <QApplication>
-#include <QProxyStyle>
-#include <QStyleFactory>
 #include <QStyledItemDelegate>
+
+#include "settings/ui/StyleHint.h"
 
 namespace lodestar {
 
 namespace {
-// The application's style with the list-style popup, which drops down below the box.
-class DropDownStyle : public QProxyStyle {
-  public:
-    DropDownStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_ComboBox_Popup) return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
 // Drop-down rows of one fixed height.
 class FixedRowDelegate : public QStyledItemDelegate {
   public:
@@ -33,9 +21,8 @@ class FixedRowDelegate : public QStyledItemDelegate {
 }  // namespace
 
 CategoryBox::CategoryBox(int rowHeight, QWidget* parent) : QComboBox(parent) {
-    auto* style = new DropDownStyle;
-    style->setParent(this);
-    setStyle(style);
+    // The list-style popup drops down below the box.
+    OverrideStyleHint(this, QStyle::SH_ComboBox_Popup, 0);
     setMaxVisibleItems(kVisibleRows);
     setItemDelegate(new FixedRowDelegate(rowHeight, this));
 }
