@@ -73,18 +73,39 @@ const SettingKey& PasswordKey() {
     return SettingFor(std::monostate{});
 }
 
-void ApplyDefault(const SettingKey& k, Settings& s) {
-    if (auto* text = std::get_if<std::string S::*>(&k.field))
-        s.*(*text) = std::string(std::get<std::string_view>(k.defaultValue));
-    else if (auto* number = std::get_if<int S::*>(&k.field))
-        s.*(*number) = std::get<int>(k.defaultValue);
-    else if (auto* flag = std::get_if<bool S::*>(&k.field))
-        s.*(*flag) = std::get<bool>(k.defaultValue);
+// One value by its kind: the table's default, the read with that default, the write.
+std::string Default(const SettingKey& k, std::string S::*) {
+    return std::string(std::get<std::string_view>(k.defaultValue));
+}
+int Default(const SettingKey& k, int S::*) {
+    return std::get<int>(k.defaultValue);
+}
+bool Default(const SettingKey& k, bool S::*) {
+    return std::get<bool>(k.defaultValue);
+}
+std::string Read(const IniFile& ini, const SettingKey& k, std::string S::*field) {
+    return ini.ReadString(k.section, k.key, Default(k, field));
+}
+int Read(const IniFile& ini, const SettingKey& k, int S::*field) {
+    return ini.ReadInteger(k.section, k.key, Default(k, field));
+}
+bool Read(const IniFile& ini, const SettingKey& k, bool S::*field) {
+    return ini.ReadBool(k.section, k.key, Default(k, field));
+}
+void Write(IniFile& ini, const SettingKey& k, const std::string& value) {
+    ini.WriteString(k.section, k.key, value);
+}
+void Write(IniFile& ini, const SettingKey& k, int value) {
+    ini.WriteInteger(k.section, k.key, value);
+}
+void Write(IniFile& ini, const SettingKey& k, bool value) {
+    ini.WriteBool(k.section, k.key, value);
 }
 }  // namespace
 
 Settings::Settings() {
-    for (const SettingKey& k : kTable) ApplyDefault(k, *this);
+    for (const SettingKey& k : kTable)
+        VisitSettingField(k, [&](auto field) { this->*field = Default(k, field); });
 }
 
 std::span<const SettingKey> SettingsTable() {
@@ -106,13 +127,7 @@ void ReadSettings(const IniFile& ini, unsigned batch, Settings& s) {
     for (const SettingKey& k : kTable) {
         if (!(k.batches & batch)) continue;
         // Each read falls back on the table's default, not on what the value held.
-        if (auto* text = std::get_if<std::string S::*>(&k.field))
-            s.*(*text) =
-                ini.ReadString(k.section, k.key, std::get<std::string_view>(k.defaultValue));
-        else if (auto* number = std::get_if<int S::*>(&k.field))
-            s.*(*number) = ini.ReadInteger(k.section, k.key, std::get<int>(k.defaultValue));
-        else if (auto* flag = std::get_if<bool S::*>(&k.field))
-            s.*(*flag) = ini.ReadBool(k.section, k.key, std::get<bool>(k.defaultValue));
+        VisitSettingField(k, [&](auto field) { s.*field = Read(ini, k, field); });
     }
 }
 
@@ -130,12 +145,7 @@ void WriteSettings(IniFile& ini, unsigned batch, const Settings& s,
             continue;
         }
         if (!(k.batches & batch) || (skip.index() != 0 && k.field == skip)) continue;
-        if (auto* text = std::get_if<std::string S::*>(&k.field))
-            ini.WriteString(k.section, k.key, s.*(*text));
-        else if (auto* number = std::get_if<int S::*>(&k.field))
-            ini.WriteInteger(k.section, k.key, s.*(*number));
-        else if (auto* flag = std::get_if<bool S::*>(&k.field))
-            ini.WriteBool(k.section, k.key, s.*(*flag));
+        VisitSettingField(k, [&](auto field) { Write(ini, k, s.*field); });
     }
 }
 
@@ -147,15 +157,8 @@ void WriteSettings(const std::string& path, unsigned batch, const Settings& valu
 }
 
 void CopySettings(const Settings& from, unsigned batch, Settings& to) {
-    for (const SettingKey& k : kTable) {
-        if (!(k.batches & batch)) continue;
-        if (auto* text = std::get_if<std::string S::*>(&k.field))
-            to.*(*text) = from.*(*text);
-        else if (auto* number = std::get_if<int S::*>(&k.field))
-            to.*(*number) = from.*(*number);
-        else if (auto* flag = std::get_if<bool S::*>(&k.field))
-            to.*(*flag) = from.*(*flag);
-    }
+    for (const SettingKey& k : kTable)
+        if (k.batches & batch) VisitSettingField(k, [&](auto field) { to.*field = from.*field; });
 }
 
 std::string ReadStoredPassword(const IniFile& ini) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace lodestar {
@@ -101,6 +102,16 @@ struct SettingKey {
     SettingDefault defaultValue;
     unsigned batches;
 };
+
+/// Calls `f` with the key's field, a member pointer of its kind; not at all for the password.
+template <typename F>
+void VisitSettingField(const SettingKey& key, F&& f) {
+    std::visit(
+        [&](auto member) {
+            if constexpr (!std::is_same_v<decltype(member), std::monostate>) f(member);
+        },
+        key.field);
+}
 
 /// The table, in the order the batches write their keys.
 std::span<const SettingKey> SettingsTable();

@@ -32,12 +32,12 @@ int DumpSettings(const std::vector<std::string>& args) {
     for (const SettingKey& k : SettingsTable()) {
         if (!(k.batches & kBatches)) continue;
         Json& value = doc[UpperAscii(k.section)][std::string(k.key)];
-        if (auto* text = std::get_if<std::string Settings::*>(&k.field))
-            value = Text(s.*(*text));
-        else if (auto* number = std::get_if<int Settings::*>(&k.field))
-            value = s.*(*number);
-        else if (auto* flag = std::get_if<bool Settings::*>(&k.field))
-            value = s.*(*flag);
+        VisitSettingField(k, [&](auto field) {
+            if constexpr (std::is_same_v<decltype(field), std::string Settings::*>)
+                value = Text(s.*field);
+            else
+                value = s.*field;
+        });
     }
     Print(doc);
     return 0;
