@@ -307,10 +307,11 @@ void TestMemViewer::loadErrorIsShownAndStartGoesOn() {
     data.WriteSettings({{{"SETTINGS", "ActivePage"}, "DayView"}, {{"MEMOPAD", "Category"}, "3"}});
     auto viewer = StartViewer(data.Settings());
     QCOMPARE(Messages(), std::vector<QString>{"Not a Memo PLUS File"});
-    // The steps before the error keep their effect; the page choice and the timer are skipped.
+    // The steps before the error keep their effect; the page choice and the timer switch are
+    // skipped: the alarm timer runs on as it was created.
     QCOMPARE(viewer->MemoView().ListBox1->count(), 3);
     QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
-    QVERIFY(!viewer->Timer1->isActive());
+    QVERIFY(viewer->Timer1->isActive());
     // A reload meets the same error in a handler: shown, and the program goes on.
     ThreeMemos().Memo(14, "Another", 0).WriteTo(data.MemoPad());
     viewer->Reload2->trigger();

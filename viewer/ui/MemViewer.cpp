@@ -29,6 +29,7 @@
 #include "settings/ui/PasswordDlg.h"
 #include "viewer/model/MemoList.h"
 #include "viewer/ui/AddressPage.h"
+#include "viewer/ui/Alarms.h"
 #include "viewer/ui/DayPage.h"
 #include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/EventPages.h"
@@ -134,6 +135,10 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(30000);
+    // The timer runs from the start; the start-up read and the preferences switch it.
+    alarms_ = new Alarms(*this, PDateBook1, this);
+    connect(Timer1, &QTimer::timeout, alarms_, &Alarms::Timer1Timer);
+    Timer1->start();
     live_ = new LiveFiles(this);
     live_->SetCompleteCheck([this](const QString& path) { return FileReadsWhole(path); });
     connect(live_, &LiveFiles::ReloadDue, this, &TfMemViewer::LiveFilesChanged);

@@ -35,6 +35,7 @@ class QToolButton;
 namespace lodestar {
 
 class AddressPage;
+class Alarms;
 class DayPage;
 class DrawingPage;
 class EventPages;
@@ -121,6 +122,8 @@ class TfMemViewer : public QWidget, public PageHost {
     QWidget* PageWidget(Page page) const;
     bool InFirstRunState() const { return firstRun_; }
     bool HasTray() const { return TrayIcon1 != nullptr; }
+    /// The alarm timer's handler (tests drive its ticks directly).
+    Alarms& AlarmTimer() const { return *alarms_; }
     /// The watcher of the loaded files (tests drive its settling directly).
     LiveFiles& LiveWatch() const { return *live_; }
     MemoPage& MemoView() const { return *memoView_; }
@@ -261,6 +264,7 @@ class TfMemViewer : public QWidget, public PageHost {
     AddressPage* addressView_ = nullptr;
     DrawingPage* drawingView_ = nullptr;
     LiveFiles* live_ = nullptr;
+    Alarms* alarms_ = nullptr;
     std::string liveError_;  // the last live reload's failure, shown once
     MonthPage* monthView_ = nullptr;
     DayPage* dayView_ = nullptr;

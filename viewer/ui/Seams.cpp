@@ -1,5 +1,6 @@
 #include "viewer/ui/Seams.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -18,9 +19,15 @@ MessageBoxFunction& MessageBoxOverride() {
 
 void ShowMessage(QWidget* parent, MessageKind kind, const QString& title, const QString& text) {
     if (MessageBoxOverride()) return MessageBoxOverride()(parent, kind, title, text);
-    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information,
-                    title, text, QMessageBox::Ok, parent);
+    const QMessageBox::Icon icon = kind == MessageKind::Error   ? QMessageBox::Critical
+                                   : kind == MessageKind::Alarm ? QMessageBox::Warning
+                                                                : QMessageBox::Information;
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
+    if (kind == MessageKind::Alarm) {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        QApplication::beep();  // the sound the warning icon comes with
+    }
     box.exec();
 }
 void SetMessageBox(MessageBoxFunction box) {

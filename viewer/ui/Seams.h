@@ -18,7 +18,8 @@ class QWidget;
 namespace lodestar {
 
 /// Shows an application-modal message box; the default is QMessageBox.
-enum class MessageKind { Error, Information };
+/// Alarm: the warning icon and its sound, above every other window.
+enum class MessageKind { Error, Information, Alarm };
 using MessageBoxFunction = std::function<void(QWidget* parent, MessageKind kind,
                                               const QString& title, const QString& text)>;
 void ShowMessage(QWidget* parent, MessageKind kind, const QString& title, const QString& text);

@@ -1,0 +1,174 @@
+// The alarm timer in the real window: the ticks driven directly with the clock seam, the boxes
+// answered through the message-box seam, and once the real box itself.
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "tests/viewer/ViewerSupport.h"
+#include "viewer/ui/Alarms.h"
+
+using namespace lodestar;
+using namespace lodestar::testing;
+
+namespace {
+
+struct Box {
+    MessageKind kind;
+    QString title, text;
+};
+std::vector<Box>& Boxes() {
+    static std::vector<Box> boxes;
+    return boxes;
+}
+
+void At(int hour, int minute) {
+    const DateTime now = EncodeDateTime(2001, 3, 5, hour, minute, 0);
+    SetClock([now] { return now; });
+}
+
+// 5 March 2001 from `hour` to an hour later, with an alarm 15 minutes ahead.
+fixtures::DateBookEvent Alarmed(std::string description, int hour) {
+    fixtures::DateBookEvent e;
+    e.start = fixtures::UtcSeconds(2001, 3, 5, hour, 0);
+    e.end = fixtures::UtcSeconds(2001, 3, 5, hour + 1, 0);
+    e.description = std::move(description);
+    e.alarm = true;
+    e.advance = 15;
+    return e;
+}
+
+// A window started at 08:00 on a date book of these events.
+std::unique_ptr<TfMemViewer> Started(DataFolder& data, const std::vector<fixtures::DateBookEvent>& events,
+                                     const std::map<std::pair<std::string, std::string>, std::string>& keys = {}) {
+    data.WriteFiles(fixtures::MemoPadBuilder());
+    fixtures::DateBookBuilder book;
+    for (const auto& e : events) book.Event(e);
+    book.WriteTo(data.DateBook());
+    data.WriteSettings(keys);
+    At(8, 0);
+    return StartViewer(data.Settings());
+}
+
+// One tick of the window's own timer, as its 30 seconds would give it.
+void Tick(TfMemViewer& viewer) {
+    QVERIFY(QMetaObject::invokeMethod(viewer.Timer1, "timeout", Qt::DirectConnection));
+}
+
+}  // namespace
+
+class TestAlarms : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        SetFixedSeams();
+        Boxes().clear();
+        SetMessageBox([](QWidget*, MessageKind kind, const QString& title, const QString& text) {
+            Boxes().push_back({kind, title, text});
+        });
+    }
+
+    void theDentistBox() {
+        DataFolder data;
+        auto viewer = Started(data, {Alarmed("Dentist", 9)});
+        QCOMPARE(viewer->Timer1->interval(), 30000);
+        QVERIFY(viewer->Timer1->isActive());
+        At(8, 44);
+        Tick(*viewer);
+        QVERIFY(Boxes().empty());
+        At(8, 45);
+        Tick(*viewer);
+        QCOMPARE(Boxes().size(), size_t(1));
+        QCOMPARE(Boxes()[0].kind, MessageKind::Alarm);
+        QCOMPARE(Boxes()[0].title, QStringLiteral("Lodestar Alarm"));
+        QCOMPARE(Boxes()[0].text, QStringLiteral("Monday, March 5, 2001  9:00 AM - 10:00 AM\nDentist"));
+        Tick(*viewer);  // shown once
+        QCOMPARE(Boxes().size(), size_t(1));
+    }
+
+    void switchedByTheSettingAndThePreferences_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("running");
+        QTest::newRow("enabled") << "1" << true;
+        QTest::newRow("disabled") << "0" << false;
+    }
+    void switchedByTheSettingAndThePreferences() {
+        QFETCH(QString, stored);
+        QFETCH(bool, running);
+        DataFolder data;
+        auto viewer = Started(data, {Alarmed("Dentist", 9)},
+                              {{{"DATEBOOK", "AlarmsEnabled"}, stored.toStdString()}});
+        QCOMPARE(viewer->Timer1->isActive(), running);
+        // Disabled meanwhile the alarm falls due; enabled again, it shows at the next tick.
+        viewer->ChangeSettings([](Settings& s) { s.AlarmsEnabled = false; });
+        QVERIFY(!viewer->Timer1->isActive());
+        At(9, 30);
+        viewer->ChangeSettings([](Settings& s) { s.AlarmsEnabled = true; });
+        QVERIFY(viewer->Timer1->isActive());
+        QVERIFY(Boxes().empty());
+        Tick(*viewer);
+        QCOMPARE(Boxes().size(), size_t(1));
+    }
+
+    void deletedNeverPrivateAlways() {
+        DataFolder data;
+        auto deleted = Alarmed("Deleted", 9);
+        deleted.status = 128;
+        auto hidden = Alarmed("Private", 9);
+        hidden.isPrivate = true;
+        auto viewer = Started(data, {deleted, hidden}, {{{"SETTINGS", "ShowPrivate"}, "0"}});
+        At(9, 0);
+        Tick(*viewer);
+        QCOMPARE(Boxes().size(), size_t(1));
+        QVERIFY(Boxes()[0].text.endsWith("\nPrivate"));
+    }
+
+    void twoDueAtOneTickAndOneFallingDueWhileABoxIsOpen() {
+        DataFolder data;
+        auto viewer = Started(data, {Alarmed("First", 9), Alarmed("Second", 9), Alarmed("Third", 11)});
+        QStringList order;
+        SetMessageBox([&](QWidget*, MessageKind, const QString&, const QString& text) {
+            order << text.section('\n', 1);
+            if (order.size() == 1) {
+                // The first box is still open when the next tick comes, after Third fell due.
+                At(10, 45);
+                Tick(*viewer);
+            }
+        });
+        At(9, 0);
+        Tick(*viewer);
+        QCOMPARE(order, (QStringList{"Second", "Third", "First"}));
+    }
+
+    void theRealBoxShowsWithTheWindowHiddenInTheTray() {
+        SetMessageBox({});
+        DataFolder data;
+        auto viewer = Started(data, {Alarmed("Dentist", 9)});
+        QVERIFY(!viewer->isVisible());
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool onTop = false;
+        int buttons = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            buttons = static_cast<int>(box->buttons().size());
+            QVERIFY(box->isVisible());
+            box->button(QMessageBox::Ok)->click();
+        });
+        At(9, 0);
+        viewer->AlarmTimer().Timer1Timer();
+        QCOMPARE(title, QStringLiteral("Lodestar Alarm"));
+        QCOMPARE(text, QStringLiteral("Monday, March 5, 2001  9:00 AM - 10:00 AM\nDentist"));
+        QCOMPARE(icon, QMessageBox::Warning);
+        QVERIFY(onTop);
+        QCOMPARE(buttons, 1);
+    }
+};
+
+QTEST_MAIN(TestAlarms)
+#include "test_alarms.moc"
