@@ -7,11 +7,15 @@
 // green button leaves it, so that "Exit" is chosen from that state.
 // LODESTAR_SCREENSHOT=FOLDER saves pictures of the window (main.png) and of the preferences
 // dialog's pages (prefs-files.png and so on) into FOLDER once the window is on screen, and ends.
+// LODESTAR_ALARM_SHOT=FILE hides the window as into the tray once it is on screen, waits for
+// the first alarm box, prints "alarm-box <s>" (seconds since the start), saves its picture
+// into FILE, closes it and ends.
 
 #include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -24,6 +28,7 @@
 #include <memory>
 
 #include "settings/ui/Prefs.h"
+#include "viewer/ui/Alarms.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/PrefsBridge.h"
 #include "viewer/ui/Seams.h"
@@ -150,6 +155,26 @@ int main(int argc, char** argv) {
                                  QCoreApplication::exit(saved ? 0 : 1);
                              });
                          });
+    }
+
+    const QString alarmShot = qEnvironmentVariable("LODESTAR_ALARM_SHOT");
+    if (!alarmShot.isEmpty()) {
+        QObject::connect(&window, &lodestar::TfMemViewer::firstPainted, &app, [&window, alarmShot] {
+            window.hide();
+            auto* watch = new QTimer(&window);
+            QObject::connect(watch, &QTimer::timeout, &window, [watch, alarmShot] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || box->windowTitle() != lodestar::kAlarmCaption) return;
+                watch->stop();
+                std::printf("alarm-box %.1f\n", MillisecondsSinceProcessStart() / 1000.0);
+                QTimer::singleShot(300, box, [box, alarmShot] {
+                    bool saved = SavePicture(*box, alarmShot);
+                    box->accept();
+                    QCoreApplication::exit(saved ? 0 : 1);
+                });
+            });
+            watch->start(250);
+        });
     }
 
     window.show();
