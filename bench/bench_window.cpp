@@ -1,6 +1,6 @@
 // The window: building the memo list for 10,000 memos and painting its visible rows (a rebuild
-// and the first build after a load), and the time from process start to the first paint of the
-// window on the sample data.
+// and the first build after a load), the same for the to-do list, and the time from process
+// start to the first paint of the window on the sample data.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -28,7 +28,9 @@
 #include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/MemoPage.h"
+#include "viewer/ui/RowList.h"
 #include "viewer/ui/Seams.h"
+#include "viewer/ui/ToDoPages.h"
 
 namespace {
 using namespace lodestar;
@@ -306,6 +308,78 @@ void BM_AddressCardOpen(benchmark::State& state) {
     state.counters["blocks"] = page.ABMemo->document()->blockCount();
 }
 BENCHMARK(BM_AddressCardOpen)->Unit(benchmark::kMicrosecond);
+
+// ---- The to-do list ----
+
+// A folder with a to-do list of `count` items (descriptions of 5 to 120 letters, so that many
+// rows wrap to two or more lines, five priorities, two thirds with a due date around today,
+// every eighth with a note, four categories, every fifth completed), small files for the
+// other three and a settings file with every column on, completed items shown and the order
+// given.
+struct ToDoFolder {
+    QTemporaryDir dir;
+    std::string settings;
+
+    ToDoFolder(int count, int sortBy) {
+        const std::string root = dir.path().toStdString();
+        fixtures::ToDoBuilder todo;
+        for (int c = 1; c <= 3; ++c) todo.Category(c, "Category " + std::to_string(c));
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int> length(5, 120), letter('a', 'z'), category(0, 3),
+            priority(1, 5), day(-30, 60);
+        for (int i = 0; i < count; ++i) {
+            fixtures::ToDoItem item;
+            item.id = i + 1;
+            int n = length(random);
+            for (int k = 0; k < n; ++k) item.description += k % 6 == 5 ? ' ' : char(letter(random));
+            item.priority = priority(random);
+            item.category = category(random);
+            if (i % 3 != 0) item.due = fixtures::DueSeconds(46095.0 + day(random));
+            if (i % 8 == 0) item.note = "a note";
+            item.completed = i % 5 == 0 ? 1 : 0;
+            todo.Add(item);
+        }
+        todo.WriteTo(root + "/todo.dat");
+        fixtures::MemoPadBuilder().WriteTo(root + "/memopad.dat");
+        fixtures::AddressBookBuilder().WriteTo(root + "/address.dat");
+        fixtures::DateBookBuilder().WriteTo(root + "/datebook.dat");
+        settings = root + "/lodestar.ini";
+        fixtures::WriteFile(
+            settings, "[MEMOPAD]\nMemoPadFile=" + root + "/memopad.dat\n[ADDRESSBOOK]\n" +
+                          "AddressBookFile=" + root + "/address.dat\n[DATEBOOK]\nDateBookFile=" +
+                          root + "/datebook.dat\n[TODOLIST]\nToDoListFile=" + root +
+                          "/todo.dat\nCategory=4\nShowCompleted=1\nShowDueDates=1\n" +
+                          "ShowPriorities=1\nShowCategories=1\nSortBy=" + std::to_string(sortBy) +
+                          "\n[SETTINGS]\nActivePage=ToDoList\n");
+    }
+};
+
+// BuildToDoList for "All" (sort keys, sort, and the height of every row from its wrapped
+// description), then a paint of the list's visible rows into an image.
+void BM_ToDoListBuildAndPaint(benchmark::State& state) {
+    ToDoFolder folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    TfMemViewer viewer(QStringList{QString::fromStdString(folder.settings)}, false);
+    if (!viewer.FormCreate()) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    viewer.show();
+    QCoreApplication::processEvents();
+    ToDoPages& page = viewer.ToDoView();
+    QImage target(page.TDListBox->viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        page.BuildToDoList(page.TDCatCombo->currentIndex());
+        page.TDListBox->viewport()->render(&target);
+        benchmark::DoNotOptimize(target.bits());
+    }
+    state.counters["rows"] = page.TDListBox->count();
+}
+BENCHMARK(BM_ToDoListBuildAndPaint)
+    ->Args({10000, 0})
+    ->Args({10000, 2})
+    ->ArgNames({"items", "sort"})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

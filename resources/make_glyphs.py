@@ -261,11 +261,47 @@ def monthview():
     return c
 
 
+BLACK = '#000000'
+
+
+def tdbox():
+    # The to-do list's empty box: 8 x 8 at the cell's top left.
+    c = Canvas(16, 16)
+    c.rect(0, 0, 8, 8, BLACK)
+    return c
+
+
+def tdtick():
+    # The same box with a tick that rises out past its top right corner.
+    c = tdbox()
+    c.fill(0, 0, 1, 1, None)
+    for x, y in ((2, 4), (3, 5), (4, 6), (2, 3), (3, 4), (4, 5)):
+        c.set(x, y, BLACK)
+    c.line(4, 6, 10, 0, BLACK)
+    c.line(4, 5, 9, 0, BLACK)
+    c.fill(0, 0, 1, 1, BLACK)
+    return c
+
+
+def tdnote():
+    # The note mark: a page outline 6 wide and 8 high with its lower right corner folded.
+    c = Canvas(16, 16)
+    c.line(0, 0, 5, 0, BLACK)
+    c.line(0, 0, 0, 7, BLACK)
+    c.line(5, 0, 5, 5, BLACK)
+    c.line(0, 7, 3, 7, BLACK)
+    c.line(3, 7, 5, 5, BLACK)
+    c.line(3, 5, 3, 7, BLACK)
+    c.line(3, 5, 5, 5, BLACK)
+    return c
+
+
 GLYPHS = {
     'green': green, 'datebook': datebook, 'address': address, 'todo': todo, 'memo': memo,
     'tray': tray, 'dropdown': dropdown, 'copy': copy,
     'note': note, 'repeat': repeat, 'alarm': alarm, 'untimed': untimed,
     'dayview': dayview, 'weekview': weekview, 'monthview': monthview,
+    'tdbox': tdbox, 'tdtick': tdtick, 'tdnote': tdnote,
 }
 
 if __name__ == '__main__':

@@ -129,9 +129,10 @@ TEST_F(DumpView, UsageErrors) {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"view"}, "lodestar-dump: view needs a FORM: address, card, day, memos, month"},
+        {{"view"}, "lodestar-dump: view needs a FORM: address, card, day, memos, month, todo"},
         {{"view", "calendar"},
-         "lodestar-dump: unknown view 'calendar'; the views are address, card, day, memos, month"},
+         "lodestar-dump: unknown view 'calendar'; the views are address, card, day, memos, month, "
+         "todo"},
         {{"view", "memos", "--settings", ini, "--category", "two"},
          "lodestar-dump: --category needs a whole number, not 'two'"},
         {{"view", "memos", "extra"}, "lodestar-dump: view memos takes no FILE"},

@@ -22,6 +22,7 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/viewer/ViewerSupport.h"
 #include "viewer/ui/OwnerDraw.h"
+#include "viewer/ui/ToDoPages.h"
 #include "viewer/ui/Widgets.h"
 
 using namespace lodestar;
@@ -351,7 +352,7 @@ void TestMemViewer::shutdownWrite() {
         viewer->SpeedButton4->click();
         viewer->MemoView().CatCombo->setCurrentIndex(2);
         viewer->MemoView().CatComboChange();
-        viewer->ChangeSettings([](Settings& s) { s.ToDoListCategory = 4; });
+        viewer->ToDoView().ToDoCategory = 4;
         viewer->move(40, 50);
         viewer->Filter2->trigger();
         viewer->StayOnTop1->trigger();

@@ -70,6 +70,10 @@ const char* GlyphName(Glyph glyph) {
             return "alarm";
         case Glyph::Untimed:
             return "untimed";
+        case Glyph::ToDoBox:
+        case Glyph::ToDoTicked:
+        case Glyph::ToDoNote:
+            break;  // the to-do list's, never in a day
     }
     return "";
 }

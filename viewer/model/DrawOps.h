@@ -20,12 +20,15 @@ enum class ColourRole {
     Black,          // the month calendar's marks: (0, 0, 0)
 };
 
-/// The 16 x 16 glyphs of the day view's image list.
+/// The 16 x 16 glyphs of the day view's and the to-do list's image lists.
 enum class Glyph {
     Note,     // a page with a folded corner: the event has a note
     Untimed,  // a small diamond: an event without a time
     Repeat,   // a repeating event
     Alarm,    // an alarm clock: the alarm is set
+    ToDoBox,     // an empty 8 x 8 box at the top left: an open item
+    ToDoTicked,  // the box with a tick rising out past its top right corner: a completed item
+    ToDoNote,    // a 6 x 8 page outline with a folded corner: the item has a note
 };
 
 struct Rect {
@@ -41,12 +44,14 @@ struct DrawOp {
     // WrappedText: the text word-wrapped (edit-control line breaking, no prefix characters, no
     // clipping) in `rect`; Image: `glyph` with its top left corner at (x, y).
     enum Kind { FillRect, Text, WrappedText, Image } kind = Text;
-    Rect rect;         // FillRect, WrappedText
+    Rect rect;         // FillRect, WrappedText; Text: the clip rectangle when `clip` is set
     int x = 0;         // Text, Image: left edge
     int y = 0;         // Text, Image: top edge
     std::string text;  // raw record bytes (code page), converted at the widget edge
     ColourRole colour = ColourRole::WindowText;
     Glyph glyph = Glyph::Note;
+    bool bold = false;  // Text: in the bold face of the list's font
+    bool clip = false;  // Text: clipped to `rect`
 };
 
 using DrawOps = std::vector<DrawOp>;

@@ -22,9 +22,22 @@ ViewState ViewStateFrom(const Settings& s, const FormatSettings& formats) {
     v.AlarmsEnabled = s.AlarmsEnabled;
     v.ShortDueDateFormat = ShortDueDateFormat(formats.ShortDateFormat, formats.DateSeparator);
     v.Formats = formats;
-    v.ToDoOptions = {s.ShowCompleted,  s.ShowOnlyDue,    s.ShowDueDates,
-                     s.ShowPriorities, s.ShowCategories, s.SortBy};
+    v.ToDoOptions = ToDoOptionsOf(s);
     return v;
+}
+
+ToDoDisplayOptions ToDoOptionsOf(const Settings& s) {
+    return {s.ShowCompleted,  s.ShowOnlyDue,    s.ShowDueDates,
+            s.ShowPriorities, s.ShowCategories, s.SortBy};
+}
+
+void StoreToDoOptions(const ToDoDisplayOptions& o, Settings& s) {
+    s.ShowCompleted = o.ShowCompleted;
+    s.ShowOnlyDue = o.ShowOnlyDue;
+    s.ShowDueDates = o.ShowDueDates;
+    s.ShowPriorities = o.ShowPriorities;
+    s.ShowCategories = o.ShowCategories;
+    s.SortBy = o.SortBy;
 }
 
 }  // namespace lodestar

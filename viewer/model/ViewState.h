@@ -45,6 +45,10 @@ struct ViewState {
     ToDoDisplayOptions ToDoOptions;
 };
 
+/// The display options a settings value holds, and the same written into one.
+ToDoDisplayOptions ToDoOptionsOf(const Settings& settings);
+void StoreToDoOptions(const ToDoDisplayOptions& options, Settings& settings);
+
 /// The view state of a settings value as the start-up read takes it (the find text turned
 /// into the code page its records are matched in), with the regional formats given.
 ViewState ViewStateFrom(const Settings& settings, const FormatSettings& formats);

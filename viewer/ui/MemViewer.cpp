@@ -39,6 +39,7 @@
 #include "viewer/ui/MonthPage.h"
 #include "viewer/ui/QtText.h"
 #include "viewer/ui/RowList.h"
+#include "viewer/ui/ToDoPages.h"
 #include "viewer/ui/Widgets.h"
 
 // The glyphs are compiled into the static library; its resources must be registered.
@@ -130,6 +131,9 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
                                      tsDBDetails, tsDBNote, PDateBook1, *dayView_);
     monthView_->SetDayPage(dayView_);
     dayView_->SetEventPages(eventView_);
+    toDoView_ = AddPage<ToDoPages>({Page::ToDo, Page::TDShow, Page::TDDetail, Page::TDNote},
+                                   DataFile::ToDoList, *this, tsToDo, tsTDShow, tsTDDetail,
+                                   tsTDNote, PToDoList1);
 
     CreateMenus();
     Timer1 = new QTimer(this);
@@ -208,10 +212,6 @@ void TfMemViewer::CreateFrame() {
     connect(SpeedButton2, &QToolButton::clicked, this, &TfMemViewer::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TfMemViewer::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TfMemViewer::SpeedButton4Click);
-
-    // The title buttons of the pages whose views come later; each opens the page menu.
-    bTBLabel = AddTitleButton(tsToDo, "To Do List");
-    bTBLabel->setObjectName("bTBLabel");
 }
 
 TitleButton* TfMemViewer::AddTitleButton(QWidget* page, const QString& caption) {

@@ -42,6 +42,7 @@ class EventPages;
 class LiveFiles;
 class MemoPage;
 class MonthPage;
+class ToDoPages;
 class PictureButton;
 class TitleButton;
 
@@ -68,7 +69,7 @@ class TfMemViewer : public QWidget, public PageHost {
 
     // ---- Settings and view state ----
     /// The settings file, fixed at start.
-    const std::string& SettingsPath() const { return settingsPath_; }
+    const std::string& SettingsPath() const override { return settingsPath_; }
     /// The settings as the window holds them now (read at start, changed by the preferences
     /// and the page menu; the list categories as they were at start until the shutdown write).
     const Settings& CurrentSettings() const { return settings_; }
@@ -132,6 +133,7 @@ class TfMemViewer : public QWidget, public PageHost {
     MonthPage& MonthView() const { return *monthView_; }
     DayPage& DayView() const { return *dayView_; }
     EventPages& EventView() const { return *eventView_; }
+    ToDoPages& ToDoView() const { return *toDoView_; }
 
     TitleButton* AddTitleButton(QWidget* parent, const QString& caption) override;
     void OpenPageMenu() override { Label2Click(); }
@@ -160,9 +162,6 @@ class TfMemViewer : public QWidget, public PageHost {
     QToolButton* SpeedButton2 = nullptr;
     QToolButton* SpeedButton3 = nullptr;
     QToolButton* SpeedButton4 = nullptr;
-
-    // The title buttons of the pages that have no class yet; each goes to its page's class.
-    TitleButton* bTBLabel = nullptr;
 
     // Menu entries.
     QAction* ShowLodestar1 = nullptr;
@@ -266,6 +265,7 @@ class TfMemViewer : public QWidget, public PageHost {
     LiveFiles* live_ = nullptr;
     Alarms* alarms_ = nullptr;
     std::string liveError_;  // the last live reload's failure, shown once
+    ToDoPages* toDoView_ = nullptr;
     MonthPage* monthView_ = nullptr;
     DayPage* dayView_ = nullptr;
     EventPages* eventView_ = nullptr;

@@ -44,8 +44,15 @@ QRect ToQRect(const Rect& r) {
 
 const QPixmap& GlyphPixmap(Glyph glyph) {
     static const QPixmap note(":/glyphs/note.xpm"), untimed(":/glyphs/untimed.xpm"),
-        repeat(":/glyphs/repeat.xpm"), alarm(":/glyphs/alarm.xpm");
+        repeat(":/glyphs/repeat.xpm"), alarm(":/glyphs/alarm.xpm"), box(":/glyphs/tdbox.xpm"),
+        ticked(":/glyphs/tdtick.xpm"), toDoNote(":/glyphs/tdnote.xpm");
     switch (glyph) {
+        case Glyph::ToDoBox:
+            return box;
+        case Glyph::ToDoTicked:
+            return ticked;
+        case Glyph::ToDoNote:
+            return toDoNote;
         case Glyph::Note:
             return note;
         case Glyph::Untimed:
@@ -73,6 +80,19 @@ void PaintDrawOps(QPainter& painter, const QPalette& palette, const DrawOps& ops
                 painter.fillRect(ToQRect(op.rect), RoleColour(palette, op.colour));
                 break;
             case DrawOp::Text:
+                if (op.bold || op.clip) {
+                    // The bold face has an ascent of its own; the clip ends with the text.
+                    painter.save();
+                    QFont f = painter.font();
+                    f.setBold(op.bold);
+                    painter.setFont(f);
+                    if (op.clip) painter.setClipRect(ToQRect(op.rect), Qt::IntersectClip);
+                    painter.setPen(RoleColour(palette, op.colour));
+                    painter.drawText(QPoint(op.x, op.y + QFontMetrics(f).ascent()),
+                                     RecordText(op.text));
+                    painter.restore();
+                    break;
+                }
                 painter.setPen(RoleColour(palette, op.colour));
                 painter.drawText(QPoint(op.x, op.y + fm.ascent()), RecordText(op.text));
                 break;

@@ -6,6 +6,7 @@
 // through the ViewerPage interface below, at the moments its comments name.
 
 #include <QString>
+#include <string>
 
 #include "settings/Settings.h"
 #include "viewer/model/MainWindowModel.h"
@@ -26,6 +27,8 @@ class PageHost {
     /// The shared view state; it changes only through the window, which then calls the pages'
     /// FilterChanged (or Reload).
     virtual const ViewState& View() const = 0;
+    /// The settings file, for a page that reads or writes its own batch (the to-do options).
+    virtual const std::string& SettingsPath() const = 0;
     virtual Page CurrentPage() const = 0;
     virtual void ShowPage(Page page) = 0;
     /// A title button at the top left of a page panel; a click opens the page menu below it, a

@@ -1,0 +1,352 @@
+#include "viewer/model/ToDoRows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "common/Text.h"
+
+namespace lodestar {
+
+namespace {
+// The glyph, the note mark and the columns take their room from this width.
+constexpr int kWrapWidth = 203;
+constexpr int kCategoryTextWidth = 33;
+
+std::string PriorityText(const TPToDoList& list) {
+    return std::to_string(list.Priority() & 0xFF);
+}
+
+// One paragraph (no line breaks in it), greedily filled word by word. A line is as wide as
+// its words and blanks added up, as text drawn without kerning is, so each letter is measured
+// once.
+void WrapParagraph(std::string_view para, int width, const TextWidthFunction& widthOf,
+                   std::vector<std::string_view>& lines) {
+    if (para.empty()) {
+        lines.push_back(para);
+        return;
+    }
+    const size_t n = para.size();
+    size_t start = 0;
+    while (start < n) {
+        size_t lineEnd = start;
+        int lineWidth = 0;
+        size_t i = start;
+        while (i < n) {
+            // The next blanks and the word after them.
+            size_t j = i;
+            while (j < n && para[j] == ' ') ++j;
+            while (j < n && para[j] != ' ') ++j;
+            const int w = lineWidth + widthOf(para.substr(i, j - i));
+            if (w > width) break;
+            lineWidth = w;
+            lineEnd = i = j;
+        }
+        if (lineEnd == start) {
+            // The first word alone is too wide: as many of its letters as fit, at least one.
+            size_t k = start + 1;
+            int w = widthOf(para.substr(start, 1));
+            while (k < n && para[k] != ' ') {
+                w += widthOf(para.substr(k, 1));
+                if (w > width) break;
+                ++k;
+            }
+            lineEnd = k;
+        }
+        lines.push_back(para.substr(start, lineEnd - start));
+        start = lineEnd;
+        while (start < n && para[start] == ' ') ++start;
+    }
+}
+}  // namespace
+
+int ToDoSortEntry(int storedSortBy) {
+    return storedSortBy >= 0 && storedSortBy < static_cast<int>(kToDoSortEntries.size())
+               ? storedSortBy
+               : 0;
+}
+
+std::string DueDayText(DateTime due) {
+    const double day = std::trunc(due);
+    // Every day a stored seconds count can give, quickly; any other double exactly (adding 0.0
+    // turns -0 into 0).
+    if (day > -1e15 && day < 1e15) return std::to_string(static_cast<long long>(day));
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", day + 0.0);
+    return buf;
+}
+
+bool IsOverdue(DateTime due, DateTime today, DateTime noDateThreshold) {
+    return due < noDateThreshold && std::trunc(due) <= std::trunc(today);
+}
+
+bool ToDoIsListed(const TPToDoList& list, const ToDoListRules& rules) {
+    if (rules.category != rules.allIndex && list.CategoryPosition() != rules.category) return false;
+    if (list.IsDeleted() && !rules.showDeleted) return false;
+    if (list.IsPrivate() && !rules.showPrivate) return false;
+    if (list.IsCompleted() && !rules.showCompleted) return false;
+    if (rules.showOnlyDue) {
+        DateTime due = list.DueDate();
+        if (std::trunc(due) > std::trunc(rules.today) && due < rules.noDateThreshold) return false;
+    }
+    if (rules.filterType == 2 && !list.MatchesFindString()) return false;
+    return true;
+}
+
+std::string ToDoSortKey(const TPToDoList& list, int sortBy, int index) {
+    std::string key;
+    switch (sortBy) {
+        case 0:
+            key = PriorityText(list) + DueDayText(list.DueDate());
+            break;
+        case 1:
+            key = DueDayText(list.DueDate()) + PriorityText(list);
+            break;
+        case 2:
+            key = std::string(CategoryName(list.Categories(), list.CategoryPosition())) +
+                  PriorityText(list);
+            break;
+        default:
+            key = std::string(CategoryName(list.Categories(), list.CategoryPosition())) +
+                  DueDayText(list.DueDate());
+            break;
+    }
+    return key + "QQ" + std::to_string(index);
+}
+
+void AppendToDoRows(TPToDoList& list, const ToDoListRules& rules, std::vector<ToDoRow>& rows) {
+    const int sortBy = ToDoSortEntry(rules.sortBy);
+    const int count = static_cast<int>(list.Count());
+    for (int i = 0; i < count; ++i) {
+        list.SetEntryIndex(i);
+        if (!ToDoIsListed(list, rules)) continue;
+        rows.push_back(ToDoRow{ToDoSortKey(list, sortBy, i), i});
+    }
+}
+
+void SortToDoRows(std::vector<ToDoRow>& rows) {
+    // Compared as CompareTextAscii compares them: the keys with a to z folded once, then byte
+    // by byte, unsigned, the shorter prefix first.
+    std::vector<std::pair<std::string, size_t>> folded;
+    folded.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) folded.emplace_back(UpperAscii(rows[i].key), i);
+    std::stable_sort(folded.begin(), folded.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ToDoRow> sorted;
+    sorted.reserve(rows.size());
+    for (auto& [key, i] : folded) sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
+}
+
+std::vector<ToDoRow> BuildToDoRows(TPToDoList& list, const ToDoListRules& rules) {
+    std::vector<ToDoRow> rows;
+    AppendToDoRows(list, rules, rows);
+    SortToDoRows(rows);
+    return rows;
+}
+
+ToDoColumns ColumnsOf(const ToDoDisplayOptions& options) {
+    return {options.ShowPriorities, options.ShowDueDates, options.ShowCategories};
+}
+
+ToDoListRules ToDoRulesFrom(const ViewState& view, const ToDoDisplayOptions& options, int category,
+                            int allIndex, DateTime today) {
+    ToDoListRules rules;
+    rules.category = category;
+    rules.allIndex = allIndex;
+    rules.showPrivate = view.ShowPrivate;
+    rules.showDeleted = view.ShowDeleted;
+    rules.filterType = view.FilterType;
+    rules.showCompleted = options.ShowCompleted;
+    rules.showOnlyDue = options.ShowOnlyDue;
+    rules.sortBy = ToDoSortEntry(options.SortBy);
+    rules.today = today;
+    rules.noDateThreshold = view.NoDateThreshold;
+    return rules;
+}
+
+ToDoDrawContext ToDoDrawContextFrom(const ViewState& view, const ToDoDisplayOptions& options,
+                                    DateTime today) {
+    ToDoDrawContext context;
+    context.columns = ColumnsOf(options);
+    context.filterType = view.FilterType;
+    context.today = today;
+    context.noDateThreshold = view.NoDateThreshold;
+    context.dueFormat = view.ShortDueDateFormat;
+    context.formats = &view.Formats;
+    return context;
+}
+
+std::string_view CategoryName(const std::vector<std::string>& categories, int position) {
+    if (position < 0 || position >= static_cast<int>(categories.size())) return {};
+    return categories[static_cast<size_t>(position)];
+}
+
+int ToDoDescriptionWidth(const ToDoColumns& columns, bool hasNote) {
+    int reserved = 15;
+    if (columns.priorities) reserved += 10;
+    if (columns.dueDates) reserved += 35;
+    if (columns.categories) reserved += 35;
+    if (hasNote) reserved += 9;
+    return kWrapWidth - reserved;
+}
+
+std::vector<std::string_view> WrapText(std::string_view text, int width,
+                                       const TextWidthFunction& widthOf) {
+    std::vector<std::string_view> lines;
+    size_t p = 0;
+    while (true) {
+        size_t end = p;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        if (end == text.size()) end = std::string_view::npos;
+        WrapParagraph(text.substr(p, end == std::string_view::npos ? end : end - p), width, widthOf,
+                      lines);
+        if (end == std::string_view::npos) break;
+        bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        p = end + (crlf ? 2 : 1);
+    }
+    return lines;
+}
+
+int ToDoRowHeight(std::string_view description, const ToDoColumns& columns, bool hasNote,
+                  int lineHeight, const TextWidthFunction& widthOf) {
+    int width = ToDoDescriptionWidth(columns, hasNote);
+    return static_cast<int>(WrapText(description, width, widthOf).size()) * lineHeight;
+}
+
+ToDoRowFacts ReadToDoRowFacts(TPToDoList& list, int index) {
+    list.SetEntryIndex(index);
+    ToDoRowFacts f;
+    f.description = list.Description();
+    f.completed = list.IsCompleted();
+    f.deleted = list.IsDeleted();
+    f.matches = list.MatchesFindString();
+    f.hasNote = list.HasNote();
+    f.priority = list.Priority() & 0xFF;
+    f.category = std::string(CategoryName(list.Categories(), list.CategoryPosition()));
+    f.due = list.DueDate();
+    return f;
+}
+
+ToDoRowLayout LayoutToDoRow(const ToDoRowFacts& facts, const Rect& rect, RowState state,
+                            const ToDoDrawContext& context, const TextWidthFunction& widthOf) {
+    const int L = rect.left, T = rect.top, R = rect.right, B = rect.bottom;
+    ToDoRowLayout out;
+    out.box = facts.completed ? Glyph::ToDoTicked : Glyph::ToDoBox;
+    int x = 14;
+    if (context.columns.priorities) {
+        out.priorityX = L + 14;
+        out.priorityText = std::to_string(facts.priority);
+        x = 24;
+    }
+    int r = 1;
+    if (context.columns.categories) {
+        r = 36;
+        std::string name = facts.category;
+        while (!name.empty() && widthOf(name) > kCategoryTextWidth) name.pop_back();
+        out.categoryCell = Rect{R - 36, T, R - 3, B};
+        out.categoryText = std::move(name);
+    }
+    if (context.columns.dueDates) {
+        r += 35;
+        out.dueCell = Rect{R - r, T, R - r + 32, B};
+        if (facts.due >= context.noDateThreshold) {
+            out.dueText = "--";
+            out.dueCentred = true;
+        } else {
+            const FormatSettings& fs = context.formats ? *context.formats : CurrentFormatSettings();
+            out.dueText = FormatDateTime(context.dueFormat, facts.due, fs);
+            if (IsOverdue(facts.due, context.today, context.noDateThreshold))
+                out.overdueX = R - r + 32;
+        }
+    }
+    if (facts.hasNote) {
+        out.noteX = R - r - 7;
+        r += 9;
+    }
+    out.description = Rect{L + x, T, R - r, B};
+    out.wrapWidth = ToDoDescriptionWidth(context.columns, facts.hasNote);
+    out.colour = ListTextColour(facts.deleted, facts.matches, context.filterType, state);
+    return out;
+}
+
+DrawOps DrawToDoRow(const ToDoRowFacts& facts, const Rect& rect, RowState state,
+                    const ToDoDrawContext& context, const TextWidthFunction& widthOf,
+                    int lineHeight) {
+    ToDoRowLayout layout = LayoutToDoRow(facts, rect, state, context, widthOf);
+    const ColourRole normal = state.selected ? ColourRole::HighlightText : ColourRole::WindowText;
+    DrawOps ops;
+    DrawOp fill;
+    fill.kind = DrawOp::FillRect;
+    fill.rect = rect;
+    fill.colour = state.selected ? ColourRole::Highlight : ColourRole::Window;
+    ops.push_back(fill);
+    auto image = [&](Glyph which, int x, int y) {
+        DrawOp op;
+        op.kind = DrawOp::Image;
+        op.glyph = which;
+        op.x = x;
+        op.y = y;
+        ops.push_back(op);
+    };
+    auto text = [&](std::string t, int x, int y, ColourRole colour) -> DrawOp& {
+        DrawOp op;
+        op.kind = DrawOp::Text;
+        op.x = x;
+        op.y = y;
+        op.text = std::move(t);
+        op.colour = colour;
+        ops.push_back(std::move(op));
+        return ops.back();
+    };
+    image(layout.box, rect.left + 1, rect.top + 1);
+    if (layout.priorityX)
+        text(layout.priorityText, *layout.priorityX, rect.top, normal).bold = true;
+    if (layout.categoryCell) {
+        DrawOp& op = text(layout.categoryText, layout.categoryCell->left, rect.top, normal);
+        op.clip = true;
+        op.rect = *layout.categoryCell;
+    }
+    if (layout.dueCell) {
+        const Rect& cell = *layout.dueCell;
+        int w = widthOf(layout.dueText);
+        int x = layout.dueCentred ? cell.left + (cell.Width() - w) / 2 : cell.right - w;
+        DrawOp& op = text(layout.dueText, x, rect.top, normal);
+        op.clip = true;
+        op.rect = cell;
+    }
+    if (layout.overdueX) text("!", *layout.overdueX, rect.top, normal).bold = true;
+    if (layout.noteX) image(Glyph::ToDoNote, *layout.noteX, rect.top + 1);
+    // Only lines that fit the row entirely are drawn, as a multi-line edit box shows them.
+    const Rect& d = layout.description;
+    int y = d.top;
+    for (std::string_view line : WrapText(facts.description, layout.wrapWidth, widthOf)) {
+        if (lineHeight <= 0 || y + lineHeight > d.bottom) break;
+        text(std::string(line), d.left, y, layout.colour);
+        y += lineHeight;
+    }
+    return ops;
+}
+
+ToDoDetails ReadToDoDetails(const TPToDoList& list, DateTime noDateThreshold,
+                            const FormatSettings& formats) {
+    ToDoDetails d;
+    int priority = list.Priority() & 0xFF;
+    d.priorityButton = priority >= 1 && priority <= 5 ? priority : 0;
+    d.category = std::string(CategoryName(list.Categories(), list.CategoryPosition()));
+    DateTime due = list.DueDate();
+    d.due = due >= noDateThreshold ? "No Date" : FormatDateTime("ddd ddddd", due, formats);
+    d.isPrivate = list.IsPrivate();
+    d.noteEnabled = list.HasNote();
+    return d;
+}
+
+std::string NoteHeader(std::string_view description, int width, const TextWidthFunction& widthOf) {
+    std::string header(description);
+    if (widthOf(header) + 10 <= width) return header;
+    while (!header.empty() && widthOf(header + "...") + 10 > width) header.pop_back();
+    return header + "...";
+}
+
+}  // namespace lodestar

@@ -1,0 +1,146 @@
+#pragma once
+// The to-do pages of the main window: the list (tsToDo), its display options (tsTDShow), and
+// one item's details (tsTDDetail) and note (tsTDNote). The list is rebuilt, never patched;
+// its rows carry their sort key and record index, and their heights are measured when the
+// list is built.
+
+#include <QObject>
+#include <QPixmap>
+#include <vector>
+
+#include "datafiles/ToDoList.h"
+#include "viewer/model/DrawOps.h"
+#include "viewer/model/ToDoRows.h"
+#include "viewer/ui/ViewerPage.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class QWidget;
+
+namespace lodestar {
+
+class OwnerDrawDelegate;
+class RowList;
+class TitleButton;
+
+class ToDoPages : public QObject, public ViewerPage {
+    Q_OBJECT
+  public:
+    /// Builds the controls into the window's four to-do pages.
+    ToDoPages(PageHost& host, QWidget* tsToDo, QWidget* tsTDShow, QWidget* tsTDDetail,
+              QWidget* tsTDNote, TPToDoList& list);
+
+    // ---- What the window calls ----
+    /// The list category and the display options of the start-up read.
+    void ReadSettings(const Settings& settings) override;
+    void WriteSettings(Settings& settings) const override;
+    void FillCategories() override { FillToDoCategories(); }
+    /// The list for the category box's entry.
+    void BuildList() override;
+    void Repaint() override;
+    /// The to-do page button while the list is on show: the next category entry, the first
+    /// after "All".
+    void StepCategory() override;
+    void FontChanged(const QFont& listFont) override { SetListFont(listFont); }
+
+    /// Rebuilds the category box and selects the to-do list category ("All" when it is not an
+    /// entry of the box).
+    void FillToDoCategories();
+    /// Rebuilds the list for a category box entry.
+    void BuildToDoList(int category);
+    /// Sets the six display option controls from the settings file.
+    void LoadToDoDisplayOptions();
+    /// Writes the six controls to the settings file.
+    void SaveToDoDisplayOptions();
+    /// The list's font (the window's font family): row heights follow at the next build.
+    void SetListFont(const QFont& font);
+
+    /// The operations that draw a row (for the delegate and the tests).
+    DrawOps TDListBoxDrawItem(int row, const Rect& rect, RowState state);
+    /// The height of a row as measured when the list was built.
+    int RowHeight(int row) const;
+
+    /// The list category: the category box entry the list was built for (TODOLIST Category).
+    int ToDoCategory = 0;
+
+    // ---- Controls, named as on the form ----
+    QFrame* TDTopPanel = nullptr;
+    TitleButton* bTBLabel = nullptr;
+    QComboBox* TDCatCombo = nullptr;
+    QFrame* TDPanel = nullptr;
+    RowList* TDListBox = nullptr;
+    QFrame* TDBottomPanel = nullptr;
+    QPushButton* bTDDetails = nullptr;
+    QPushButton* bTDShow = nullptr;
+
+    QLabel* Panel2 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QComboBox* cbTDSortCombo = nullptr;
+    QCheckBox* cbTDShowCompleted = nullptr;
+    QCheckBox* cbTDShowOnlyDue = nullptr;
+    QCheckBox* cbTDShowDueDates = nullptr;
+    QCheckBox* cbTDShowPriorities = nullptr;
+    QCheckBox* cbTDShowCategories = nullptr;
+    QPushButton* TDShowOK = nullptr;
+    QPushButton* TDShowCancel = nullptr;
+
+    QLabel* Panel3 = nullptr;
+    QFrame* Panel4 = nullptr;
+    QPushButton* bPriority[5] = {};  // bPriority1 to bPriority5
+    QButtonGroup* priorityGroup = nullptr;
+    QLabel* lTDCat = nullptr;
+    QLabel* lTDDue = nullptr;
+    QCheckBox* cbTDPrivate = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* bTDNote = nullptr;
+
+    QLabel* TDNoteTop = nullptr;
+    QTextEdit* TDNote = nullptr;
+    QFrame* TDNoteBottom = nullptr;
+    QPushButton* bTDNoteDone = nullptr;
+
+  public slots:
+    void TDCatComboChange();
+    void TDListBoxClick();
+    void bTDShowClick();
+    void TDShowOKClick();
+    void TDShowCancelClick();
+    void bTDDetailsClick();
+    void bTDNoteClick();
+    void Button3Click();
+    void Button4Click();
+    void bTDNoteDoneClick();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void CreateListPage(QWidget* page);
+    void CreateShowPage(QWidget* page);
+    void CreateDetailPage(QWidget* page);
+    void CreateNotePage(QWidget* page);
+    void ShowOptions(const ToDoDisplayOptions& options);
+    /// The display options as the six controls hold them.
+    ToDoDisplayOptions DisplayOptions() const;
+    /// The mouse released over the list at x (TDListBoxMouseUp).
+    void TDListBoxMouseUp(const QPoint& pos);
+    /// Makes the selected row's item the current one; false when no row is selected.
+    bool SelectedItemIsCurrent();
+
+    PageHost& host_;
+    QWidget* listPage_;
+    TPToDoList& list_;
+    OwnerDrawDelegate* delegate_ = nullptr;
+    std::vector<int> heights_;  // by row, measured at the last build
+    TextWidthFunction widthOf_;
+    int lineHeight_ = 14;
+    bool building_ = false;
+};
+
+}  // namespace lodestar
