@@ -5,8 +5,9 @@
 // "Exit" from the tray menu right after it. LODESTAR_EXIT_FROM=hidden, minimised, pagemenu or
 // preferences first puts the window where the close box, minimising, a title button or the
 // green button leaves it, so that "Exit" is chosen from that state.
-// LODESTAR_SCREENSHOT=FOLDER saves pictures of the window (main.png) and of the preferences
-// dialog's pages (prefs-files.png and so on) into FOLDER once the window is on screen, and ends.
+// LODESTAR_SCREENSHOT=FOLDER saves pictures of the window (main.png), of the preferences
+// dialog's pages (prefs-files.png and so on) and of the address page (address-list.png,
+// address-menu.png, address-card.png) into FOLDER once the window is on screen, and ends.
 // LODESTAR_ALARM_SHOT=FILE hides the window as into the tray once it is on screen, waits for
 // the first alarm box, prints "alarm-box <s>" (seconds since the start), saves its picture
 // into FILE, closes it and ends.
@@ -14,12 +15,18 @@
 #include <unistd.h>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
-#include <QMessageBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,11 +35,13 @@
 #include <memory>
 
 #include "settings/ui/Prefs.h"
+#include "viewer/ui/AddressPage.h"
 #include "viewer/ui/Alarms.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/PrefsBridge.h"
 #include "viewer/ui/Seams.h"
 #include "viewer/ui/SingleInstance.h"
+#include "viewer/ui/Widgets.h"
 
 namespace {
 // Milliseconds since this process was started by the system.
@@ -78,6 +87,54 @@ bool SavePictures(lodestar::TfMemViewer& window, lodestar::TfPrefs& prefs, const
     }
     prefs.hide();
     return saved;
+}
+
+void TypeInto(QWidget* widget, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QCoreApplication::sendEvent(widget, &release);
+    QCoreApplication::processEvents();
+}
+
+// The address list of one category found by a look-up under the highlight filter, its page
+// menu drawn over the window where it opens, and the card the look-up's Enter opens.
+bool SaveAddressPictures(lodestar::TfMemViewer& window, const QDir& folder) {
+    window.ChangeSettings([](lodestar::Settings& s) {
+        s.FindString = "SMITH";
+        s.FilterType = 1;
+    });
+    window.RebuildLists();
+    lodestar::AddressPage& page = window.AddressView();
+    page.ABCatCombo->setCurrentIndex(std::min(5, page.ABCatCombo->count() - 1));
+    page.ABCatComboChange();
+    window.ShowPage(lodestar::Page::AddBook);
+    page.ABLookUp->setFocus();
+    TypeInto(page.ABLookUp, Qt::Key_G, "g");
+    TypeInto(page.ABLookUp, Qt::Key_A, "a");
+    bool saved = SavePicture(window, folder.filePath("address-list.png"));
+
+    page.Label2->click();
+    QCoreApplication::processEvents();
+    const QImage shown = window.grab().toImage();
+    const QPoint at = window.mapFromGlobal(window.ABPopup->pos());
+    const QImage menu = window.ABPopup->grab().toImage();
+    QImage both(std::max(shown.width(), at.x() + menu.width()),
+                std::max(shown.height(), at.y() + menu.height()), QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, shown);
+    painter.drawImage(at, menu);
+    painter.end();
+    window.ABPopup->hide();
+    const QString menuFile = folder.filePath("address-menu.png");
+    const bool menuSaved = both.save(menuFile, "PNG");
+    std::printf("%s %s\n", menuSaved ? "saved" : "could not save",
+                menuFile.toLocal8Bit().constData());
+    saved = menuSaved && saved;
+
+    TypeInto(page.ABLookUp, Qt::Key_Return);
+    return SavePicture(window, folder.filePath("address-card.png")) && saved;
 }
 
 // Chooses "Exit" once the window is in the named state (empty: as it is).
@@ -149,9 +206,10 @@ int main(int argc, char** argv) {
                          [&window, &preferences, screenshots] {
                              // Let the first paint finish, then take the pictures.
                              QTimer::singleShot(200, &window, [&window, &preferences, screenshots] {
-                                 bool saved =
-                                     preferences &&
-                                     SavePictures(window, preferences->Dialog(), QDir(screenshots));
+                                 const QDir folder(screenshots);
+                                 bool saved = preferences &&
+                                              SavePictures(window, preferences->Dialog(), folder);
+                                 saved = SaveAddressPictures(window, folder) && saved;
                                  QCoreApplication::exit(saved ? 0 : 1);
                              });
                          });

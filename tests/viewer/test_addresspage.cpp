@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -176,7 +174,6 @@ class TestAddressPage : public QObject {
     void pageMenuRadioEntries();
     void showingTheWindowSelectsTheLookUpText();
     void copyMenuOnTheCard();
-    void screenshots();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -771,62 +768,6 @@ void TestAddressPage::copyMenuOnTheCard() {
     v.SelectAll1->trigger();
     v.PopCopy->hide();
     QCOMPARE(p.ABMemo->textCursor().selectedText().left(10), QString("John Smith"));
-}
-
-// ---- Pictures of the page for the documentation ---------------------------------------------
-// Made with: LODESTAR_SCREENSHOTS=docs/screenshots xvfb-run -a -s "-screen 0 640x480x24 -dpi 96"
-//     sh -c 'openbox & sleep 1; QT_QPA_PLATFORM=xcb build/release/tests/viewer/test_addresspage
-//     screenshots'
-
-void TestAddressPage::screenshots() {
-    const QByteArray out = qgetenv("LODESTAR_SCREENSHOTS");
-    if (out.isEmpty()) QSKIP("set LODESTAR_SCREENSHOTS to a folder to write the pictures");
-    const QString sample = QDir::temp().filePath("lodestar-address-screenshots");
-    QDir(sample).removeRecursively();
-    QVERIFY(QProcess::execute(LODESTAR_SAMPLE, {sample}) == 0);
-    DataFolder data;
-    fixtures::WriteFile(data.Settings(),
-                        ("[SETTINGS]\nActivePage=AddressBook\nFindString=SMITH\nFilterType=1\n"
-                         "[MEMOPAD]\nMemoPadFile=" +
-                         sample +
-                         "/memopad/memopad.dat\n"
-                         "[ADDRESSBOOK]\nCategory=5\nAddressBookFile=" +
-                         sample +
-                         "/address/address.dat\n"
-                         "[DATEBOOK]\nDateBookFile=" +
-                         sample +
-                         "/datebook/datebook.dat\n"
-                         "[TODOLIST]\nToDoListFile=" +
-                         sample + "/todo/todo.dat\n")
-                            .toStdString());
-    auto viewer = StartViewer(data.Settings());
-    viewer->show();
-    QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
-    AddressPage& p = viewer->AddressView();
-    const QDir dir(QString::fromLocal8Bit(out));
-    QTest::keyClicks(p.ABLookUp, "ga");
-    QTest::qWait(100);
-    QVERIFY(viewer->grab().save(dir.filePath("address-list.png")));
-    // The page menu below the title button, drawn over the window as it opens there.
-    QTest::mouseClick(p.Label2, Qt::LeftButton);
-    QTRY_VERIFY(viewer->ABPopup->isVisible());
-    QTest::qWait(100);
-    QImage window = viewer->grab().toImage();
-    const QPoint at = viewer->mapFromGlobal(viewer->ABPopup->pos());
-    const QImage menu = viewer->ABPopup->grab().toImage();
-    QImage both(std::max(window.width(), at.x() + menu.width()),
-                std::max(window.height(), at.y() + menu.height()), QImage::Format_RGB32);
-    both.fill(Qt::white);
-    QPainter painter(&both);
-    painter.drawImage(0, 0, window);
-    painter.drawImage(at, menu);
-    painter.end();
-    viewer->ABPopup->hide();
-    QVERIFY(both.save(dir.filePath("address-menu.png")));
-    QTest::keyClick(p.ABLookUp, Qt::Key_Return);
-    QTest::qWait(100);
-    QVERIFY(viewer->grab().save(dir.filePath("address-card.png")));
-    QDir(sample).removeRecursively();
 }
 
 QTEST_MAIN(TestAddressPage)
