@@ -83,15 +83,6 @@ void AddressCard::AddCardLine(std::string_view text) {
     if (Filled(text)) Append(text);
 }
 
-std::string AddressCard::PlainText() const {
-    std::string out;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        if (i) out += '\n';
-        out += lines_[i].text;
-    }
-    return out;
-}
-
 AddressCard AddressCard::Compose(TPAddressBook& book, int index, const TextWidthFunction& width) {
     AddressCard card;
     book.SetEntryIndex(index);
@@ -124,7 +115,7 @@ AddressCard AddressCard::Compose(TPAddressBook& book, int index, const TextWidth
     }
     card.continuation_ = 1;
     // 11. to 14. The postal block.
-    if (!card.lines_.empty() && !card.LastLineEmpty()) card.Append("");
+    if (!card.LastLineEmpty()) card.Append("");
     card.AddCardLine(book.Address());
     const std::string_view city = book.City(), state = book.State();
     std::string cityLine(city);

@@ -45,8 +45,6 @@ class AddressCard {
 
     const std::vector<CardLine>& Lines() const { return lines_; }
     int LabelColumn() const { return labelColumn_; }
-    /// The card as plain text, its lines joined by line feeds.
-    std::string PlainText() const;
 
     /// Appends the text when it is filled (not empty after trimming), unchanged.
     void AddCardLine(std::string_view text);
