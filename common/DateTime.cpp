@@ -1,32 +1,44 @@
 #include "common/DateTime.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace lodestar {
 
+// The one calendar of the program: the proleptic Gregorian calendar of <chrono>. Date-time
+// numbers count days from 1899-12-30, the system clock's days from 1970-01-01.
+
 namespace {
-constexpr int kCumulative[2][13] = {
-    {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
-    {0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335},
-};
+namespace chr = std::chrono;
 
-// Day count of 1899-12-30 when 0001-01-01 is day 1.
-constexpr long long kDelta = 693594;
+constexpr int kEpochDay = static_cast<int>(kUnixEpochDay);
 
-long long DaysBeforeYear(long long y) {  // y >= 1
-    --y;
-    return y * 365 + y / 4 - y / 100 + y / 400;
+chr::sys_days SysDay(long long dayNumber) {
+    return chr::sys_days{chr::days{dayNumber - kEpochDay}};
+}
+
+DateTime DayNumberOf(chr::sys_days day) {
+    return static_cast<double>(day.time_since_epoch().count() + kEpochDay);
+}
+
+chr::year_month_day CivilOf(long long dayNumber) {
+    return chr::year_month_day{SysDay(dayNumber)};
+}
+
+long long WholeDays(DateTime value) {
+    return static_cast<long long>(std::trunc(value));
 }
 }  // namespace
 
 bool IsLeapYear(int year) {
-    return (year % 4 == 0) && (year % 100 != 0 || year % 400 == 0);
+    return chr::year{year}.is_leap();
 }
 
 int DaysInMonth(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;
-    return (month == 2 && IsLeapYear(year)) ? 29 : kDays[month - 1];
+    chr::year_month_day_last last{chr::year{year},
+                                  chr::month_day_last{chr::month{static_cast<unsigned>(month)}}};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 bool IsValidDate(int year, int month, int day) {
@@ -35,8 +47,7 @@ bool IsValidDate(int year, int month, int day) {
 }
 
 DateTime EncodeDate(int year, int month, int day) {
-    long long days = DaysBeforeYear(year) + kCumulative[IsLeapYear(year) ? 1 : 0][month] + day;
-    return static_cast<double>(days - kDelta);
+    return DayNumberOf(chr::sys_days{chr::year{year} / month / day});
 }
 
 DateTime EncodeTime(int hour, int minute, int second, int millisecond) {
@@ -52,19 +63,9 @@ int DayNumber(DateTime value) {
 }
 
 DateParts DecodeDate(DateTime value) {
-    // Civil-from-days (proleptic Gregorian), on days since 0001-01-01.
-    long long n = static_cast<long long>(std::trunc(value)) + kDelta - 1;  // 0 = 0001-01-01
-    long long z = n + 306;                                            // shift to 0000-03-01
-    long long era = (z >= 0 ? z : z - 146096) / 146097;
-    long long doe = z - era * 146097;
-    long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long long y = yoe + era * 400;
-    long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    long long mp = (5 * doy + 2) / 153;
-    int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    if (m <= 2) ++y;
-    return {static_cast<int>(y), m, d};
+    chr::year_month_day d = CivilOf(WholeDays(value));
+    return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+            static_cast<int>(static_cast<unsigned>(d.day()))};
 }
 
 TimeParts DecodeTime(DateTime value) {
@@ -80,10 +81,16 @@ TimeParts DecodeTime(DateTime value) {
 }
 
 int DayOfWeek(DateTime value) {
-    // 1899-12-30 was a Saturday (7).
-    long long d = static_cast<long long>(std::trunc(value));
-    int r = static_cast<int>(((d % 7) + 7 + 6) % 7);  // 0 = Sunday
-    return r + 1;
+    return static_cast<int>(chr::weekday{SysDay(WholeDays(value))}.c_encoding()) + 1;
+}
+
+DateTime NthWeekdayOfMonth(int year, int month, int n, int weekday) {
+    const chr::year_month ym{chr::year{year}, chr::month{static_cast<unsigned>(month)}};
+    // The first such weekday, then n - 1 weeks on; past the month's end one week back.
+    chr::sys_days first{ym / chr::weekday{static_cast<unsigned>(weekday - 1)}[1]};
+    chr::sys_days day = first + chr::weeks{n - 1};
+    if (day > chr::sys_days{ym / chr::last}) day -= chr::weeks{1};
+    return DayNumberOf(day);
 }
 
 }  // namespace lodestar

@@ -1,6 +1,7 @@
 #pragma once
 // Date-time numbers: days since 1899-12-30 00:00 as a double, the fraction being the time of
-// day. The integer part is the day number. Day of week runs 1 = Sunday to 7 = Saturday.
+// day. The integer part is the day number. Day of week runs 1 = Sunday to 7 = Saturday. Years
+// are those of the proleptic Gregorian calendar, -32767 to 32767.
 
 #include <cstdint>
 
@@ -41,6 +42,10 @@ TimeParts DecodeTime(DateTime value);
 
 /// 1 = Sunday to 7 = Saturday.
 int DayOfWeek(DateTime value);
+
+/// The n-th given weekday (1 Sunday .. 7 Saturday) of a month at 00:00; when the n-th does not
+/// exist (n = 5 in a month with four), the date one week earlier, so n = 5 is the last.
+DateTime NthWeekdayOfMonth(int year, int month, int n, int weekday);
 /// The day number (integer part, toward zero, as the date-time number's date).
 int DayNumber(DateTime value);
 

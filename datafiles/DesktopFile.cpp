@@ -59,14 +59,6 @@ void SortCategoryList(std::vector<std::string>& categories, CategoryPositionTabl
     }
 }
 
-DateTime NthWeekdayOfMonth(int year, int month, int n, int weekday) {
-    DateTime first = EncodeDate(year, month, 1);
-    int g = DayOfWeek(first);
-    int d = ((weekday - g + 7) % 7) + 1 + (n - 1) * 7;
-    if (d > DaysInMonth(year, month)) d -= 7;
-    return EncodeDate(year, month, d);
-}
-
 namespace {
 // Transition point of one side of the zone for the year of `u`.
 DateTime TransitionPoint(const SystemTime& t, int year) {

@@ -59,9 +59,6 @@ inline bool IsDeletedStatus(std::int32_t status) {
 /// Local date-time number of a desktop time in the given zone.
 DateTime DesktopTimeToLocal(std::int32_t seconds, const TimeZoneInfo& zone);
 
-/// The n-th given weekday (1 Sunday .. 7 Saturday) of a month at 00:00; n = 5 is the last.
-DateTime NthWeekdayOfMonth(int year, int month, int n, int weekday);
-
 /// How one kind of file lays out its records for the generic record loop.
 struct RecordLayout {
     int fields = 0;         // F

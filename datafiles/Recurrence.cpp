@@ -4,36 +4,9 @@ namespace lodestar {
 
 namespace {
 
-// 0 = Sunday .. 6 = Saturday for a day number; day 0 (1899-12-30) is a Saturday.
+// 0 = Sunday .. 6 = Saturday for a day number.
 inline int WeekdayIndex(int day) {
-    return ((day % 7) + 13) % 7;
-}
-
-inline bool LeapYear(int y) {
-    return (y % 4 == 0) && (y % 100 != 0 || y % 400 == 0);
-}
-
-inline int MonthLength(int y, int m) {
-    static constexpr std::int8_t kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return (m == 2 && LeapYear(y)) ? 29 : kDays[m];
-}
-
-// Year, month and day of a day number, without going through a floating-point value.
-struct Ymd {
-    int y, m, d;
-};
-inline Ymd CivilFromDay(int day) {
-    // Days since 0000-03-01 of the proleptic Gregorian calendar; 1899-12-30 is 693899.
-    long z = static_cast<long>(day) + 693899;
-    long era = (z >= 0 ? z : z - 146096) / 146097;
-    long doe = z - era * 146097;
-    long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    long mp = (5 * doy + 2) / 153;
-    int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    int y = static_cast<int>(yoe + era * 400) + (m <= 2 ? 1 : 0);
-    return {y, m, d};
+    return DayOfWeek(day) - 1;
 }
 
 // Non-negative remainder test: `difference` is never negative here, since the day tested is
@@ -66,18 +39,18 @@ CompiledRule CompileRule(const RepeatRule& rule) {
         (c.dayValue < 0 || c.dayValue > 6 || c.weekValue < 0 || c.weekValue > 4))
         c.type = kRepeatNone;
     c.startWeek = c.startDay - (WeekdayIndex(c.startDay) + 1);
-    Ymd s = CivilFromDay(c.startDay);
-    c.startYear = s.y;
-    c.startMonthOfYear = s.m;
-    c.startDayOfMonth = s.d;
-    c.startMonth = s.y * 12 + s.m;
-    c.startsOnLeapDay = s.m == 2 && s.d == 29;
+    DateParts s = DecodeDate(c.startDay);
+    c.startYear = s.year;
+    c.startMonthOfYear = s.month;
+    c.startDayOfMonth = s.day;
+    c.startMonth = s.year * 12 + s.month;
+    c.startsOnLeapDay = s.month == 2 && s.day == 29;
     return c;
 }
 
 DayFacts FactsOfDay(int day) {
-    Ymd x = CivilFromDay(day);
-    return {day, x.y, x.m, x.d, WeekdayIndex(day), MonthLength(x.y, x.m)};
+    DateParts x = DecodeDate(day);
+    return {day, x.year, x.month, x.day, WeekdayIndex(day), DaysInMonth(x.year, x.month)};
 }
 
 bool RuleOccursOn(const CompiledRule& c, const DayFacts& x) {
@@ -95,13 +68,9 @@ bool RuleOccursOn(const CompiledRule& c, const DayFacts& x) {
         case kRepeatMonthlyByWeekday: {
             if (!EveryNth(static_cast<long>(x.year) * 12 + x.month - c.startMonth, c.interval))
                 return false;
-            // The n-th weekday of the month, one week earlier when it does not exist (n = 5 is
-            // the last); a day that still does not exist in the month never matches.
-            int g = (x.weekday - (x.dayOfMonth - 1) % 7 + 7) % 7 + 1;  // the 1st, 1 = Sunday
-            int w = c.dayValue + 1;
-            long d = ((w - g + 7) % 7) + 1 + static_cast<long>(c.weekValue) * 7;
-            if (d > x.monthLength) d -= 7;
-            return d == x.dayOfMonth;
+            // Week value 4 (n = 5) is the last such weekday of the month.
+            return x.day ==
+                   DayNumber(NthWeekdayOfMonth(x.year, x.month, c.weekValue + 1, c.dayValue + 1));
         }
         case kRepeatMonthlyByDate:
             if (!EveryNth(static_cast<long>(x.year) * 12 + x.month - c.startMonth, c.interval))
@@ -123,8 +92,8 @@ bool RuleOccursOn(const RepeatRule& rule, DateTime x) {
 
 int DaysInMonth(DateTime x) {
     if (!IsRuleDay(x)) return 0;
-    Ymd p = CivilFromDay(DayNumber(x));
-    return MonthLength(p.y, p.m);
+    DateParts p = DecodeDate(x);
+    return DaysInMonth(p.year, p.month);
 }
 
 }  // namespace lodestar

@@ -46,5 +46,24 @@ TEST(DateTime, TimeOfDay) {
     EXPECT_EQ(DesktopTimeToUtc(86400 / 2), 25569.5);
 }
 
+TEST(DateTime, NthWeekdayOfMonth) {
+    struct Case {
+        int year, month, n, weekday;
+        int y, m, d;
+    } cases[] = {
+        {2000, 10, 5, 1, 2000, 10, 29},  // last Sunday
+        {2001, 10, 5, 1, 2001, 10, 28},  // only four Sundays
+        {2000, 4, 1, 1, 2000, 4, 2},     // first Sunday
+        {2000, 1, 1, 7, 2000, 1, 1},     // the first of the month itself
+        {2024, 2, 5, 5, 2024, 2, 29},    // a fifth Thursday in a leap February
+        {2023, 2, 5, 5, 2023, 2, 23},   {2026, 3, 2, 1, 2026, 3, 8}, {2026, 11, 1, 1, 2026, 11, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.year << '/' << c.month << " n=" << c.n << " w=" << c.weekday);
+        EXPECT_EQ(NthWeekdayOfMonth(c.year, c.month, c.n, c.weekday), EncodeDate(c.y, c.m, c.d));
+    }
+}
+
 }  // namespace
 }  // namespace lodestar

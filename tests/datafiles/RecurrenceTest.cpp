@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "common/FileImage.h"
 #include "tests/datafiles/DateBookSupport.h"
@@ -106,15 +108,19 @@ TEST(Recurrence, OccursOnByRule) {
 }
 
 TEST(Recurrence, MonthlyByWeekdayFallsOnTheNthWeekday) {
-    // Every week value and weekday against the shared n-th weekday rule, over 31 years.
+    // Every week value and weekday over 31 years, against the weekdays of each month counted
+    // one by one: the (week + 1)-th, or the last when the month has fewer.
     for (int week = 0; week <= 4; ++week) {
         for (int weekday = 0; weekday <= 6; ++weekday) {
             CompiledRule rule =
                 CompileRule(Make(3, 1, {2000, 1, 1}, {2030, 12, 31}, weekday, week));
             for (int y = 2000; y <= 2030; ++y) {
                 for (int m = 1; m <= 12; ++m) {
-                    int expected = DayNumber(NthWeekdayOfMonth(y, m, week + 1, weekday + 1));
-                    int first = DayNumber(EncodeDate(y, m, 1));
+                    const int first = DayNumber(EncodeDate(y, m, 1));
+                    std::vector<int> matching;
+                    for (int d = 0; d < DaysInMonth(y, m); ++d)
+                        if (DayOfWeek(first + d) == weekday + 1) matching.push_back(first + d);
+                    int expected = matching[std::min<size_t>(week, matching.size() - 1)];
                     for (int d = 0; d < DaysInMonth(y, m); ++d)
                         ASSERT_EQ(RuleOccursOn(rule, first + d), first + d == expected)
                             << y << '-' << m << " week " << week << " weekday " << weekday;
