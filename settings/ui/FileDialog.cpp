@@ -14,14 +14,27 @@ FileOpenFunction& CurrentDialog() {
 }
 
 QString RealFileOpenDialog(QWidget* parent, const FileOpenRequest& request) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);  // path and file must exist
+    QFileDialog dialog(parent, request.caption);
+    switch (request.mode) {
+        case FileDialogMode::Open:
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);  // path and file must exist
+            break;
+        case FileDialogMode::Save:
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            break;
+        case FileDialogMode::Folder:
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+            break;
+    }
     dialog.setNameFilter(request.filter);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.startPath.isEmpty()) {
         const QFileInfo start(request.startPath);
-        if (start.isDir()) {
+        if (start.isDir() || request.mode == FileDialogMode::Folder) {
             dialog.setDirectory(start.absoluteFilePath());
         } else {
             dialog.setDirectory(start.absolutePath());

@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -26,8 +27,10 @@
 #include "common/HomePath.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
+#include "settings/ui/FileDialog.h"
 #include "settings/ui/PasswordDlg.h"
 #include "viewer/model/MemoList.h"
+#include "viewer/model/PageExport.h"
 #include "viewer/ui/AddressPage.h"
 #include "viewer/ui/Alarms.h"
 #include "viewer/ui/DayPage.h"
@@ -230,6 +233,7 @@ void TfMemViewer::CreateMenus() {
     StayOnTop1 = PopupMenu1->addAction("Stay On Top", this, &TfMemViewer::StayOnTop1Click);
     StayOnTop1->setCheckable(true);
     Reload1 = PopupMenu1->addAction("Reload", this, &TfMemViewer::Reload1Click);
+    Export1 = PopupMenu1->addAction("Export...", this, &TfMemViewer::Export1Click);
     PopupMenu1->addSeparator();
     Exit1 = PopupMenu1->addAction("Exit", this, &TfMemViewer::Exit1Click);
 
@@ -249,6 +253,7 @@ void TfMemViewer::CreateMenus() {
     Display1 = ABPopup->addAction("Display...", this, &TfMemViewer::Display1Click);
     ABPopup->addSeparator();
     Reload2 = ABPopup->addAction("Reload", this, &TfMemViewer::Reload2Click);
+    Export2 = ABPopup->addAction("Export...", this, &TfMemViewer::Export2Click);
     connect(ABPopup, &QMenu::aboutToShow, this, &TfMemViewer::ABPopupPopup);
 
     PopCopy = new QMenu(this);
@@ -736,6 +741,52 @@ void TfMemViewer::Reload2Click() {
     });
 }
 
+void TfMemViewer::Export2Click() {
+    Guarded(this, [&] { ExportShownPage(); });
+}
+
+void TfMemViewer::ExportShownPage() {
+    // Before the first load there is nothing to export.
+    if (firstRun_) return;
+    const ExportKind kind = ExportKindOf(CurrentPage());
+    const ExportTarget target = ExportTargetOf(kind);
+    std::optional<int> category;
+    size_t categories = 0;
+    switch (kind) {
+        case ExportKind::Memos:
+            if (ViewerPage* page = PageAt(Page::MemoPad)) category = page->ListCategory();
+            if (!category) category = settings_.MemoPadCategory;
+            categories = PMemoPad1.Categories().size();
+            break;
+        case ExportKind::Contacts:
+            if (ViewerPage* page = PageAt(Page::AddBook)) category = page->ListCategory();
+            if (!category) category = settings_.AddressBookCategory;
+            categories = PAddressBook1.Categories().size();
+            break;
+        case ExportKind::ToDoCalendar:
+            if (ViewerPage* page = PageAt(Page::ToDo)) category = page->ListCategory();
+            if (!category) category = settings_.ToDoListCategory;
+            categories = PToDoList1.Categories().size();
+            break;
+        case ExportKind::DateBookCalendar:
+            break;
+    }
+    FileOpenRequest request;
+    request.mode = target.folder ? FileDialogMode::Folder : FileDialogMode::Save;
+    request.caption = QStringLiteral("Export");
+    request.filter = QtFileFilter(target.filter);
+    request.defaultSuffix = QString::fromLatin1(target.suffix);
+    request.startPath = QDir::homePath() + QLatin1Char('/') + QString::fromLatin1(target.fileName);
+    const QString chosen = RunFileOpenDialog(this, request);
+    if (chosen.isEmpty()) return;
+    const std::string path = chosen.toStdString();
+    const int written =
+        WritePageExport(kind, PageSelection(kind, view_, category, categories),
+                        {PMemoPad1, PAddressBook1, PToDoList1, PDateBook1}, view_, path);
+    ShowMessage(this, MessageKind::Information, QStringLiteral("Lodestar"),
+                QString::fromStdString(ExportMessage(kind, written, path)));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Tray
 
@@ -775,6 +826,10 @@ void TfMemViewer::Reload1Click() {
     Guarded(this, [&] {
         if (AllFilesExist()) LoadAllFiles();
     });
+}
+
+void TfMemViewer::Export1Click() {
+    Guarded(this, [&] { ExportShownPage(); });
 }
 
 void TfMemViewer::Exit1Click() {

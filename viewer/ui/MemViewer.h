@@ -98,6 +98,10 @@ class TfMemViewer : public QWidget, public PageHost {
     // ---- Operations for the other parts of the program ----
     /// Whether the memo pad, address book, date book and to-do list files all exist.
     bool AllFilesExist() const;
+    /// "Export...": asks for a folder or file through the file dialog and saves the records of
+    /// the page on show there, as the page shows them; a message says how many were written.
+    void ExportShownPage();
+
     /// Reads every file and the drawing database anew and rebuilds every view.
     void LoadAllFiles();
     /// Every page after a filter change: the lists rebuilt for their categories and repainted.
@@ -167,6 +171,7 @@ class TfMemViewer : public QWidget, public PageHost {
     QAction* ShowLodestar1 = nullptr;
     QAction* StayOnTop1 = nullptr;
     QAction* Reload1 = nullptr;
+    QAction* Export1 = nullptr;
     QAction* Exit1 = nullptr;
     QAction* Filter2 = nullptr;
     QAction* Highlight1 = nullptr;
@@ -174,6 +179,7 @@ class TfMemViewer : public QWidget, public PageHost {
     QAction* Filter1 = nullptr;
     QAction* Display1 = nullptr;
     QAction* Reload2 = nullptr;
+    QAction* Export2 = nullptr;
     QAction* Copy1 = nullptr;
     QAction* SelectAll1 = nullptr;
 
@@ -189,6 +195,7 @@ class TfMemViewer : public QWidget, public PageHost {
     void ShowLodestar1Click();
     void StayOnTop1Click();
     void Reload1Click();
+    void Export1Click();
     void Exit1Click();
     void AppMinimize();
     // Page menu.
@@ -199,6 +206,7 @@ class TfMemViewer : public QWidget, public PageHost {
     void Filter1Click();
     void Display1Click();
     void Reload2Click();
+    void Export2Click();
     // Copy menu.
     void Copy1Click();
     void SelectAll1Click();

@@ -45,6 +45,7 @@ class MemoPage : public QObject, public ViewerPage {
     void StepCategory() override;
     bool KeyPressed(Page shown, QKeyEvent* event) override;
     void FontChanged(const QFont& listFont) override;
+    std::optional<int> ListCategory() const override { return MemoCategory; }
 
     /// The first-run state: two plain lines in a disabled list, and back.
     void EnterFirstRun();

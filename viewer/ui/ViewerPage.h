@@ -6,6 +6,7 @@
 // through the ViewerPage interface below, at the moments its comments name.
 
 #include <QString>
+#include <optional>
 #include <string>
 
 #include "settings/Settings.h"
@@ -87,6 +88,10 @@ class ViewerPage {
         (void)event;
         return false;
     }
+    /// The category-box entry its list is built for (the last entry "All"), for "Export...";
+    /// nothing when the page has no category box, and the window takes the stored one.
+    virtual std::optional<int> ListCategory() const { return std::nullopt; }
+
     /// The window's font family changed; `listFont` is the font of the lists.
     virtual void FontChanged(const QFont& listFont) { (void)listFont; }
 };
