@@ -14,7 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Writes all bytes to a descriptor, false on any failure.
+bool Fail(std::string* reason, int error) {
+    if (reason) *reason = std::strerror(error);
+    return false;
+}
+
+}  // namespace
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -27,14 +33,7 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool Fail(std::string* reason, int error) {
-    if (reason) *reason = std::strerror(error);
-    return false;
-}
-
-}  // namespace
-
-bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::string* reason) {
+bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::string* reason) {
     std::error_code ec;
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
@@ -51,9 +50,9 @@ bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         std::string name = ".";
-        for (const std::string& part : {target.filename().string(), std::string(".new-"),
-                                        std::to_string(getpid()), std::string("-"),
-                                        std::to_string(attempt)})
+        for (const std::string& part :
+             {target.filename().string(), std::string(".new-"), std::to_string(getpid()),
+              std::string("-"), std::to_string(attempt)})
             name.append(part);
         temp = folder / name;
         // 0666 under the umask, as any new file; an existing file's mode is copied below.

@@ -17,7 +17,9 @@ namespace lodestar {
 
 namespace {
 
-const char* Flag(bool value) { return value ? "1" : "0"; }
+const char* Flag(bool value) {
+    return value ? "1" : "0";
+}
 
 std::string Number(std::string_view text) {
     auto n = TryStrToInt(text);
@@ -39,8 +41,8 @@ const char* AlarmUnitName(std::string_view unit) {
 }
 
 const char* RepeatName(std::string_view type) {
-    static const char* const kNames[] = {"",       "daily",         "weekly",
-                                         "monthlyByWeekday", "monthlyByDate", "yearly"};
+    static const char* const kNames[] = {
+        "", "daily", "weekly", "monthlyByWeekday", "monthlyByDate", "yearly"};
     auto n = TryStrToInt(type);
     return n && *n >= 0 && *n <= 5 ? kNames[*n] : "";
 }
@@ -58,8 +60,8 @@ ExportResult MemoPadCsv(TPMemoPad& pad, const RecordSelection& selection) {
     ExportResult result;
     for (size_t i = 0; i < pad.Memos().size(); ++i) {
         if (!SelectRecord(pad, i, selection)) continue;
-        csv.Row({IntToText(pad.RecordId()), ExportCategoryName(pad.Categories(),
-                                                                 pad.CategoryPosition()),
+        csv.Row({IntToText(pad.RecordId()),
+                 ExportCategoryName(pad.Categories(), pad.CategoryPosition()),
                  Flag(pad.IsPrivate()), Flag(pad.IsDeleted()), ExportText(pad.Memos()[i].first),
                  ExportText(pad.MemoText())});
         ++result.records;
@@ -69,14 +71,14 @@ ExportResult MemoPadCsv(TPMemoPad& pad, const RecordSelection& selection) {
 }
 
 ExportResult AddressBookCsv(TPAddressBook& book, const RecordSelection& selection) {
-    std::vector<std::string> header = {"recordId", "category", "private",  "deleted",
+    std::vector<std::string> header = {"recordId", "category",  "private", "deleted",
                                        "lastName", "firstName", "title",   "company"};
     for (int k = 1; k <= 5; ++k) {
         header.push_back("phone" + IntToText(k) + "Label");
         header.push_back("phone" + IntToText(k));
     }
-    for (const char* name : {"displayedPhone", "address", "city", "state", "zip", "country",
-                             "note"})
+    for (const char* name :
+         {"displayedPhone", "address", "city", "state", "zip", "country", "note"})
         header.push_back(name);
     // The custom fields under the labels the file gives them.
     for (int k = 1; k <= 4; ++k) {
@@ -145,9 +147,9 @@ ExportResult ToDoListCsv(TPToDoList& list, const RecordSelection& selection) {
 
 ExportResult DateBookCsv(TPDateBook& book, const RecordSelection& selection) {
     CsvWriter csv;
-    csv.Row({"recordId", "category", "private", "deleted", "description", "start", "end",
-             "untimed", "alarm", "alarmAdvance", "alarmUnit", "repeat", "repeatInterval",
-             "repeatEnd", "repeatDays", "exceptions", "note"});
+    csv.Row({"recordId", "category", "private", "deleted", "description", "start", "end", "untimed",
+             "alarm", "alarmAdvance", "alarmUnit", "repeat", "repeatInterval", "repeatEnd",
+             "repeatDays", "exceptions", "note"});
     const auto exceptions = ExceptionsByRecord(book);
     ExportResult result;
     for (int i = 0; i < book.RecordCount(); ++i) {

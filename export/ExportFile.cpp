@@ -9,7 +9,7 @@ namespace lodestar {
 
 void WriteExportFile(const std::filesystem::path& path, std::string_view bytes) {
     std::string reason;
-    if (!ReplaceFileAtomically(path, bytes, &reason))
+    if (!WriteFileAtomically(path, bytes, &reason))
         throw LodestarError("cannot write " + path.string() + ": " + reason);
 }
 

@@ -35,8 +35,12 @@ LocalParts Split(DateTime value) {
     long long day = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     long long rest = seconds - day * 86400;
     DateParts d = DecodeDate(static_cast<double>(day));
-    return {d.year, d.month, d.day, static_cast<int>(rest / 3600),
-            static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)};
+    return {d.year,
+            d.month,
+            d.day,
+            static_cast<int>(rest / 3600),
+            static_cast<int>(rest / 60 % 60),
+            static_cast<int>(rest % 60)};
 }
 
 // Fixed-width decimal digits, without the cost of a formatted print per value.
@@ -106,7 +110,9 @@ DateTime LocalToUtc(DateTime local, const TimeZoneInfo& zone) {
     return daylight.second ? daylight.first : standard.first;
 }
 
-bool IsCalendarDay(double day) { return day > -693593.0 && day < 2958465.0; }
+bool IsCalendarDay(double day) {
+    return day > -693593.0 && day < 2958465.0;
+}
 
 std::string Trigger(int advance, int unit) {
     const char* designator = unit == 0 ? "M" : unit == 1 ? "H" : unit == 2 ? "D" : nullptr;
@@ -121,7 +127,8 @@ std::string Trigger(int advance, int unit) {
 class EventWriter {
   public:
     EventWriter(std::string& out, const CalendarOptions& options)
-        : out_(out), options_(options),
+        : out_(out),
+          options_(options),
           tzParam_(options.floating ? std::string() : ";TZID=" + options.zoneName) {}
 
     // The record at the book's EntryIndex; false when it is left out.
@@ -170,7 +177,8 @@ bool EventWriter::Write(const TPDateBook& book, std::span<const int> exceptions)
         if (IsCalendarDay(end) && end > *start) Time("DTEND", end + shift, false);
     }
     AppendTextLine(out_, "SUMMARY", ExportText(book.Description()));
-    if (auto note = ExportText(book.Note()); !note.empty()) AppendTextLine(out_, "DESCRIPTION", note);
+    if (auto note = ExportText(book.Note()); !note.empty())
+        AppendTextLine(out_, "DESCRIPTION", note);
     if (book.IsPrivate()) out_ += "CLASS:PRIVATE\r\n";
     if (auto category = TryStrToInt(book.Value(TPDateBook::kCategory)); category && *category > 0)
         if (auto name = ExportCategoryName(book.Categories(), *category); !name.empty())
@@ -218,12 +226,13 @@ bool EventWriter::Write(const TPDateBook& book, std::span<const int> exceptions)
 
 void WriteToDo(std::string& out, TPToDoList& list, size_t index, const CalendarOptions& options) {
     out += "BEGIN:VTODO\r\n";
-    AppendTextLine(out, "UID",
-                   "todo-" + std::string(list.Records().Value(index, TPToDoList::kRecordId)) +
-                       "@lodestar");
+    AppendTextLine(
+        out, "UID",
+        "todo-" + std::string(list.Records().Value(index, TPToDoList::kRecordId)) + "@lodestar");
     AppendContentLine(out, "DTSTAMP", DateTimeText(options.todoStamp, true));
     AppendTextLine(out, "SUMMARY", ExportText(list.Description()));
-    if (auto note = ExportText(list.Note()); !note.empty()) AppendTextLine(out, "DESCRIPTION", note);
+    if (auto note = ExportText(list.Note()); !note.empty())
+        AppendTextLine(out, "DESCRIPTION", note);
     try {
         DateTime due = list.DueDate();
         if (TPToDoList::IsDueDate(due) && IsCalendarDay(due))
@@ -315,10 +324,12 @@ ExportResult ICalendarExport(TPDateBook* book, const RecordSelection& events, TP
     ExportResult result;
     std::string& out = result.text;
     // About 250 bytes of calendar per record: one allocation instead of a run of copies.
-    out.reserve(((book ? static_cast<size_t>(book->RecordCount()) : 0) +
-                 (list ? list->Count() : 0)) * 256 + 4096);
-    out += "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lodestar//lodestar-export//EN\r\n"
-           "CALSCALE:GREGORIAN\r\n";
+    out.reserve(
+        ((book ? static_cast<size_t>(book->RecordCount()) : 0) + (list ? list->Count() : 0)) * 256 +
+        4096);
+    out +=
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lodestar//lodestar-export//EN\r\n"
+        "CALSCALE:GREGORIAN\r\n";
     if (book && !options.floating) out += VTimeZoneText(options.zone, options.zoneName);
     if (book) {
         const auto exceptions = ExceptionsByRecord(*book);

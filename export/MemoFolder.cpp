@@ -17,13 +17,15 @@ namespace {
 constexpr size_t kMaxNameBytes = 80;
 
 bool Unsafe(unsigned char c) {
-    return c < 32 || c == 127 || std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) !=
-                                     std::string_view::npos;
+    return c < 32 || c == 127 ||
+           std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // Names are compared without regard to ASCII case: the folder may end up on a file system that
 // does not tell them apart.
-std::string Key(const std::string& name) { return UpperAscii(name); }
+std::string Key(const std::string& name) {
+    return UpperAscii(name);
+}
 
 }  // namespace
 
@@ -60,8 +62,8 @@ int WriteMemoFolder(TPMemoPad& pad, const RecordSelection& selection,
     int written = 0;
     for (size_t i = 0; i < pad.Memos().size(); ++i) {
         if (!SelectRecord(pad, i, selection)) continue;
-        std::string folder = SafeFileName(
-            ExportCategoryName(pad.Categories(), pad.CategoryPosition()), "Unfiled");
+        std::string folder =
+            SafeFileName(ExportCategoryName(pad.Categories(), pad.CategoryPosition()), "Unfiled");
         std::string base = SafeFileName(ExportText(pad.Memos()[i].first), "Untitled");
         Folder& f = folders[Key(folder)];
         if (f.name.empty()) f.name = folder;

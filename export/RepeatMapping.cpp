@@ -28,7 +28,9 @@ short EncodeDay(int weekday, int position) {
     return static_cast<short>(position < 0 ? -magnitude : magnitude);
 }
 
-void Terminate(short* array, size_t used) { array[used] = ICAL_RECURRENCE_ARRAY_MAX; }
+void Terminate(short* array, size_t used) {
+    array[used] = ICAL_RECURRENCE_ARRAY_MAX;
+}
 
 // False for rules that give no day whatever their dates are.
 bool CanOccur(const CompiledRule& c) {
@@ -84,8 +86,7 @@ RepeatMapping MapRepeat(const RepeatRule& rule, std::span<const int> exceptionDa
             r.week_start = ICAL_SUNDAY_WEEKDAY;
             size_t n = 0;
             for (int w = 0; w < 7; ++w)
-                if ((c.dayValue >> w) & 1)
-                    r.by_day[n++] = EncodeDay(w + 1, 0);
+                if ((c.dayValue >> w) & 1) r.by_day[n++] = EncodeDay(w + 1, 0);
             Terminate(r.by_day, n);
             break;
         }
@@ -135,9 +136,7 @@ RepeatMapping MapRepeat(const RepeatRule& rule, std::span<const int> exceptionDa
 
 RepeatRule RecordRule(const TPDateBook& book) {
     RepeatRule r;
-    auto number = [&](int position) {
-        return TryStrToInt(book.Value(position)).value_or(0);
-    };
+    auto number = [&](int position) { return TryStrToInt(book.Value(position)).value_or(0); };
     r.type = number(TPDateBook::kRepeatType);
     r.interval = number(TPDateBook::kRepeatInterval);
     r.start = TryStrToFloat(book.Value(TPDateBook::kStart)).value_or(-kMaxRuleDay);

@@ -16,13 +16,20 @@ constexpr int kEmailLabel = 4;
 // TEL parameters by phone label id: Work, Home, Fax, Other, E-Mail, Main, Pager, Mobile.
 const char* TelParameters(int labelId) {
     switch (labelId) {
-        case 0: return "TEL;TYPE=work";
-        case 1: return "TEL;TYPE=home";
-        case 2: return "TEL;TYPE=fax";
-        case 5: return "TEL;TYPE=voice;PREF=1";
-        case 6: return "TEL;TYPE=pager";
-        case 7: return "TEL;TYPE=cell";
-        default: return "TEL;TYPE=voice";
+        case 0:
+            return "TEL;TYPE=work";
+        case 1:
+            return "TEL;TYPE=home";
+        case 2:
+            return "TEL;TYPE=fax";
+        case 5:
+            return "TEL;TYPE=voice;PREF=1";
+        case 6:
+            return "TEL;TYPE=pager";
+        case 7:
+            return "TEL;TYPE=cell";
+        default:
+            return "TEL;TYPE=voice";
     }
 }
 
@@ -43,10 +50,14 @@ std::string Structured(std::initializer_list<std::string_view> parts) {
 std::string QuotedParameter(std::string_view utf8) {
     std::string out = "\"";
     for (char c : utf8) {
-        if (c == '^') out += "^^";
-        else if (c == '\n') out += "^n";
-        else if (c == '"') out += "^'";
-        else if (static_cast<unsigned char>(c) >= 32 || c == '\t') out += c;
+        if (c == '^')
+            out += "^^";
+        else if (c == '\n')
+            out += "^n";
+        else if (c == '"')
+            out += "^'";
+        else if (static_cast<unsigned char>(c) >= 32 || c == '\t')
+            out += c;
     }
     out += '"';
     return out;
@@ -71,7 +82,8 @@ ExportResult AddressBookToVCard(TPAddressBook& book, const RecordSelection& sele
         AppendContentLine(out, "N", Structured({last, first, "", "", ""}));
         if (auto company = ExportText(book.Company()); !company.empty())
             AppendContentLine(out, "ORG", Structured({company}));
-        if (auto title = ExportText(book.Title()); !title.empty()) AppendTextLine(out, "TITLE", title);
+        if (auto title = ExportText(book.Title()); !title.empty())
+            AppendTextLine(out, "TITLE", title);
         for (int k = 1; k <= 5; ++k) {
             std::string phone = ExportText(book.Phone(k));
             if (phone.empty()) continue;

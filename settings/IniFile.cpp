@@ -15,6 +15,7 @@
 #include "common/Convert.h"
 #include "common/Errors.h"
 #include "common/FileImage.h"
+#include "common/FileReplace.h"
 #include "common/Text.h"
 
 namespace lodestar {
@@ -80,19 +81,6 @@ std::string ConfigFolder() {
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] != '\0')
         return Concat({pw->pw_dir, "/.config"});
     return ".";
-}
-
-/// Writes all bytes to a descriptor, false on any failure.
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 
 SettingsFileSystem& Calls() {

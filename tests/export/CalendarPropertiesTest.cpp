@@ -69,8 +69,10 @@ TEST_F(CalendarProperties, EventsCarryAlarmsClassCategoriesAndAStableUid) {
         int advance, unit;
         const char* trigger;
     };
-    const std::vector<Alarm> alarms = {{15, 0, "TRIGGER:-PT15M"}, {2, 1, "TRIGGER:-PT2H"},
-                                       {1, 2, "TRIGGER:-P1D"},    {0, 0, "TRIGGER:PT0S"},
+    const std::vector<Alarm> alarms = {{15, 0, "TRIGGER:-PT15M"},
+                                       {2, 1, "TRIGGER:-PT2H"},
+                                       {1, 2, "TRIGGER:-P1D"},
+                                       {0, 0, "TRIGGER:PT0S"},
                                        {5, 9, "TRIGGER:PT0S"}};
     for (size_t i = 0; i < alarms.size(); ++i) {
         DateBookEvent e;
@@ -150,8 +152,8 @@ TEST_F(CalendarProperties, ToDoItemsCarryDuePriorityStatusClassAndCategories) {
         t.completed = items[i].completed;
         t.isPrivate = items[i].isPrivate;
         t.category = items[i].isPrivate ? 1 : 0;
-        t.due = items[i].dated ? fixtures::DueSeconds(EncodeDate(2001, 12, 31))
-                               : fixtures::kNoDueDate;
+        t.due =
+            items[i].dated ? fixtures::DueSeconds(EncodeDate(2001, 12, 31)) : fixtures::kNoDueDate;
         b.Add(t);
     }
     TPToDoList list;

@@ -70,9 +70,10 @@ TEST_F(ExportCommand, FileCutShortExportsItsCompleteRecordsAndWarns) {
     std::string datebook = Path("datebook.dat");
     fixtures::WriteFile(datebook, eventBytes.substr(0, eventBytes.size() - 30));
 
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"contacts", path}, {"csv", "address", path},
-          {"calendar", datebook}, {"csv", "datebook", datebook}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"contacts", path},
+                                                 {"csv", "address", path},
+                                                 {"calendar", datebook},
+                                                 {"csv", "datebook", datebook}}) {
         path = args.back();
         DumpRun r = Export(args);
         EXPECT_EQ(r.status, 0) << args[0];
@@ -102,7 +103,8 @@ TEST_F(ExportCommand, ErrorsNameTheFileAndExitAsTheDumpDoes) {
         {{"csv", "memopad", pad, "-o"}, 2, "lodestar-export: -o needs a value"},
         {{"memos", pad}, 2, "lodestar-export: memos needs --dir DIR"},
         {{"contacts", pad, "--sort", "2"}, 2, "lodestar-export: --sort needs 0 or 1"},
-        {{"csv", "memopad", pad, "--category", "Play"}, 1,
+        {{"csv", "memopad", pad, "--category", "Play"},
+         1,
          "lodestar-export: " + pad + " has no category Play"},
     };
     for (const auto& c : cases) {

@@ -34,8 +34,7 @@ class ExportGolden : public dumptest::DumpFolderTest {
             LODESTAR_SAMPLE, {sample_.string(), "--now", "2025-10-27T08:00:00"}, Env());
         ASSERT_EQ(made.status, 0) << made.err;
         // The calendar's DTSTAMP is the file's time of change: fixed here.
-        for (const char* f : {"datebook/datebook.dat", "todo/todo.dat"})
-        {
+        for (const char* f : {"datebook/datebook.dat", "todo/todo.dat"}) {
             const timespec noon[2] = {{kStampSeconds, 0}, {kStampSeconds, 0}};
             ASSERT_EQ(utimensat(AT_FDCWD, (sample_ / f).c_str(), noon, 0), 0);
         }
@@ -72,8 +71,7 @@ TEST_F(ExportGolden, CsvOfEveryKind) {
     ExpectGolden({"csv", "memopad", File("memopad/memopad.dat")}, "memopad.csv");
     ExpectGolden({"csv", "address", File("address/address.dat")}, "address.csv");
     ExpectGolden({"csv", "todo", File("todo/todo.dat")}, "todo.csv");
-    ExpectGolden({"csv", "datebook", File("datebook/datebook.dat"), "--deleted"},
-                 "datebook.csv");
+    ExpectGolden({"csv", "datebook", File("datebook/datebook.dat"), "--deleted"}, "datebook.csv");
 }
 
 // libical reads the calendars without an error and finds every property a VEVENT, VTODO and
@@ -88,9 +86,9 @@ void ExpectValidCalendar(const std::string& ics) {
 }
 
 TEST_F(ExportGolden, Calendar) {
-    ExpectValidCalendar(ExpectGolden(
-        {"calendar", File("datebook/datebook.dat"), "--todo", File("todo/todo.dat")},
-        "calendar.ics"));
+    ExpectValidCalendar(
+        ExpectGolden({"calendar", File("datebook/datebook.dat"), "--todo", File("todo/todo.dat")},
+                     "calendar.ics"));
     ExpectValidCalendar(ExpectGolden({"calendar", File("datebook/datebook.dat"), "--floating",
                                       "--category", "Personal", "--no-private"},
                                      "calendar-personal-floating.ics"));
@@ -98,8 +96,8 @@ TEST_F(ExportGolden, Calendar) {
 
 TEST_F(ExportGolden, Contacts) {
     ExpectGolden({"contacts", File("address/address.dat")}, "contacts.vcf");
-    ExpectGolden({"contacts", File("address/address.dat"), "--sort", "1", "--category",
-                  "business", "--no-private"},
+    ExpectGolden({"contacts", File("address/address.dat"), "--sort", "1", "--category", "business",
+                  "--no-private"},
                  "contacts-business.vcf");
 }
 

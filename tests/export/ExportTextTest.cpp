@@ -102,7 +102,9 @@ TEST(SafeFileName, ReplacesWhatFileSystemsRefuseAndKeepsWholeCharacters) {
         {"  ..hidden.  ", "hidden"},
         {"", "Untitled"},
         {"...", "Untitled"},
-        {std::string(79, 'a').append("\xC3\xA9" "b"), std::string(79, 'a')},
+        {std::string(79, 'a').append("\xC3\xA9"
+                                     "b"),
+         std::string(79, 'a')},
     };
     for (const auto& c : cases) EXPECT_EQ(SafeFileName(c.text, "Untitled"), c.expected) << c.text;
 }

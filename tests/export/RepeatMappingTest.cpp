@@ -38,12 +38,16 @@ struct RuleCase {
     bool untimed = false;
 };
 
-void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 DateTime At(int y, int m, int d, int hour = 9, int minute = 0) {
     return EncodeDate(y, m, d) + EncodeTime(hour, minute, 0);
 }
-constexpr int Bit(int weekday) { return 1 << weekday; }  // 0 Sunday .. 6 Saturday
+constexpr int Bit(int weekday) {
+    return 1 << weekday;
+}  // 0 Sunday .. 6 Saturday
 const DateTime kFar = At(2037, 12, 31, 0);
 
 struct Mode {
@@ -146,8 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"DailyEndEarlierInTheDayThanTheStart", At(2001, 3, 5, 22), 1, 3,
                  At(2001, 3, 29, 1)},
         RuleCase{"DailyIntervalZeroActsAsOne", At(2001, 3, 5), 1, 0, At(2001, 6, 1)},
-        RuleCase{"DailyExceptionOnTheFirstDay", At(2001, 3, 5), 1, 1, At(2001, 4, 1),
-                 0, 0, {At(2001, 3, 5), At(2001, 3, 6), At(2001, 3, 20)}},
+        RuleCase{"DailyExceptionOnTheFirstDay",
+                 At(2001, 3, 5),
+                 1,
+                 1,
+                 At(2001, 4, 1),
+                 0,
+                 0,
+                 {At(2001, 3, 5), At(2001, 3, 6), At(2001, 3, 20)}},
         RuleCase{"DailyLateEveningUntimed", At(2001, 3, 5, 0), 1, 7, kFar, 0, 0, {}, true},
         RuleCase{"DailyLateEveningInTheZone", At(2001, 10, 20, 23, 30), 1, 1, At(2001, 11, 10)},
         // Weekly: weeks from Sunday, a start that is not one of the days, intervals.
@@ -159,7 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"WeeklySaturdayEverySecondWeekFromASunday", At(2001, 3, 4), 2, 2, kFar, Bit(6)},
         RuleCase{"WeeklyEveryDayEveryFourthWeek", At(2001, 3, 8), 2, 4, kFar, 0x7F},
         RuleCase{"WeeklyEndMidWeek", At(2001, 3, 5), 2, 1, At(2001, 5, 9), Bit(1) | Bit(4)},
-        RuleCase{"WeeklyExceptions", At(2001, 3, 5), 2, 1, kFar, Bit(1), 0,
+        RuleCase{"WeeklyExceptions",
+                 At(2001, 3, 5),
+                 2,
+                 1,
+                 kFar,
+                 Bit(1),
+                 0,
                  {At(2001, 3, 5), At(2001, 3, 19), At(2001, 3, 20)}},
         RuleCase{"WeeklyHighMaskBitIgnored", At(2001, 3, 6), 2, 1, kFar, 0x80 | Bit(2)},
         // Monthly by weekday: first to fourth, the last, the fifth where there is one.
@@ -171,7 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"MonthlyLastSundayEverySecondMonth", At(2001, 1, 28), 3, 2, kFar, 0, 4},
         RuleCase{"MonthlyFifthSaturdayOnlyWhereThereIsOne", At(2001, 3, 31), 3, 1, kFar, 6, 5},
         RuleCase{"MonthlyWeekdayBeyondSaturday", At(2001, 3, 4), 3, 1, kFar, 7, 0},
-        RuleCase{"MonthlyLastFridayWithExceptions", At(2001, 3, 30), 3, 1, At(2003, 1, 1), 5, 4,
+        RuleCase{"MonthlyLastFridayWithExceptions",
+                 At(2001, 3, 30),
+                 3,
+                 1,
+                 At(2003, 1, 1),
+                 5,
+                 4,
                  {At(2001, 3, 30), At(2001, 6, 29)}},
         // Monthly by date, with the month-end fall-backs.
         RuleCase{"MonthlyOnThe15th", At(2001, 3, 15), 4, 1, kFar},
@@ -181,9 +203,15 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"MonthlyOnThe31st", At(2001, 1, 31), 4, 1, kFar},
         RuleCase{"MonthlyOnThe31stEverySecondMonth", At(2001, 1, 31), 4, 2, kFar},
         RuleCase{"MonthlyOnThe31stEveryThirdMonthFromMarch", At(2001, 3, 31), 4, 3, kFar},
-        RuleCase{"MonthlyOnThe30thFromAprilUntimed", At(2001, 4, 30, 0), 4, 1, kFar, 0, 0, {},
-                 true},
-        RuleCase{"MonthlyOnThe31stFirstExcepted", At(2001, 1, 31), 4, 1, kFar, 0, 0,
+        RuleCase{
+            "MonthlyOnThe30thFromAprilUntimed", At(2001, 4, 30, 0), 4, 1, kFar, 0, 0, {}, true},
+        RuleCase{"MonthlyOnThe31stFirstExcepted",
+                 At(2001, 1, 31),
+                 4,
+                 1,
+                 kFar,
+                 0,
+                 0,
                  {At(2001, 1, 31), At(2001, 4, 30)}},
         // Yearly, with 29 February.
         RuleCase{"YearlyOnTheFifthOfMarch", At(2001, 3, 5), 5, 1, kFar},
@@ -191,7 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"YearlyOn29February", At(2000, 2, 29, 0), 5, 1, kFar, 0, 0, {}, true},
         RuleCase{"YearlyOn29FebruaryEveryThirdYear", At(2000, 2, 29), 5, 3, kFar},
         RuleCase{"YearlyOn29FebruaryEveryFourthYear", At(2004, 2, 29), 5, 4, kFar},
-        RuleCase{"YearlyOn29FebruaryFirstExcepted", At(2000, 2, 29), 5, 1, kFar, 0, 0,
+        RuleCase{"YearlyOn29FebruaryFirstExcepted",
+                 At(2000, 2, 29),
+                 5,
+                 1,
+                 kFar,
+                 0,
+                 0,
                  {At(2000, 2, 29), At(2001, 2, 28)}},
         RuleCase{"YearlyEndsOnItsDay", At(2001, 6, 1, 18), 5, 1, At(2006, 6, 1, 8)},
         // Rules that give no day: the event is left out.
@@ -199,7 +233,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"MonthlySixthWeek", At(2001, 3, 5), 3, 1, kFar, 1, 6},
         RuleCase{"UnknownType", At(2001, 3, 5), 7, 1, kFar},
         RuleCase{"EndBeforeTheStart", At(2001, 3, 5), 1, 1, At(2001, 3, 4)},
-        RuleCase{"EveryDayExcepted", At(2001, 3, 5), 1, 1, At(2001, 3, 6), 0, 0,
+        RuleCase{"EveryDayExcepted",
+                 At(2001, 3, 5),
+                 1,
+                 1,
+                 At(2001, 3, 6),
+                 0,
+                 0,
                  {At(2001, 3, 5), At(2001, 3, 6)}}),
     [](const auto& info) { return std::string(info.param.name); });
 

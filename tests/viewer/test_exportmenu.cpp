@@ -7,8 +7,8 @@
 #include <QDirIterator>
 #include <QMenu>
 
-#include "tests/viewer/ViewerSupport.h"
 #include "settings/ui/FileDialog.h"
+#include "tests/viewer/ViewerSupport.h"
 
 using namespace lodestar;
 using namespace lodestar::testing;
@@ -79,7 +79,9 @@ std::unique_ptr<Started> Start(const Keys& keys) {
     return s;
 }
 
-int Count(const QString& text, const QString& what) { return text.count(what); }
+int Count(const QString& text, const QString& what) {
+    return text.count(what);
+}
 
 QString ReadText(const QString& path) {
     QFile f(path);
@@ -120,22 +122,26 @@ void TestExport::exportsThePageOnShow_data() {
     QTest::addColumn<QStringList>("absent");
 
     QTest::newRow("address book, private shown")
-        << int(Page::AddBook) << Keys{} << "vcf" << "3 addresses written to %1."
-        << QStringList{"FN:Smith", "FN:Jones", "FN:Hidden"} << QStringList{};
+        << int(Page::AddBook) << Keys{} << "vcf"
+        << "3 addresses written to %1." << QStringList{"FN:Smith", "FN:Jones", "FN:Hidden"}
+        << QStringList{};
     QTest::newRow("address book, private hidden")
-        << int(Page::AddBook) << Keys{{{"SETTINGS", "ShowPrivate"}, "0"}} << "vcf" << "2 addresses written to %1."
-        << QStringList{"FN:Smith", "FN:Jones"} << QStringList{"Hidden"};
+        << int(Page::AddBook) << Keys{{{"SETTINGS", "ShowPrivate"}, "0"}} << "vcf"
+        << "2 addresses written to %1." << QStringList{"FN:Smith", "FN:Jones"}
+        << QStringList{"Hidden"};
     QTest::newRow("to-do list from its note page")
-        << int(Page::TDNote) << Keys{} << "ics" << "2 to-do items written to %1."
+        << int(Page::TDNote) << Keys{} << "ics"
+        << "2 to-do items written to %1."
         << QStringList{"SUMMARY:Paint the fence", "CATEGORIES:Home", "SUMMARY:Call the bank"}
         << QStringList{"VEVENT"};
     QTest::newRow("date book from the month view")
-        << int(Page::MonthView) << Keys{} << "ics" << "2 events written to %1."
+        << int(Page::MonthView) << Keys{} << "ics"
+        << "2 events written to %1."
         << QStringList{"SUMMARY:Dentist", "SUMMARY:Gym", "RRULE:FREQ=WEEKLY", "VTIMEZONE"}
         << QStringList{"VTODO"};
     QTest::newRow("date book from the day view, private hidden")
-        << int(Page::DayView) << Keys{{{"SETTINGS", "ShowPrivate"}, "0"}} << "ics" << "1 event written to %1."
-        << QStringList{"SUMMARY:Dentist"} << QStringList{"Gym"};
+        << int(Page::DayView) << Keys{{{"SETTINGS", "ShowPrivate"}, "0"}} << "ics"
+        << "1 event written to %1." << QStringList{"SUMMARY:Dentist"} << QStringList{"Gym"};
     // Categories "Unfiled", Home, "All".
     QTest::newRow("to-do list on its category Home")
         << int(Page::ToDo) << Keys{{{"TODOLIST", "Category"}, "1"}} << "ics"
@@ -193,14 +199,12 @@ void TestExport::memoFolderFollowsTheListCategoryAndRules_data() {
                 {{"SETTINGS", "ShowDeleted"}, "1"},
                 {{"SETTINGS", "ShowPrivate"}, "0"}}
         << QStringList{"Unfiled/Groceries.txt", "Unfiled/Old milk.txt"};
-    QTest::newRow("filter MILK")
-        << Keys{{{"MEMOPAD", "Category"}, "2"},
-                {{"SETTINGS", "FilterType"}, "2"},
-                {{"SETTINGS", "FindString"}, "MILK"}}
-        << QStringList{"Unfiled/Groceries.txt"};
+    QTest::newRow("filter MILK") << Keys{{{"MEMOPAD", "Category"}, "2"},
+                                         {{"SETTINGS", "FilterType"}, "2"},
+                                         {{"SETTINGS", "FindString"}, "MILK"}}
+                                 << QStringList{"Unfiled/Groceries.txt"};
     QTest::newRow("filter without a find text: the list is empty")
-        << Keys{{{"MEMOPAD", "Category"}, "2"}, {{"SETTINGS", "FilterType"}, "2"}}
-        << QStringList{};
+        << Keys{{{"MEMOPAD", "Category"}, "2"}, {{"SETTINGS", "FilterType"}, "2"}} << QStringList{};
 }
 
 void TestExport::memoFolderFollowsTheListCategoryAndRules() {
@@ -218,11 +222,10 @@ void TestExport::memoFolderFollowsTheListCategoryAndRules() {
     s->viewer->Export2->trigger();
     QCOMPARE(int(mode), int(FileDialogMode::Folder));
     QCOMPARE(FilesUnder(dir), files);
-    QCOMPARE(Messages().back(),
-             QString("%1 %2 written to %3.")
-                 .arg(files.size())
-                 .arg(files.size() == 1 ? "memo" : "memos")
-                 .arg(dir));
+    QCOMPARE(Messages().back(), QString("%1 %2 written to %3.")
+                                    .arg(files.size())
+                                    .arg(files.size() == 1 ? "memo" : "memos")
+                                    .arg(dir));
     if (files.contains("Unfiled/Groceries.txt"))
         QCOMPARE(ReadText(dir + "/Unfiled/Groceries.txt"), QString("Groceries\nBuy milk"));
 }

@@ -656,7 +656,7 @@ void TestMemoPage::pageMenu() {
     QStringList captions;
     for (QAction* a : v.ABPopup->actions()) captions << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(captions, (QStringList{"Filter", "Highlight", "No Filter", "Set Filter...", "-",
-                                    "Display...", "-", "Reload"}));
+                                    "Display...", "-", "Reload", "Export..."}));
     v.ABPopupPopup();
     for (QAction* a : {v.Filter2, v.Highlight1, v.NoFilter1})
         QCOMPARE(a->isEnabled(), radiosEnabled);

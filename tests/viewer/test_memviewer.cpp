@@ -257,7 +257,8 @@ void TestMemViewer::closeHidesWithTrayAndEndsWithout() {
         QStringList captions;
         for (QAction* a : viewer->PopupMenu1->actions())
             captions << (a->isSeparator() ? "-" : a->text());
-        QCOMPARE(captions, (QStringList{"Show Lodestar", "Stay On Top", "Reload", "-", "Exit"}));
+        QCOMPARE(captions,
+                 (QStringList{"Show Lodestar", "Stay On Top", "Reload", "Export...", "-", "Exit"}));
         viewer->show();
         QVERIFY(!viewer->close());  // the close box only hides
         QVERIFY(!viewer->isVisible());

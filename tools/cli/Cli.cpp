@@ -27,7 +27,9 @@ void Usage(const Program& program, std::ostream& out) {
 
 }  // namespace
 
-const std::string& ProgramName() { return Name(); }
+const std::string& ProgramName() {
+    return Name();
+}
 
 void WarnTruncated(const std::string& file) {
     std::cerr << Name() << ": warning: " << file

@@ -7,7 +7,9 @@
 
 namespace lodestar::dump {
 
-Json Text(std::string_view bytes) { return Cp1252ToUtf8(bytes); }
+Json Text(std::string_view bytes) {
+    return Cp1252ToUtf8(bytes);
+}
 
 Json TextList(const std::vector<std::string>& texts) {
     Json out = Json::array();

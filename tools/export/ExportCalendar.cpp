@@ -14,8 +14,7 @@ namespace {
 
 int ExportCalendar(const std::vector<std::string>& args) {
     ParsedArgs parsed = ParseExportArgs(args, {"--todo"}, {"--floating"});
-    if (parsed.positional.size() != 1)
-        throw UsageError{"calendar needs exactly one DATEBOOK file"};
+    if (parsed.positional.size() != 1) throw UsageError{"calendar needs exactly one DATEBOOK file"};
     const std::string& file = parsed.positional[0];
 
     TPDateBook book;
@@ -43,10 +42,10 @@ int ExportCalendar(const std::vector<std::string>& args) {
     return 0;
 }
 
-const Commands::Add kCalendar{Command{
-    "calendar",
-    std::string("calendar DATEBOOK [--todo TODO] [--floating] [-o FILE] ") + kCommonUsage,
-    "the date book (and the to-do list) as iCalendar", ExportCalendar}};
+const Commands::Add kCalendar{
+    Command{"calendar",
+            std::string("calendar DATEBOOK [--todo TODO] [--floating] [-o FILE] ") + kCommonUsage,
+            "the date book (and the to-do list) as iCalendar", ExportCalendar}};
 
 }  // namespace
 }  // namespace lodestar::exporttool

@@ -25,9 +25,9 @@ int ExportContacts(const std::vector<std::string>& args) {
     return 0;
 }
 
-const Commands::Add kContacts{Command{
-    "contacts", std::string("contacts ADDRESS [--sort 0|1] [-o FILE] ") + kCommonUsage,
-    "the address book as vCard 4.0 (--sort 1: named Company, Last)", ExportContacts}};
+const Commands::Add kContacts{
+    Command{"contacts", std::string("contacts ADDRESS [--sort 0|1] [-o FILE] ") + kCommonUsage,
+            "the address book as vCard 4.0 (--sort 1: named Company, Last)", ExportContacts}};
 
 }  // namespace
 }  // namespace lodestar::exporttool

@@ -33,9 +33,9 @@ int ExportCsv(const std::vector<std::string>& args) {
     throw UsageError{"csv needs memopad, address, todo or datebook, not " + kind};
 }
 
-const Commands::Add kCsv{Command{
-    "csv", std::string("csv memopad|address|todo|datebook FILE [-o FILE] ") + kCommonUsage,
-    "the records of any desktop data file as a CSV table", ExportCsv}};
+const Commands::Add kCsv{
+    Command{"csv", std::string("csv memopad|address|todo|datebook FILE [-o FILE] ") + kCommonUsage,
+            "the records of any desktop data file as a CSV table", ExportCsv}};
 
 }  // namespace
 }  // namespace lodestar::exporttool

@@ -28,9 +28,9 @@ int ExportMemos(const std::vector<std::string>& args) {
     return 0;
 }
 
-const Commands::Add kMemos{Command{
-    "memos", std::string("memos MEMOPAD --dir DIR ") + kCommonUsage,
-    "every memo as a UTF-8 text file, in a folder per category", ExportMemos}};
+const Commands::Add kMemos{Command{"memos", std::string("memos MEMOPAD --dir DIR ") + kCommonUsage,
+                                   "every memo as a UTF-8 text file, in a folder per category",
+                                   ExportMemos}};
 
 }  // namespace
 }  // namespace lodestar::exporttool

@@ -10,7 +10,9 @@
 #include "tools/sample/Sample.h"
 
 namespace lodestar::sample {
-void MakeDirs(const std::string& path) { std::filesystem::create_directories(path); }
+void MakeDirs(const std::string& path) {
+    std::filesystem::create_directories(path);
+}
 }  // namespace lodestar::sample
 
 int main(int argc, char** argv) {

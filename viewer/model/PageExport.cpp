@@ -39,14 +39,14 @@ ExportTarget ExportTargetOf(ExportKind kind) {
         case ExportKind::Memos:
             return {true, "memos", "", "", "memo", "memos"};
         case ExportKind::Contacts:
-            return {false, "address.vcf", "vCard files|*.vcf|All files|*.*", "vcf", "address",
-                    "addresses"};
+            return {false, "address.vcf", "vCard files|*.vcf|All files|*.*",
+                    "vcf", "address",     "addresses"};
         case ExportKind::ToDoCalendar:
-            return {false, "todo.ics", "iCalendar files|*.ics|All files|*.*", "ics",
-                    "to-do item", "to-do items"};
+            return {false, "todo.ics",   "iCalendar files|*.ics|All files|*.*",
+                    "ics", "to-do item", "to-do items"};
         case ExportKind::DateBookCalendar:
-            return {false, "datebook.ics", "iCalendar files|*.ics|All files|*.*", "ics", "event",
-                    "events"};
+            return {false, "datebook.ics", "iCalendar files|*.ics|All files|*.*",
+                    "ics", "event",        "events"};
     }
     return {};
 }

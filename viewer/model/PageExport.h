@@ -26,12 +26,12 @@ ExportKind ExportKindOf(Page page);
 
 /// What the dialog offers and the message names for a kind.
 struct ExportTarget {
-    bool folder = false;          ///< the memos go into a folder
-    const char* fileName = "";    ///< the name the dialog proposes
-    const char* filter = "";      ///< in the "description|patterns" form
-    const char* suffix = "";      ///< without the dot
-    const char* one = "";         ///< "1 memo"
-    const char* many = "";        ///< "2 memos"
+    bool folder = false;        ///< the memos go into a folder
+    const char* fileName = "";  ///< the name the dialog proposes
+    const char* filter = "";    ///< in the "description|patterns" form
+    const char* suffix = "";    ///< without the dot
+    const char* one = "";       ///< "1 memo"
+    const char* many = "";      ///< "2 memos"
 };
 ExportTarget ExportTargetOf(ExportKind kind);
 

@@ -750,27 +750,20 @@ void TfMemViewer::ExportShownPage() {
     if (firstRun_) return;
     const ExportKind kind = ExportKindOf(CurrentPage());
     const ExportTarget target = ExportTargetOf(kind);
+    // The list page's own category entry, else the stored one.
     std::optional<int> category;
     size_t categories = 0;
-    switch (kind) {
-        case ExportKind::Memos:
-            if (ViewerPage* page = PageAt(Page::MemoPad)) category = page->ListCategory();
-            if (!category) category = settings_.MemoPadCategory;
-            categories = PMemoPad1.Categories().size();
-            break;
-        case ExportKind::Contacts:
-            if (ViewerPage* page = PageAt(Page::AddBook)) category = page->ListCategory();
-            if (!category) category = settings_.AddressBookCategory;
-            categories = PAddressBook1.Categories().size();
-            break;
-        case ExportKind::ToDoCalendar:
-            if (ViewerPage* page = PageAt(Page::ToDo)) category = page->ListCategory();
-            if (!category) category = settings_.ToDoListCategory;
-            categories = PToDoList1.Categories().size();
-            break;
-        case ExportKind::DateBookCalendar:
-            break;
-    }
+    auto listOf = [&](Page list, int stored, size_t count) {
+        if (ViewerPage* page = PageAt(list)) category = page->ListCategory();
+        if (!category) category = stored;
+        categories = count;
+    };
+    if (kind == ExportKind::Memos)
+        listOf(Page::MemoPad, settings_.MemoPadCategory, PMemoPad1.Categories().size());
+    else if (kind == ExportKind::Contacts)
+        listOf(Page::AddBook, settings_.AddressBookCategory, PAddressBook1.Categories().size());
+    else if (kind == ExportKind::ToDoCalendar)
+        listOf(Page::ToDo, settings_.ToDoListCategory, PToDoList1.Categories().size());
     FileOpenRequest request;
     request.mode = target.folder ? FileDialogMode::Folder : FileDialogMode::Save;
     request.caption = QStringLiteral("Export");
