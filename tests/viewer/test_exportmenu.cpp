@@ -4,11 +4,13 @@
 // category, private and deleted rules, filter), and a message says how many were written.
 
 #include <QAction>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QMenu>
 
 #include "settings/ui/FileDialog.h"
 #include "tests/viewer/ViewerSupport.h"
+#include "viewer/ui/AddressPage.h"
 
 using namespace lodestar;
 using namespace lodestar::testing;
@@ -34,11 +36,14 @@ std::unique_ptr<Started> Start(const Keys& keys) {
     s->data.WriteFiles(memos);
 
     fixtures::AddressBookBuilder addresses;
+    addresses.Category(1, "Friends");
+    int id = 0;
     for (const char* name : {"Smith", "Jones", "Hidden"}) {
         fixtures::AddressRecord a;
-        a.id = static_cast<int>(addresses.File().Build().size());
+        a.id = ++id;
         a.lastName = name;
         a.isPrivate = std::string(name) == "Hidden";
+        a.category = std::string(name) == "Jones" ? 1 : 0;
         addresses.Add(a);
     }
     addresses.WriteTo(s->data.Address());
@@ -108,9 +113,11 @@ class TestExport : public QObject {
     void exportsThePageOnShow();
     void memoFolderFollowsTheListCategoryAndRules_data();
     void memoFolderFollowsTheListCategoryAndRules();
+    void addressPageCategoryBoxDecides();
     void cancelledDialogWritesNothing();
     void trayMenuEntryExportsToo();
     void failedWriteShowsTheErrorAndNoCount();
+    void screenshots();
 };
 
 void TestExport::exportsThePageOnShow_data() {
@@ -230,6 +237,21 @@ void TestExport::memoFolderFollowsTheListCategoryAndRules() {
         QCOMPARE(ReadText(dir + "/Unfiled/Groceries.txt"), QString("Groceries\nBuy milk"));
 }
 
+// The category chosen in the address page's box, not the one stored at start.
+void TestExport::addressPageCategoryBoxDecides() {
+    auto s = Start({});
+    s->viewer->ShowPage(Page::AddBook);
+    QComboBox* box = s->viewer->AddressView().ABCatCombo;
+    box->setCurrentIndex(box->findText("Friends"));
+    s->viewer->AddressView().ABCatComboChange();
+    QTemporaryDir out;
+    const QString path = out.path() + "/friends.vcf";
+    SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return path; });
+    s->viewer->Export2->trigger();
+    QCOMPARE(Messages().back(), QString("1 address written to %1.").arg(path));
+    QVERIFY(ReadText(path).contains("FN:Jones"));
+}
+
 void TestExport::cancelledDialogWritesNothing() {
     auto s = Start({});
     s->viewer->ShowPage(Page::AddBook);
@@ -259,6 +281,28 @@ void TestExport::failedWriteShowsTheErrorAndNoCount() {
     s->viewer->Export2->trigger();
     QCOMPARE(int(Messages().size()), 1);
     QVERIFY2(Messages()[0].startsWith("cannot write " + out.path()), qPrintable(Messages()[0]));
+}
+
+// ---- Pictures of the menus for the documentation -------------------------------------------
+// Made with: LODESTAR_SCREENSHOTS=docs/screenshots xvfb-run -a -s "-screen 0 640x480x24 -dpi 96"
+//     sh -c 'openbox & sleep 1; QT_QPA_PLATFORM=xcb build/release/tests/viewer/test_exportmenu
+//     screenshots'
+
+void TestExport::screenshots() {
+    const QByteArray out = qgetenv("LODESTAR_SCREENSHOTS");
+    if (out.isEmpty()) QSKIP("set LODESTAR_SCREENSHOTS to a folder to write the pictures");
+    auto s = Start({});
+    s->viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s->viewer.get()));
+    const QDir dir(QString::fromLocal8Bit(out));
+    for (auto [menu, name] : {std::pair{s->viewer->ABPopup, "menu-page.png"},
+                              std::pair{s->viewer->PopupMenu1, "menu-tray.png"}}) {
+        menu->popup(s->viewer->mapToGlobal(QPoint(3, 23)));
+        QTRY_VERIFY(menu->isVisible());
+        QTest::qWait(100);
+        QVERIFY(menu->grab().save(dir.filePath(name)));
+        menu->hide();
+    }
 }
 
 QTEST_MAIN(TestExport)

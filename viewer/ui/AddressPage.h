@@ -54,6 +54,7 @@ class AddressPage : public QObject, public ViewerPage {
     /// Done is the page's default button while a card is on show.
     bool KeyPressed(Page shown, QKeyEvent* event) override;
     void FontChanged(const QFont& listFont) override;
+    std::optional<int> ListCategory() const override { return AddressCategory; }
 
     /// Builds the list for entry `category` of the category box.
     void BuildAddressList(int category);
