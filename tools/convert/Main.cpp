@@ -61,7 +61,7 @@ int Convert(HandheldKind kind, const std::vector<std::string>& args) {
         return 1;
     }
     std::string reason;
-    if (!ReplaceFileAtomically(*output, WriteHandheldDatabase(c.db), &reason))
+    if (!WriteFileAtomically(*output, WriteHandheldDatabase(c.db), &reason))
         throw LodestarError("cannot write " + *output + ": " + reason);
     return 0;
 }
