@@ -47,6 +47,7 @@ class ToDoPages : public QObject, public ViewerPage {
     /// after "All".
     void StepCategory() override;
     void FontChanged(const QFont& listFont) override { SetListFont(listFont); }
+    std::optional<int> ListCategory() const override { return ToDoCategory; }
 
     /// Rebuilds the category box and selects the to-do list category ("All" when it is not an
     /// entry of the box).
