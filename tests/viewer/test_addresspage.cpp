@@ -20,10 +20,15 @@
 #include "settings/IniFile.h"
 #include "tests/viewer/ViewerSupport.h"
 #include "viewer/model/AddressList.h"
+#include "viewer/model/DayView.h"
 #include "viewer/ui/AddressPage.h"
+#include "viewer/ui/DayPage.h"
 #include "viewer/ui/MemoPage.h"
+#include "viewer/ui/MonthPage.h"
+#include "viewer/ui/OrganizerControls.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/QtText.h"
+#include "viewer/ui/ToDoPages.h"
 #include "viewer/ui/Widgets.h"
 
 using namespace lodestar;
@@ -170,6 +175,7 @@ class TestAddressPage : public QObject {
     void pageButton();
     void reloadWhileACardIsShown();
     void pageMenuRefreshesEveryList();
+    void pageMenuRefreshesThePagesOfTheOtherFiles();
     void pageMenuRadioEntries_data();
     void pageMenuRadioEntries();
     void showingTheWindowSelectsTheLookUpText();
@@ -242,28 +248,42 @@ void TestAddressPage::listRows() {
 
 void TestAddressPage::rowColours_data() {
     QTest::addColumn<QString>("filterType");
+    QTest::addColumn<QString>("findString");
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("colour");
     QTest::newRow("match in highlight mode: red") << "1"
+                                                  << "SMITH"
                                                   << "Smith, John"
                                                   << "red";
     QTest::newRow("no match: window text") << "1"
+                                           << "SMITH"
                                            << "Baker"
                                            << "text";
     QTest::newRow("deleted match in highlight mode: grey") << "1"
+                                                           << "SMITH"
                                                            << "Gone, Gary"
                                                            << "grey";
+    QTest::newRow("deleted without a filter: grey") << "0"
+                                                    << ""
+                                                    << "Gone, Gary"
+                                                    << "grey";
     QTest::newRow("match without highlight: window text") << "0"
+                                                          << "SMITH"
                                                           << "Smith, John"
                                                           << "text";
+    QTest::newRow("highlight with an empty find text: nothing red") << "1"
+                                                                    << ""
+                                                                    << "Smith, John"
+                                                                    << "text";
 }
 
 void TestAddressPage::rowColours() {
     QFETCH(QString, filterType);
+    QFETCH(QString, findString);
     QFETCH(QString, row);
     QFETCH(QString, colour);
     auto s = Start({{{"SETTINGS", "FilterType"}, filterType.toStdString()},
-                    {{"SETTINGS", "FindString"}, "SMITH"},
+                    {{"SETTINGS", "FindString"}, findString.toStdString()},
                     {{"SETTINGS", "ShowDeleted"}, "1"}});
     QVERIFY(s);
     RowList* list = s->Page().ABListBox;
@@ -721,6 +741,66 @@ void TestAddressPage::pageMenuRefreshesEveryList() {
     v.NoFilter1Click();
     QCOMPARE(p.ABListBox->count(), 5);
     QCOMPARE(memos->count(), 2);
+}
+
+// The radio entries rebuild the address, memo and to-do lists and give the month calendar the
+// mode; the day view keeps its rows.
+void TestAddressPage::pageMenuRefreshesThePagesOfTheOtherFiles() {
+    DataFolder data;
+    fixtures::MemoPadBuilder memos;
+    memos.Memo(11, "Call Smith", 0);
+    memos.Memo(12, "Groceries", 0);
+    data.WriteFiles(memos);
+    People().WriteTo(data.Address());
+    fixtures::ToDoBuilder todo;
+    fixtures::ToDoItem email;
+    email.id = 1;
+    email.description = "Email Smith";
+    fixtures::ToDoItem milk = email;
+    milk.id = 2;
+    milk.description = "Buy milk";
+    todo.Add(email).Add(milk);
+    todo.WriteTo(data.ToDo());
+    // Two events on the day the fixed clock shows, one of them with the find text.
+    fixtures::DateBookBuilder dates;
+    fixtures::DateBookEvent lunch;
+    lunch.id = 1;
+    lunch.start = fixtures::UtcSeconds(2026, 3, 14, 12, 0);
+    lunch.end = fixtures::UtcSeconds(2026, 3, 14, 13, 0);
+    lunch.description = "Lunch with Smith";
+    fixtures::DateBookEvent dentist = lunch;
+    dentist.id = 2;
+    dentist.start = fixtures::UtcSeconds(2026, 3, 14, 15, 0);
+    dentist.end = fixtures::UtcSeconds(2026, 3, 14, 16, 0);
+    dentist.description = "Dentist";
+    dates.Event(lunch).Event(dentist);
+    dates.WriteTo(data.DateBook());
+    data.WriteSettings({{{"SETTINGS", "FindString"}, "SMITH"},
+                        {{"SETTINGS", "ActivePage"}, "AddressBook"},
+                        {{"ADDRESSBOOK", "Category"}, "3"}});
+    auto viewer = StartViewer(data.Settings());
+    TfMemViewer& v = *viewer;
+    auto dayRecords = [&] {
+        QList<int> records;
+        for (const DayRow& r : v.DayView().Rows())
+            if (r.IsEvent()) records << r.record;
+        return records;
+    };
+    QCOMPARE(dayRecords(), (QList<int>{1, 2}));
+    QCOMPARE(v.ToDoView().TDListBox->count(), 2);
+
+    v.Filter2Click();
+    QCOMPARE(RowTexts(v.AddressView().ABListBox), QStringList{"Smith, John"});
+    QCOMPARE(v.MemoView().ListBox1->count(), 1);
+    QCOMPARE(v.ToDoView().TDListBox->count(), 1);
+    QCOMPARE(v.MonthView().PMVCalendar->FilterType(), 2);
+    QCOMPARE(dayRecords(), (QList<int>{1, 2}));
+
+    v.NoFilter1Click();
+    QCOMPARE(v.AddressView().ABListBox->count(), 5);
+    QCOMPARE(v.MemoView().ListBox1->count(), 2);
+    QCOMPARE(v.ToDoView().TDListBox->count(), 2);
+    QCOMPARE(v.MonthView().PMVCalendar->FilterType(), 0);
 }
 
 void TestAddressPage::pageMenuRadioEntries_data() {
