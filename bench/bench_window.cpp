@@ -1,6 +1,7 @@
 // The window: building the memo list for 10,000 memos and painting its visible rows (a rebuild
 // and the first build after a load), the same for the to-do list, and the time from process
-// start to the first paint of the window on the sample data.
+// start to the first paint of the window on the sample data; the address page; and the date
+// book pages against 10,000 repeating events.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -20,14 +21,18 @@
 #include <random>
 #include <string>
 
+#include "common/Clock.h"
 #include "tests/fixtures/AddressBookBuilder.h"
 #include "tests/fixtures/DateBookBuilder.h"
 #include "tests/fixtures/MemoPadBuilder.h"
 #include "tests/fixtures/ToDoBuilder.h"
+#include "viewer/model/DayView.h"
 #include "viewer/ui/AddressPage.h"
+#include "viewer/ui/DayPage.h"
 #include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/MemoPage.h"
+#include "viewer/ui/OrganizerControls.h"
 #include "viewer/ui/RowList.h"
 #include "viewer/ui/Seams.h"
 #include "viewer/ui/ToDoPages.h"
@@ -380,6 +385,120 @@ BENCHMARK(BM_ToDoListBuildAndPaint)
     ->ArgNames({"items", "sort"})
     ->Unit(benchmark::kMillisecond);
 
+// ---- The date book pages ------------------------------------------------------------------
+// A date book of 10,000 repeating events of every rule (starts from 2024 to 2026, most with an
+// end, intervals 1 to 4), the month calendar painted whole for March 2026, and the day view of
+// a day of it built by the view logic and by the day page.
+
+fixtures::DateBookBuilder RepeatingDateBook(int count) {
+    fixtures::DateBookBuilder b;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> type(1, 5), interval(1, 4), day(0, 900), hour(6, 20),
+        length(1, 8), weekday(0, 6), week(0, 4), ends(0, 3);
+    for (int i = 0; i < count; ++i) {
+        fixtures::DateBookEvent e;
+        const int start = fixtures::UtcSeconds(2024, 1, 1, hour(random)) + day(random) * 86400;
+        e.start = start;
+        e.end = start + length(random) * 900;
+        e.description = "Repeating event " + std::to_string(i);
+        e.alarm = i % 5 == 0;
+        if (i % 7 == 0) e.note = "A note";
+        const int kind = type(random);
+        // A quarter of the rules never end; the others end between 2025 and 2028.
+        const int end = ends(random) == 0
+                            ? fixtures::UtcSeconds(2037, 12, 31)
+                            : fixtures::UtcSeconds(2025, 1, 1) + day(random) * 3 * 86400;
+        int dayValue = 0, weekValue = 0;
+        if (kind == 2) dayValue = 1 << weekday(random);
+        if (kind == 3) {
+            dayValue = weekday(random);
+            weekValue = week(random);
+        }
+        e.repeat = fixtures::Rule(kind, interval(random), end, dayValue, weekValue);
+        if (i % 3 == 0) e.repeat.exceptions = {start + 7 * 86400};
+        b.Event(e);
+    }
+    return b;
+}
+
+struct DateBookFolder {
+    QTemporaryDir dir;
+    TPDateBook book;
+    std::string settings;
+
+    explicit DateBookFolder(int count) {
+        const std::string root = dir.path().toStdString();
+        RepeatingDateBook(count).WriteTo(root + "/datebook.dat");
+        book.SetInputFile(root + "/datebook.dat");
+        book.LoadFromInputFile();
+        fixtures::MemoPadBuilder().WriteTo(root + "/memopad.dat");
+        fixtures::AddressBookBuilder().WriteTo(root + "/address.dat");
+        fixtures::ToDoBuilder().WriteTo(root + "/todo.dat");
+        settings = root + "/lodestar.ini";
+        fixtures::WriteFile(settings, "[MEMOPAD]\nMemoPadFile=" + root + "/memopad.dat\n" +
+                                          "[ADDRESSBOOK]\nAddressBookFile=" + root +
+                                          "/address.dat\n[DATEBOOK]\nDateBookFile=" + root +
+                                          "/datebook.dat\n[TODOLIST]\nToDoListFile=" + root +
+                                          "/todo.dat\n[SETTINGS]\nActivePage=DayView\n");
+    }
+};
+
+// The calendar painted whole, as when the month page comes to the front: 42 day cells, each
+// walking its start-day run and testing every repeating event.
+void BM_MonthRepaint(benchmark::State& state) {
+    SetClock([] { return EncodeDateTime(2026, 3, 14, 10, 0, 0); });
+    DateBookFolder folder(static_cast<int>(state.range(0)));
+    TPMVCalendar calendar(nullptr);
+    calendar.resize(226, 172);
+    calendar.SetPDateBook(&folder.book);
+    calendar.SetCalendarDate(EncodeDate(2026, 3, 14));
+    QImage target(calendar.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        calendar.render(&target);
+        benchmark::DoNotOptimize(target.bits());
+    }
+    SetClock(nullptr);
+}
+BENCHMARK(BM_MonthRepaint)->Arg(10000)->ArgName("events")->Unit(benchmark::kMillisecond);
+
+// The rows of one day from the view logic alone.
+void BM_BuildDayView(benchmark::State& state) {
+    DateBookFolder folder(static_cast<int>(state.range(0)));
+    const DateTime day = EncodeDate(2026, 3, 14);
+    size_t rows = 0;
+    for (auto _ : state) {
+        std::vector<DayRow> built = BuildDayView(folder.book, day, DayViewRules{});
+        rows = built.size();
+        benchmark::DoNotOptimize(built.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_BuildDayView)->Arg(10000)->ArgName("events")->Unit(benchmark::kMillisecond);
+
+// The day page's BuildDayView in the window, the list's layout and a paint of its visible rows.
+void BM_DayPageBuildAndPaint(benchmark::State& state) {
+    SetClock([] { return EncodeDateTime(2026, 3, 14, 10, 0, 0); });
+    DateBookFolder folder(static_cast<int>(state.range(0)));
+    TfMemViewer viewer(QStringList{QString::fromStdString(folder.settings)}, false);
+    if (!viewer.FormCreate()) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    viewer.show();
+    QCoreApplication::processEvents();
+    DayPage& day = viewer.DayView();
+    QImage target(day.lbDayView->viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        day.BuildDayView();
+        // The layout measures every row, as showing the page does.
+        day.lbDayView->doItemsLayout();
+        day.lbDayView->viewport()->render(&target);
+        benchmark::DoNotOptimize(target.bits());
+    }
+    state.counters["rows"] = day.lbDayView->count();
+    SetClock(nullptr);
+}
+BENCHMARK(BM_DayPageBuildAndPaint)->Arg(10000)->ArgName("events")->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -262,6 +262,27 @@ bool TPDateBook::MatchesFindString() const {
            MatchesFind(Value(kMatchNumber), findString_) || MatchesFind(Value(kNote), findString_);
 }
 
+std::uint64_t TPDateBook::OccurrenceMask(std::span<const DayFacts> days) const {
+    if (entryIndex_ < 0 || entryIndex_ >= RecordCount()) return 0;
+    const int slot = ruleOf_[static_cast<size_t>(entryIndex_)];
+    if (slot < 0) return 0;
+    const RecordRule& r = rules_[static_cast<size_t>(slot)];
+    std::uint64_t mask = 0;
+    const size_t n = std::min<size_t>(days.size(), 64);
+    for (size_t k = 0; k < n; ++k) {
+        const DayFacts& day = days[k];
+        if (!RuleOccursOn(r.rule, day)) continue;
+        if (r.hasExceptions) {
+            auto run = ExceptionRun(day.day);
+            if (std::any_of(run.begin(), run.end(),
+                            [this](const DayIndexEntry& e) { return e.record == entryIndex_; }))
+                continue;
+        }
+        mask |= std::uint64_t{1} << k;
+    }
+    return mask;
+}
+
 bool TPDateBook::OccursOn(DateTime x) const {
     if (entryIndex_ < 0 || entryIndex_ >= RecordCount()) return false;
     if (!(x > -kMaxRuleDay && x < kMaxRuleDay)) return false;  // no such day

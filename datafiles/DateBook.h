@@ -124,6 +124,10 @@ class TPDateBook {
     /// True when the record at EntryIndex occurs on the day of `x`: its repeat rule matches and
     /// the day is not one of its own exception dates. A record without a rule never occurs.
     bool OccursOn(DateTime x) const;
+    /// The same for many days at once: bit k is set when the record at EntryIndex occurs on
+    /// days[k] (at most 64 days). The month view tests every repeating event for every day it
+    /// shows, one event after another.
+    std::uint64_t OccurrenceMask(std::span<const DayFacts> days) const;
 
   private:
     struct RecordRule {

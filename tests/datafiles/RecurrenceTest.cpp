@@ -221,5 +221,28 @@ TEST_F(DateBookTest, RecordStartingAfterTheDayNeverOccurs) {
     }
 }
 
+// The month view asks for many days at once; the answer is OccursOn's for each day.
+TEST_F(DateBookTest, OccurrenceMaskAnswersAsOccursOnForEachDay) {
+    DateBookBuilder b;
+    const std::int32_t end = UtcSeconds(2001, 12, 31);
+    for (int type = 0; type <= 6; ++type) {
+        auto e = Event(UtcSeconds(2001, 1, 31, 9), UtcSeconds(2001, 1, 31, 10));
+        if (type > 0) e.repeat = Rule(type, type == 1 ? 3 : 1, end, type == 2 ? 0x2A : 2, 4);
+        e.repeat.exceptions = {UtcSeconds(2001, 2, 3, 9), UtcSeconds(2001, 3, 31)};
+        b.Event(e);
+    }
+    auto book = Load(b);
+    std::vector<DayFacts> days;
+    const int first = DayNumber(EncodeDate(2001, 1, 20));
+    for (int d = first; d < first + 64; ++d) days.push_back(FactsOfDay(d));
+    for (int i = 0; i <= book.RecordCount(); ++i) {
+        SCOPED_TRACE(i);
+        book.SetEntryIndex(i);
+        const std::uint64_t mask = book.OccurrenceMask(days);
+        for (int k = 0; k < 64; ++k)
+            EXPECT_EQ((mask >> k) & 1, book.OccursOn(first + k) ? 1u : 0u) << k;
+    }
+}
+
 }  // namespace
 }  // namespace lodestar::testing_datebook

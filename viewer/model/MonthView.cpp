@@ -1,10 +1,12 @@
 #include "viewer/model/MonthView.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "common/FormatSettings.h"
 #include "common/Text.h"
 #include "datafiles/DateBook.h"
+#include "datafiles/Recurrence.h"
 #include "viewer/model/DayView.h"
 #include "viewer/model/ViewState.h"
 
@@ -52,44 +54,100 @@ MonthMarkRules MonthMarkRulesOf(const ViewState& view) {
     return rules;
 }
 
-void AddEventMark(const TPDateBook& book, const MonthMarkRules& rules, DayMarks& marks) {
-    const bool untimed = book.IsUntimed();
-    if (book.IsDeleted() && !rules.showDeleted) return;
-    if (book.IsPrivate() && !rules.showPrivate) return;
+namespace {
+// Whether the rules show the current event, and its colour: grey when deleted, else red for a
+// match in highlight mode, else black.
+bool Shown(const TPDateBook& book, const MonthMarkRules& rules, bool untimed, ColourRole* colour) {
+    if (book.IsDeleted() && !rules.showDeleted) return false;
+    if (book.IsPrivate() && !rules.showPrivate) return false;
     if (rules.filterType == 2 && !book.MatchesFindString() && !Trim(rules.findString).empty())
-        return;
-    if (untimed && !rules.showUntimed) return;
-    if (!untimed && !rules.showTimed) return;
-
-    ColourRole colour = ColourRole::Black;
+        return false;
+    if (untimed && !rules.showUntimed) return false;
+    if (!untimed && !rules.showTimed) return false;
+    *colour = ColourRole::Black;
     if (book.IsDeleted())
-        colour = ColourRole::GrayText;
-    else if (book.MatchesFindString() && rules.filterType == 1)
-        colour = ColourRole::Red;
+        *colour = ColourRole::GrayText;
+    else if (rules.filterType == 1 && book.MatchesFindString())
+        *colour = ColourRole::Red;
+    return true;
+}
 
+void Mark(bool untimed, double s, double e, ColourRole colour, DayMarks& marks) {
     if (untimed) {
         marks.cross = colour;
         return;
     }
-    double s = TimeOfDay(book.StartDateTime());
-    double e = TimeOfDay(book.EndDateTime());
     if (s < kMiddayFrom) marks.morning = colour;
     if ((s >= kMiddayFrom && s < kAfternoonFrom) || (s < kMiddayFrom && e > 0.5))
         marks.midday = colour;
     if (s >= kAfternoonFrom || e > kAfternoonFrom) marks.afternoon = colour;
 }
+}  // namespace
 
-DayMarks MarksOfDay(TPDateBook& book, int day, const MonthMarkRules& rules) {
-    DayMarks marks;
-    for (const DayIndexEntry& e : book.StartDayRun(day)) {
-        book.SetEntryIndex(e.record);
-        AddEventMark(book, rules, marks);
+void AddEventMark(const TPDateBook& book, const MonthMarkRules& rules, DayMarks& marks) {
+    const bool untimed = book.IsUntimed();
+    ColourRole colour = ColourRole::Black;
+    if (!Shown(book, rules, untimed, &colour)) return;
+    if (untimed) {
+        Mark(true, 0, 0, colour, marks);
+        return;
     }
-    for (int number : book.RepeatingEvents()) {
-        book.SetEntryIndex(number - 1);
-        if (book.OccursOn(day)) AddEventMark(book, rules, marks);
+    Mark(false, TimeOfDay(book.StartDateTime()), TimeOfDay(book.EndDateTime()), colour, marks);
+}
+
+MonthMarker::MonthMarker(TPDateBook& book, const MonthMarkRules& rules)
+    : book_(book), rules_(rules), events_(static_cast<size_t>(book.RecordCount())) {}
+
+void MonthMarker::Add(int record, DayMarks& marks) {
+    EventMark& e = events_[static_cast<size_t>(record)];
+    if (!e.read) {
+        e.read = true;
+        book_.SetEntryIndex(record);
+        e.untimed = book_.IsUntimed();
+        e.shown = Shown(book_, rules_, e.untimed, &e.colour);
+        if (e.shown && !e.untimed) {
+            e.start = TimeOfDay(book_.StartDateTime());
+            e.end = TimeOfDay(book_.EndDateTime());
+        }
+    }
+    if (e.shown) Mark(e.untimed, e.start, e.end, e.colour, marks);
+}
+
+void MonthMarker::Prepare(const std::vector<int>& days) {
+    days_.assign(days.begin(),
+                 days.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(days.size(), 64)));
+    std::vector<DayFacts> facts;
+    facts.reserve(days_.size());
+    for (int d : days_) facts.push_back(FactsOfDay(d));
+    occurs_.clear();
+    occurs_.reserve(book_.RepeatingEvents().size());
+    for (int number : book_.RepeatingEvents()) {
+        book_.SetEntryIndex(number - 1);
+        occurs_.push_back(book_.OccurrenceMask(facts));
+    }
+}
+
+DayMarks MonthMarker::MarksOfDay(int day) {
+    DayMarks marks;
+    for (const DayIndexEntry& e : book_.StartDayRun(day))
+        if (e.record >= 0 && e.record < static_cast<int>(events_.size())) Add(e.record, marks);
+    const std::vector<int>& repeating = book_.RepeatingEvents();
+    auto prepared = std::find(days_.begin(), days_.end(), day);
+    if (prepared != days_.end() && occurs_.size() == repeating.size()) {
+        const std::uint64_t bit = std::uint64_t{1} << (prepared - days_.begin());
+        for (size_t i = 0; i < repeating.size(); ++i)
+            if (occurs_[i] & bit) Add(repeating[i] - 1, marks);
+        return marks;
+    }
+    for (int number : repeating) {
+        book_.SetEntryIndex(number - 1);
+        if (book_.OccursOn(day)) Add(number - 1, marks);
     }
     return marks;
+}
+
+DayMarks MarksOfDay(TPDateBook& book, int day, const MonthMarkRules& rules) {
+    return MonthMarker(book, rules).MarksOfDay(day);
 }
 
 std::vector<MarkPixels> MarkPixelsIn(const DayMarks& marks, const Rect& cell) {

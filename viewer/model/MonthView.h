@@ -4,6 +4,7 @@
 // bars) with their pixels, the month caption and the stepping between months.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,8 +69,38 @@ inline constexpr double kAfternoonFrom = 0.541667;
 
 /// Adds the mark of the book's current event to `marks`, unless the rules hide it.
 void AddEventMark(const TPDateBook& book, const MonthMarkRules& rules, DayMarks& marks);
-/// The marks of a day: the events of its start-day run (a repeating one among them marks
-/// twice), then the repeating events that occur on it. Moves the book's EntryIndex.
+
+/// Marks the days of one paint one after another: the events of a day's start-day run (a
+/// repeating one among them marks twice), then the repeating events that occur on it. What a
+/// mark needs of an event is read from the book at the first day the event is marked on and
+/// forgotten with the marker, so every paint asks the book afresh. Moves EntryIndex.
+class MonthMarker {
+  public:
+    MonthMarker(TPDateBook& book, const MonthMarkRules& rules);
+    /// Tests every repeating event for all of these days (at most 64) in one go, one event
+    /// after another, for the MarksOfDay calls of a paint that follow.
+    void Prepare(const std::vector<int>& days);
+    DayMarks MarksOfDay(int day);
+
+  private:
+    struct EventMark {
+        bool read = false;
+        bool shown = false;
+        bool untimed = false;
+        ColourRole colour = ColourRole::Black;
+        double start = 0;  // times of day
+        double end = 0;
+    };
+    void Add(int record, DayMarks& marks);
+
+    TPDateBook& book_;
+    MonthMarkRules rules_;
+    std::vector<EventMark> events_;      // by record index
+    std::vector<int> days_;              // the prepared days
+    std::vector<std::uint64_t> occurs_;  // per repeating event: bit k for days_[k]
+};
+
+/// The marks of one day (a marker for that day alone).
 DayMarks MarksOfDay(TPDateBook& book, int day, const MonthMarkRules& rules);
 
 /// One filled rectangle of a mark.

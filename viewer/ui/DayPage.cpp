@@ -58,8 +58,11 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook, Month
     lbDayView->setObjectName("lbDayView");
     lbDayView->setGeometry(middle);
     lbDayView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Rows are as high as their wrapped descriptions.
+    // Rows are as high as their wrapped descriptions. A day of a thousand events is measured
+    // in batches, the first rows before the list is painted, the rest as the loop idles.
     lbDayView->setUniformItemSizes(false);
+    lbDayView->setLayoutMode(QListView::Batched);
+    lbDayView->setBatchSize(40);
     lbDayView->setStyleSheet("QListView { background: white; }");
     delegate_ = new OwnerDrawDelegate(
         [this](const QModelIndex& index, const Rect& rect, RowState state) {

@@ -2,6 +2,8 @@
 // The month calendar of the date book page: a grid calendar whose day cells carry marks for the
 // busy parts of each day, read afresh from the date book at every paint.
 
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "viewer/model/MonthView.h"
@@ -36,8 +38,14 @@ class TPMVCalendar : public TCalendar {
   protected:
     void DrawCell(QPainter& painter, int column, int row, const QRect& rect,
                   bool selected) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
+    void ReportAfterPaint(const std::exception& error);
+
+    QString reported_;  // the last error a paint met
+    // The marker of the paint under way: the cells of one paint share what they read.
+    std::unique_ptr<MonthMarker> marker_;
     TPDateBook* dateBook_ = nullptr;
     MonthMarkRules rules_;
 };
