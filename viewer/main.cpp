@@ -6,8 +6,9 @@
 // preferences first puts the window where the close box, minimising, a title button or the
 // green button leaves it, so that "Exit" is chosen from that state.
 // LODESTAR_SCREENSHOT=FOLDER saves pictures of the window (main.png), of the preferences
-// dialog's pages (prefs-files.png and so on) and of the address page (address-list.png,
-// address-menu.png, address-card.png) into FOLDER once the window is on screen, and ends.
+// dialog's pages (prefs-files.png and so on), of the memo page (memo-categories.png, memo.png)
+// and of the address page (address-list.png, address-menu.png, address-card.png) into FOLDER
+// once the window is on screen, and ends.
 // LODESTAR_ALARM_SHOT=FILE hides the window as into the tray once it is on screen, waits for
 // the first alarm box, prints "alarm-box <s>" (seconds since the start), saves its picture
 // into FILE, closes it and ends.
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -38,6 +40,7 @@
 #include "viewer/ui/AddressPage.h"
 #include "viewer/ui/Alarms.h"
 #include "viewer/ui/MemViewer.h"
+#include "viewer/ui/MemoPage.h"
 #include "viewer/ui/PrefsBridge.h"
 #include "viewer/ui/Seams.h"
 #include "viewer/ui/SingleInstance.h"
@@ -89,6 +92,43 @@ bool SavePictures(lodestar::TfMemViewer& window, lodestar::TfPrefs& prefs, const
     return saved;
 }
 
+// The window with an open popup (a menu, a drop-down list) drawn over it where it stands.
+bool SaveWithPopup(QWidget& window, QWidget& popup, const QString& file) {
+    QCoreApplication::processEvents();
+    const QImage shown = window.grab().toImage();
+    const QPoint at = window.mapFromGlobal(popup.pos());
+    const QImage over = popup.grab().toImage();
+    QImage both(std::max(shown.width(), at.x() + over.width()),
+                std::max(shown.height(), at.y() + over.height()), QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, shown);
+    painter.drawImage(at, over);
+    painter.end();
+    const bool saved = both.save(file, "PNG");
+    std::printf("%s %s\n", saved ? "saved" : "could not save", file.toLocal8Bit().constData());
+    std::fflush(stdout);
+    return saved;
+}
+
+// The memo category list dropped down, and the memo with tab stops open.
+bool SaveMemoPictures(lodestar::TfMemViewer& window, const QDir& folder) {
+    lodestar::MemoPage& page = window.MemoView();
+    page.CatCombo->showPopup();
+    QWidget* list = page.CatCombo->view()->window();
+    bool saved = SaveWithPopup(window, *list, folder.filePath("memo-categories.png"));
+    page.CatCombo->hidePopup();
+    for (int row = 0; row < page.ListBox1->count(); ++row) {
+        if (!page.ListBox1->itemText(row).contains("Call back")) continue;
+        page.ListBox1->setCurrentRow(row);
+        QCoreApplication::processEvents();
+        saved = SavePicture(window, folder.filePath("memo.png")) && saved;
+        page.Button1Click();
+        break;
+    }
+    return saved;
+}
+
 void TypeInto(QWidget* widget, int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
@@ -115,23 +155,8 @@ bool SaveAddressPictures(lodestar::TfMemViewer& window, const QDir& folder) {
     bool saved = SavePicture(window, folder.filePath("address-list.png"));
 
     page.Label2->click();
-    QCoreApplication::processEvents();
-    const QImage shown = window.grab().toImage();
-    const QPoint at = window.mapFromGlobal(window.ABPopup->pos());
-    const QImage menu = window.ABPopup->grab().toImage();
-    QImage both(std::max(shown.width(), at.x() + menu.width()),
-                std::max(shown.height(), at.y() + menu.height()), QImage::Format_RGB32);
-    both.fill(Qt::white);
-    QPainter painter(&both);
-    painter.drawImage(0, 0, shown);
-    painter.drawImage(at, menu);
-    painter.end();
+    saved = SaveWithPopup(window, *window.ABPopup, folder.filePath("address-menu.png")) && saved;
     window.ABPopup->hide();
-    const QString menuFile = folder.filePath("address-menu.png");
-    const bool menuSaved = both.save(menuFile, "PNG");
-    std::printf("%s %s\n", menuSaved ? "saved" : "could not save",
-                menuFile.toLocal8Bit().constData());
-    saved = menuSaved && saved;
 
     TypeInto(page.ABLookUp, Qt::Key_Return);
     return SavePicture(window, folder.filePath("address-card.png")) && saved;
@@ -209,6 +234,7 @@ int main(int argc, char** argv) {
                                  const QDir folder(screenshots);
                                  bool saved = preferences &&
                                               SavePictures(window, preferences->Dialog(), folder);
+                                 saved = SaveMemoPictures(window, folder) && saved;
                                  saved = SaveAddressPictures(window, folder) && saved;
                                  QCoreApplication::exit(saved ? 0 : 1);
                              });
