@@ -117,6 +117,16 @@ TEST_F(ExportCommand, ErrorsNameTheFileAndExitAsTheDumpDoes) {
     }
 }
 
+TEST_F(ExportCommand, HelpListsEveryCommand) {
+    DumpRun r = Export({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* usage :
+         {"\n  calendar DATEBOOK [--todo TODO] [--floating] [-o FILE]",
+          "\n  contacts ADDRESS [--sort 0|1]", "\n  csv memopad|address|todo|datebook FILE",
+          "\n  memos MEMOPAD --dir DIR"})
+        EXPECT_NE(r.out.find(usage), std::string::npos) << usage << "\n" << r.out;
+}
+
 // -o replaces its file whole or not at all: a failed export leaves the old file as it was and
 // no temporary file behind; a good one replaces it.
 TEST_F(ExportCommand, OutputFileIsWrittenAtomically) {

@@ -18,8 +18,10 @@ void Usage(const Program& program, std::ostream& out) {
     out << "usage: " << program.name << " COMMAND ARGS...\n"
         << program.description << "\ncommands:\n";
     for (const auto& c : Commands::Sorted()) {
+        // The summary in a column of its own; after a long usage line, on the next line.
         std::string line = "  " + c.usage;
-        if (line.size() < 48) line.resize(48, ' ');
+        if (line.size() >= 48) line += "\n";
+        line.resize(line.size() < 48 ? 48 : line.size() + 48, ' ');
         out << line << ' ' << c.summary << '\n';
     }
     out << "\n  --help     this text\n  --version  the program's version\n";

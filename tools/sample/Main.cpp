@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
         int y, mo, d, h, mi, s, used = 0;
         if (std::sscanf(argv[3], "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) !=
                 6 ||
-            argv[3][used] != '\0' || !lodestar::IsValidDate(y, mo, d) || h > 23 || mi > 59 ||
-            s > 59) {
+            argv[3][used] != '\0' || !lodestar::IsValidDate(y, mo, d) || h < 0 || h > 23 ||
+            mi < 0 || mi > 59 || s < 0 || s > 59) {
             std::cerr << "lodestar-sample: --now needs YYYY-MM-DDTHH:MM:SS\n";
             return 2;
         }
