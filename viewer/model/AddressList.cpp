@@ -155,11 +155,7 @@ AddressRowLayout LayoutAddressRow(TPAddressBook& book, int index, int sortOrder,
 
 DrawOps DrawAddressRow(const AddressRowLayout& row, const Rect& rect, RowState state) {
     DrawOps ops;
-    DrawOp fill;
-    fill.kind = DrawOp::FillRect;
-    fill.rect = rect;
-    fill.colour = state.selected ? ColourRole::Highlight : ColourRole::Window;
-    ops.push_back(fill);
+    ops.push_back(RowBackground(rect, state));
     auto text = [&](const std::string& t, int x) {
         DrawOp op;
         op.kind = DrawOp::Text;

@@ -183,11 +183,7 @@ DrawOps DrawDayRow(TPDateBook& book, const DayRow& row, const Rect& rect, RowSta
                    bool militaryTime, int filterType, const std::string& findString,
                    const TextWidthFunction& width) {
     DrawOps ops;
-    DrawOp fill;
-    fill.kind = DrawOp::FillRect;
-    fill.rect = rect;
-    fill.colour = state.selected ? ColourRole::Highlight : ColourRole::Window;
-    ops.push_back(fill);
+    ops.push_back(RowBackground(rect, state));
     const ColourRole rowText = ListTextColour(false, false, 0, state);
     int q = 13;
 
@@ -203,14 +199,7 @@ DrawOps DrawDayRow(TPDateBook& book, const DayRow& row, const Rect& rect, RowSta
 
     book.SetEntryIndex(row.record - 1);
     book.SetFindString(findString);
-    auto image = [&](Glyph glyph, int x, int y) {
-        DrawOp op;
-        op.kind = DrawOp::Image;
-        op.glyph = glyph;
-        op.x = x;
-        op.y = y;
-        ops.push_back(op);
-    };
+    auto image = [&](Glyph glyph, int x, int y) { ops.push_back(GlyphAt(glyph, x, y)); };
     if (book.IsUntimed()) {
         image(Glyph::Untimed, rect.left + 8, rect.top + 1);
     } else {

@@ -15,4 +15,21 @@ ColourRole ListTextColour(bool deleted, bool matches, int filterType, RowState s
     return ColourRole::WindowText;
 }
 
+DrawOp RowBackground(const Rect& rect, RowState state) {
+    DrawOp fill;
+    fill.kind = DrawOp::FillRect;
+    fill.rect = rect;
+    fill.colour = state.selected ? ColourRole::Highlight : ColourRole::Window;
+    return fill;
+}
+
+DrawOp GlyphAt(Glyph glyph, int x, int y) {
+    DrawOp op;
+    op.kind = DrawOp::Image;
+    op.glyph = glyph;
+    op.x = x;
+    op.y = y;
+    return op;
+}
+
 }  // namespace lodestar

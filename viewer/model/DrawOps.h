@@ -22,10 +22,10 @@ enum class ColourRole {
 
 /// The 16 x 16 glyphs of the day view's and the to-do list's image lists.
 enum class Glyph {
-    Note,     // a page with a folded corner: the event has a note
-    Untimed,  // a small diamond: an event without a time
-    Repeat,   // a repeating event
-    Alarm,    // an alarm clock: the alarm is set
+    Note,        // a page with a folded corner: the event has a note
+    Untimed,     // a small diamond: an event without a time
+    Repeat,      // a repeating event
+    Alarm,       // an alarm clock: the alarm is set
     ToDoBox,     // an empty 8 x 8 box at the top left: an open item
     ToDoTicked,  // the box with a tick rising out past its top right corner: a completed item
     ToDoNote,    // a 6 x 8 page outline with a folded corner: the item has a note
@@ -73,5 +73,11 @@ struct RowState {
 /// colour for the selected row (the one drawn on the highlight background), else the
 /// window-text colour.
 ColourRole ListTextColour(bool deleted, bool matches, int filterType, RowState state);
+
+/// The first operation of every list row: its background, the highlight for the selected row,
+/// else the window colour.
+DrawOp RowBackground(const Rect& rect, RowState state);
+/// A glyph with its top left corner at (x, y).
+DrawOp GlyphAt(Glyph glyph, int x, int y);
 
 }  // namespace lodestar

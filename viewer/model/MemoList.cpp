@@ -83,11 +83,7 @@ std::string MemoPositionCaption(int position, int count) {
 DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool matches,
                     int filterType, RowState state) {
     DrawOps ops;
-    DrawOp fill;
-    fill.kind = DrawOp::FillRect;
-    fill.rect = rect;
-    fill.colour = state.selected ? ColourRole::Highlight : ColourRole::Window;
-    ops.push_back(fill);
+    ops.push_back(RowBackground(rect, state));
     DrawOp label;
     label.kind = DrawOp::Text;
     label.x = rect.left + 1;

@@ -277,19 +277,8 @@ DrawOps DrawToDoRow(const ToDoRowFacts& facts, const Rect& rect, RowState state,
     ToDoRowLayout layout = LayoutToDoRow(facts, rect, state, context, widthOf);
     const ColourRole normal = state.selected ? ColourRole::HighlightText : ColourRole::WindowText;
     DrawOps ops;
-    DrawOp fill;
-    fill.kind = DrawOp::FillRect;
-    fill.rect = rect;
-    fill.colour = state.selected ? ColourRole::Highlight : ColourRole::Window;
-    ops.push_back(fill);
-    auto image = [&](Glyph which, int x, int y) {
-        DrawOp op;
-        op.kind = DrawOp::Image;
-        op.glyph = which;
-        op.x = x;
-        op.y = y;
-        ops.push_back(op);
-    };
+    ops.push_back(RowBackground(rect, state));
+    auto image = [&](Glyph glyph, int x, int y) { ops.push_back(GlyphAt(glyph, x, y)); };
     auto text = [&](std::string t, int x, int y, ColourRole colour) -> DrawOp& {
         DrawOp op;
         op.kind = DrawOp::Text;

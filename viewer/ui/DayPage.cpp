@@ -107,22 +107,10 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook, Month
 // ---------------------------------------------------------------------------------------------
 // The rows
 
-DayViewRules DayPage::Rules() const {
-    const ViewState& v = host_.View();
-    DayViewRules rules;
-    rules.startTime = v.StartTime;
-    rules.endTime = v.EndTime;
-    rules.showPrivate = v.ShowPrivate;
-    rules.showDeleted = v.ShowDeleted;
-    rules.filterType = v.FilterType;
-    rules.findString = v.FindString;
-    return rules;
-}
-
 void DayPage::BuildDayView(bool show) {
     const DateTime date = monthPage_.ShownDate();
     lbDayView->setUpdatesEnabled(false);
-    rows_ = lodestar::BuildDayView(dateBook_, date, Rules());
+    rows_ = lodestar::BuildDayView(dateBook_, date, DayViewRulesOf(host_.View()));
     std::vector<ListRow> rows;
     rows.reserve(rows_.size());
     for (const DayRow& r : rows_) rows.push_back(ListRow{r.key, r.record - 1});
@@ -145,9 +133,6 @@ int DayPage::SelectedRecord() const {
 DrawOps DayPage::lbDayViewDrawItem(int row, const Rect& rect, RowState state) {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
     const ViewState& v = host_.View();
-    // The highlight-text colour only on the highlight: a row that is current without being
-    // selected (the list gained the focus) stays readable.
-    state.focused = state.focused && state.selected;
     return DrawDayRow(dateBook_, rows_[static_cast<size_t>(row)], rect, state, v.MilitaryTime,
                       v.FilterType, v.FindString, TextWidthIn(lbDayView->font()));
 }

@@ -85,7 +85,6 @@ class DayPage : public QObject, public ViewerPage {
   private:
     /// Shows another date: the day view of it, the focus on "Today".
     void ShowDate(DateTime date);
-    DayViewRules Rules() const;
 
     PageHost& host_;
     QWidget* page_;

@@ -63,13 +63,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     return b;
 }
 
-QString DisplayText(std::string_view bytes) {
-    QString text = RecordText(bytes);
-    text.replace("\r\n", "\n");
-    text.replace('\r', '\n');
-    return text;
-}
-
 }  // namespace
 
 EventPages::EventPages(PageHost& host, QWidget* tsDBDetails, QWidget* tsDBNote,
@@ -141,7 +134,7 @@ void EventPages::bDBDetailsClick() {
 void EventPages::ShowEventNote() {
     Guarded(note_, [&] {
         DBNote->clear();
-        DBNote->setPlainText(DisplayText(dateBook_.Note()));
+        DBNote->setPlainText(BoxText(dateBook_.Note()));
         // Ten tab stops, 21 points apart.
         SetTabStops(DBNote, EvenTabStops(21, 10));
         DBNote->moveCursor(QTextCursor::Start);

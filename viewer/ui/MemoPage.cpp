@@ -30,13 +30,6 @@ namespace {
 constexpr int kTopPanelHeight = 25;
 constexpr int kBottomPanelHeight = 19;
 constexpr int kRowHeight = 15;
-
-QString DisplayText(std::string_view bytes) {
-    QString text = RecordText(bytes);
-    text.replace("\r\n", "\n");
-    text.replace('\r', '\n');
-    return text;
-}
 }  // namespace
 
 MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
@@ -252,7 +245,7 @@ void MemoPage::OpenMemoRow(int row) {
     if (index < 0) return;
     // 1. to 3. The text with ten tab stops 21 points apart, the caret at its start.
     memoPad_.SetMemoIndex(index);
-    Memo1->setPlainText(DisplayText(memoPad_.MemoText()));
+    Memo1->setPlainText(BoxText(memoPad_.MemoText()));
     SetTabStops(Memo1, EvenTabStops(21, 10));
     Memo1->moveCursor(QTextCursor::Start);
     // 4. The private box shows the flag.

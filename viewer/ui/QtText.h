@@ -16,6 +16,14 @@ inline std::string RecordBytes(const QString& text) {
     return Utf8ToCp1252(text.toStdString());
 }
 
+/// Record text for a text box: its line breaks (CR LF, or a CR alone) become the box's.
+inline QString BoxText(std::string_view bytes) {
+    QString text = RecordText(bytes);
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    return text;
+}
+
 /// Settings values and paths are kept as UTF-8.
 inline QString Utf8Text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));

@@ -437,10 +437,7 @@ void ToDoPages::bTDNoteClick() {
         if (!SelectedItemIsCurrent()) return;
         // 1. and 2. The note, the caret at its start, with ten tab stops 21 points apart.
         TDNote->clear();
-        QString note = RecordText(list_.Note());
-        note.replace("\r\n", "\n");
-        note.replace('\r', '\n');
-        TDNote->setPlainText(note);
+        TDNote->setPlainText(BoxText(list_.Note()));
         SetTabStops(TDNote, EvenTabStops(21, 10));
         TDNote->moveCursor(QTextCursor::Start);
         // 3. The description in the header, cut to the list's width with "...".
