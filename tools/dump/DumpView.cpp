@@ -31,6 +31,8 @@ const char* ColourName(ColourRole colour) {
             return "grey";
         case ColourRole::Red:
             return "red";
+        case ColourRole::Black:
+            return "black";
         default:
             return "text";
     }

@@ -7,7 +7,9 @@
 
 #include "common/Clock.h"
 #include "common/FormatSettings.h"
+#include "common/IsoDate.h"
 #include "datafiles/DateBook.h"
+#include "tools/Moment.h"
 #include "tools/dump/Dump.h"
 #include "tools/dump/DumpView.h"
 #include "viewer/model/DayView.h"
@@ -24,35 +26,11 @@ void LoadDateBook(TPDateBook& book, const ViewSettings& v) {
     if (book.Truncated()) WarnTruncated(v.settings.DateBookFile);
 }
 
-std::optional<DateParts> ParseDate(const std::string& text, bool withDay) {
-    DateParts d{0, 0, 1};
-    int used = 0;
-    int fields = withDay
-                     ? std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &d.year, &d.month, &d.day, &used)
-                     : std::sscanf(text.c_str(), "%4d-%2d%n", &d.year, &d.month, &used);
-    if (fields != (withDay ? 3 : 2) || static_cast<size_t>(used) != text.size()) return {};
-    if (text.size() != (withDay ? 10u : 7u) || !IsValidDate(d.year, d.month, d.day)) return {};
-    return d;
-}
-
-std::string IsoDate(DateTime day) {
-    DateParts d = DecodeDate(day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
-}
-
-const char* ColourName(ColourRole role) {
-    switch (role) {
-        case ColourRole::GrayText:
-            return "grey";
-        case ColourRole::Red:
-            return "red";
-        case ColourRole::Black:
-            return "black";
-        default:
-            return "text";
-    }
+// "YYYY-MM-DD", or "YYYY-MM" for a month (its 1st).
+std::optional<DateTime> ParseDay(const std::string& text, bool withDay) {
+    if (withDay) return tools::ParseMoment(text, false);
+    if (text.size() != 7) return {};
+    return tools::ParseMoment(text + "-01", false);
 }
 
 Json Mark(const MarkColour& colour) {
@@ -81,16 +59,15 @@ const char* GlyphName(Glyph glyph) {
 int DumpViewDay(const std::vector<std::string>& args) {
     ParsedArgs parsed = ParseArgs(args, {"--settings"});
     if (parsed.positional.size() != 1) throw UsageError{"view day needs exactly one YYYY-MM-DD"};
-    std::optional<DateParts> d = ParseDate(parsed.positional[0], true);
-    if (!d) throw UsageError{"view day needs a date YYYY-MM-DD, not " + parsed.positional[0]};
+    std::optional<DateTime> date = ParseDay(parsed.positional[0], true);
+    if (!date) throw UsageError{"view day needs a date YYYY-MM-DD, not " + parsed.positional[0]};
     const ViewSettings v = ReadViewSettings(parsed.Option("--settings"));
     const ViewState& s = v.view;
     TPDateBook book;
     LoadDateBook(book, v);
 
     Json rows = Json::array();
-    for (const DayRow& row :
-         BuildDayView(book, EncodeDate(d->year, d->month, d->day), DayViewRulesOf(s))) {
+    for (const DayRow& row : BuildDayView(book, *date, DayViewRulesOf(s))) {
         Json r;
         r["t"] = FormatDateTime("hh:nn:ss", row.time);
         bool untimed = false;
@@ -116,13 +93,14 @@ int DumpViewDay(const std::vector<std::string>& args) {
 int DumpViewMonth(const std::vector<std::string>& args) {
     ParsedArgs parsed = ParseArgs(args, {"--settings", "--today"});
     if (parsed.positional.size() != 1) throw UsageError{"view month needs exactly one YYYY-MM"};
-    std::optional<DateParts> m = ParseDate(parsed.positional[0], false);
-    if (!m) throw UsageError{"view month needs a month YYYY-MM, not " + parsed.positional[0]};
+    std::optional<DateTime> first = ParseDay(parsed.positional[0], false);
+    if (!first) throw UsageError{"view month needs a month YYYY-MM, not " + parsed.positional[0]};
+    const DateParts m = DecodeDate(*first);
     DateTime today = Today();
     if (const std::string* t = parsed.Option("--today")) {
-        std::optional<DateParts> d = ParseDate(*t, true);
+        std::optional<DateTime> d = ParseDay(*t, true);
         if (!d) throw UsageError{"--today needs a date YYYY-MM-DD, not " + *t};
-        today = EncodeDate(d->year, d->month, d->day);
+        today = *d;
     }
     const ViewSettings v = ReadViewSettings(parsed.Option("--settings"));
     const ViewState& s = v.view;
@@ -132,17 +110,17 @@ int DumpViewMonth(const std::vector<std::string>& args) {
     const MonthMarkRules rules = MonthMarkRulesOf(s);
     const int startOfWeek = s.WeekStartDay;
     Json doc;
-    doc["caption"] = Text(MonthCaption(EncodeDate(m->year, m->month, 1)));
+    doc["caption"] = Text(MonthCaption(EncodeDate(m.year, m.month, 1)));
     Json header = Json::array();
     for (const std::string& letter : HeaderLetters(startOfWeek)) header.push_back(Text(letter));
     doc["header"] = std::move(header);
     Json cells = Json::array();
-    for (int day = 1; day <= DaysInMonth(m->year, m->month); ++day) {
-        const DateTime date = EncodeDate(m->year, m->month, day);
-        const GridCell at = CalendarCellOf(m->year, m->month, startOfWeek, day);
+    for (int day = 1; day <= DaysInMonth(m.year, m.month); ++day) {
+        const DateTime date = EncodeDate(m.year, m.month, day);
+        const GridCell at = CalendarCellOf(m.year, m.month, startOfWeek, day);
         const DayMarks marks = MarksOfDay(book, DayNumber(date), rules);
         Json c;
-        c["date"] = IsoDate(date);
+        c["date"] = IsoDate(DayNumber(date));
         c["column"] = at.column;
         c["row"] = at.row;
         c["bold"] = date == today;
