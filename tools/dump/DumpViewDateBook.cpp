@@ -2,7 +2,6 @@
 // [--today YYYY-MM-DD]: the rows of the day view and the cells of the month calendar as the
 // window builds them from the date book and the settings file.
 
-#include <cstdio>
 #include <optional>
 
 #include "common/Clock.h"
