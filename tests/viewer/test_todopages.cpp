@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -17,6 +19,7 @@
 #include "viewer/model/ToDoRows.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/ToDoPages.h"
+#include "viewer/ui/Widgets.h"
 
 using namespace lodestar;
 using namespace lodestar::testing;
@@ -558,6 +561,13 @@ void TestToDoPages::noteHeader() {
         // One more letter would not fit.
         QVERIFY(fm.horizontalAdvance(description.left(kept.size() + 1) + "...") + 10 > width);
     }
+    // The copy menu: a right press opens it, Select All and Copy take the whole note.
+    QTest::mousePress(page.TDNote->viewport(), Qt::RightButton, {}, QPoint(10, 5));
+    QVERIFY(s->viewer->PopCopy->isVisible());
+    s->viewer->PopCopy->close();
+    s->viewer->SelectAll1->trigger();
+    s->viewer->Copy1->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), page.TDNote->toPlainText());
     page.bTDNoteDone->click();
     QCOMPARE(s->viewer->CurrentPage(), Page::ToDo);
 }
@@ -595,9 +605,17 @@ void TestToDoPages::noteMark() {
 }
 
 void TestToDoPages::pageButton() {
-    auto s = Start(DayItems(), {{{"TODOLIST", "Category"}, "2"}});
+    auto s = Start(DayItems(), {{{"TODOLIST", "Category"}, "2"}}, /*show=*/true);
+    QVERIFY(s);
     TfMemViewer& v = *s->viewer;
     ToDoPages& page = s->Page();
+    // The title button opens the page menu just below itself.
+    QCOMPARE(page.bTBLabel->text(), QString("To Do List"));
+    QCOMPARE(page.bTBLabel->geometry(), QRect(3, 3, 102, 19));
+    QTest::mouseClick(page.bTBLabel, Qt::LeftButton);
+    QVERIFY(v.ABPopup->isVisible());
+    QCOMPARE(v.ABPopup->pos(), v.mapToGlobal(QPoint(3, 23)));
+    v.ABPopup->close();
     QCOMPARE(page.TDCatCombo->currentText(), QString("A1"));
     v.SpeedButton3->click();
     QCOMPARE(page.TDCatCombo->currentText(), QString("All"));
