@@ -1,11 +1,12 @@
 // lodestar-dump view todo [--settings INI] [--category N] [--today YYYY-MM-DD]: the to-do list's
 // rows as the window builds and draws them from the settings file, in list order.
 
-#include <cstdio>
 #include <optional>
 
 #include "common/Clock.h"
+#include "common/IsoDate.h"
 #include "datafiles/ToDoList.h"
+#include "tools/Moment.h"
 #include "tools/dump/Dump.h"
 #include "tools/dump/DumpView.h"
 #include "viewer/model/MemoList.h"
@@ -13,26 +14,6 @@
 
 namespace lodestar::dump {
 namespace {
-
-std::optional<DateTime> ParseDay(const std::string& text) {
-    int y = 0, m = 0, d = 0, used = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &m, &d, &used) != 3) return {};
-    if (text.size() != 10 || used != 10 || !IsValidDate(y, m, d)) return {};
-    return EncodeDate(y, m, d);
-}
-
-// A due date as YYYY-MM-DD; null for a day outside the years 1 to 9999, which only a moved
-// value can give.
-void IsoDay(JsonWriter& out, DateTime value) {
-    if (!(value > -693594.0 && value < 2958466.0)) {
-        out.Null();
-        return;
-    }
-    DateParts d = DecodeDate(value);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    out.String(text);
-}
 
 int DumpViewToDo(const std::vector<std::string>& args) {
     ParsedArgs parsed = ParseArgs(args, {"--settings", "--category", "--today"});
@@ -43,7 +24,7 @@ int DumpViewToDo(const std::vector<std::string>& args) {
         stored = IntegerOption("--category", *n);
     DateTime today = Today();
     if (const std::string* text = parsed.Option("--today")) {
-        std::optional<DateTime> day = ParseDay(*text);
+        std::optional<DateTime> day = tools::ParseMoment(*text, false);
         if (!day) throw UsageError{"--today needs a date YYYY-MM-DD, not " + *text};
         today = *day;
     }
@@ -76,11 +57,14 @@ int DumpViewToDo(const std::vector<std::string>& args) {
         out.BeginObject();
         out.Member("index", row.index);
         out.TextMember("key", row.key);
+        // A day outside the years 1 to 9999, which only a moved value can give, is null.
         out.Key("due");
-        if (facts.due < context.noDateThreshold)
-            IsoDay(out, facts.due);
-        else
+        if (facts.due >= context.noDateThreshold)
             out.String("--");
+        else if (!(facts.due > -693594.0 && facts.due < 2958466.0))
+            out.Null();
+        else
+            out.String(IsoDate(DayNumber(facts.due)));
         out.Member("overdue", layout.overdueX.has_value());
         out.Member("completed", facts.completed);
         out.Member("note", layout.noteX.has_value());
