@@ -517,6 +517,7 @@ void TestToDoPages::noteHeader_data() {
     QTest::addColumn<QString>("description");
     QTest::addColumn<bool>("cut");
     QTest::newRow("fits: whole, without the mark") << "Call Ann" << false;
+    QTest::newRow("a text that looks like markup is shown as it is") << "<b>Call</b> Ann" << false;
     QTest::newRow("too wide: the longest beginning that fits, with the mark")
         << "Send the quarterly report to the board before the meeting on Friday" << true;
 }
@@ -551,6 +552,7 @@ void TestToDoPages::noteHeader() {
     const QString header = page.TDNoteTop->text();
     const QFontMetrics fm(page.TDNoteTop->font());
     const int width = page.TDListBox->width();
+    QCOMPARE(page.TDNoteTop->textFormat(), Qt::PlainText);
     if (!cut) {
         QCOMPARE(header, description);
     } else {

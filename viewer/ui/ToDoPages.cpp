@@ -47,6 +47,8 @@ QLabel* MakeHeader(QWidget* parent, const char* name, const QString& text, const
     header->setObjectName(name);
     header->setGeometry(geometry);
     header->setFont(HeaderFont());
+    // Record texts are shown as they are, never read as markup.
+    header->setTextFormat(Qt::PlainText);
     header->setAlignment(Qt::AlignCenter);
     header->setAutoFillBackground(true);
     header->setStyleSheet("QLabel { background: black; color: silver; }");
@@ -72,6 +74,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int width) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(x, y, width, 18);
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
