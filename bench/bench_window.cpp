@@ -233,10 +233,10 @@ struct AddressFolder {
     }
 };
 
-// The window on an address folder, shown on the address page; null when it did not start.
-std::unique_ptr<TfMemViewer> AddressWindow(const AddressFolder& folder, benchmark::State& state) {
+// The window on a settings file, shown; null when it did not start.
+std::unique_ptr<TfMemViewer> ShownWindow(const std::string& settings, benchmark::State& state) {
     auto viewer =
-        std::make_unique<TfMemViewer>(QStringList{QString::fromStdString(folder.settings)}, false);
+        std::make_unique<TfMemViewer>(QStringList{QString::fromStdString(settings)}, false);
     if (!viewer->FormCreate()) {
         state.SkipWithError("start-up failed");
         return nullptr;
@@ -249,7 +249,7 @@ std::unique_ptr<TfMemViewer> AddressWindow(const AddressFolder& folder, benchmar
 // Building the address list for "All" and painting its visible rows into an image.
 void BM_AddressListBuildAndPaint(benchmark::State& state) {
     AddressFolder folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    auto viewer = AddressWindow(folder, state);
+    auto viewer = ShownWindow(folder.settings, state);
     if (!viewer) return;
     AddressPage& page = viewer->AddressView();
     QImage target(page.ABListBox->viewport()->size(), QImage::Format_RGB32);
@@ -271,7 +271,7 @@ BENCHMARK(BM_AddressListBuildAndPaint)
 // keystrokes move the selection far.
 void BM_AddressLookUpKeystroke(benchmark::State& state) {
     AddressFolder folder(10000, 0);
-    auto viewer = AddressWindow(folder, state);
+    auto viewer = ShownWindow(folder.settings, state);
     if (!viewer) return;
     AddressPage& page = viewer->AddressView();
     QImage target(page.ABListBox->viewport()->size(), QImage::Format_RGB32);
@@ -294,7 +294,7 @@ BENCHMARK(BM_AddressLookUpKeystroke)
 // between the openings is not timed.
 void BM_AddressCardOpen(benchmark::State& state) {
     AddressFolder folder(10000, 0);
-    auto viewer = AddressWindow(folder, state);
+    auto viewer = ShownWindow(folder.settings, state);
     if (!viewer) return;
     AddressPage& page = viewer->AddressView();
     QImage target(page.ABMemo->viewport()->size(), QImage::Format_RGB32);
@@ -363,14 +363,9 @@ struct ToDoFolder {
 // description), then a paint of the list's visible rows into an image.
 void BM_ToDoListBuildAndPaint(benchmark::State& state) {
     ToDoFolder folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    TfMemViewer viewer(QStringList{QString::fromStdString(folder.settings)}, false);
-    if (!viewer.FormCreate()) {
-        state.SkipWithError("start-up failed");
-        return;
-    }
-    viewer.show();
-    QCoreApplication::processEvents();
-    ToDoPages& page = viewer.ToDoView();
+    auto viewer = ShownWindow(folder.settings, state);
+    if (!viewer) return;
+    ToDoPages& page = viewer->ToDoView();
     QImage target(page.TDListBox->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         page.BuildToDoList(page.TDCatCombo->currentIndex());
