@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "common/ByteReader.h"
 #include "common/Errors.h"
 #include "common/FileImage.h"
 
@@ -115,11 +116,9 @@ std::int32_t Minutes(long seconds) {
     return static_cast<std::int32_t>(seconds / 60);
 }
 
+// The counts of a TZif header, inside a block whose size is checked first.
 std::uint32_t Be32(std::string_view data, size_t at) {
-    auto b = [&](size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + i]));
-    };
-    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+    return BigEndianReader::U32At(data, at);
 }
 
 bool ZoneFromFile(const std::string& path, TimeZoneInfo& out) {

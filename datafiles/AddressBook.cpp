@@ -93,7 +93,7 @@ int TPAddressBook::IntField(int index) const {
 
 bool TPAddressBook::IsDeleted() const {
     auto s = Field(kStatus);
-    return s == "4" || s == "128" || s == "129";
+    return IsDeletedStatus(s);
 }
 
 int TPAddressBook::DisplayedPhoneNumber() const {

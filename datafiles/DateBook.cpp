@@ -216,8 +216,7 @@ std::string_view TPDateBook::Value(int position) const {
 }
 
 bool TPDateBook::IsDeleted() const {
-    auto status = Value(kStatus);
-    return status == "4" || status == "128" || status == "129";
+    return IsDeletedStatus(Value(kStatus));
 }
 
 bool TPDateBook::IsPrivate() const {

@@ -3,15 +3,16 @@
 // entry count and the run of type-coded fields, and the local-time rule of the date book.
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/ByteReader.h"
 #include "common/DateTime.h"
 #include "common/TimeZone.h"
-#include "datafiles/ByteReader.h"
 
 namespace lodestar {
 
@@ -51,9 +52,18 @@ inline int CategoryPositionOf(const CategoryPositionTable& positions, std::int32
     return key < positions.size() ? positions[key] : 0;
 }
 
-/// Status 4, 128 or 129.
+/// The deleted rule of every record kind: status 4, 128 or 129.
 inline bool IsDeletedStatus(std::int32_t status) {
     return status == 4 || status == 128 || status == 129;
+}
+
+/// The same rule for a status as the value list keeps it: the decimal text of the number.
+inline bool IsDeletedStatus(std::string_view text) {
+    std::int32_t status = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), status);
+    // Only the text the reader writes for a number counts ("04" or " 4" is no status).
+    return error == std::errc{} && end == text.data() + text.size() && text.front() != '0' &&
+           IsDeletedStatus(status);
 }
 
 /// Local date-time number of a desktop time in the given zone.

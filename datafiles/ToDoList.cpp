@@ -56,7 +56,7 @@ bool TPToDoList::HasNote() const {
 
 bool TPToDoList::IsDeleted() const {
     auto s = Field(kStatus);
-    return s == "4" || s == "128" || s == "129";
+    return IsDeletedStatus(s);
 }
 
 bool TPToDoList::MatchesFindString() const {

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "common/ByteReader.h"
 #include "common/Convert.h"
 #include "common/FileImage.h"
 #include "common/Text.h"
-#include "drawings/BigEndianReader.h"
 
 namespace lodestar {
 
@@ -129,7 +129,7 @@ void TMemoPlusDrawingDB::LoadFromBuffer(std::string_view data) {
         if (first <= data.size())
             in.Seek(first);
         else if (count > 0)
-            throw EndOfData{};
+            throw TruncatedData{};
         for (unsigned number = 1; number <= count; ++number) {
             Record r = kind_ == DrawingKind::G010 ? ReadG010(in) : ReadFixedTitle(in, kind_);
             if (!r.keep) continue;
@@ -143,7 +143,7 @@ void TMemoPlusDrawingDB::LoadFromBuffer(std::string_view data) {
                         std::string(r.note)};
             entries_.push_back(std::move(e));
         }
-    } catch (const EndOfData&) {
+    } catch (const TruncatedData&) {
         truncated_ = true;
     }
 

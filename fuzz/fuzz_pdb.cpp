@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "drawings/BigEndianReader.h"
+#include "common/ByteReader.h"
 #include "handheld/HandheldDatabase.h"
 #include "handheld/HandheldKind.h"
 #include "handheld/HandheldRecords.h"
@@ -53,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       HandheldKind::DateBook}) {
         try {
             sink += DecodeAppInfo(kind, db.appInfo).categories.names[0].size();
-        } catch (const EndOfData&) {
+        } catch (const TruncatedData&) {
         }
         for (const auto& r : db.records) {
             try {
                 sink += Decode(kind, r.data);
-            } catch (const EndOfData&) {
+            } catch (const TruncatedData&) {
             }
         }
     }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ByteReader.h"
 #include "common/DateTime.h"
 #include "common/Text.h"
-#include "drawings/BigEndianReader.h"
 #include "handheld/BigEndianWriter.h"
 
 namespace lodestar {
@@ -14,13 +14,6 @@ namespace {
 constexpr size_t kNameBytes = 32;
 constexpr size_t kGapBytes = 2;
 
-std::uint32_t U32At(std::string_view block, size_t offset) {
-    return static_cast<std::uint32_t>(BigEndianReader::I32At(block, offset));
-}
-std::uint16_t U16At(std::string_view block, size_t offset) {
-    return static_cast<std::uint16_t>((BigEndianReader::Byte(block, offset) << 8) |
-                                      BigEndianReader::Byte(block, offset + 1));
-}
 // Four characters, as stored (missing ones as zeros).
 void PutCode(std::string& out, std::string_view code) {
     std::string four(code.substr(0, 4));
@@ -71,19 +64,20 @@ HandheldDatabase ReadHandheldDatabase(std::string_view image) {
     HandheldDatabase db;
     std::string_view head = image.substr(0, kHeaderBytes);
     db.name = std::string(UpToZero(head.substr(0, kNameBytes)));
-    db.attributes = U16At(head, 0x20);
-    db.version = U16At(head, 0x22);
-    db.created = U32At(head, 0x24);
-    db.modified = U32At(head, 0x28);
-    db.backedUp = U32At(head, 0x2C);
-    db.modificationNumber = U32At(head, 0x30);
-    const std::uint32_t appInfoAt = U32At(head, 0x34);
-    const std::uint32_t sortInfoAt = U32At(head, 0x38);
+    db.attributes = BigEndianReader::U16At(head, 0x20);
+    db.version = BigEndianReader::U16At(head, 0x22);
+    db.created = BigEndianReader::U32At(head, 0x24);
+    db.modified = BigEndianReader::U32At(head, 0x28);
+    db.backedUp = BigEndianReader::U32At(head, 0x2C);
+    db.modificationNumber = BigEndianReader::U32At(head, 0x30);
+    const std::uint32_t appInfoAt = BigEndianReader::U32At(head, 0x34);
+    const std::uint32_t sortInfoAt = BigEndianReader::U32At(head, 0x38);
     db.type = std::string(head.substr(0x3C, 4));
     db.creator = std::string(head.substr(0x40, 4));
-    db.uniqueIdSeed = U32At(head, 0x44);
-    if (U32At(head, 0x48) != 0) throw NotHandheldDatabase("a chained second record list");
-    const size_t n = U16At(head, 0x4C);
+    db.uniqueIdSeed = BigEndianReader::U32At(head, 0x44);
+    if (BigEndianReader::U32At(head, 0x48) != 0)
+        throw NotHandheldDatabase("a chained second record list");
+    const size_t n = BigEndianReader::U16At(head, 0x4C);
 
     const size_t listEnd = kHeaderBytes + kRecordEntryBytes * n;
     if (listEnd > image.size()) throw NotHandheldDatabase("the record list runs past the end");
@@ -92,9 +86,9 @@ HandheldDatabase ReadHandheldDatabase(std::string_view image) {
     for (size_t i = 0; i < n; ++i) {
         std::string_view entry =
             image.substr(kHeaderBytes + kRecordEntryBytes * i, kRecordEntryBytes);
-        starts[i] = U32At(entry, 0);
+        starts[i] = BigEndianReader::U32At(entry, 0);
         db.records[i].attributes = BigEndianReader::Byte(entry, 4);
-        db.records[i].uniqueId = U32At(entry, 4) & kLargestUniqueId;
+        db.records[i].uniqueId = BigEndianReader::U32At(entry, 4) & kLargestUniqueId;
         if (starts[i] < listEnd || starts[i] > image.size() || (i > 0 && starts[i] < starts[i - 1]))
             throw NotHandheldDatabase("record " + std::to_string(i) + " lies outside its place");
     }

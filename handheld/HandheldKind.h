@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "drawings/BigEndianReader.h"
+#include "common/ByteReader.h"
 
 namespace lodestar {
 
@@ -58,7 +58,7 @@ const std::array<std::string_view, kAddressLabels>& DefaultAddressLabels();
 
 /// The block as the kind lays it out (InfoOf(kind).appInfoBytes bytes).
 std::string EncodeAppInfo(HandheldKind kind, const HandheldAppInfo& info);
-/// Reads a block; a block shorter than the kind's layout raises EndOfData.
+/// Reads a block; a block shorter than the kind's layout raises TruncatedData.
 HandheldAppInfo DecodeAppInfo(HandheldKind kind, std::string_view block);
 
 }  // namespace lodestar

@@ -1,6 +1,6 @@
 #include "handheld/HandheldRecords.h"
 
-#include "drawings/BigEndianReader.h"
+#include "common/ByteReader.h"
 #include "handheld/BigEndianWriter.h"
 
 namespace lodestar {

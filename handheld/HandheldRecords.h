@@ -79,7 +79,7 @@ struct HandheldEvent {
     bool Untimed() const { return startHour == kNoTime && startMinute == kNoTime; }
 };
 
-// Encoders append one record; decoders read one record's bytes and raise EndOfData when they
+// Encoders append one record; decoders read one record's bytes and raise TruncatedData when they
 // end before the layout does. A missing zero byte ends a string at the record's end.
 void AppendMemo(std::string& out, std::string_view text);
 std::string DecodeMemo(std::string_view data);

@@ -151,6 +151,10 @@ TEST(DesktopFile, CategoryPositionOfLooksUpTheLowByte) {
 TEST(DesktopFile, DeletedStatus) {
     for (std::int32_t s : {4, 128, 129}) EXPECT_TRUE(IsDeletedStatus(s)) << s;
     for (std::int32_t s : {0, 1, 2, 8, 130, 260, -4, 132}) EXPECT_FALSE(IsDeletedStatus(s)) << s;
+    // As a value text: only the decimal text the reader writes.
+    for (std::string_view t : {"4", "128", "129"}) EXPECT_TRUE(IsDeletedStatus(t)) << t;
+    for (std::string_view t : {"", "0", "04", "+4", " 4", "4 ", "129x", "260", "-4", "Deleted"})
+        EXPECT_FALSE(IsDeletedStatus(t)) << t;
 }
 
 std::int32_t Seconds(int y, int m, int d, int h, int mi, int s) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "common/ByteReader.h"
 #include "common/DateTime.h"
-#include "drawings/BigEndianReader.h"
 #include "handheld/HandheldKind.h"
 #include "handheld/HandheldRecords.h"
 
@@ -56,7 +56,7 @@ TEST(HandheldRecords, ToDoBytes) {
     EXPECT_TRUE(back.completed);
     EXPECT_EQ(back.description, "Pay rent");
     EXPECT_EQ(back.note, "cash");
-    EXPECT_THROW(DecodeToDo("\xFF\xFF\x02"s), EndOfData);
+    EXPECT_THROW(DecodeToDo("\xFF\xFF\x02"s), TruncatedData);
 }
 
 TEST(HandheldRecords, AddressBytes) {
@@ -115,7 +115,7 @@ TEST(HandheldRecords, EventBytes) {
     AppendEvent(out, untimed);
     EXPECT_EQ(out, "\xFF\xFF\xFF\xFF\x00\x21\x14\x00\0n\0"s);
     EXPECT_TRUE(DecodeEvent(out).Untimed());
-    EXPECT_THROW(DecodeEvent("\xFF\xFF\xFF\xFF\x00\x21\x40\x00\x01"s), EndOfData);
+    EXPECT_THROW(DecodeEvent("\xFF\xFF\xFF\xFF\x00\x21\x40\x00\x01"s), TruncatedData);
 }
 
 TEST(HandheldAppInfo, CategoryTableBytes) {
@@ -144,7 +144,7 @@ TEST(HandheldAppInfo, CategoryTableBytes) {
         EXPECT_EQ(EncodeAppInfo(c.kind, info).size(), c.size);
         EXPECT_EQ(InfoOf(c.kind).appInfoBytes, c.size);
         EXPECT_THROW(DecodeAppInfo(c.kind, EncodeAppInfo(c.kind, info).substr(0, c.size - 1)),
-                     EndOfData);
+                     TruncatedData);
     }
 }
 

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
+#include "common/ByteReader.h"
 #include "common/FileImage.h"
 #include "common/IsoDate.h"
-#include "drawings/BigEndianReader.h"
 #include "handheld/HandheldDatabase.h"
 #include "handheld/HandheldKind.h"
 #include "handheld/HandheldRecords.h"
@@ -126,7 +126,7 @@ Json RecordJson(HandheldKind kind, size_t index, const HandheldRecord& r) {
                 break;
         }
         out.update(fields);
-    } catch (const EndOfData&) {
+    } catch (const TruncatedData&) {
         out["unreadable"] = true;  // the record ends before its layout does
     }
     return out;
@@ -198,7 +198,7 @@ int Run(const std::vector<std::string>& args) {
                 {"uniqueIdSeed", db.uniqueIdSeed}};
     try {
         AppInfoJson(*kind, DecodeAppInfo(*kind, db.appInfo), doc);
-    } catch (const EndOfData&) {
+    } catch (const TruncatedData&) {
         throw LodestarError(file + ": the application-info block is too short");
     }
     Json records = Json::array();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/FormatSettings.h"
+#include "datafiles/ToDoList.h"
 #include "settings/Settings.h"
 
 namespace lodestar {
@@ -21,9 +22,6 @@ struct ToDoDisplayOptions {
     bool ShowCategories = false;
     int SortBy = 0;  ///< 0 priority, due date; 1 due date, priority; 2, 3 category first
 };
-
-/// A due date at or above this date-time number (2031-01-01) counts as no due date.
-inline constexpr double kNoDateThreshold = 47849.0;
 
 struct ViewState {
     std::string FindString;  ///< shared filter text, record bytes in the handheld's code page
@@ -39,7 +37,7 @@ struct ViewState {
     bool ShowTimed = true;
     bool ShowUntimed = true;
     bool AlarmsEnabled = true;
-    double NoDateThreshold = kNoDateThreshold;
+    double NoDateThreshold = TPToDoList::kNoDateThreshold;
     std::string ShortDueDateFormat;  ///< month and day, in the order of the short date format
     FormatSettings Formats;          ///< the regional formats, fixed at start
     ToDoDisplayOptions ToDoOptions;

@@ -1,0 +1,99 @@
+#pragma once
+// A bounds-checked forward reader over a file image, in the byte order of its integers: the
+// desktop data files are little-endian, the handheld's own database files and the zone files
+// big-endian. Every read checks the end first and raises TruncatedData instead of reading past
+// it.
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+namespace lodestar {
+
+/// Raised when the data ends before a read; the readers catch it, keep what they read whole and
+/// say the file was cut short.
+struct TruncatedData {};
+
+enum class ByteOrder { LittleEndian, BigEndian };
+
+template <ByteOrder Order>
+class BasicByteReader {
+  public:
+    explicit BasicByteReader(std::string_view data, size_t position = 0)
+        : data_(data), pos_(position) {}
+
+    size_t Position() const { return pos_; }
+    size_t Remaining() const { return pos_ < data_.size() ? data_.size() - pos_ : 0; }
+    bool AtEnd() const { return pos_ >= data_.size(); }
+
+    void Need(size_t n) const {
+        if (n > Remaining()) throw TruncatedData{};
+    }
+    /// Moves to an absolute position, which must lie inside the data or at its end.
+    void Seek(size_t position) {
+        if (position > data_.size()) throw TruncatedData{};
+        pos_ = position;
+    }
+    void Skip(size_t n) {
+        Need(n);
+        pos_ += n;
+    }
+    std::string_view Bytes(size_t n) {
+        Need(n);
+        auto v = data_.substr(pos_, n);
+        pos_ += n;
+        return v;
+    }
+    std::uint8_t U8() {
+        Need(1);
+        return static_cast<std::uint8_t>(data_[pos_++]);
+    }
+    std::uint16_t U16() { return U16At(Bytes(2), 0); }
+    std::int32_t I32() { return I32At(Bytes(4), 0); }
+
+    /// The characters up to a zero byte, which is consumed, or up to the end of the data.
+    std::string_view ZeroTerminated() {
+        auto rest = data_.substr(std::min(pos_, data_.size()));
+        auto end = rest.find('\0');
+        if (end == std::string_view::npos) {
+            pos_ = data_.size();
+            return rest;
+        }
+        pos_ += end + 1;
+        return rest.substr(0, end);
+    }
+
+    /// Integers at `offset` of a block the caller has already checked.
+    static std::uint8_t Byte(std::string_view block, size_t offset) {
+        return static_cast<std::uint8_t>(block[offset]);
+    }
+    static std::uint16_t U16At(std::string_view block, size_t offset) {
+        return static_cast<std::uint16_t>(UnsignedAt(block, offset, 2));
+    }
+    static std::uint32_t U32At(std::string_view block, size_t offset) {
+        return UnsignedAt(block, offset, 4);
+    }
+    static std::int32_t I32At(std::string_view block, size_t offset) {
+        return static_cast<std::int32_t>(UnsignedAt(block, offset, 4));
+    }
+
+  private:
+    static std::uint32_t UnsignedAt(std::string_view block, size_t offset, size_t size) {
+        std::uint32_t value = 0;
+        for (size_t i = 0; i < size; ++i) {
+            size_t at = Order == ByteOrder::BigEndian ? i : size - 1 - i;
+            value = (value << 8) | Byte(block, offset + at);
+        }
+        return value;
+    }
+
+    std::string_view data_;
+    size_t pos_ = 0;
+};
+
+/// The desktop data files.
+using ByteReader = BasicByteReader<ByteOrder::LittleEndian>;
+/// The handheld's own database files and the zone files.
+using BigEndianReader = BasicByteReader<ByteOrder::BigEndian>;
+
+}  // namespace lodestar
