@@ -42,12 +42,6 @@ class Bitmap {
     /// A binary PBM (P4) image of the bitmap, 1 = black.
     std::string Pbm() const;
 
-    /// Shapes in black, for drawings made on the desktop (samples, fixtures).
-    void DrawLine(int x0, int y0, int x1, int y1);
-    void DrawRect(int x, int y, int width, int height);
-    void FillRect(int x, int y, int width, int height);
-    void DrawCircle(int cx, int cy, int radius);
-
     friend bool operator==(const Bitmap&, const Bitmap&) = default;
 
   private:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/BitmapShapes.h"
+
 namespace lodestar {
 namespace {
 
@@ -36,7 +38,7 @@ TEST(Bitmap, OutsideTheImageIsWhiteAndIgnored) {
     }
     EXPECT_TRUE(b.IsWhite());
     // A circle partly outside is clipped, not wrapped into the next row.
-    b.DrawCircle(0, 0, 10);
+    fixtures::DrawCircle(b, 0, 0, 10);
     EXPECT_TRUE(b.Pixel(10, 0));
     EXPECT_TRUE(b.Pixel(0, 10));
     EXPECT_FALSE(b.Pixel(159, 0));
@@ -44,7 +46,7 @@ TEST(Bitmap, OutsideTheImageIsWhiteAndIgnored) {
 
 TEST(Bitmap, Shapes) {
     Bitmap b;
-    b.DrawRect(10, 20, 30, 40);
+    fixtures::DrawRect(b, 10, 20, 30, 40);
     EXPECT_TRUE(b.Pixel(10, 20));
     EXPECT_TRUE(b.Pixel(39, 20));
     EXPECT_TRUE(b.Pixel(10, 59));
@@ -53,7 +55,7 @@ TEST(Bitmap, Shapes) {
     EXPECT_FALSE(b.Pixel(40, 20));
 
     Bitmap line;
-    line.DrawLine(5, 5, 5 + 50, 5 + 25);
+    fixtures::DrawLine(line, 5, 5, 5 + 50, 5 + 25);
     EXPECT_TRUE(line.Pixel(5, 5));
     EXPECT_TRUE(line.Pixel(55, 30));
     for (int x = 5; x <= 55; ++x) {
@@ -63,13 +65,13 @@ TEST(Bitmap, Shapes) {
     }
 
     Bitmap circle;
-    circle.DrawCircle(80, 70, 20);
+    fixtures::DrawCircle(circle, 80, 70, 20);
     for (auto [x, y] : {std::pair{100, 70}, {60, 70}, {80, 50}, {80, 90}})
         EXPECT_TRUE(circle.Pixel(x, y)) << x << ',' << y;
     EXPECT_FALSE(circle.Pixel(80, 70));
 
     Bitmap filled;
-    filled.FillRect(0, 0, 160, 140);
+    fixtures::FillRect(filled, 0, 0, 160, 140);
     EXPECT_EQ(filled.Packed(), std::string(2800, '\xFF'));
     filled.Clear();
     EXPECT_TRUE(filled.IsWhite());

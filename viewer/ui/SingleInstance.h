@@ -15,7 +15,6 @@ class SingleInstance {
 
     /// Takes the lock; false when another running copy holds it.
     bool TryAcquire();
-    bool Held() const { return lock_ && lock_->isLocked(); }
 
   private:
     std::unique_ptr<QLockFile> lock_;
