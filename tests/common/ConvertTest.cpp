@@ -94,31 +94,6 @@ TEST(Convert, StrToFloat) {
     }
 }
 
-TEST(Convert, FloatToTextFifteenDigitsRoundTrip) {
-    struct Case {
-        double value;
-        std::string text;
-    } cases[] = {
-        {0.0, "0"},
-        {36526.0, "36526"},
-        {36526.5, "36526.5"},
-        {-1.25, "-1.25"},
-        {0.1 + 0.2, "0.3"},  // 15 digits hide the last bit
-        {1.0 / 3.0, "0.333333333333333"},
-        {46023.0 + 1.0 / 3.0, "46023.3333333333"},
-        {47849.0, "47849"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(FloatToText(c.value), c.text);
-        // Back within the 15 digits: a date-time number keeps its second.
-        EXPECT_NEAR(StrToFloat(FloatToText(c.value)), c.value, 1e-9);
-    }
-    for (double v : {45000.999988426, 25569.000011574, 12345.678901234}) {
-        EXPECT_NEAR(StrToFloat(FloatToText(v)), v, 1e-9) << FloatToText(v);
-    }
-}
-
 TEST(Convert, IntToText) {
     EXPECT_EQ(IntToText(0), "0");
     EXPECT_EQ(IntToText(-2147483648LL), "-2147483648");

@@ -16,7 +16,7 @@ std::string General15(double v) {
     return std::string(buf, r.ptr);
 }
 
-TEST(FloatToText, FifteenSignificantDigits) {
+TEST(FloatToText, FifteenSignificantDigitsReadBackWithinASecond) {
     struct Case {
         double value;
         const char* text;
@@ -34,8 +34,19 @@ TEST(FloatToText, FifteenSignificantDigits) {
         {-1.25, "-1.25"},
         {1e6, "1000000"},
         {123456.7890123456, "123456.789012346"},
+        {0.1 + 0.2, "0.3"},  // 15 digits hide the last bit
+        {1.0 / 3.0, "0.333333333333333"},
+        {46023.0 + 1.0 / 3.0, "46023.3333333333"},
+        {47849.0, "47849"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FloatToText(c.value), c.text) << c.text;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FloatToText(c.value), c.text);
+        // Back within the 15 digits: a date-time number keeps its second.
+        EXPECT_NEAR(StrToFloat(FloatToText(c.value)), c.value, 1e-9);
+    }
+    for (double v : {45000.999988426, 25569.000011574, 12345.678901234})
+        EXPECT_NEAR(StrToFloat(FloatToText(v)), v, 1e-9) << FloatToText(v);
 }
 
 TEST(FloatToText, AgreesWithTheGeneralConversionOnDesktopTimes) {

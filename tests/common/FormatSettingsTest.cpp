@@ -2,15 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include "common/FormatSettings.h"
 
 namespace lodestar {
 namespace {
 
+// A test name from a case's text: letters and digits kept, anything else '_'.
+std::string CaseName(std::string_view text, size_t index) {
+    std::string name;
+    for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name + "_" + std::to_string(index);
+}
+
 struct PatternCase {
     const char* pattern;
     const char* expected;
 };
+void PrintTo(const PatternCase& c, std::ostream* out) {
+    *out << '"' << c.pattern << '"';
+}
 
 class FormatDateTimeTest : public ::testing::TestWithParam<PatternCase> {};
 
@@ -31,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"dddddd", "Saturday, March 7, 2026"}, PatternCase{"t", "9:05 AM"},
                       PatternCase{"tt", "9:05:04 AM"}, PatternCase{"c", "3/7/2026 9:05:04 AM"},
                       PatternCase{"'day' d \"of\" m", "day 7 of 3"},
-                      PatternCase{"yyyy-mm-dd", "2026-03-07"}));
+                      PatternCase{"yyyy-mm-dd", "2026-03-07"}),
+    [](const ::testing::TestParamInfo<PatternCase>& info) {
+        return CaseName(info.param.pattern, info.index);
+    });
 
 TEST(FormatDateTime, TwelveHourClockAroundNoonAndMidnight) {
     FormatSettings fs;
@@ -54,6 +71,9 @@ struct DueCase {
     char separator;
     const char* expected;
 };
+void PrintTo(const DueCase& c, std::ostream* out) {
+    *out << '"' << c.shortDate << "\" '" << c.separator << "'";
+}
 
 class ShortDueDateTest : public ::testing::TestWithParam<DueCase> {};
 
@@ -66,9 +86,12 @@ INSTANTIATE_TEST_SUITE_P(Orders, ShortDueDateTest,
                                            DueCase{"dd.MM.yyyy", '.', "d.M"},
                                            DueCase{"yyyy-MM-dd", '-', "M-d"},
                                            DueCase{"d/m/y", '/', "d/M"},
-                                           DueCase{"yyyy", '/', "M/d"},       // neither: 0 = 0
-                                           DueCase{"dd/yyyy", '/', "M/d"},    // no month: m < d
-                                           DueCase{"MM/yyyy", '/', "d/M"}));  // no day: m > d
+                                           DueCase{"yyyy", '/', "M/d"},      // neither: 0 = 0
+                                           DueCase{"dd/yyyy", '/', "M/d"},   // no month: m < d
+                                           DueCase{"MM/yyyy", '/', "d/M"}),  // no day: m > d
+                         [](const ::testing::TestParamInfo<DueCase>& info) {
+                             return CaseName(info.param.shortDate, info.index);
+                         });
 
 }  // namespace
 }  // namespace lodestar

@@ -2,14 +2,13 @@
 // DesktopTimeToLocal.
 
 #include <cmath>
-#include <cstdlib>
-#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "common/DateTime.h"
 #include "common/TimeZone.h"
 #include "datafiles/DesktopFile.h"
+#include "tests/fixtures/ScopedEnv.h"
 
 namespace lodestar {
 namespace {
@@ -71,17 +70,11 @@ TEST(TimeZoneConversion, PosixRulesThroughTheLocalTimeRule) {
 }
 
 TEST(TimeZoneConversion, UnderTheTzVariable) {
-    std::optional<std::string> old;
-    if (const char* tz = std::getenv("TZ")) old = tz;
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.zone);
-        setenv("TZ", c.zone, 1);
+        fixtures::ScopedEnv tz("TZ", c.zone);
         ExpectLocal(SystemTimeZone(), c);
     }
-    if (old)
-        setenv("TZ", old->c_str(), 1);
-    else
-        unsetenv("TZ");
 }
 
 }  // namespace

@@ -333,198 +333,29 @@ TEST_F(DumpDateBook, LocalTimesFollowTheZoneInTz) {
                                              "2001-07-04", "--now", "2001-07-01T23:00:00"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    const std::string expected = R"({
-  "file": ")" + path + R"(",
-  "truncated": false,
-  "categories": [
-    "Unfiled"
-  ],
-  "records": [
-    {
-      "index": 0,
-      "values": [
-        "0",
-        "0",
-        "0",
-        "37073.3333333333",
-        "37073.375",
-        "Summer",
-        "0",
-        "",
-        "0",
-        "0",
-        "0",
-        "0",
-        "0",
-        "0",
-        "0",
-        "0",
-        "0",
-        "0",
-        "0"
-      ],
-      "deleted": false,
-      "private": false,
-      "description": "Summer",
-      "note": "",
-      "hasNote": false,
-      "start": "2001-07-01T08:00:00",
-      "end": "2001-07-01T09:00:00",
-      "untimed": false,
-      "alarmSet": false,
-      "alarmAdvance": 0,
-      "alarmUnit": 0,
-      "repeatType": 0,
-      "repeatInterval": 0,
-      "repeatEnd": "1899-12-30T00:00:00",
-      "repeatDayValue": 0,
-      "repeatWeekValue": 0
-    },
-    {
-      "index": 1,
-      "values": [
-        "0",
-        "0",
-        "0",
-        "36906",
-        "36906",
-        "Winter midnight",
-        "0",
-        "",
-        "1",
-        "0",
-        "0",
-        "0",
-        "0",
-        "0",
-        "0",
-        "0",
-        "0",
-        "0",
-        "0"
-      ],
-      "deleted": false,
-      "private": false,
-      "description": "Winter midnight",
-      "note": "",
-      "hasNote": false,
-      "start": "2001-01-15T00:00:00",
-      "end": "2001-01-15T00:00:00",
-      "untimed": true,
-      "alarmSet": false,
-      "alarmAdvance": 0,
-      "alarmUnit": 0,
-      "repeatType": 0,
-      "repeatInterval": 0,
-      "repeatEnd": "1899-12-30T00:00:00",
-      "repeatDayValue": 0,
-      "repeatWeekValue": 0
-    },
-    {
-      "index": 2,
-      "values": [
-        "0",
-        "0",
-        "0",
-        "37072.9791666667",
-        "37073",
-        "Late call",
-        "0",
-        "",
-        "0",
-        "0",
-        "0",
-        "1",
-        "10",
-        "0",
-        "1",
-        "1",
-        "37076.9791666667",
-        "0",
-        "0"
-      ],
-      "deleted": false,
-      "private": false,
-      "description": "Late call",
-      "note": "",
-      "hasNote": false,
-      "start": "2001-06-30T23:30:00",
-      "end": "2001-07-01T00:00:00",
-      "untimed": false,
-      "alarmSet": true,
-      "alarmAdvance": 10,
-      "alarmUnit": 0,
-      "repeatType": 1,
-      "repeatInterval": 1,
-      "repeatEnd": "2001-07-04T23:30:00",
-      "repeatDayValue": 0,
-      "repeatWeekValue": 0
-    }
-  ],
-  "startDayIndex": [
-    [
-      36906,
-      1
-    ],
-    [
-      37072,
-      2
-    ],
-    [
-      37073,
-      0
-    ]
-  ],
-  "repeating": [
-    3
-  ],
-  "exceptions": [
-    [
-      37074,
-      2
-    ]
-  ],
-  "days": {
-    "2001-06-30": {
-      "oneTime": [],
-      "repeating": [
-        3
-      ]
-    },
-    "2001-07-01": {
-      "oneTime": [
-        1
-      ],
-      "repeating": [
-        3
-      ]
-    },
-    "2001-07-02": {
-      "oneTime": [],
-      "repeating": []
-    },
-    "2001-07-03": {
-      "oneTime": [],
-      "repeating": [
-        3
-      ]
-    },
-    "2001-07-04": {
-      "oneTime": [],
-      "repeating": [
-        3
-      ]
-    }
-  },
-  "pendingAlarms": [
-    {
-      "moment": "2001-07-01T23:20:00",
-      "record": 3
-    }
-  ]
-}
-)";
-    EXPECT_EQ(r.out, expected);
+    // The fields the zone decides: the local times, the indexes by local day, the days and the
+    // alarm moment.
+    auto doc = nlohmann::json::parse(r.out);
+    using nlohmann::json;
+    const auto& records = doc["records"];
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]["start"], "2001-07-01T08:00:00");  // daylight time, UTC-4
+    EXPECT_EQ(records[0]["end"], "2001-07-01T09:00:00");
+    EXPECT_EQ(records[1]["start"], "2001-01-15T00:00:00");  // standard time, UTC-5
+    EXPECT_EQ(records[2]["start"], "2001-06-30T23:30:00");  // the day before in local time
+    EXPECT_EQ(records[2]["end"], "2001-07-01T00:00:00");
+    EXPECT_EQ(records[2]["repeatEnd"], "2001-07-04T23:30:00");
+    EXPECT_EQ(doc["startDayIndex"], json::parse("[[36906, 1], [37072, 2], [37073, 0]]"));
+    EXPECT_EQ(doc["exceptions"], json::parse("[[37074, 2]]"));
+    EXPECT_EQ(doc["days"], json::parse(R"({
+      "2001-06-30": {"oneTime": [], "repeating": [3]},
+      "2001-07-01": {"oneTime": [1], "repeating": [3]},
+      "2001-07-02": {"oneTime": [], "repeating": []},
+      "2001-07-03": {"oneTime": [], "repeating": [3]},
+      "2001-07-04": {"oneTime": [], "repeating": [3]}
+    })"));
+    EXPECT_EQ(doc["pendingAlarms"],
+              json::parse(R"([{"moment": "2001-07-01T23:20:00", "record": 3}])"));
 }
 
 TEST_F(DumpDateBook, DaysCoverFromToInclusive) {
