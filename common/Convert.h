@@ -14,12 +14,12 @@ std::string IntToText(long long value);
 /// Reads a decimal integer (optional blanks in front, optional sign), or a hexadecimal one
 /// written "$1F" or "0x1F". Raises ConvertError "'%s' is not a valid integer value".
 int StrToInt(std::string_view text);
-std::optional<int> TryStrToInt(std::string_view text);
+[[nodiscard]] std::optional<int> TryStrToInt(std::string_view text);
 
 /// Reads a decimal floating point number with '.' as the separator, blanks around it allowed.
 /// Raises ConvertError "'%s' is not a valid floating point value".
 double StrToFloat(std::string_view text);
-std::optional<double> TryStrToFloat(std::string_view text);
+[[nodiscard]] std::optional<double> TryStrToFloat(std::string_view text);
 
 /// A date-time number (or any double) as text with 15 significant digits, '.' as separator,
 /// no exponent for the values of date-time numbers; reads back with StrToFloat.

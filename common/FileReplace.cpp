@@ -19,6 +19,27 @@ bool Fail(std::string* reason, int error) {
     return false;
 }
 
+bool RefusedByPermissions(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+// The whole content, cut to its length, flushed, into the existing regular file.
+bool RewriteInPlace(const fs::path& target, std::string_view bytes, std::string* reason) {
+    int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return Fail(reason, errno);
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) ok = WriteAll(fd, bytes);
+    if (ok) ok = ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    if (ok) ok = ::fsync(fd) == 0;
+    int error = ok ? 0 : (errno != 0 ? errno : EINVAL);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    return ok || Fail(reason, error);
+}
+
 }  // namespace
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -33,7 +54,8 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::string* reason) {
+bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::string* reason,
+                         const ReplaceOptions& options) {
     std::error_code ec;
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
@@ -45,6 +67,18 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::st
     bool hadOld = ::stat(target.c_str(), &old) == 0;
     if (hadOld && !S_ISREG(old.st_mode))
         return Fail(reason, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    // A refused new file beside the target: in place, where the caller allows it.
+    auto refused = [&](int error) {
+        if (options.rewriteInPlaceWhenRefused && hadOld && RefusedByPermissions(error))
+            return RewriteInPlace(target, bytes, reason);
+        return Fail(reason, error);
+    };
+    if (options.rewriteInPlaceWhenRefused) {
+        int refusal = options.folderRefusal ? options.folderRefusal(folder.string())
+                      : ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0
+                                                                   : errno;
+        if (refusal != 0) return refused(refusal);
+    }
 
     fs::path temp;
     int fd = -1;
@@ -57,7 +91,7 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::st
         temp = folder / name;
         // 0666 under the umask, as any new file; an existing file's mode is copied below.
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return Fail(reason, errno);
+        if (fd < 0 && errno != EEXIST) return refused(errno);
     }
     if (fd < 0) return Fail(reason, EEXIST);
     bool ok = WriteAll(fd, bytes);

@@ -13,6 +13,6 @@ std::string IsoDate(int day);
 
 /// "YYYY-MM-DDTHH:MM:SS" of a date-time number, rounded to the nearest second; nothing outside
 /// the years 1 to 9999.
-std::optional<std::string> IsoDateTime(DateTime value);
+[[nodiscard]] std::optional<std::string> IsoDateTime(DateTime value);
 
 }  // namespace lodestar

@@ -32,12 +32,12 @@ struct TimeZoneInfo {
 /// the text is not a rule; a rule whose transitions do not map onto month/week/day ("Jn" or
 /// "n" days of the year) keeps the standard offset without daylight time. A daylight name
 /// without rules takes the C library's default rules, M3.2.0 and M11.1.0.
-bool ParsePosixTimeZone(const std::string& rule, TimeZoneInfo& out);
+[[nodiscard]] bool ParsePosixTimeZone(const std::string& rule, TimeZoneInfo& out);
 
 /// The rule in the footer of a TZif file (version 2 or later), or false. Every count of the
 /// file is checked against its size; nothing past the data is read.
-bool ReadTzifFooter(const std::string& path, std::string& rule);
-bool ReadTzifFooterFromBuffer(std::string_view data, std::string& rule);
+[[nodiscard]] bool ReadTzifFooter(const std::string& path, std::string& rule);
+[[nodiscard]] bool ReadTzifFooterFromBuffer(std::string_view data, std::string& rule);
 
 /// The zone of this process: the POSIX rule in TZ, else the rule of the zone TZ names, else
 /// /etc/localtime's; a zone that cannot be read gives UTC.

@@ -112,8 +112,8 @@ class RecordSink {
 };
 
 /// The same loop, handing the values to `sink`; returns true when the data ended early.
-bool ReadRecords(ByteReader& in, const RecordLayout& layout, const CategoryPositionTable& positions,
-                 RecordSink& sink);
+[[nodiscard]] bool ReadRecords(ByteReader& in, const RecordLayout& layout,
+                               const CategoryPositionTable& positions, RecordSink& sink);
 
 /// Reads the schema block and entry count as one block and returns the entry count.
 std::int32_t ReadEntryCount(ByteReader& in, int fields);

@@ -24,7 +24,7 @@ struct HandheldKindInfo {
 
 const HandheldKindInfo& InfoOf(HandheldKind kind);
 /// The kind a type and creator select; none for anything but the four "DATA" databases.
-std::optional<HandheldKind> KindOf(std::string_view type, std::string_view creator);
+[[nodiscard]] std::optional<HandheldKind> KindOf(std::string_view type, std::string_view creator);
 
 inline constexpr std::string_view kDataType = "DATA";
 inline constexpr size_t kCategorySlots = 16;

@@ -21,7 +21,7 @@ inline constexpr std::uint8_t kNoTime = 0xFF;
 /// none outside.
 std::optional<std::uint16_t> PackDay(int dayNumber);
 /// The day number of a packed date; none for a value that is no calendar day.
-std::optional<int> UnpackDay(std::uint16_t packed);
+[[nodiscard]] std::optional<int> UnpackDay(std::uint16_t packed);
 
 struct HandheldToDo {
     std::uint16_t due = kNoPackedDate;

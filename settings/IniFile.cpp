@@ -92,75 +92,6 @@ std::string ReadSettingsImage(const std::string& path) {
     return Calls().read ? Calls().read(path) : ReadWholeFile(path);
 }
 
-int FolderRefusal(const fs::path& folder) {
-    if (Calls().folderRefusal) return Calls().folderRefusal(folder.string());
-    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
-}
-
-bool RefusedByPermissions(int error) {
-    return error == EACCES || error == EPERM;
-}
-
-/// Rewrites an existing regular file in place: the whole content, cut to its length, flushed.
-/// This gives up the atomic replacement (a crash or a full disk in the middle leaves the file
-/// half written), which is why it is only taken when the folder allows no new file beside the
-/// old one: the other choice is losing every setting at every save.
-bool RewriteInPlace(const fs::path& target, std::string_view bytes) {
-    int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) ok = WriteAll(fd, bytes);
-    if (ok) ok = ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
-    if (ok) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    return ok;
-}
-
-/// Writes `bytes` to `target` through a new file in the same folder renamed over it.
-bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes) {
-    std::error_code ec;
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    if (!fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec) return false;
-    }
-    struct stat old {};
-    bool hadOld = ::stat(target.c_str(), &old) == 0;
-    if (hadOld && !S_ISREG(old.st_mode)) return false;
-
-    if (int refusal = FolderRefusal(folder); refusal != 0)
-        return hadOld && RefusedByPermissions(refusal) && RewriteInPlace(target, bytes);
-
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / Concat({".", target.filename().string(), ".new-", std::to_string(getpid()),
-                                "-", std::to_string(attempt)});
-        // 0666 under the umask, as any new file; an existing file's mode is copied below.
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return hadOld && RefusedByPermissions(errno) && RewriteInPlace(target, bytes);
-    }
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes);
-    if (ok && hadOld) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    if (ok) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable; the new file is in place whatever this says.
-    if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
 }  // namespace
 
 void SetSettingsFileSystem(SettingsFileSystem calls) {
@@ -335,7 +266,12 @@ void IniFile::Save() {
         target = fs::weakly_canonical(target, ec);
         if (ec) throw WriteError(path_);
     }
-    if (!ReplaceFileAtomically(target, Text())) throw WriteError(path_);
+    // Where the folder refuses the new file, the file is rewritten in place: a torn write is
+    // the lesser loss against every setting lost at every save.
+    ReplaceOptions options;
+    options.rewriteInPlaceWhenRefused = true;
+    options.folderRefusal = Calls().folderRefusal;
+    if (!WriteFileAtomically(target, Text(), nullptr, options)) throw WriteError(path_);
     modified_ = false;
     existed_ = true;
 }
