@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/FileImage.h"
+#include "common/IsoDate.h"
 #include "datafiles/Recurrence.h"
 
 namespace lodestar {
@@ -53,13 +54,6 @@ RepeatRule ReadRule(const std::string& name) {
     r.dayValue = std::stoi(fields["dayValue"]);
     r.weekValue = std::stoi(fields["weekValue"]);
     return r;
-}
-
-std::string IsoDate(DateTime day) {
-    DateParts p = DecodeDate(day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", p.year, p.month, p.day);
-    return text;
 }
 
 class RecurrenceGolden : public testing::TestWithParam<std::string> {};
