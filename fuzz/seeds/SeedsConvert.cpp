@@ -1,6 +1,7 @@
 // Seeds for fuzz_convert: one small desktop file of each kind behind its kind byte (with and
-// without the deleted records).
+// without the deleted records); the same files make the seeds of fuzz_pdb.
 
+#include "fuzz/seeds/DesktopSamples.h"
 #include "fuzz/seeds/Seeds.h"
 #include "tests/fixtures/AddressBookBuilder.h"
 #include "tests/fixtures/DateBookBuilder.h"
@@ -8,13 +9,11 @@
 #include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar::fuzzseeds {
-namespace {
 
-Seeds Make() {
-    Seeds seeds;
-    auto add = [&](const char* name, char kind, const std::string& file) {
-        seeds.emplace_back(std::string(name) + ".dat", std::string(1, kind) + file);
-        seeds.emplace_back(std::string(name) + "-deleted.dat", std::string(1, kind | 4) + file);
+std::vector<DesktopSample> DesktopSamples() {
+    std::vector<DesktopSample> samples;
+    auto add = [&](const char* name, HandheldKind kind, std::string bytes) {
+        samples.push_back({name, kind, std::move(bytes)});
     };
     fixtures::MemoPadBuilder memos;
     memos.Category(1, "Work").Category(0, "Zero").Category(1, "Again");
@@ -23,7 +22,7 @@ Seeds Make() {
     gone.status = 128;
     gone.text = "Old\r\nmemo";
     memos.Memo(1, "Groceries\r\nmilk", 1).Memo(gone).Memo(2, std::string(300, 'x'));
-    add("memos", 0, memos.Build());
+    add("memos", HandheldKind::Memos, memos.Build());
 
     fixtures::AddressBookBuilder addresses;
     addresses.CustomLabels({"Birthday", "", "", ""});
@@ -33,7 +32,7 @@ Seeds Make() {
     a.phoneLabelIds = {9, 0, 1, 2, 3};
     a.phones = {"555", "", "", "", "me@example.org"};
     addresses.Add(a);
-    add("addresses", 1, addresses.Build());
+    add("addresses", HandheldKind::Addresses, addresses.Build());
 
     fixtures::ToDoBuilder todos;
     fixtures::ToDoItem rent;
@@ -41,7 +40,7 @@ Seeds Make() {
     rent.due = fixtures::UtcSeconds(1903, 6, 1);
     rent.priority = 9;
     todos.Add(rent);
-    add("todos", 2, todos.Build());
+    add("todos", HandheldKind::ToDos, todos.Build());
 
     fixtures::DateBookBuilder events;
     fixtures::DateBookEvent team;
@@ -49,6 +48,7 @@ Seeds Make() {
     team.start = fixtures::UtcSeconds(2004, 3, 15, 9, 30);
     team.end = fixtures::UtcSeconds(2004, 3, 16, 10, 15);
     team.description = "Team";
+    team.note = "Room 4";
     team.alarm = true;
     team.advance = 150;
     team.repeat = fixtures::Rule(2, 0, fixtures::UtcSeconds(2004, 1, 1), 0);
@@ -58,7 +58,27 @@ Seeds Make() {
     review.id = 2;
     review.repeat = fixtures::Rule(3, 1, fixtures::UtcSeconds(2005, 1, 1), 5, 4);
     events.Event(review);
-    add("datebook", 3, events.Build());
+    fixtures::DateBookEvent holiday;
+    holiday.id = 3;
+    holiday.start = holiday.end = fixtures::UtcSeconds(2004, 7, 1);
+    holiday.untimed = true;
+    holiday.description = "Holiday";
+    events.Event(holiday);
+    add("datebook", HandheldKind::DateBook, events.Build());
+    return samples;
+}
+
+namespace {
+
+// The kind's number in the first byte; 4 added asks for the deleted records too.
+Seeds Make() {
+    Seeds seeds;
+    for (const auto& s : DesktopSamples()) {
+        char kind = static_cast<char>(s.kind);
+        seeds.emplace_back(std::string(s.name) + ".dat", std::string(1, kind) + s.bytes);
+        seeds.emplace_back(std::string(s.name) + "-deleted.dat",
+                           std::string(1, static_cast<char>(kind | 4)) + s.bytes);
+    }
     return seeds;
 }
 
