@@ -105,6 +105,15 @@ std::vector<DayCase> DayRowsCases() {
                     Hours(0, 1),
                     {"00:00", "01:00", "16:00 #2", "23:00 #1"}},
             DayCase{"StartTimeAfterEndTimeGivesNoHourRows", {}, Hours(17, 9), {}},
+            DayCase{"HoursBeyondTheDayAreLeftOut",
+                    {},
+                    Hours(-2147483647 - 1, 2147483647),
+                    [] {
+                        std::vector<std::string> all;
+                        for (int h = 0; h < 24; ++h)
+                            all.push_back(FormatDateTime("hh:nn", h / 24.0));
+                        return all;
+                    }()},
             DayCase{"FilterLeavesOutWhatDoesNotMatch",
                     {At(kDay, 10, 0, 10, 0, "Dentist"), At(kDay, 10, 0, 10, 0, "Lunch")},
                     [] {

@@ -131,7 +131,9 @@ std::vector<DayRow> BuildDayView(TPDateBook& book, DateTime date, const DayViewR
         book.SetEntryIndex(row.record - 1);
         spans.emplace_back(MinuteOfDay(book.StartDateTime()), MinuteOfDay(book.EndDateTime()));
     }
-    for (int h = rules.startTime; h <= rules.endTime; ++h) {
+    // A day has the hours 0 to 23; a stored hour beyond them adds no row (and a range of
+    // billions of hours from a hand-edited settings file no endless build).
+    for (int h = std::max(rules.startTime, 0); h <= std::min(rules.endTime, 23); ++h) {
         double s = TimeOfDay(h / 24.0);
         int minute = MinuteOfDay(s);
         bool covered = blanks.count(minute) != 0 ||
