@@ -2,11 +2,12 @@
 
 #include "tools/dump/DumpView.h"
 
+#include "common/Clock.h"
 #include "common/Convert.h"
 #include "common/Errors.h"
 #include "common/HomePath.h"
 #include "settings/IniFile.h"
-#include "tools/dump/Dump.h"
+#include "tools/Moment.h"
 
 namespace lodestar::dump {
 
@@ -42,6 +43,27 @@ int IntegerOption(const std::string& name, const std::string& value) {
     std::optional<int> n = TryStrToInt(value);
     if (!n) throw UsageError{name + " needs a whole number, not '" + value + "'"};
     return *n;
+}
+
+ParsedArgs ParseListFormArgs(const std::vector<std::string>& args, const std::string& form,
+                             std::vector<std::string> options) {
+    options.insert(options.begin(), {"--settings", "--category"});
+    ParsedArgs parsed = ParseArgs(args, options);
+    if (!parsed.positional.empty()) throw UsageError{"view " + form + " takes no FILE"};
+    return parsed;
+}
+
+int CategoryOption(const ParsedArgs& parsed, int stored) {
+    const std::string* n = parsed.Option("--category");
+    return n ? IntegerOption("--category", *n) : stored;
+}
+
+DateTime TodayOption(const ParsedArgs& parsed) {
+    const std::string* text = parsed.Option("--today");
+    if (!text) return Today();
+    std::optional<DateTime> day = tools::ParseMoment(*text, false);
+    if (!day) throw UsageError{"--today needs a date YYYY-MM-DD, not " + *text};
+    return *day;
 }
 
 namespace {

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/DateTime.h"
 #include "settings/Settings.h"
 #include "tools/Registry.h"
+#include "tools/dump/Dump.h"
 #include "viewer/model/DrawOps.h"
 #include "viewer/model/ViewState.h"
 
@@ -39,5 +41,38 @@ const char* ColourName(ColourRole colour);
 
 /// A whole-number option value; raises UsageError for anything else.
 int IntegerOption(const std::string& name, const std::string& value);
+
+/// The arguments of a list form (memos, address, todo): --settings INI, --category N and the
+/// form's own `options`, and no FILE.
+ParsedArgs ParseListFormArgs(const std::vector<std::string>& args, const std::string& form,
+                             std::vector<std::string> options);
+
+/// The list category to build for: --category's value, else `stored`, the settings' own.
+int CategoryOption(const ParsedArgs& parsed, int stored);
+
+/// The day --today names (YYYY-MM-DD), else today's.
+DateTime TodayOption(const ParsedArgs& parsed);
+
+/// Prints a list form's document: {"category": N, "combo": [the category box's entries],
+/// "rows": [one object a row, its "index" first, then what `writeRow` adds]}.
+template <typename Row, typename WriteRow>
+void PrintListRows(int category, const std::vector<std::string>& combo,
+                   const std::vector<Row>& rows, WriteRow writeRow) {
+    JsonWriter out;
+    out.BeginObject();
+    out.Member("category", category);
+    out.Key("combo");
+    TextList(out, combo);
+    out.Key("rows").BeginArray();
+    for (const Row& row : rows) {
+        out.BeginObject();
+        out.Member("index", row.index);
+        writeRow(out, row);
+        out.EndObject();
+    }
+    out.EndArray();
+    out.EndObject();
+    out.Finish();
+}
 
 }  // namespace lodestar::dump

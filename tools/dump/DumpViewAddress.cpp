@@ -12,15 +12,11 @@ namespace lodestar::dump {
 namespace {
 
 int DumpViewAddress(const std::vector<std::string>& args) {
-    ParsedArgs parsed =
-        ParseArgs(args, {"--settings", "--category", "--char-width", "--row-width"});
-    if (!parsed.positional.empty()) throw UsageError{"view address takes no FILE"};
+    ParsedArgs parsed = ParseListFormArgs(args, "address", {"--char-width", "--row-width"});
     const int charWidth = WidthOption(parsed, "--char-width", 0);
     const int rowWidth = WidthOption(parsed, "--row-width", kAddressRowWidth);
     ViewSettings v = ReadViewSettings(parsed.Option("--settings"));
-    int stored = v.settings.AddressBookCategory;
-    if (const std::string* n = parsed.Option("--category"))
-        stored = IntegerOption("--category", *n);
+    const int stored = CategoryOption(parsed, v.settings.AddressBookCategory);
 
     TPAddressBook book;
     book.SetInputFile(v.settings.AddressBookFile);
@@ -34,28 +30,16 @@ int DumpViewAddress(const std::vector<std::string>& args) {
     // W = 0: every text is as long as it is, nothing is shortened.
     const TextWidthFunction width = FixedCharWidth(charWidth);
     const Rect rect{0, 0, rowWidth, kAddressRowHeight};
-    JsonWriter out;
-    out.BeginObject();
-    out.Member("category", category);
-    out.Key("combo");
-    TextList(out, combo);
-    out.Key("rows").BeginArray();
-    for (const AddressRow& row : rows) {
+    PrintListRows(category, combo, rows, [&](JsonWriter& out, const AddressRow& row) {
         AddressRowLayout drawn =
             LayoutAddressRow(book, row.index, v.view.SortOrder, v.view.FindString,
                              v.view.FilterType, rect, RowState{}, width, charWidth > 0);
-        out.BeginObject();
-        out.Member("index", row.index);
         out.TextMember("text", row.text);
         out.TextMember("name", drawn.name);
         out.TextMember("phone", drawn.phone);
         out.TextMember("letter", drawn.letter);
         out.StringMember("colour", ColourName(drawn.colour));
-        out.EndObject();
-    }
-    out.EndArray();
-    out.EndObject();
-    out.Finish();
+    });
     if (book.Truncated()) WarnTruncated(v.settings.AddressBookFile);
     return 0;
 }

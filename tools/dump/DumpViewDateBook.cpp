@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "common/Clock.h"
 #include "common/FormatSettings.h"
 #include "common/IsoDate.h"
 #include "datafiles/DateBook.h"
@@ -95,12 +94,7 @@ int DumpViewMonth(const std::vector<std::string>& args) {
     std::optional<DateTime> first = ParseDay(parsed.positional[0], false);
     if (!first) throw UsageError{"view month needs a month YYYY-MM, not " + parsed.positional[0]};
     const DateParts m = DecodeDate(*first);
-    DateTime today = Today();
-    if (const std::string* t = parsed.Option("--today")) {
-        std::optional<DateTime> d = ParseDay(*t, true);
-        if (!d) throw UsageError{"--today needs a date YYYY-MM-DD, not " + *t};
-        today = *d;
-    }
+    const DateTime today = TodayOption(parsed);
     const ViewSettings v = ReadViewSettings(parsed.Option("--settings"));
     const ViewState& s = v.view;
     TPDateBook book;

@@ -10,12 +10,9 @@ namespace lodestar::dump {
 namespace {
 
 int DumpViewMemos(const std::vector<std::string>& args) {
-    ParsedArgs parsed = ParseArgs(args, {"--settings", "--category"});
-    if (!parsed.positional.empty()) throw UsageError{"view memos takes no FILE"};
+    ParsedArgs parsed = ParseListFormArgs(args, "memos", {});
     ViewSettings v = ReadViewSettings(parsed.Option("--settings"));
-    int stored = v.settings.MemoPadCategory;
-    if (const std::string* n = parsed.Option("--category"))
-        stored = IntegerOption("--category", *n);
+    const int stored = CategoryOption(parsed, v.settings.MemoPadCategory);
 
     TPMemoPad pad;
     pad.SetInputFile(v.settings.MemoPadFile);
@@ -25,22 +22,10 @@ int DumpViewMemos(const std::vector<std::string>& args) {
     const int category = MemoListCategory(stored, count);
     const std::vector<MemoRow> rows = MemoListRows(pad, category, count - 1, v.view);
 
-    JsonWriter out;
-    out.BeginObject();
-    out.Member("category", category);
-    out.Key("combo");
-    TextList(out, combo);
-    out.Key("rows").BeginArray();
-    for (const MemoRow& row : rows) {
-        out.BeginObject();
-        out.Member("index", row.index);
+    PrintListRows(category, combo, rows, [&](JsonWriter& out, const MemoRow& row) {
         out.TextMember("text", row.text);
         out.StringMember("colour", ColourName(MemoRowColour(pad, row.index, v.view, RowState{})));
-        out.EndObject();
-    }
-    out.EndArray();
-    out.EndObject();
-    out.Finish();
+    });
     if (pad.Truncated()) WarnTruncated(v.settings.MemoPadFile);
     return 0;
 }

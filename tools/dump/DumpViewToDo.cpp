@@ -1,12 +1,8 @@
 // lodestar-dump view todo [--settings INI] [--category N] [--today YYYY-MM-DD]: the to-do list's
 // rows as the window builds and draws them from the settings file, in list order.
 
-#include <optional>
-
-#include "common/Clock.h"
 #include "common/IsoDate.h"
 #include "datafiles/ToDoList.h"
-#include "tools/Moment.h"
 #include "tools/dump/Dump.h"
 #include "tools/dump/DumpView.h"
 #include "viewer/model/MemoList.h"
@@ -16,18 +12,10 @@ namespace lodestar::dump {
 namespace {
 
 int DumpViewToDo(const std::vector<std::string>& args) {
-    ParsedArgs parsed = ParseArgs(args, {"--settings", "--category", "--today"});
-    if (!parsed.positional.empty()) throw UsageError{"view todo takes no FILE"};
+    ParsedArgs parsed = ParseListFormArgs(args, "todo", {"--today"});
     ViewSettings v = ReadViewSettings(parsed.Option("--settings"));
-    int stored = v.settings.ToDoListCategory;
-    if (const std::string* n = parsed.Option("--category"))
-        stored = IntegerOption("--category", *n);
-    DateTime today = Today();
-    if (const std::string* text = parsed.Option("--today")) {
-        std::optional<DateTime> day = tools::ParseMoment(*text, false);
-        if (!day) throw UsageError{"--today needs a date YYYY-MM-DD, not " + *text};
-        today = *day;
-    }
+    const int stored = CategoryOption(parsed, v.settings.ToDoListCategory);
+    const DateTime today = TodayOption(parsed);
 
     TPToDoList list;
     list.SetInputFile(v.settings.ToDoListFile);
@@ -45,17 +33,9 @@ int DumpViewToDo(const std::vector<std::string>& args) {
     // No font here: the widths only shorten the category, which is not printed.
     const TextWidthFunction width = FixedCharWidth(6);
 
-    JsonWriter out;
-    out.BeginObject();
-    out.Member("category", category);
-    out.Key("combo");
-    TextList(out, combo);
-    out.Key("rows").BeginArray();
-    for (const ToDoRow& row : rows) {
+    PrintListRows(category, combo, rows, [&](JsonWriter& out, const ToDoRow& row) {
         ToDoRowFacts facts = ReadToDoRowFacts(list, row.index);
         ToDoRowLayout layout = LayoutToDoRow(facts, Rect{0, 0, 206, 14}, {}, context, width);
-        out.BeginObject();
-        out.Member("index", row.index);
         out.TextMember("key", row.key);
         // A day outside the years 1 to 9999, which only a moved value can give, is null.
         out.Key("due");
@@ -69,11 +49,7 @@ int DumpViewToDo(const std::vector<std::string>& args) {
         out.Member("completed", facts.completed);
         out.Member("note", layout.noteX.has_value());
         out.StringMember("colour", ColourName(layout.colour));
-        out.EndObject();
-    }
-    out.EndArray();
-    out.EndObject();
-    out.Finish();
+    });
     if (list.Truncated()) WarnTruncated(v.settings.ToDoListFile);
     return 0;
 }
