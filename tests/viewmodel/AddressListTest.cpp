@@ -7,6 +7,7 @@
 
 #include "datafiles/AddressBook.h"
 #include "tests/fixtures/AddressBookBuilder.h"
+#include "viewer/model/CategoryEntries.h"
 #include "viewer/model/ListCollation.h"
 
 namespace lodestar {
@@ -55,13 +56,13 @@ std::vector<std::string> Texts(const std::vector<AddressRow>& rows) {
 
 TEST(AddressList, CategoryBoxAndTheRememberedEntry) {
     TPAddressBook book = Load({});
-    EXPECT_EQ(AddressComboEntries(book),
+    EXPECT_EQ(CategoryBoxEntries(book.Categories()),
               (std::vector<std::string>{"Unfiled", "Business", "Personal", "All"}));
     struct Case {
         int remembered, count, selected;
     } cases[] = {{0, 4, 0}, {2, 4, 2}, {3, 4, 3}, {5, 4, 3}, {4, 4, 3}, {-1, 4, 3}, {1, 2, 1}};
     for (const auto& c : cases)
-        EXPECT_EQ(RememberedComboEntry(c.remembered, c.count), c.selected) << c.remembered;
+        EXPECT_EQ(ListCategoryEntry(c.remembered, c.count), c.selected) << c.remembered;
 }
 
 TEST(AddressList, WhichRecordsAreListed) {

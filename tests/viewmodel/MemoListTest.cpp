@@ -11,6 +11,7 @@
 
 #include "datafiles/MemoPad.h"
 #include "tests/fixtures/MemoPadBuilder.h"
+#include "viewer/model/CategoryEntries.h"
 
 namespace lodestar {
 namespace {
@@ -164,7 +165,8 @@ TEST(MemoList, NextComboIndex) {
 
 TEST(MemoList, StoredCategoryPastTheEndIsAll) {
     const std::pair<int, int> cases[] = {{0, 0}, {3, 3}, {4, 3}, {5, 3}, {-1, 3}};
-    for (const auto& [stored, used] : cases) EXPECT_EQ(MemoListCategory(stored, 4), used) << stored;
+    for (const auto& [stored, used] : cases)
+        EXPECT_EQ(ListCategoryEntry(stored, 4), used) << stored;
 }
 
 // The view state over a memo pad file: the category box, the rows and their colours.
@@ -182,7 +184,8 @@ TEST(MemoList, RowsOfAMemoPadUnderTheViewState) {
     pad.SetInputFile(path.string());
     pad.LoadFromInputFile();
     std::filesystem::remove(path);
-    EXPECT_EQ(MemoCategoryEntries(pad), (std::vector<std::string>{"Unfiled", "Business", "All"}));
+    EXPECT_EQ(CategoryBoxEntries(pad.Categories()),
+              (std::vector<std::string>{"Unfiled", "Business", "All"}));
 
     ViewState view = ViewStateFrom(Settings{}, FormatSettings{});
     view.FindString = "MILK";

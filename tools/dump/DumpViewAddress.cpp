@@ -7,6 +7,7 @@
 #include "tools/dump/DumpView.h"
 #include "tools/dump/DumpViewWidth.h"
 #include "viewer/model/AddressList.h"
+#include "viewer/model/CategoryEntries.h"
 
 namespace lodestar::dump {
 namespace {
@@ -21,9 +22,9 @@ int DumpViewAddress(const std::vector<std::string>& args) {
     TPAddressBook book;
     book.SetInputFile(v.settings.AddressBookFile);
     book.LoadFromInputFile();
-    const std::vector<std::string> combo = AddressComboEntries(book);
+    const std::vector<std::string> combo = CategoryBoxEntries(book.Categories());
     const int count = static_cast<int>(combo.size());
-    const int category = RememberedComboEntry(stored, count);
+    const int category = ListCategoryEntry(stored, count);
     const std::vector<AddressRow> rows =
         BuildAddressRows(book, AddressRulesFor(category, count - 1, v.view));
 

@@ -4,6 +4,7 @@
 #include "datafiles/MemoPad.h"
 #include "tools/dump/Dump.h"
 #include "tools/dump/DumpView.h"
+#include "viewer/model/CategoryEntries.h"
 #include "viewer/model/MemoList.h"
 
 namespace lodestar::dump {
@@ -17,9 +18,9 @@ int DumpViewMemos(const std::vector<std::string>& args) {
     TPMemoPad pad;
     pad.SetInputFile(v.settings.MemoPadFile);
     pad.LoadFromInputFile();
-    const std::vector<std::string> combo = MemoCategoryEntries(pad);
+    const std::vector<std::string> combo = CategoryBoxEntries(pad.Categories());
     const int count = static_cast<int>(combo.size());
-    const int category = MemoListCategory(stored, count);
+    const int category = ListCategoryEntry(stored, count);
     const std::vector<MemoRow> rows = MemoListRows(pad, category, count - 1, v.view);
 
     PrintListRows(category, combo, rows, [&](JsonWriter& out, const MemoRow& row) {

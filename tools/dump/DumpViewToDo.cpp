@@ -5,7 +5,7 @@
 #include "datafiles/ToDoList.h"
 #include "tools/dump/Dump.h"
 #include "tools/dump/DumpView.h"
-#include "viewer/model/MemoList.h"
+#include "viewer/model/CategoryEntries.h"
 #include "viewer/model/ToDoRows.h"
 
 namespace lodestar::dump {
@@ -20,11 +20,9 @@ int DumpViewToDo(const std::vector<std::string>& args) {
     TPToDoList list;
     list.SetInputFile(v.settings.ToDoListFile);
     list.LoadFromInputFile();
-    std::vector<std::string> combo = list.Categories();
-    combo.push_back("All");
+    const std::vector<std::string> combo = CategoryBoxEntries(list.Categories());
     const int count = static_cast<int>(combo.size());
-    // The same fallback as every list's category box: an entry not in the box is "All".
-    const int category = MemoListCategory(stored, count);
+    const int category = ListCategoryEntry(stored, count);
     const ToDoDisplayOptions& options = v.view.ToDoOptions;
     list.SetFindString(v.view.FindString);
     std::vector<ToDoRow> rows =

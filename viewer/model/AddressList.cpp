@@ -10,16 +10,6 @@
 
 namespace lodestar {
 
-std::vector<std::string> AddressComboEntries(const TPAddressBook& book) {
-    std::vector<std::string> entries = book.Categories();
-    entries.emplace_back("All");
-    return entries;
-}
-
-int RememberedComboEntry(int remembered, int count) {
-    return remembered >= 0 && remembered < count ? remembered : count - 1;
-}
-
 AddressListRules AddressRulesFor(int category, int allIndex, const ViewState& view) {
     AddressListRules rules;
     rules.category = category;

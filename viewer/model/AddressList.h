@@ -18,13 +18,6 @@ inline constexpr int kAddressRowWidth = 224;
 /// The height of every address list row.
 inline constexpr int kAddressRowHeight = 15;
 
-/// The category box: the category names in category-list order, then "All".
-std::vector<std::string> AddressComboEntries(const TPAddressBook& book);
-
-/// The entry a remembered list category selects: itself when it is an entry, else "All" (the
-/// last of `count` entries).
-int RememberedComboEntry(int remembered, int count);
-
 struct AddressListRules {
     int category = 0;  // the combo entry the list is built for
     int allIndex = 0;  // the combo entry "All"

@@ -94,17 +94,6 @@ DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool 
     return ops;
 }
 
-std::vector<std::string> MemoCategoryEntries(const TPMemoPad& memoPad) {
-    std::vector<std::string> entries = memoPad.Categories();
-    entries.emplace_back("All");
-    return entries;
-}
-
-int MemoListCategory(int stored, int entryCount) {
-    int last = entryCount - 1;
-    return stored >= 0 && stored <= last ? stored : last;
-}
-
 std::vector<MemoRow> MemoListRows(TPMemoPad& memoPad, int category, int allIndex,
                                   const ViewState& view, const RowCompare& compare) {
     memoPad.SetFindString(view.FindString);
@@ -134,11 +123,6 @@ ColourRole MemoRowColour(TPMemoPad& memoPad, int index, const ViewState& view, R
     memoPad.SetMemoIndex(index);
     memoPad.SetFindString(view.FindString);
     return ListTextColour(memoPad.IsDeleted(), memoPad.MatchesFindString(), view.FilterType, state);
-}
-
-int NextComboIndex(int current, int count) {
-    if (count <= 0) return -1;
-    return current < 0 || current + 1 >= count ? 0 : current + 1;
 }
 
 }  // namespace lodestar

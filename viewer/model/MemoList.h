@@ -66,14 +66,6 @@ DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool 
 
 // ---- The memo pad page over a loaded memo pad, as the window and lodestar-dump show it ----
 
-/// The texts of the category box: the memo pad's categories in order ("Unfiled" first), then
-/// "All".
-std::vector<std::string> MemoCategoryEntries(const TPMemoPad& memoPad);
-
-/// The entry a stored list category selects in a box of `entryCount` entries: itself when it
-/// is one of them, else the last one, "All".
-int MemoListCategory(int stored, int entryCount);
-
 /// The memo list for category-box entry `category` of a box whose last entry, "All", is
 /// `allIndex`, under the view state's filter, record rules and order. Sets the memo pad's find
 /// text and moves its current memo.
@@ -82,8 +74,5 @@ std::vector<MemoRow> MemoListRows(TPMemoPad& memoPad, int category, int allIndex
 
 /// The text colour of the row of memo `index` (the shared rule). Moves the current memo.
 ColourRole MemoRowColour(TPMemoPad& memoPad, int index, const ViewState& view, RowState state);
-
-/// The next category-box entry for a page button: the following one, the first after the last.
-int NextComboIndex(int current, int count);
 
 }  // namespace lodestar

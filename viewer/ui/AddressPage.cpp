@@ -16,7 +16,7 @@
 #include "common/Text.h"
 #include "datafiles/AddressBook.h"
 #include "viewer/model/AddressCard.h"
-#include "viewer/model/MemoList.h"
+#include "viewer/model/CategoryEntries.h"
 #include "viewer/ui/CategoryBox.h"
 #include "viewer/ui/HandlerGuard.h"
 #include "viewer/ui/OwnerDraw.h"
@@ -187,9 +187,9 @@ int AddressPage::VisibleRows() const {
 void AddressPage::FillCategories() {
     const QSignalBlocker block(ABCatCombo);
     ABCatCombo->clear();
-    for (const std::string& name : AddressComboEntries(book_))
+    for (const std::string& name : CategoryBoxEntries(book_.Categories()))
         ABCatCombo->addItem(RecordText(name));
-    ABCatCombo->setCurrentIndex(RememberedComboEntry(AddressCategory, ABCatCombo->count()));
+    ABCatCombo->setCurrentIndex(ListCategoryEntry(AddressCategory, ABCatCombo->count()));
     AddressCategory = ABCatCombo->currentIndex();
 }
 

@@ -12,6 +12,7 @@
 
 #include "datafiles/MemoPad.h"
 #include "drawings/MemoPlusDrawingDB.h"
+#include "viewer/model/CategoryEntries.h"
 #include "viewer/model/MemoList.h"
 #include "viewer/ui/CategoryBox.h"
 #include "viewer/ui/DrawingImage.h"
@@ -179,9 +180,9 @@ void MemoPage::LeaveFirstRun() {
 void MemoPage::FillMemoCategories() {
     const QSignalBlocker block(CatCombo);
     CatCombo->clear();
-    for (const std::string& name : MemoCategoryEntries(memoPad_))
+    for (const std::string& name : CategoryBoxEntries(memoPad_.Categories()))
         CatCombo->addItem(RecordText(name));
-    CatCombo->setCurrentIndex(MemoListCategory(MemoCategory, CatCombo->count()));
+    CatCombo->setCurrentIndex(ListCategoryEntry(MemoCategory, CatCombo->count()));
     // A stored entry that no longer exists means "All", also for the later rebuilds of the list
     // (filter menu, preferences), which build for the list category.
     MemoCategory = CatCombo->currentIndex();

@@ -12,7 +12,7 @@
 
 #include "common/Clock.h"
 #include "settings/Settings.h"
-#include "viewer/model/MemoList.h"
+#include "viewer/model/CategoryEntries.h"
 #include "viewer/ui/CategoryBox.h"
 #include "viewer/ui/HandlerGuard.h"
 #include "viewer/ui/OwnerDraw.h"
@@ -245,11 +245,9 @@ ToDoDisplayOptions ToDoPages::DisplayOptions() const {
 void ToDoPages::FillToDoCategories() {
     const QSignalBlocker block(TDCatCombo);
     TDCatCombo->clear();
-    for (const std::string& name : list_.Categories()) TDCatCombo->addItem(RecordText(name));
-    TDCatCombo->addItem("All");
-    int last = TDCatCombo->count() - 1;
-    int wanted = ToDoCategory;
-    TDCatCombo->setCurrentIndex(wanted >= 0 && wanted <= last ? wanted : last);
+    for (const std::string& name : CategoryBoxEntries(list_.Categories()))
+        TDCatCombo->addItem(RecordText(name));
+    TDCatCombo->setCurrentIndex(ListCategoryEntry(ToDoCategory, TDCatCombo->count()));
 }
 
 void ToDoPages::BuildToDoList(int category) {
