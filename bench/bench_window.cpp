@@ -40,6 +40,19 @@
 namespace {
 using namespace lodestar;
 
+// The window on a settings file, shown; null when it did not start.
+std::unique_ptr<TfMemViewer> ShownWindow(const std::string& settings, benchmark::State& state) {
+    auto viewer =
+        std::make_unique<TfMemViewer>(QStringList{QString::fromStdString(settings)}, false);
+    if (!viewer->FormCreate()) {
+        state.SkipWithError("start-up failed");
+        return nullptr;
+    }
+    viewer->show();
+    QCoreApplication::processEvents();
+    return viewer;
+}
+
 // A folder with a memo pad of `count` memos (titles of 5 to 40 letters, a few line breaks,
 // five categories, every 17th private, every 53rd deleted), small files for the other three
 // and a settings file.
@@ -79,14 +92,9 @@ struct MemoFolder {
 template <typename Build>
 void MemoListBenchmark(benchmark::State& state, Build build) {
     MemoFolder folder(static_cast<int>(state.range(0)), state.range(1) != 0);
-    TfMemViewer viewer(QStringList{QString::fromStdString(folder.settings)}, false);
-    if (!viewer.FormCreate()) {
-        state.SkipWithError("start-up failed");
-        return;
-    }
-    viewer.show();
-    QCoreApplication::processEvents();
-    MemoPage& page = viewer.MemoView();
+    auto viewer = ShownWindow(folder.settings, state);
+    if (!viewer) return;
+    MemoPage& page = viewer->MemoView();
     QImage target(page.ListBox1->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         build(page);
@@ -232,19 +240,6 @@ struct AddressFolder {
                                 "/todo.dat\n[SETTINGS]\nActivePage=AddressBook\n");
     }
 };
-
-// The window on a settings file, shown; null when it did not start.
-std::unique_ptr<TfMemViewer> ShownWindow(const std::string& settings, benchmark::State& state) {
-    auto viewer =
-        std::make_unique<TfMemViewer>(QStringList{QString::fromStdString(settings)}, false);
-    if (!viewer->FormCreate()) {
-        state.SkipWithError("start-up failed");
-        return nullptr;
-    }
-    viewer->show();
-    QCoreApplication::processEvents();
-    return viewer;
-}
 
 // Building the address list for "All" and painting its visible rows into an image.
 void BM_AddressListBuildAndPaint(benchmark::State& state) {
@@ -474,14 +469,9 @@ BENCHMARK(BM_BuildDayView)->Arg(10000)->ArgName("events")->Unit(benchmark::kMill
 void BM_DayPageBuildAndPaint(benchmark::State& state) {
     SetClock([] { return EncodeDateTime(2026, 3, 14, 10, 0, 0); });
     DateBookFolder folder(static_cast<int>(state.range(0)));
-    TfMemViewer viewer(QStringList{QString::fromStdString(folder.settings)}, false);
-    if (!viewer.FormCreate()) {
-        state.SkipWithError("start-up failed");
-        return;
-    }
-    viewer.show();
-    QCoreApplication::processEvents();
-    DayPage& day = viewer.DayView();
+    auto viewer = ShownWindow(folder.settings, state);
+    if (!viewer) return;
+    DayPage& day = viewer->DayView();
     QImage target(day.lbDayView->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         day.BuildDayView();
