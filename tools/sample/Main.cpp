@@ -2,11 +2,12 @@
 // drawing database into DIR, made on the given moment (golden tests) or now.
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "common/Clock.h"
+#include "tools/Moment.h"
 #include "tools/sample/Sample.h"
 
 namespace lodestar::sample {
@@ -18,15 +19,13 @@ void MakeDirs(const std::string& path) {
 int main(int argc, char** argv) {
     using namespace lodestar::sample;
     if (argc == 4 && std::string(argv[2]) == "--now") {
-        int y, mo, d, h, mi, s, used = 0;
-        if (std::sscanf(argv[3], "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) !=
-                6 ||
-            argv[3][used] != '\0' || !lodestar::IsValidDate(y, mo, d) || h < 0 || h > 23 ||
-            mi < 0 || mi > 59 || s < 0 || s > 59) {
+        const std::optional<lodestar::DateTime> moment =
+            lodestar::tools::ParseMoment(argv[3], true);
+        if (!moment) {
             std::cerr << "lodestar-sample: --now needs YYYY-MM-DDTHH:MM:SS\n";
             return 2;
         }
-        lodestar::DateTime now = lodestar::EncodeDate(y, mo, d) + lodestar::EncodeTime(h, mi, s);
+        const lodestar::DateTime now = *moment;
         lodestar::SetClock([now] { return now; });
     } else if (argc != 2) {
         std::cerr << "usage: lodestar-sample DIR [--now YYYY-MM-DDTHH:MM:SS]\n";
