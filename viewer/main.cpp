@@ -71,11 +71,16 @@ double MillisecondsSinceProcessStart() {
     return nowMs - start * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-bool SavePicture(QWidget& widget, const QString& file) {
-    bool saved = widget.grab().save(file, "PNG");
+// Saves a picture as PNG and says so on standard output.
+bool SaveImage(const QImage& image, const QString& file) {
+    const bool saved = image.save(file, "PNG");
     std::printf("%s %s\n", saved ? "saved" : "could not save", file.toLocal8Bit().constData());
     std::fflush(stdout);
     return saved;
+}
+
+bool SavePicture(QWidget& widget, const QString& file) {
+    return SaveImage(widget.grab().toImage(), file);
 }
 
 // The window, then each page of the preferences dialog, shown without its modal loop.
@@ -105,10 +110,7 @@ bool SaveWithPopup(QWidget& window, QWidget& popup, const QString& file) {
     painter.drawImage(0, 0, shown);
     painter.drawImage(at, over);
     painter.end();
-    const bool saved = both.save(file, "PNG");
-    std::printf("%s %s\n", saved ? "saved" : "could not save", file.toLocal8Bit().constData());
-    std::fflush(stdout);
-    return saved;
+    return SaveImage(both, file);
 }
 
 // The memo category list dropped down, and the memo with tab stops open.
