@@ -95,8 +95,9 @@ QString Expanded(const QString& path) {
     return FromUtf8(ExpandHome(ToUtf8(path)));
 }
 
+// Something at the path: what is not a regular file is refused by the load, with a message.
 bool FileExists(const QString& path) {
-    return !path.isEmpty() && QFileInfo(Expanded(path)).isFile();
+    return !path.isEmpty() && QFileInfo::exists(Expanded(path));
 }
 
 }  // namespace

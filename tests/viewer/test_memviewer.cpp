@@ -774,7 +774,7 @@ void TestMemViewer::minimisingHidesTheWindow() {
 void TestMemViewer::pathsThatAreNoRegularFile_data() {
     QTest::addColumn<bool>("settingsIsPipe");
     QTest::newRow("settings file is a pipe: the defaults") << true;
-    QTest::newRow("memo pad file is a pipe: not a data file") << false;
+    QTest::newRow("memo pad file is a pipe: refused with its name") << false;
 }
 
 void TestMemViewer::pathsThatAreNoRegularFile() {
@@ -795,9 +795,9 @@ void TestMemViewer::pathsThatAreNoRegularFile() {
         QCOMPARE(Messages(),
                  std::vector<QString>{QString::fromStdString("Unable to write to " + pipe)});
     } else {
-        // Only regular files count as data files: a pipe is as good as missing.
-        QVERIFY(viewer->InFirstRunState());
-        QVERIFY(Messages().empty());
+        // A pipe is there but no data file: the error box names it, at once.
+        QCOMPARE(Messages(), std::vector<QString>{QString::fromStdString(
+                                 "Cannot open file \"" + pipe + "\". Not a regular file")});
     }
 }
 

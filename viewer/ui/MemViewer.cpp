@@ -57,8 +57,11 @@ constexpr int kClientWidth = 226;
 constexpr int kClientHeight = 242;
 constexpr int kButtonPanelHeight = 26;
 
+// Whether something is at a data file's path. A missing file means the first-run state or a
+// reload that does nothing; anything else there (a pipe, a folder) is read and refused with
+// the error box naming it.
 bool FileExists(const std::string& path) {
-    return !path.empty() && QFileInfo(Utf8Text(ExpandHome(path))).isFile();
+    return !path.empty() && QFileInfo::exists(Utf8Text(ExpandHome(path)));
 }
 
 // Whether a file reads without a record cut off, by the reader of its kind. One that cannot
