@@ -49,6 +49,9 @@ inline void SetFixedSeams() {
     });
 }
 
+/// Settings file keys: {section, key} -> value.
+using Keys = std::map<std::pair<std::string, std::string>, std::string>;
+
 /// A folder with the four files, a drawing database and a settings file.
 class DataFolder {
   public:
@@ -77,7 +80,7 @@ class DataFolder {
     }
 
     /// The settings file: the four paths, then the given keys ({section, key} -> value).
-    void WriteSettings(const std::map<std::pair<std::string, std::string>, std::string>& keys = {},
+    void WriteSettings(const Keys& keys = {},
                        bool withPaths = true) {
         std::map<std::string, std::map<std::string, std::string>> sections;
         if (withPaths) {
@@ -110,6 +113,20 @@ inline std::unique_ptr<TfMemViewer> StartViewer(const std::string& settingsPath,
         std::make_unique<TfMemViewer>(QStringList{QString::fromStdString(settingsPath)}, withTray);
     bool ok = viewer->FormCreate();
     if (started) *started = ok;
+    return viewer;
+}
+
+/// The settings file of `data` with `keys` and, unless they name one, `activePage`; the window
+/// started on it and, with `show`, shown and exposed (null when it never is).
+inline std::unique_ptr<TfMemViewer> StartOnPage(DataFolder& data, Keys keys,
+                                                const std::string& activePage, bool show) {
+    keys.emplace(std::make_pair("SETTINGS", "ActivePage"), activePage);
+    data.WriteSettings(keys);
+    auto viewer = StartViewer(data.Settings());
+    if (show) {
+        viewer->show();
+        if (!QTest::qWaitForWindowExposed(viewer.get())) return nullptr;
+    }
     return viewer;
 }
 

@@ -39,7 +39,6 @@ using fixtures::AddressRecord;
 Q_DECLARE_METATYPE(AddressRecord)
 
 namespace {
-using Keys = std::map<std::pair<std::string, std::string>, std::string>;
 
 AddressRecord Card(std::string last, std::string first, std::string company, int category) {
     AddressRecord r;
@@ -102,15 +101,9 @@ std::unique_ptr<Started> Start(const Keys& keys, const AddressBookBuilder& book 
     s->data.WriteFiles(memos);
     book.WriteTo(s->data.Address());
     Keys all = keys;
-    all.emplace(std::make_pair("SETTINGS", "ActivePage"), "AddressBook");
     all.emplace(std::make_pair("ADDRESSBOOK", "Category"), "3");
-    s->data.WriteSettings(all);
-    s->viewer = StartViewer(s->data.Settings());
-    if (show) {
-        s->viewer->show();
-        if (!QTest::qWaitForWindowExposed(s->viewer.get())) return nullptr;
-    }
-    return s;
+    s->viewer = StartOnPage(s->data, all, "AddressBook", show);
+    return s->viewer ? std::move(s) : nullptr;
 }
 
 QStringList BlockTexts(const QTextEdit* box) {

@@ -40,7 +40,7 @@ fixtures::DateBookEvent Alarmed(std::string description, int hour) {
 
 // A window started at 08:00 on a date book of these events.
 std::unique_ptr<TfMemViewer> Started(DataFolder& data, const std::vector<fixtures::DateBookEvent>& events,
-                                     const std::map<std::pair<std::string, std::string>, std::string>& keys = {}) {
+                                     const Keys& keys = {}) {
     data.WriteFiles(fixtures::MemoPadBuilder());
     fixtures::DateBookBuilder book;
     for (const auto& e : events) book.Event(e);

@@ -26,7 +26,6 @@ using namespace lodestar;
 using namespace lodestar::testing;
 
 namespace {
-using Keys = std::map<std::pair<std::string, std::string>, std::string>;
 using fixtures::DateBookEvent;
 using fixtures::UtcSeconds;
 
@@ -95,13 +94,8 @@ std::unique_ptr<Started> Start(const Keys& keys = {}, const std::string& activeP
     auto s = std::make_unique<Started>();
     s->data.WriteFiles(fixtures::MemoPadBuilder());
     DateBook().WriteTo(s->data.DateBook());
-    Keys all = keys;
-    all.emplace(std::make_pair("SETTINGS", "ActivePage"), activePage);
-    s->data.WriteSettings(all);
-    s->viewer = StartViewer(s->data.Settings());
-    s->viewer->show();
-    if (!QTest::qWaitForWindowExposed(s->viewer.get())) return nullptr;
-    return s;
+    s->viewer = StartOnPage(s->data, keys, activePage, /*show=*/true);
+    return s->viewer ? std::move(s) : nullptr;
 }
 
 // The day rows as "time text" for blank rows and "time #record" for events ("<> #r" untimed).

@@ -16,7 +16,6 @@ using namespace lodestar;
 using namespace lodestar::testing;
 
 namespace {
-using Keys = std::map<std::pair<std::string, std::string>, std::string>;
 
 struct Started {
     DataFolder data;

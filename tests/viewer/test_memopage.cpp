@@ -29,7 +29,6 @@ using namespace lodestar;
 using namespace lodestar::testing;
 
 namespace {
-using Keys = std::map<std::pair<std::string, std::string>, std::string>;
 
 // Categories "Unfiled", Business, Personal, "All".
 fixtures::MemoPadBuilder Memos() {
@@ -53,15 +52,8 @@ std::unique_ptr<Started> Start(const Keys& keys, const fixtures::MemoPadBuilder&
                                bool show = false) {
     auto s = std::make_unique<Started>();
     s->data.WriteFiles(memos);
-    Keys all = keys;
-    all.emplace(std::make_pair("SETTINGS", "ActivePage"), "MemoPad");
-    s->data.WriteSettings(all);
-    s->viewer = StartViewer(s->data.Settings());
-    if (show) {
-        s->viewer->show();
-        if (!QTest::qWaitForWindowExposed(s->viewer.get())) return nullptr;
-    }
-    return s;
+    s->viewer = StartOnPage(s->data, keys, "MemoPad", show);
+    return s->viewer ? std::move(s) : nullptr;
 }
 
 QStringList Titles(const RowList* list) {

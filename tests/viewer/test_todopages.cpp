@@ -28,7 +28,6 @@ using fixtures::ToDoItem;
 Q_DECLARE_METATYPE(std::vector<lodestar::fixtures::ToDoItem>)
 
 namespace {
-using Keys = std::map<std::pair<std::string, std::string>, std::string>;
 
 // The clock of the seams: 2026-03-14.
 const DateTime kToday = EncodeDate(2026, 3, 14);
@@ -80,15 +79,9 @@ std::unique_ptr<Started> Start(const std::vector<ToDoItem>& items, const Keys& k
     s->data.WriteFiles(fixtures::MemoPadBuilder());
     ToDoFile(items).WriteTo(s->data.ToDo());
     Keys all = keys;
-    all.emplace(std::make_pair("SETTINGS", "ActivePage"), "ToDoList");
     all.emplace(std::make_pair("TODOLIST", "Category"), "3");
-    s->data.WriteSettings(all);
-    s->viewer = StartViewer(s->data.Settings());
-    if (show) {
-        s->viewer->show();
-        if (!QTest::qWaitForWindowExposed(s->viewer.get())) return nullptr;
-    }
-    return s;
+    s->viewer = StartOnPage(s->data, all, "ToDoList", show);
+    return s->viewer ? std::move(s) : nullptr;
 }
 
 // The descriptions of the list's rows, in list order.
