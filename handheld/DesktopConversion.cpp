@@ -23,7 +23,6 @@ namespace {
 constexpr size_t kNameLimit = 15;
 constexpr size_t kShortTextLimit = 255;
 constexpr size_t kLongTextLimit = 4096;
-constexpr int kLastDay = 47848;                     // 2031-12-31
 constexpr std::int32_t kNoDueSeconds = 1924992000;  // 2031-01-01, the desktop's no-date threshold
 
 bool IsArchivedStatus(std::int32_t status) {
@@ -520,15 +519,14 @@ std::optional<HandheldRepeat> RepeatOf(const TPDateBook& book, int type, int day
         interval = written;
     }
     r.frequency = static_cast<std::uint8_t>(interval);
-    int endDay = DayOfSeconds(LocalSeconds(book.RepeatEnd()));
-    if (endDay > kLastDay) {
-        r.end = kNoPackedDate;  // beyond what the handheld can date: no end
-    } else if (endDay < day) {
+    const int endDay = DayOfSeconds(LocalSeconds(book.RepeatEnd()));
+    if (endDay < day) {
         a.Change("repeat end " + IsoDate(endDay) +
                  " before the event's date, written as that date");
         r.end = date;
     } else {
-        r.end = *PackDay(endDay);
+        // A day beyond the last the handheld can date means no end; every earlier one is kept.
+        r.end = PackDay(endDay).value_or(kNoPackedDate);
     }
     const int weekday = DayOfWeek(day) - 1;  // 0 Sunday
     switch (type) {
