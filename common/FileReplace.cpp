@@ -94,7 +94,7 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::st
         if (fd < 0 && errno != EEXIST) return refused(errno);
     }
     if (fd < 0) return Fail(reason, EEXIST);
-    bool ok = WriteAll(fd, bytes);
+    bool ok = options.content ? options.content(fd) : WriteAll(fd, bytes);
     if (ok && hadOld) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     if (ok) ok = ::fsync(fd) == 0;
     int error = ok ? 0 : errno;

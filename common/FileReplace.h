@@ -23,6 +23,9 @@ struct ReplaceOptions {
     /// 0 when a new file may be created in `folder`, else the errno that refuses it; empty: the
     /// file system's answer. A seam: the tests run as root, where permissions are not enforced.
     std::function<int(const std::string& folder)> folderRefusal;
+    /// Writes the content into the new file instead of `bytes`, for a text made in pieces that
+    /// is never held whole; false on failure, with errno set. Not for an in-place rewrite.
+    std::function<bool(int fd)> content;
 };
 
 /// Writes `bytes` to `target` (creating its folder when missing). False on failure, with the

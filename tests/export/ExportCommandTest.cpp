@@ -70,17 +70,23 @@ TEST_F(ExportCommand, FileCutShortExportsItsCompleteRecordsAndWarns) {
     std::string datebook = Path("datebook.dat");
     fixtures::WriteFile(datebook, eventBytes.substr(0, eventBytes.size() - 30));
 
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"contacts", path},
-                                                 {"csv", "address", path},
-                                                 {"calendar", datebook},
-                                                 {"csv", "datebook", datebook}}) {
-        path = args.back();
-        DumpRun r = Export(args);
-        EXPECT_EQ(r.status, 0) << args[0];
-        EXPECT_NE(r.out.find("Smith"), std::string::npos) << args[0];
-        EXPECT_EQ(r.out.find("Jones"), std::string::npos) << args[0];
+    struct Case {
+        std::vector<std::string> args;
+        const char* count;
+    };
+    for (const Case& c : {Case{{"contacts", path}, "1 address"},
+                          {{"csv", "address", path}, "1 address"},
+                          {{"calendar", datebook}, "1 event"},
+                          {{"csv", "datebook", datebook}, "1 event"}}) {
+        path = c.args.back();
+        DumpRun r = Export(c.args);
+        EXPECT_EQ(r.status, 0) << c.args[0];
+        EXPECT_NE(r.out.find("Smith"), std::string::npos) << c.args[0];
+        EXPECT_EQ(r.out.find("Jones"), std::string::npos) << c.args[0];
         EXPECT_EQ(r.err, "lodestar-export: warning: " + path +
-                             " ends before its last record; the complete records are shown\n");
+                             " ends before its last record; the complete records are shown\n"
+                             "lodestar-export: " +
+                             c.count + " written to standard output\n");
     }
 }
 
@@ -121,9 +127,9 @@ TEST_F(ExportCommand, HelpListsEveryCommand) {
     DumpRun r = Export({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* usage :
-         {"\n  calendar DATEBOOK [--todo TODO] [--floating] [-o FILE]",
-          "\n  contacts ADDRESS [--sort 0|1]", "\n  csv memopad|address|todo|datebook FILE",
-          "\n  memos MEMOPAD --dir DIR"})
+         {"\n  calendar [DATEBOOK] [--todo TODO] [--floating] [-o FILE]",
+          "\n  contacts ADDRESS [--sort 0|1] [--vcard 3.0|4.0]",
+          "\n  csv memopad|address|todo|datebook FILE", "\n  memos MEMOPAD --dir DIR"})
         EXPECT_NE(r.out.find(usage), std::string::npos) << usage << "\n" << r.out;
 }
 

@@ -84,6 +84,44 @@ TEST(ExportText, EscapesTextValues) {
     EXPECT_EQ(out, "a\\,b\\;c\\\\d\\ne");
 }
 
+// No control byte but tab goes into a text value: the handheld's ellipsis and figure space
+// become their characters, every other one U+FFFD; line feeds are escaped as before.
+TEST(ExportText, ControlBytesBecomeCharactersInTextValues) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        std::string text, escaped;
+    };
+    const std::vector<Case> cases = {
+        {"a\x01z", "a" + replacement + "z"},
+        {"\x08\x0B\x0C", replacement + replacement + replacement},
+        {"\x1F", replacement},
+        {"del\x7F", "del" + replacement},
+        {"wait\x18", "wait\xE2\x80\xA6"},
+        {"1\x19"
+         "2",
+         "1\xE2\x80\x87"
+         "2"},
+        {"tab\tkept", "tab\tkept"},
+        {"\r", replacement},
+        {"line\nbreak", "line\\nbreak"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        AppendEscapedText(out, c.text);
+        EXPECT_EQ(out, c.escaped) << testing::PrintToString(c.text);
+    }
+    std::string all;
+    for (int b = 1; b < 0x80; ++b) all += static_cast<char>(b);
+    std::string line;
+    AppendTextLine(line, "NOTE", all);
+    line = Unfold(line);
+    line.resize(line.size() - 2);  // the closing CRLF
+    for (char c : line)
+        EXPECT_TRUE(c == '\t' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F))
+            << static_cast<int>(c);
+    EXPECT_TRUE(ValidUtf8(line));
+}
+
 TEST(CsvWriter, QuotesCommasQuotesAndLineBreaksOnly) {
     CsvWriter csv;
     csv.Row({"plain", "with,comma", "say \"hi\"", "two\nlines", "cr\rhere", "", " spaced "});

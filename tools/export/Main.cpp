@@ -28,14 +28,26 @@ RecordSelection SelectionFrom(const ParsedArgs& parsed, const std::vector<std::s
     return s;
 }
 
-void Emit(const ParsedArgs& parsed, const std::string& text) {
+ExportResult Emit(const ParsedArgs& parsed,
+                  const std::function<ExportResult(const TextDrain&)>& produce) {
+    ExportResult result;
     if (const std::string* out = parsed.Option("-o")) {
-        WriteExportFile(*out, text);
-        return;
+        WriteExportFile(*out, [&](const TextDrain& drain) { result = produce(drain); });
+        return result;
     }
-    std::cout << text;
+    result = produce([](std::string_view piece) {
+        std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        if (!std::cout) throw LodestarError("cannot write to standard output");
+    });
     std::cout.flush();
     if (!std::cout) throw LodestarError("cannot write to standard output");
+    return result;
+}
+
+void ReportTallies(const ParsedArgs& parsed, const ExportResult& result) {
+    const std::string* out = parsed.Option("-o");
+    for (const auto& line : TallyLines(result, out ? *out : "standard output"))
+        std::cerr << cli::ProgramName() << ": " << line << '\n';
 }
 
 }  // namespace lodestar::exporttool
