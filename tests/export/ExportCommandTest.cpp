@@ -13,6 +13,7 @@
 #include "tests/fixtures/DateBookBuilder.h"
 #include "tests/fixtures/DesktopFileBuilder.h"
 #include "tests/fixtures/MemoPadBuilder.h"
+#include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar {
 namespace {
@@ -206,6 +207,129 @@ TEST_F(ExportCommand, MemoFolderNumbersClashesAndReplacesOnASecondRun) {
     int files = 0;
     for ([[maybe_unused]] const auto& e : fs::recursive_directory_iterator(out)) ++files;
     EXPECT_EQ(files, 5);  // two folders, three files
+}
+
+// Each export says how many records it wrote where, and how many it left out and why.
+TEST_F(ExportCommand, CalendarContactsAndCsvCountWhatTheyWroteAndLeftOut) {
+    fixtures::DateBookBuilder events;
+    auto event = [&](std::int32_t id, std::int32_t status, bool isPrivate) {
+        fixtures::DateBookEvent e;
+        e.id = id;
+        e.status = status;
+        e.isPrivate = isPrivate;
+        e.start = e.end = fixtures::UtcSeconds(2001, 3, 5, 9);  // a Monday
+        e.description = "Event";
+        return e;
+    };
+    events.Event(event(1, 0, false)).Event(event(2, 4, false)).Event(event(3, 0, true));
+    // Weekly on Mondays until the next Sunday: one day, taken by its exception.
+    auto excepted = event(4, 0, false);
+    excepted.repeat = fixtures::Rule(2, 1, fixtures::UtcSeconds(2001, 3, 11), 0x02);
+    excepted.repeat.exceptions = {fixtures::UtcSeconds(2001, 3, 5)};
+    events.Event(excepted);
+    // Weekly on Mondays, ending the day before it starts: no day at all.
+    auto ended = event(5, 0, false);
+    ended.repeat = fixtures::Rule(2, 1, fixtures::UtcSeconds(2001, 3, 4), 0x02);
+    events.Event(ended);
+    std::string datebook = Path("datebook.dat");
+    fixtures::WriteFile(datebook, events.Build());
+    fixtures::AddressBookBuilder book;
+    AddressRecord a;
+    a.lastName = "Smith";
+    book.Add(a);
+    a.id = 2;
+    a.isPrivate = 1;
+    book.Add(a);
+    std::string address = Path("address.dat");
+    fixtures::WriteFile(address, book.Build());
+    std::string out = Path("out.txt");
+
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {{"calendar", datebook, "-o", out},
+         {"2 events written to " + out, "1 event left out: deleted",
+          "1 event left out: no occurrence left after the exceptions",
+          "1 event left out: its repeat rule gives no day"}},
+        {{"calendar", datebook, "--no-private", "--deleted"},
+         {"2 events written to standard output", "1 event left out: private",
+          "1 event left out: no occurrence left after the exceptions",
+          "1 event left out: its repeat rule gives no day"}},
+        {{"csv", "datebook", datebook},
+         {"4 events written to standard output", "1 event left out: deleted"}},
+        {{"contacts", address, "--no-private", "-o", out},
+         {"1 address written to " + out, "1 address left out: private"}},
+        {{"csv", "address", address}, {"2 addresses written to standard output"}},
+    };
+    for (const auto& c : cases) {
+        DumpRun r = Export(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string err;
+        for (const auto& line : c.lines) err += "lodestar-export: " + line + "\n";
+        EXPECT_EQ(r.err, err) << testing::PrintToString(c.args);
+    }
+}
+
+// The to-do list alone makes a calendar of to-dos; with neither file it is a usage error.
+TEST_F(ExportCommand, CalendarOfToDosNeedsNoDateBook) {
+    fixtures::ToDoBuilder b;
+    b.Category(1, "Home");
+    fixtures::ToDoItem t;
+    t.description = "Pay rent";
+    t.category = 1;
+    b.Add(t);
+    t.id = 2;
+    t.description = "Call";
+    t.category = 0;
+    b.Add(t);
+    std::string todo = Path("todo.dat");
+    fixtures::WriteFile(todo, b.Build());
+
+    DumpRun r = Export({"calendar", "--todo", todo, "--category", "home"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("BEGIN:VTODO\r\nUID:todo-1@lodestar\r\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("todo-2@"), std::string::npos);
+    EXPECT_EQ(r.out.find("VEVENT"), std::string::npos);
+    EXPECT_EQ(r.out.find("VTIMEZONE"), std::string::npos);
+    EXPECT_EQ(r.err,
+              "lodestar-export: 1 to-do written to standard output\n"
+              "lodestar-export: 1 to-do left out: in another category\n");
+
+    DumpRun none = Export({"calendar", "--floating"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("calendar needs a DATEBOOK file, a --todo TODO file or both"),
+              std::string::npos)
+        << none.err;
+    EXPECT_EQ(Export({"calendar", todo, todo}).status, 2);
+}
+
+TEST_F(ExportCommand, ContactsTakeTheVCardVersion) {
+    fixtures::AddressBookBuilder b;
+    AddressRecord a;
+    a.lastName = "Smith";
+    b.Add(a);
+    std::string address = Path("address.dat");
+    fixtures::WriteFile(address, b.Build());
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        const char* has;
+    };
+    const std::vector<Case> cases = {
+        {{}, 0, "BEGIN:VCARD\r\nVERSION:4.0\r\nUID;VALUE=text:address-1@lodestar\r\n"},
+        {{"--vcard", "4.0"}, 0, "BEGIN:VCARD\r\nVERSION:4.0\r\n"},
+        {{"--vcard", "3.0"}, 0, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:address-1@lodestar\r\n"},
+        {{"--vcard", "2.1"}, 2, "--vcard needs 3.0 or 4.0, not 2.1"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"contacts", address};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        DumpRun r = Export(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.has), std::string::npos) << r.out << r.err;
+    }
 }
 
 }  // namespace
