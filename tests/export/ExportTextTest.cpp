@@ -8,34 +8,18 @@
 #include "export/CsvWriter.h"
 #include "export/ExportText.h"
 #include "export/MemoFolder.h"
+#include "tests/export/VCardCheck.h"
 
 namespace lodestar {
 namespace {
+
+using exporttest::PhysicalLines;
+using exporttest::ValidUtf8;
 
 // Undoes the folding: every CRLF followed by a blank goes.
 std::string Unfold(std::string text) {
     for (size_t at; (at = text.find("\r\n ")) != std::string::npos;) text.erase(at, 3);
     return text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t begin = 0;
-    for (size_t at; (at = text.find("\r\n", begin)) != std::string::npos; begin = at + 2)
-        lines.push_back(text.substr(begin, at - begin));
-    return lines;
-}
-
-bool ValidUtf8(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
 }
 
 struct FoldCase {
@@ -53,7 +37,7 @@ TEST_P(ContentLineFolding, FoldsAfter75OctetsWithoutSplittingACharacter) {
     AppendTextLine(line, "NOTE", value);
     ASSERT_GE(line.size(), 2u);
     EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
-    for (const auto& physical : Lines(line)) {
+    for (const auto& physical : PhysicalLines(line)) {
         EXPECT_LE(physical.size(), 75u) << physical;
         EXPECT_TRUE(ValidUtf8(physical)) << physical;
     }
