@@ -20,10 +20,8 @@ std::optional<int> FindCategoryPosition(const std::vector<std::string>& categori
 }
 
 namespace {
-constexpr int kUnreadableCategory = -2;
-}
 
-namespace {
+constexpr int kUnreadableCategory = -2;
 
 // What the selection looks at in the current record.
 struct Facts {
