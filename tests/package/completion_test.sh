@@ -5,9 +5,9 @@
 # (as an installed completion runs) and without it. Arguments: the completion script, then the
 # folders of the programs it runs (put first on PATH).
 set -uo pipefail
-script=$1
+script=$(realpath "$1")
 shift
-for dir in "$@"; do PATH=$dir:$PATH; done
+for dir in "$@"; do PATH=$(realpath "$dir"):$PATH; done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" && mkdir folder && touch memopad.dat
@@ -58,6 +58,7 @@ run_cases() {  # LABEL: runs the table in this shell, with what is loaded now
 
 # Without bash-completion: the script stands on its own.
 (
+  # shellcheck source=/dev/null
   source "$script"
   run_cases "alone"
   exit $fail
@@ -66,7 +67,9 @@ run_cases() {  # LABEL: runs the table in this shell, with what is loaded now
 # With bash-completion, as an installed completion is loaded; a time's colons stay in its word.
 if [ -f /usr/share/bash-completion/bash_completion ]; then
   (
+    # shellcheck source=/dev/null
     source /usr/share/bash-completion/bash_completion
+    # shellcheck source=/dev/null
     source "$script"
     run_cases "with bash-completion"
     COMP_WORDS=(lodestar-dump datebook memopad.dat --now 2026-03-14T10 : 20 : 30 -)
@@ -88,6 +91,7 @@ fi
 
 # Every program is bound to the function.
 (
+  # shellcheck source=/dev/null
   source "$script"
   for program in lodestar lodestar-dump lodestar-export lodestar-convert; do
     complete -p "$program" | grep -q -- "-F _lodestar" || { echo "$program is not bound"; exit 1; }
