@@ -16,7 +16,6 @@
 namespace lodestar {
 namespace {
 
-namespace fs = std::filesystem;
 using dumptest::DumpOptions;
 using dumptest::DumpRun;
 using dumptest::RunDump;
