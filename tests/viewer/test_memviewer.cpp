@@ -122,13 +122,11 @@ void TestMemViewer::firstRunState() {
     }
     QVERIFY(viewer->InFirstRunState());
     QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
-    QCOMPARE(
-        RowTexts(viewer->MemoView().ListBox1),
-        (QStringList{"First time running Lodestar:", "Press the green button to select files."}));
+    QCOMPARE(RowTexts(viewer->MemoView().ListBox1), (QStringList{"First time running Lodestar:",
+                                                      "Press the green button to select files."}));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             viewer->MemoView().ListBox1, viewer->MemoView().CatCombo, viewer->SpeedButton1,
-             viewer->SpeedButton2, viewer->SpeedButton3, viewer->SpeedButton4,
-             viewer->MemoView().Label1})
+             viewer->MemoView().ListBox1, viewer->MemoView().CatCombo, viewer->SpeedButton1, viewer->SpeedButton2,
+             viewer->SpeedButton3, viewer->SpeedButton4, viewer->MemoView().Label1})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     QVERIFY(viewer->Image1->isEnabled());
     QCOMPARE(viewer->pos(), QPoint(0, 0));
@@ -536,10 +534,10 @@ void TestMemViewer::categoryListDropsDownBelowTheBox() {
     QVERIFY(QTest::qWaitForWindowExposed(popup));
     // Below the box, not over it (nor over the window's caption).
     const int boxBottom = combo->mapToGlobal(QPoint(0, combo->height())).y();
-    QVERIFY2(
-        popup->geometry().top() >= boxBottom - 1,
-        qPrintable(
-            QString("list top %1, box bottom %2").arg(popup->geometry().top()).arg(boxBottom)));
+    QVERIFY2(popup->geometry().top() >= boxBottom - 1,
+             qPrintable(QString("list top %1, box bottom %2")
+                            .arg(popup->geometry().top())
+                            .arg(boxBottom)));
     // Fifteen rows.
     const int row = combo->view()->sizeHintForRow(0);
     QCOMPARE(row, rowHeight);
@@ -699,8 +697,8 @@ void TestMemViewer::storedPositionRestoredExactly() {
     QFETCH(bool, withTray);
     DataFolder data;
     data.WriteFiles(ThreeMemos());
-    std::map<std::pair<std::string, std::string>, std::string> keys{{{"SETTINGS", "Top"}, "100"},
-                                                                    {{"SETTINGS", "Left"}, "300"}};
+    std::map<std::pair<std::string, std::string>, std::string> keys{
+        {{"SETTINGS", "Top"}, "100"}, {{"SETTINGS", "Left"}, "300"}};
     if (withPassword) keys[{"SETTINGS", "Password"}] = MakeStoredPassword("SeCret7");
     data.WriteSettings(keys);
     bool dialogShown = false;
@@ -746,9 +744,8 @@ void TestMemViewer::firstLoadLeavesTheFirstRunState() {
     QVERIFY(dynamic_cast<OwnerDrawDelegate*>(viewer->MemoView().ListBox1->itemDelegate()));
     QCOMPARE(RowTexts(viewer->MemoView().ListBox1), QStringList{" 1. Groceries"});
     for (QWidget* w : std::initializer_list<QWidget*>{
-             viewer->MemoView().ListBox1, viewer->MemoView().CatCombo, viewer->SpeedButton1,
-             viewer->SpeedButton2, viewer->SpeedButton3, viewer->SpeedButton4,
-             viewer->MemoView().Label1})
+             viewer->MemoView().ListBox1, viewer->MemoView().CatCombo, viewer->SpeedButton1, viewer->SpeedButton2,
+             viewer->SpeedButton3, viewer->SpeedButton4, viewer->MemoView().Label1})
         QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
     viewer->SpeedButton3->click();
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);
