@@ -89,7 +89,7 @@ SettingsFileSystem& Calls() {
 }
 
 std::string ReadSettingsImage(const std::string& path) {
-    return Calls().read ? Calls().read(path) : ReadWholeFile(path);
+    return Calls().read ? Calls().read(path) : ReadWholeFile(path, kMostSettingsBytes);
 }
 
 }  // namespace
@@ -111,6 +111,11 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
         return;
     }
     if (!fs::exists(status)) return;
+    // Far more than any settings file holds: refused before it is read, and never saved over.
+    if (fs::is_regular_file(status) && fs::file_size(path_, ec) > kMostSettingsBytes && !ec) {
+        readError_ = kTooLargeForSettings;
+        return;
+    }
     try {
         std::string image = ReadSettingsImage(path_);
         existed_ = true;
@@ -269,6 +274,8 @@ void IniFile::Save() {
     // Where the folder refuses the new file, the file is rewritten in place: a torn write is
     // the lesser loss against every setting lost at every save.
     ReplaceOptions options;
+    // The password's hash is in it: a new settings file is its owner's alone.
+    options.newFileMode = 0600;
     options.rewriteInPlaceWhenRefused = true;
     options.folderRefusal = Calls().folderRefusal;
     if (!WriteFileAtomically(target, Text(), nullptr, options)) throw WriteError(path_);

@@ -1,5 +1,7 @@
 #include "settings/IniFile.h"
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -16,40 +18,17 @@
 #include "common/Errors.h"
 #include "common/FileImage.h"
 #include "tests/fixtures/DesktopFileBuilder.h"
+#include "tests/fixtures/FileWriteScopes.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace lodestar {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "lodestar-ini-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& Path() const { return path_; }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(path_))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-  private:
-    fs::path path_;
-};
-
 using fixtures::ScopedEnv;
+using fixtures::TempDir;
 
 const char* const kSample =
     "; settings of the viewer\n"
@@ -423,6 +402,147 @@ TEST(IniFile, ReplacementKeepsModeAndWritesThroughSymlinks) {
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link.ini", "real.ini"}));
+}
+
+TEST(IniFile, NewSettingsFileAndItsNewFileAreTheOwnersAlone) {
+    // Under the usual umask a new file would be readable by every user; the password's hash is
+    // in this one. The new file beside it is looked at before its first byte goes in.
+    fixtures::ScopedUmask mask(022);
+    struct Case {
+        const char* name;
+        std::optional<fs::perms> before;  // none: no settings file yet
+        fs::perms after;
+    } cases[] = {
+        {"new settings file", std::nullopt, fs::perms::owner_read | fs::perms::owner_write},
+        {"existing file keeps its mode",
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("Wayfinder.ini");
+        if (c.before) {
+            fixtures::WriteFile(path, "[SETTINGS]\nTop=1\n");
+            fs::permissions(path, *c.before);
+        }
+        std::vector<fs::perms> atFirstByte;
+        ReplaceHooks hooks;
+        hooks.beforeData = [&](const std::string& temp, int) {
+            atFirstByte.push_back(fs::status(temp).permissions());
+        };
+        fixtures::ScopedReplaceHooks seam(std::move(hooks));
+        IniFile f(path);
+        f.WriteString("SETTINGS", "Password", "$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA");
+        f.Save();
+        EXPECT_EQ(atFirstByte,
+                  std::vector<fs::perms>{fs::perms::owner_read | fs::perms::owner_write});
+        EXPECT_EQ(fs::status(path).permissions(), c.after);
+    }
+}
+
+TEST(IniFile, FileOverOneMebibyteIsRefusedUnreadAndNeverSavedOver) {
+    struct Case {
+        const char* name;
+        size_t size;
+        bool refused;
+    } cases[] = {
+        {"exactly 1 MiB", size_t{1} << 20, false},
+        {"one byte more", (size_t{1} << 20) + 1, true},
+        {"200 MB", size_t{200} << 20, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("Wayfinder.ini");
+        // The keys, then a comment line filling the file to its size (sparse where it is
+        // large: only the start is written).
+        const std::string head = "[SETTINGS]\nTop=5\n;";
+        if (c.size > (size_t{4} << 20)) {
+            fixtures::WriteFile(path, head);
+            fs::resize_file(path, c.size);
+        } else {
+            fixtures::WriteFile(path, head + std::string(c.size - head.size(), 'x'));
+        }
+        const std::string before = c.refused ? "" : ReadWholeFile(path);
+        int reads = 0;
+        SettingsFileSystem calls;
+        calls.read = [&](const std::string& p) {
+            ++reads;
+            return ReadWholeFile(p, kMostSettingsBytes);
+        };
+        ScopedSettingsFileSystem seam(std::move(calls));
+        IniFile f(path);
+        EXPECT_EQ(f.ReadError(), c.refused ? "too large for a settings file" : "");
+        EXPECT_EQ(reads, c.refused ? 0 : 1);
+        EXPECT_EQ(f.ReadInteger("SETTINGS", "Top", 7), c.refused ? 7 : 5);
+        f.WriteInteger("SETTINGS", "Left", 1);
+        if (c.refused) {
+            EXPECT_THROW(f.Save(), WriteError);
+            EXPECT_EQ(fs::file_size(path), c.size);
+            EXPECT_EQ(ReadWholeFile(path, kMostFileBytes).substr(0, head.size()), head);
+        } else {
+            f.Save();
+            EXPECT_NE(ReadWholeFile(path, size_t{2} << 20), before);
+        }
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"Wayfinder.ini"});
+    }
+}
+
+// A file system of its own with little room, so that a real disk fills up; needs the right to
+// mount (root), and is skipped without it.
+class SmallFileSystem {
+  public:
+    explicit SmallFileSystem(const fs::path& at) : at_(at) {
+        fs::create_directory(at_);
+        mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool Mounted() const { return mounted_; }
+    /// Fills what room is left with one file.
+    void Fill() const {
+        int fd = ::open((at_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        const std::string byte(1, 'f');
+        while (::write(fd, byte.data(), 1) > 0) {
+        }
+        ::close(fd);
+    }
+
+  private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+TEST(IniFile, FullDiskLeavesTheFileRewrittenInPlaceAsItWas) {
+    TempDir dir;
+    SmallFileSystem disk(dir.Path() / "disk");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a file system here";
+    const std::string path = (dir.Path() / "disk" / "Wayfinder.ini").string();
+    std::string before = "[SETTINGS]\n";
+    for (int i = 0; before.size() < 4096; ++i) before += "Key" + std::to_string(i) + "=1\n";
+    before.resize(4096);
+    fixtures::WriteFile(path, before);
+    disk.Fill();
+    // The folder refuses new files (through the seam: root may write anywhere), so the file is
+    // rewritten in place.
+    SettingsFileSystem calls;
+    calls.folderRefusal = [](const std::string&) { return EACCES; };
+    ScopedSettingsFileSystem seam(std::move(calls));
+    IniFile f(path);
+    f.WriteString("SETTINGS", "FindString", std::string(1000, 'A'));
+    f.WriteString("SETTINGS", "MemoPadFile", std::string(900, 'm'));
+    EXPECT_THROW(f.Save(), WriteError);
+    const std::string after = ReadWholeFile(path);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after == before);  // byte for byte
 }
 
 TEST(IniFile, SaveWithoutWritesTouchesNothing) {

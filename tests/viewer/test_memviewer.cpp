@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/FileImage.h"
 #include "settings/IniFile.h"
 #include "settings/Password.h"
 #include "settings/ui/PasswordDlg.h"
@@ -90,6 +91,7 @@ class TestMemViewer : public QObject {
     void minimisingHidesTheWindow();
     void pathsThatAreNoRegularFile_data();
     void pathsThatAreNoRegularFile();
+    void settingsFileOverOneMebibyteIsNeitherTakenNorReplaced();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -799,6 +801,21 @@ void TestMemViewer::pathsThatAreNoRegularFile() {
         QCOMPARE(Messages(), std::vector<QString>{QString::fromStdString(
                                  "Cannot open file \"" + pipe + "\". Not a regular file")});
     }
+}
+
+void TestMemViewer::settingsFileOverOneMebibyteIsNeitherTakenNorReplaced() {
+    // Valid paths to every data file, then a comment that takes the file past 1 MiB: refused
+    // as a whole, so the window starts as without settings and its shutdown write leaves it.
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings();
+    const std::string path = data.Settings();
+    const std::string before = ReadWholeFile(path) + ";" + std::string(kMostSettingsBytes, 'x');
+    fixtures::WriteFile(path, before);
+    auto viewer = StartViewer(path);
+    QVERIFY(viewer->InFirstRunState());
+    viewer.reset();
+    QVERIFY(ReadWholeFile(path, kMostFileBytes) == before);
 }
 
 QTEST_MAIN(TestMemViewer)
