@@ -48,7 +48,7 @@ std::string LegacyForm(std::string_view password) {
 /// What the window says at start of a settings file that is there but cannot be read.
 QString UnreadableSettingsText(const std::string& path, const std::string& reason) {
     return QString::fromStdString("Cannot open file \"" + path + "\". " + reason +
-                                  " The default settings are used, and nothing is saved to "
+                                  ". The default settings are used, and nothing is saved to "
                                   "that file.");
 }
 

@@ -167,7 +167,7 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     connect(Timer1, &QTimer::timeout, alarms_, &Alarms::Timer1Timer);
     Timer1->start();
     live_ = new LiveFiles(this);
-    live_->SetCompleteCheck([this](const QString& path) { return FileReadsWhole(path); });
+    live_->SetCompleteCheck([this](const std::string& path) { return FileReadsWhole(path); });
     connect(live_, &LiveFiles::ReloadDue, this, &TfMemViewer::LiveFilesChanged);
     if (withTray) CreateTray();
     ShowPage(Page::MemoPad);
@@ -370,7 +370,7 @@ void TfMemViewer::ReportUnreadableSettings(const std::string& reason) {
     // still there, and they are left as they are (nothing is saved over them).
     const std::string text = FileOpenError(settingsPath_, reason).what() +
                              std::string(
-                                 " The default settings are used, and nothing is "
+                                 ". The default settings are used, and nothing is "
                                  "saved to that file.");
     ShowMessage(this, MessageKind::Error, kErrorTitle, QString::fromStdString(text));
 }
@@ -511,15 +511,14 @@ std::vector<std::string> TfMemViewer::DataFilePaths() const {
 }
 
 void TfMemViewer::WatchLoadedFiles() {
-    const std::vector<std::string> paths = DataFilePaths();
-    QStringList required;
-    for (size_t i = 0; i < 4; ++i) required << Utf8Text(paths[i]);
-    live_->Watch(required, {Utf8Text(paths[4])});
+    std::vector<std::string> paths = DataFilePaths();
+    const std::string drawings = paths[4];
+    paths.pop_back();
+    live_->Watch(paths, {drawings});
 }
 
-bool TfMemViewer::FileReadsWhole(const QString& path) const {
+bool TfMemViewer::FileReadsWhole(const std::string& name) const {
     const std::vector<std::string> paths = DataFilePaths();
-    const std::string name = path.toStdString();
     if (name == paths[0]) return ReadsWhole<TPMemoPad>(name);
     if (name == paths[1]) return ReadsWhole<TPAddressBook>(name);
     if (name == paths[2]) return ReadsWhole<TPDateBook>(name);

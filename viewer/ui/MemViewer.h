@@ -259,7 +259,7 @@ class TfMemViewer : public QWidget, public PageHost {
     std::vector<std::string> DataFilePaths() const;
     /// The files the last load read, watched from now on for rewrites.
     void WatchLoadedFiles();
-    bool FileReadsWhole(const QString& path) const;
+    bool FileReadsWhole(const std::string& path) const;
     void MoveOnScreen(int left, int top);
     /// The settings file is there but cannot be read: said at start, with the reason.
     void ReportUnreadableSettings(const std::string& reason);
