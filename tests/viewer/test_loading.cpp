@@ -61,6 +61,13 @@ std::vector<std::string> WriteFilesIn(const std::string& folder, int memos) {
     return paths;
 }
 
+// The settings text naming the four files.
+std::string PathsIni(const std::vector<std::string>& paths) {
+    return "[MEMOPAD]\nMemoPadFile=" + paths[0] + "\n[ADDRESSBOOK]\nAddressBookFile=" + paths[1] +
+           "\n[DATEBOOK]\nDateBookFile=" + paths[2] + "\n[TODOLIST]\nToDoListFile=" + paths[3] +
+           "\n";
+}
+
 }  // namespace
 
 class TestLoading : public QObject {
@@ -166,11 +173,7 @@ class TestLoading : public QObject {
             std::string folder;
             ~RemoveAfter() { std::filesystem::remove_all(folder); }
         } removeAfter{folder};
-        std::string ini = "[MEMOPAD]\nMemoPadFile=" + paths[0] +
-                          "\n[ADDRESSBOOK]\nAddressBookFile=" + paths[1] +
-                          "\n[DATEBOOK]\nDateBookFile=" + paths[2] +
-                          "\n[TODOLIST]\nToDoListFile=" + paths[3] + "\n";
-        fixtures::WriteFile(data.Settings(), ini);
+        fixtures::WriteFile(data.Settings(), PathsIni(paths));
         auto viewer = StartViewer(data.Settings());
         QVERIFY(!viewer->InFirstRunState());
         QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(2));
@@ -181,6 +184,33 @@ class TestLoading : public QObject {
         viewer->LiveWatch().Settle();
         QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(3));
         QVERIFY(Messages().empty());
+    }
+
+    void preferencesKeepAPathThatIsNoUtf8() {
+        DataFolder data;
+        const std::string folder = data.Path("caf") + "\xE9";
+        const std::vector<std::string> paths = WriteFilesIn(folder, 2);
+        struct RemoveAfter {
+            std::string folder;
+            ~RemoveAfter() { std::filesystem::remove_all(folder); }
+        } removeAfter{folder};
+        fixtures::WriteFile(data.Settings(), PathsIni(paths));
+        auto viewer = StartViewer(data.Settings());
+        Preferences prefs(*viewer);
+        TfPrefs& dialog = prefs.Dialog();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // The dialog's Reload finds the files by their bytes.
+        Memos(3).WriteTo(paths[0]);
+        QTest::mouseClick(dialog.Button3, Qt::LeftButton);
+        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(3));
+        // OK with the boxes as they were writes the paths back byte for byte.
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        QVERIFY(Messages().empty());
+        const IniFile ini(data.Settings());
+        QCOMPARE(ini.ReadString("MEMOPAD", "MemoPadFile", ""), paths[0]);
+        QCOMPARE(ini.ReadString("TODOLIST", "ToDoListFile", ""), paths[3]);
+        QCOMPARE(viewer->CurrentSettings().DateBookFile, paths[2]);
     }
 
     void fileReadInPartIsSaidOnce_data() {
