@@ -48,25 +48,35 @@ QString Text(const std::string& bytes) {
     return QString::fromStdString(bytes);
 }
 
-// The four files written into `folder` (created), as bytes: memo pad, address book, date book,
-// to-do list.
-std::vector<std::string> WriteFilesIn(const std::string& folder, int memos) {
-    ::mkdir(folder.c_str(), 0700);
-    const std::vector<std::string> paths = {folder + "/memopad.dat", folder + "/address.dat",
-                                            folder + "/datebook.dat", folder + "/todo.dat"};
-    Memos(memos).WriteTo(paths[0]);
-    fixtures::AddressBookBuilder().WriteTo(paths[1]);
-    fixtures::DateBookBuilder().WriteTo(paths[2]);
-    fixtures::ToDoBuilder().WriteTo(paths[3]);
-    return paths;
-}
+// The four files (memo pad, address book, date book, to-do list) in a folder whose name is no
+// UTF-8 ("café" in the handheld's own code page: one byte 0xE9), named so in the settings
+// file. Removed at the end by its bytes: the temporary folder cannot remove a name it cannot
+// spell.
+class FilesUnderANameThatIsNoUtf8 {
+  public:
+    explicit FilesUnderANameThatIsNoUtf8(const DataFolder& data)
+        : folder_(data.Path("caf") + "\xE9") {
+        ::mkdir(folder_.c_str(), 0700);
+        for (const char* name : {"memopad.dat", "address.dat", "datebook.dat", "todo.dat"})
+            paths_.push_back(folder_ + "/" + name);
+        Memos(2).WriteTo(paths_[0]);
+        fixtures::AddressBookBuilder().WriteTo(paths_[1]);
+        fixtures::DateBookBuilder().WriteTo(paths_[2]);
+        fixtures::ToDoBuilder().WriteTo(paths_[3]);
+        fixtures::WriteFile(data.Settings(), "[MEMOPAD]\nMemoPadFile=" + paths_[0] +
+                                                 "\n[ADDRESSBOOK]\nAddressBookFile=" + paths_[1] +
+                                                 "\n[DATEBOOK]\nDateBookFile=" + paths_[2] +
+                                                 "\n[TODOLIST]\nToDoListFile=" + paths_[3] + "\n");
+    }
+    ~FilesUnderANameThatIsNoUtf8() { std::filesystem::remove_all(folder_); }
+    FilesUnderANameThatIsNoUtf8(const FilesUnderANameThatIsNoUtf8&) = delete;
+    FilesUnderANameThatIsNoUtf8& operator=(const FilesUnderANameThatIsNoUtf8&) = delete;
+    const std::vector<std::string>& Paths() const { return paths_; }
 
-// The settings text naming the four files.
-std::string PathsIni(const std::vector<std::string>& paths) {
-    return "[MEMOPAD]\nMemoPadFile=" + paths[0] + "\n[ADDRESSBOOK]\nAddressBookFile=" + paths[1] +
-           "\n[DATEBOOK]\nDateBookFile=" + paths[2] + "\n[TODOLIST]\nToDoListFile=" + paths[3] +
-           "\n";
-}
+  private:
+    std::string folder_;
+    std::vector<std::string> paths_;
+};
 
 }  // namespace
 
@@ -165,15 +175,8 @@ class TestLoading : public QObject {
 
     void pathThatIsNoUtf8IsLoadedAndWatched() {
         DataFolder data;
-        // "café" in the handheld's own code page: one byte 0xE9, no UTF-8.
-        const std::string folder = data.Path("caf") + "\xE9";
-        const std::vector<std::string> paths = WriteFilesIn(folder, 2);
-        // The temporary folder cannot remove a name it cannot spell.
-        struct RemoveAfter {
-            std::string folder;
-            ~RemoveAfter() { std::filesystem::remove_all(folder); }
-        } removeAfter{folder};
-        fixtures::WriteFile(data.Settings(), PathsIni(paths));
+        const FilesUnderANameThatIsNoUtf8 files(data);
+        const std::vector<std::string>& paths = files.Paths();
         auto viewer = StartViewer(data.Settings());
         QVERIFY(!viewer->InFirstRunState());
         QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(2));
@@ -188,13 +191,8 @@ class TestLoading : public QObject {
 
     void preferencesKeepAPathThatIsNoUtf8() {
         DataFolder data;
-        const std::string folder = data.Path("caf") + "\xE9";
-        const std::vector<std::string> paths = WriteFilesIn(folder, 2);
-        struct RemoveAfter {
-            std::string folder;
-            ~RemoveAfter() { std::filesystem::remove_all(folder); }
-        } removeAfter{folder};
-        fixtures::WriteFile(data.Settings(), PathsIni(paths));
+        const FilesUnderANameThatIsNoUtf8 files(data);
+        const std::vector<std::string>& paths = files.Paths();
         auto viewer = StartViewer(data.Settings());
         Preferences prefs(*viewer);
         TfPrefs& dialog = prefs.Dialog();
