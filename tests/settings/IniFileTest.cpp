@@ -385,12 +385,16 @@ TEST(IniFile, FailedWriteSaysTheSystemsReason) {
         int refusal = 0;        // the folder check's answer (root may create files anywhere)
         bool fullDisk = false;  // the folder is a full file system
         rlim_t sizeLimit = 0;   // the largest file the process may write
+        bool readAnyway = false;  // the read seam answers: the file was read, then replaced
     } cases[] = {
         {"symbolic link loop",
          [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); },
          std::strerror(ELOOP)},
         {"named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
          "Not a regular file"},
+        {"named pipe put in its place after the read",
+         [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "Not a regular file",
+         0, false, 0, true},
         {"disk full", [&](const std::string&) {}, std::strerror(ENOSPC), 0, true},
         {"file too large", [&](const std::string& p) { fixtures::WriteFile(p, before); },
          std::strerror(EFBIG), 0, false, 8},
@@ -416,6 +420,7 @@ TEST(IniFile, FailedWriteSaysTheSystemsReason) {
         c.prepare(path);
         SettingsFileSystem calls;
         if (c.refusal != 0) calls.folderRefusal = [&](const std::string&) { return c.refusal; };
+        if (c.readAnyway) calls.read = [&](const std::string&) { return before; };
         ScopedSettingsFileSystem seam(std::move(calls));
         IniFile f(path);
         f.WriteString("SETTINGS", "Top", "2 and then a good deal more than eight bytes");
