@@ -34,6 +34,14 @@ bool Fail(std::string* reason, int error) {
     return false;
 }
 
+// A pipe or a device where the file should be: no errno says that.
+constexpr const char* kNotARegularFile = "Not a regular file";
+
+bool FailNotRegular(std::string* reason) {
+    if (reason) *reason = kNotARegularFile;
+    return false;
+}
+
 bool RefusedByPermissions(int error) {
     return error == EACCES || error == EPERM;
 }
@@ -224,7 +232,7 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::st
     struct stat old {};
     bool hadOld = ::stat(target.c_str(), &old) == 0;
     if (hadOld && !S_ISREG(old.st_mode))
-        return Fail(reason, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+        return S_ISDIR(old.st_mode) ? Fail(reason, EISDIR) : FailNotRegular(reason);
     // A refused new file beside the target: in place, where the caller allows it.
     auto refused = [&](int error) {
         if (options.rewriteInPlaceWhenRefused && hadOld && RefusedByPermissions(error))

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <stdexcept>
@@ -263,13 +264,15 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 void IniFile::Save() {
     if (!modified_) return;
     // A file that exists but could not be read must not be replaced by the few keys written.
-    if (!readError_.empty() || path_.empty()) throw WriteError(path_);
+    // Its reason is the one it could not be read for.
+    if (!readError_.empty()) throw WriteError(path_, readError_);
+    if (path_.empty()) throw WriteError(path_, std::strerror(ENOENT));
     std::error_code ec;
     fs::path target = path_;
     // Write through a symbolic link to the file it names, so the link stays a link.
     if (fs::is_symlink(fs::symlink_status(target, ec))) {
         target = fs::weakly_canonical(target, ec);
-        if (ec) throw WriteError(path_);
+        if (ec) throw WriteError(path_, std::strerror(ec.value()));
     }
     // Where the folder refuses the new file, the file is rewritten in place: a torn write is
     // the lesser loss against every setting lost at every save.
@@ -278,7 +281,8 @@ void IniFile::Save() {
     options.newFileMode = 0600;
     options.rewriteInPlaceWhenRefused = true;
     options.folderRefusal = Calls().folderRefusal;
-    if (!WriteFileAtomically(target, Text(), nullptr, options)) throw WriteError(path_);
+    std::string reason;
+    if (!WriteFileAtomically(target, Text(), &reason, options)) throw WriteError(path_, reason);
     modified_ = false;
     existed_ = true;
 }

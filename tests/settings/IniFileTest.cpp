@@ -2,9 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iostream>
 
 #include <algorithm>
 #include <cstdlib>
@@ -244,18 +250,21 @@ TEST(IniFile, FailedWriteRaisesAndKeepsTheOldFile) {
     struct Case {
         const char* name;
         std::function<std::string(const TempDir&)> prepare;  // returns the settings path
+        int reason;                                          // the errno the message names
     } cases[] = {
         {"path is a folder",
          [](const TempDir& d) {
              fs::create_directory(d.File("settings.ini"));
              fixtures::WriteFile(d.File("settings.ini") + "/inside", "x");
              return d.File("settings.ini");
-         }},
+         },
+         EISDIR},
         {"folder under a plain file",
          [&](const TempDir& d) {
              fixtures::WriteFile(d.File("plain"), before);
              return d.File("plain") + "/settings.ini";
-         }},
+         },
+         ENOTDIR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,7 +277,8 @@ TEST(IniFile, FailedWriteRaisesAndKeepsTheOldFile) {
             f.Save();
             ADD_FAILURE() << "Save() did not raise";
         } catch (const WriteError& e) {
-            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+            EXPECT_EQ(std::string(e.what()),
+                      "Unable to write to " + path + ": " + std::strerror(c.reason));
         }
         EXPECT_EQ(dir.Names(), namesBefore);  // no temp file left
         std::error_code ec;
@@ -288,6 +298,121 @@ class ScopedSettingsFileSystem {
     ScopedSettingsFileSystem(const ScopedSettingsFileSystem&) = delete;
     ScopedSettingsFileSystem& operator=(const ScopedSettingsFileSystem&) = delete;
 };
+
+// Fills the file system of a small tmpfs mounted on `folder` for the test's life; empty when
+// no file system can be mounted here (not root, or no right to mount).
+class FullFileSystem {
+  public:
+    explicit FullFileSystem(const std::string& folder) : folder_(folder) {
+        fs::create_directories(folder);
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) return;
+        mounted_ = true;
+        // Everything but nothing: a file as large as the space allows.
+        int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::string block(4096, 'x');
+        while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+        }
+        while (fd >= 0 && ::write(fd, block.data(), 1) > 0) {
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    ~FullFileSystem() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    FullFileSystem(const FullFileSystem&) = delete;
+    FullFileSystem& operator=(const FullFileSystem&) = delete;
+    bool Mounted() const { return mounted_; }
+
+  private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
+// The largest file this process may write, for the test's life; writes past it fail with
+// EFBIG instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit now = old_;
+        now.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &now);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+TEST(IniFile, FailedWriteSaysTheSystemsReason) {
+    // Each failure as the system gives it, and the reason in the message after the path. A
+    // file that cannot be read is not saved over, for the reason it could not be read.
+    const std::string before = "[SETTINGS]\nTop=1\n";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> prepare;
+        std::string reason;
+        int refusal = 0;        // the folder check's answer (root may create files anywhere)
+        bool fullDisk = false;  // the folder is a full file system
+        rlim_t sizeLimit = 0;   // the largest file the process may write
+        bool readAnyway = false;  // the read seam answers: the file was read, then replaced
+    } cases[] = {
+        {"symbolic link loop",
+         [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); },
+         std::strerror(ELOOP)},
+        {"named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "Not a regular file"},
+        {"named pipe put in its place after the read",
+         [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "Not a regular file",
+         0, false, 0, true},
+        {"disk full", [&](const std::string&) {}, std::strerror(ENOSPC), 0, true},
+        {"file too large", [&](const std::string& p) { fixtures::WriteFile(p, before); },
+         std::strerror(EFBIG), 0, false, 8},
+        {"permission denied, no file to rewrite", [](const std::string&) {}, std::strerror(EACCES),
+         EACCES},
+        {"read-only file system", [&](const std::string& p) { fixtures::WriteFile(p, before); },
+         std::strerror(EROFS), EROFS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::optional<FullFileSystem> full;
+        std::string folder = dir.Path().string();
+        if (c.fullDisk) {
+            folder = dir.File("small");
+            full.emplace(folder);
+            if (!full->Mounted()) {
+                std::cout << "skipped: no tmpfs can be mounted here\n";
+                continue;
+            }
+        }
+        const std::string path = folder + "/settings.ini";
+        c.prepare(path);
+        SettingsFileSystem calls;
+        if (c.refusal != 0) calls.folderRefusal = [&](const std::string&) { return c.refusal; };
+        if (c.readAnyway) calls.read = [&](const std::string&) { return before; };
+        ScopedSettingsFileSystem seam(std::move(calls));
+        IniFile f(path);
+        f.WriteString("SETTINGS", "Top", "2 and then a good deal more than eight bytes");
+        std::optional<FileSizeLimit> limit;
+        if (c.sizeLimit != 0) limit.emplace(c.sizeLimit);
+        try {
+            f.Save();
+            ADD_FAILURE() << "Save() did not raise";
+        } catch (const WriteError& e) {
+            limit.reset();
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path + ": " + c.reason);
+            EXPECT_EQ(e.Reason(), c.reason);
+        }
+    }
+}
 
 TEST(IniFile, UnreadableFileIsNotReplaced) {
     // A folder, a pipe and a regular file that cannot be read (through the read seam: root

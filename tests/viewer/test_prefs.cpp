@@ -1001,11 +1001,15 @@ class TestPrefs : public QObject {
 
     void writeFailureStopsOk_data() {
         QTest::addColumn<QString>("settings");
-        QTest::newRow("under a file") << "blocker/Wayfinder.ini";
-        QTest::newRow("a folder") << "folder.ini";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("under a file") << "blocker/Wayfinder.ini"
+                                      << "Not a directory";
+        QTest::newRow("a folder") << "folder.ini"
+                                  << "Is a directory";
     }
     void writeFailureStopsOk() {
         QFETCH(QString, settings);
+        QFETCH(QString, reason);
         Run run({}, settings);
         TfMemViewer& w = run.Window();
         WriteText(run.Path("blocker"), "not a folder");
@@ -1021,7 +1025,7 @@ class TestPrefs : public QObject {
         prefs.FindStr->setText(QStringLiteral("X"));
         run.Ok();
         QCOMPARE(Messages(), QStringList{QStringLiteral("Unable to write to ") +
-                                         QString::fromStdString(w.SettingsPath())});
+                                         QString::fromStdString(w.SettingsPath()) + ": " + reason});
         // Nothing reached the window.
         QCOMPARE(w.View().FilterType, 0);
         QCOMPARE(w.View().FindString, std::string());
