@@ -18,11 +18,11 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "settings/ui/Prefs.h"
 #include "tests/viewer/ViewerSupport.h"
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/PrefsBridge.h"
-#include "settings/ui/Prefs.h"
 #include "viewer/ui/Widgets.h"
 
 using namespace lodestar;
@@ -154,18 +154,20 @@ void TestMemoPage::listRows_data() {
         << "1"
         << "1"
         << "0" << QStringList{"Groceries", "Birthday", "Old milk note"};
-    QTest::newRow("filter with an empty text lists nothing") << "3"
-                                                             << "2"
-                                                             << ""
-                                                             << "1"
-                                                             << "0"
-                                                             << "0" << QStringList{};
-    QTest::newRow("filter with blanks lists nothing") << "3"
-                                                      << "2"
-                                                      << "   "
-                                                      << "1"
-                                                      << "0"
-                                                      << "0" << QStringList{};
+    QTest::newRow("filter with an empty text lists everything")
+        << "3"
+        << "2"
+        << ""
+        << "1"
+        << "0"
+        << "0" << QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
+    QTest::newRow("filter with blanks lists everything")
+        << "3"
+        << "2"
+        << "   "
+        << "1"
+        << "0"
+        << "0" << QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
     QTest::newRow("filter text in lower case matches nothing") << "3"
                                                                << "2"
                                                                << "milk"
@@ -335,7 +337,8 @@ void TestMemoPage::openMemoAndDone() {
     QVERIFY(s);
     TfMemViewer& v = *s->viewer;
     QCOMPARE(v.MemoView().CatCombo->currentText(), QString("All"));
-    int row = Titles(v.MemoView().ListBox1).indexOf("Birthday");  // category Personal, third of five
+    int row =
+        Titles(v.MemoView().ListBox1).indexOf("Birthday");  // category Personal, third of five
     QCOMPARE(row, 2);
     v.MemoView().ListBox1->setCurrentRow(row);
     // Memo shown.
@@ -386,10 +389,14 @@ void TestMemoPage::openMemoAndDone() {
 void TestMemoPage::tabStopsWhereTheTextIsDrawn_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("after");
-    QTest::newRow("first value") << "Call back\tMr. Brown\tabout" << "Mr.";
-    QTest::newRow("second value") << "Call back\tMr. Brown\tabout" << "about";
-    QTest::newRow("short word: the first stop") << "ab\tcd" << "cd";
-    QTest::newRow("two tabs on a second line") << "title\r\nx\t\tyz" << "yz";
+    QTest::newRow("first value") << "Call back\tMr. Brown\tabout"
+                                 << "Mr.";
+    QTest::newRow("second value") << "Call back\tMr. Brown\tabout"
+                                  << "about";
+    QTest::newRow("short word: the first stop") << "ab\tcd"
+                                                << "cd";
+    QTest::newRow("two tabs on a second line") << "title\r\nx\t\tyz"
+                                               << "yz";
 }
 
 void TestMemoPage::tabStopsWhereTheTextIsDrawn() {
@@ -584,7 +591,8 @@ void TestMemoPage::copyMenu() {
     QVERIFY(v.PopCopy->isVisible());
     v.PopCopy->close();
     v.SelectAll1->trigger();
-    QCOMPARE(v.MemoView().Memo1->textCursor().selectedText().size(), v.MemoView().Memo1->toPlainText().size());
+    QCOMPARE(v.MemoView().Memo1->textCursor().selectedText().size(),
+             v.MemoView().Memo1->toPlainText().size());
     v.Copy1->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QString("Groceries\nBuy milk"));
     // A left press does not open the menu.
@@ -657,8 +665,11 @@ void TestMemoPage::pageMenu() {
     // The radio entries set the mode for all lists and rebuild them.
     v.Filter2Click();
     QCOMPARE(v.View().FilterType, 2);
+    // A blank find text filters nothing.
     const QStringList matches =
-        findString == "MILK" ? QStringList{"Groceries", "Birthday"} : QStringList{};
+        findString == "MILK"
+            ? QStringList{"Groceries", "Birthday"}
+            : QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
     QCOMPARE(Titles(v.MemoView().ListBox1), matches);
     v.NoFilter1Click();
     QCOMPARE(v.MemoView().ListBox1->count(), 5);

@@ -83,7 +83,7 @@ int RecordOfDayRowKey(std::string_view key) {
 
 std::vector<DayRow> BuildDayView(TPDateBook& book, DateTime date, const DayViewRules& rules) {
     std::vector<DayRow> rows;
-    const bool filterOn = rules.filterType == 2 && !Trim(rules.findString).empty();
+    const bool filterOn = FilterHidesUnmatched(rules.filterType, rules.findString);
     const int day = DayNumber(date);
     // One-time events start on the day; repeating ones are tested for it.
     for (const DayIndexEntry& e : book.StartDayRun(day)) {
