@@ -18,11 +18,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "settings/ui/Prefs.h"
 #include "tests/viewer/ViewerSupport.h"
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/PrefsBridge.h"
+#include "settings/ui/Prefs.h"
 #include "viewer/ui/Widgets.h"
 
 using namespace lodestar;
@@ -337,8 +337,7 @@ void TestMemoPage::openMemoAndDone() {
     QVERIFY(s);
     TfMemViewer& v = *s->viewer;
     QCOMPARE(v.MemoView().CatCombo->currentText(), QString("All"));
-    int row =
-        Titles(v.MemoView().ListBox1).indexOf("Birthday");  // category Personal, third of five
+    int row = Titles(v.MemoView().ListBox1).indexOf("Birthday");  // category Personal, third of five
     QCOMPARE(row, 2);
     v.MemoView().ListBox1->setCurrentRow(row);
     // Memo shown.
@@ -389,14 +388,10 @@ void TestMemoPage::openMemoAndDone() {
 void TestMemoPage::tabStopsWhereTheTextIsDrawn_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("after");
-    QTest::newRow("first value") << "Call back\tMr. Brown\tabout"
-                                 << "Mr.";
-    QTest::newRow("second value") << "Call back\tMr. Brown\tabout"
-                                  << "about";
-    QTest::newRow("short word: the first stop") << "ab\tcd"
-                                                << "cd";
-    QTest::newRow("two tabs on a second line") << "title\r\nx\t\tyz"
-                                               << "yz";
+    QTest::newRow("first value") << "Call back\tMr. Brown\tabout" << "Mr.";
+    QTest::newRow("second value") << "Call back\tMr. Brown\tabout" << "about";
+    QTest::newRow("short word: the first stop") << "ab\tcd" << "cd";
+    QTest::newRow("two tabs on a second line") << "title\r\nx\t\tyz" << "yz";
 }
 
 void TestMemoPage::tabStopsWhereTheTextIsDrawn() {
@@ -591,8 +586,7 @@ void TestMemoPage::copyMenu() {
     QVERIFY(v.PopCopy->isVisible());
     v.PopCopy->close();
     v.SelectAll1->trigger();
-    QCOMPARE(v.MemoView().Memo1->textCursor().selectedText().size(),
-             v.MemoView().Memo1->toPlainText().size());
+    QCOMPARE(v.MemoView().Memo1->textCursor().selectedText().size(), v.MemoView().Memo1->toPlainText().size());
     v.Copy1->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QString("Groceries\nBuy milk"));
     // A left press does not open the menu.
@@ -667,9 +661,7 @@ void TestMemoPage::pageMenu() {
     QCOMPARE(v.View().FilterType, 2);
     // A blank find text filters nothing.
     const QStringList matches =
-        findString == "MILK"
-            ? QStringList{"Groceries", "Birthday"}
-            : QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
+        findString == "MILK" ? QStringList{"Groceries", "Birthday"} : QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
     QCOMPARE(Titles(v.MemoView().ListBox1), matches);
     v.NoFilter1Click();
     QCOMPARE(v.MemoView().ListBox1->count(), 5);
