@@ -176,6 +176,7 @@ class TestAddressPage : public QObject {
     void pageMenuRadioEntries();
     void showingTheWindowSelectsTheLookUpText();
     void copyMenuOnTheCard();
+    void screenshots();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -904,6 +905,27 @@ void TestAddressPage::copyMenuOnTheCard() {
     v.SelectAll1->trigger();
     v.PopCopy->hide();
     QCOMPARE(p.ABMemo->textCursor().selectedText().left(10), QString("John Smith"));
+}
+
+// Made with: LODESTAR_SCREENSHOTS=FOLDER QT_QPA_PLATFORM=offscreen
+//     build/release/tests/viewer/test_addresspage screenshots
+void TestAddressPage::screenshots() {
+    const QByteArray out = qgetenv("LODESTAR_SCREENSHOTS");
+    if (out.isEmpty()) QSKIP("set LODESTAR_SCREENSHOTS to a folder to write the pictures");
+    // A card whose e-mail and web addresses are wider than the box.
+    AddressRecord r = Card("Okonkwo-Whitfield", "Adaeze", "Riverside e-Health", 0);
+    r.phones = {"+44(0)20-7946-0958-0000-1111", "", "", "",
+                "a.okonkwo-whitfield@riverside-e-health.example.co.uk"};
+    r.phoneLabelIds = {0, 1, 2, 3, 4};
+    r.custom = {"", "", "", "https://www.riverside-e-health.example.co.uk/appointments/booking"};
+    AddressBookBuilder b;
+    b.CustomLabels({"Birthday", "Spouse", "", "Web"}).Add(r);
+    auto s = Start({}, b);
+    QVERIFY(s);
+    QVERIFY(OpenRow(s->Page(), s->Page().ABListBox->itemText(0)));
+    QCoreApplication::processEvents();
+    const QString file = QDir(QString::fromLocal8Bit(out)).filePath("address-card-long-values.png");
+    QVERIFY(s->viewer->grab().save(file));
 }
 
 QTEST_MAIN(TestAddressPage)

@@ -803,6 +803,24 @@ void TestDateBook::screenshots() {
     save("event-details");
     s->Events().bDBDNoteClick();
     save("event-note");
+
+    // The working day from 7:00 to 20:00 needs the scroll bar; the note glyphs stay whole
+    // beside it. Then the header of a note whose description looks like markup.
+    s = Start({{{"DATEBOOK", "StartTime"}, "7"}, {{"DATEBOOK", "EndTime"}, "20"}}, "DayView");
+    QVERIFY(s);
+    QTRY_VERIFY(s->Day().lbDayView->verticalScrollBar()->isVisible());
+    s->Day().lbDayView->scrollTo(s->Day().lbDayView->model()->index(RowOfRecord(s->Day(), 2), 0));
+    save("day-scroll-bar");
+    fixtures::DateBookBuilder course;
+    DateBookEvent e = Event(14, 18, 0, 20, 0, "HTML <b>table</b> course <br>notes\r\nroom 4");
+    e.note = "Bring the laptop.";
+    course.Event(e);
+    s = Start({}, "DayView", course);
+    QVERIFY(s);
+    s->Day().lbDayView->setCurrentRow(RowOfRecord(s->Day(), 1));
+    s->Events().bDBDetailsClick();
+    s->Events().bDBDNoteClick();
+    save("event-note-plain-header");
 }
 
 QTEST_MAIN(TestDateBook)
