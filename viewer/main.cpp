@@ -43,6 +43,7 @@
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/PrefsBridge.h"
 #include "viewer/ui/Seams.h"
+#include "viewer/ui/SessionEnd.h"
 #include "viewer/ui/SingleInstance.h"
 #include "viewer/ui/Widgets.h"
 
@@ -188,6 +189,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("lodestar");
     // The installed desktop entry (share/applications/lodestar.desktop) and its icon.
     QGuiApplication::setDesktopFileName("lodestar");
+    // SIGTERM and SIGINT end the program as "Exit" does, from the start on.
+    lodestar::TerminationSignals terminationSignals;
 
     // A second copy ends here: it shows nothing, reads nothing and writes nothing.
     lodestar::SingleInstance instance;
@@ -201,7 +204,11 @@ int main(int argc, char** argv) {
 
     QStringList arguments = QApplication::arguments().mid(1);
     lodestar::TfMemViewer window(arguments, tray);
+    lodestar::FollowSessionEnd(window, terminationSignals);
     if (!window.FormCreate()) return 0;
+    // A signal during start-up has ended the loops that ran so far; the main loop would not.
+    if (terminationSignals.Received()) return 0;
+    lodestar::WriteOnExit(&window);
     // The preferences dialog, created once and kept hidden until the window opens it. It is
     // made right after the window's first paint, so that the window shows sooner; no input can
     // reach the window before that paint.
@@ -264,5 +271,7 @@ int main(int argc, char** argv) {
     }
 
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    lodestar::WriteOnExit(nullptr);
+    return status;
 }
