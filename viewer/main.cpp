@@ -12,6 +12,8 @@
 // LODESTAR_ALARM_SHOT=FILE hides the window as into the tray once it is on screen, waits for
 // the first alarm box, prints "alarm-box <s>" (seconds since the start), saves its picture
 // into FILE, closes it and ends.
+// LODESTAR_ALARM_TICK=MS makes the alarm timer tick every MS milliseconds instead of every 30
+// seconds, so that a test sees several ticks in a few seconds.
 
 #include <unistd.h>
 #include <QAction>
@@ -205,6 +207,8 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments().mid(1);
     lodestar::TfMemViewer window(arguments, tray);
     lodestar::FollowSessionEnd(window, terminationSignals);
+    if (const int tick = qEnvironmentVariableIntValue("LODESTAR_ALARM_TICK"); tick > 0)
+        window.Timer1->setInterval(tick);
     if (!window.FormCreate()) return 0;
     // A signal during start-up has ended the loops that ran so far; the main loop would not.
     if (terminationSignals.Received()) return 0;
