@@ -1,4 +1,5 @@
-// lodestar: the viewer. One copy per user runs at a time; a second start ends at once.
+// lodestar: the viewer. One copy per user runs at a time; a second start ends at once and the
+// running copy shows its window.
 //
 // LODESTAR_FIRST_PAINT=1 prints "first-paint <ms>" on standard output when the window has
 // painted for the first time (milliseconds since the process started); =exit also chooses
@@ -194,9 +195,17 @@ int main(int argc, char** argv) {
     // SIGTERM and SIGINT end the program as "Exit" does, from the start on.
     lodestar::TerminationSignals terminationSignals;
 
-    // A second copy ends here: it shows nothing, reads nothing and writes nothing.
+    // A second copy ends here: it reads nothing and writes nothing, and the running copy shows
+    // its window, as "Show Lodestar" does.
     lodestar::SingleInstance instance;
-    if (!instance.TryAcquire()) return 0;
+    const lodestar::SingleInstance::Start start = instance.TryAcquire();
+    if (start == lodestar::SingleInstance::Start::Second) {
+        lodestar::SingleInstance::AskRunningCopyToShow();
+        return 0;
+    }
+    if (start == lodestar::SingleInstance::Start::Unguarded)
+        std::fprintf(stderr, "lodestar: no check for a running copy (%s); starting anyway\n",
+                     instance.Problem().toLocal8Bit().constData());
 
     lodestar::SetFormatSettings(lodestar::FormatSettingsFromLocale(QLocale::system()));
 
@@ -213,6 +222,7 @@ int main(int argc, char** argv) {
     // A signal during start-up has ended the loops that ran so far; the main loop would not.
     if (terminationSignals.Received()) return 0;
     lodestar::WriteOnExit(&window);
+    instance.Listen([&window] { window.ShowLodestar1Click(); });
     // The preferences dialog, created once and kept hidden until the window opens it. It is
     // made right after the window's first paint, so that the window shows sooner; no input can
     // reach the window before that paint.

@@ -113,6 +113,42 @@ class XClient {
         return out;
     }
 
+    /// The root's children with this title (without a window manager, the top-level windows).
+    std::vector<xcb_window_t> TopLevelsTitled(const QString& title) {
+        std::vector<xcb_window_t> out;
+        auto* reply =
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, screen_->root), nullptr);
+        if (!reply) return out;
+        const xcb_window_t* children = xcb_query_tree_children(reply);
+        for (int i = 0; i < xcb_query_tree_children_length(reply); ++i)
+            if (Title(children[i]) == title) out.push_back(children[i]);
+        std::free(reply);
+        return out;
+    }
+
+    /// Whether the window is mapped (and so are its ancestors).
+    bool Viewable(xcb_window_t window) {
+        auto* reply = xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window), nullptr);
+        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return viewable;
+    }
+
+    /// What the close box of its frame sends: WM_DELETE_WINDOW.
+    void Close(xcb_window_t window) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = Atom("WM_PROTOCOLS");
+        message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection_);
+    }
+
     xcb_connection_t* Connection() const { return connection_; }
     xcb_screen_t* Screen() const { return screen_; }
     int ScreenNumber() const { return screenNumber_; }
