@@ -262,4 +262,31 @@ inline bool WaitForOutput(QProcess& program, const QByteArray& marker, QByteArra
     return seen.contains(marker);
 }
 
+/// What a test of the program on X starts from: a private X server whose tray this test holds,
+/// and a private runtime folder for the program.
+class TrayDesktop {
+  public:
+    TrayDesktop() : tray_(server_.Display()) { private_ = MakePrivate(runtime_); }
+
+    /// Empty when all is ready; else what is missing.
+    QByteArray Problem() const {
+        if (server_.Display().isEmpty()) return "Xvfb did not start (scripts/setup installs it)";
+        if (!tray_.Owned()) return "the tray selection could not be held";
+        if (!private_) return "no private runtime folder";
+        return {};
+    }
+    const QByteArray& Display() const { return server_.Display(); }
+    XServer& Server() { return server_; }
+    /// The program's environment on this display (ProgramEnvironment).
+    QProcessEnvironment Environment() const {
+        return ProgramEnvironment(server_.Display(), runtime_.path());
+    }
+
+  private:
+    XServer server_;
+    TrayOwner tray_;
+    QTemporaryDir runtime_;
+    bool private_ = false;
+};
+
 }  // namespace lodestar::testing

@@ -38,14 +38,10 @@ class TestAlarmBoxes : public QObject {
     Q_OBJECT
   private slots:
     void aLaterAlarmOpensItsBoxAboveTheOpenOne() {
-        XServer server;
-        QVERIFY2(!server.Display().isEmpty(), "Xvfb did not start (scripts/setup installs it)");
-        TrayOwner tray(server.Display());
-        QVERIFY(tray.Owned());
-        WindowManager openbox(server.Display());
+        TrayDesktop desktop;
+        QVERIFY2(desktop.Problem().isEmpty(), desktop.Problem().constData());
+        WindowManager openbox(desktop.Display());
         QVERIFY2(openbox.Running(), "openbox did not start (scripts/setup installs it)");
-        QTemporaryDir runtime;
-        QVERIFY(MakePrivate(runtime));
 
         DataFolder data;
         data.WriteFiles(fixtures::MemoPadBuilder());
@@ -57,7 +53,7 @@ class TestAlarmBoxes : public QObject {
         data.WriteSettings();
 
         QProcess program;
-        QProcessEnvironment env = ProgramEnvironment(server.Display(), runtime.path());
+        QProcessEnvironment env = desktop.Environment();
         env.insert("TZ", "UTC");
         env.insert("LODESTAR_ALARM_TICK", "200");
         env.insert("LODESTAR_FIRST_PAINT", "1");
@@ -66,7 +62,7 @@ class TestAlarmBoxes : public QObject {
         QVERIFY(program.waitForStarted(10000));
         QVERIFY(WaitForOutput(program, "first-paint"));
 
-        XClient x(server.Display());
+        XClient x(desktop.Display());
         QVERIFY(x.Connected());
         const QString caption = QStringLiteral("Lodestar Alarm");
         // The first box opens and nobody closes it; the second alarm falls due meanwhile.

@@ -35,12 +35,8 @@ class TestSessionEnd : public QObject {
     }
     void endOfSessionMakesTheShutdownWrite() {
         QFETCH(End, end);
-        XServer server;
-        QVERIFY2(!server.Display().isEmpty(), "Xvfb did not start (scripts/setup installs it)");
-        TrayOwner tray(server.Display());
-        QVERIFY(tray.Owned());
-        QTemporaryDir runtime;
-        QVERIFY(MakePrivate(runtime));
+        TrayDesktop desktop;
+        QVERIFY2(desktop.Problem().isEmpty(), desktop.Problem().constData());
         DataFolder data;
         fixtures::MemoPadBuilder memos;
         memos.Memo(1, "One memo");
@@ -55,7 +51,7 @@ class TestSessionEnd : public QObject {
         QVERIFY(QFile::copy(QString::fromStdString(data.Settings()), settings));
 
         QProcess program;
-        QProcessEnvironment env = ProgramEnvironment(server.Display(), runtime.path());
+        QProcessEnvironment env = desktop.Environment();
         env.insert("LODESTAR_FIRST_PAINT", "1");
         program.setProcessEnvironment(env);
         program.start(LODESTAR_PROGRAM, {settings});
@@ -75,7 +71,7 @@ class TestSessionEnd : public QObject {
                 QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGINT), 0);
                 break;
             case End::DisplayGone:
-                server.Kill();
+                desktop.Server().Kill();
                 break;
         }
         // Promptly: no box waits for a click.

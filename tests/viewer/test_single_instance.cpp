@@ -108,25 +108,21 @@ void TestSingleInstance::secondStartEndsAtOnce() {
 // running copy's window hidden by its close box (it lives on in the tray this test holds) comes
 // back when the program is started again.
 void TestSingleInstance::secondStartShowsTheRunningCopy() {
-    XServer server;
-    QVERIFY2(!server.Display().isEmpty(), "Xvfb did not start (scripts/setup installs it)");
-    TrayOwner tray(server.Display());
-    QVERIFY(tray.Owned());
-    QTemporaryDir runtime;
-    QVERIFY(MakePrivate(runtime));
+    TrayDesktop desktop;
+    QVERIFY2(desktop.Problem().isEmpty(), desktop.Problem().constData());
     DataFolder data;
     fixtures::MemoPadBuilder memos;
     memos.Memo(1, "One memo");
     data.WriteFiles(memos);
     data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
     const QString settings = QString::fromStdString(data.Settings());
-    QProcessEnvironment env = ProgramEnvironment(server.Display(), runtime.path());
+    QProcessEnvironment env = desktop.Environment();
     env.insert("LODESTAR_FIRST_PAINT", "1");
 
     QProcess first;
     first.setProcessEnvironment(env);
     QVERIFY(StartAndWaitForPaint(first, settings));
-    XClient x(server.Display());
+    XClient x(desktop.Display());
     QVERIFY(x.Connected());
     std::vector<xcb_window_t> windows;
     QTRY_VERIFY((windows = x.TopLevelsTitled("Lodestar")).size() == 1 && x.Viewable(windows[0]));
