@@ -38,9 +38,7 @@ class TestSessionEnd : public QObject {
         TrayDesktop desktop;
         QVERIFY2(desktop.Problem().isEmpty(), desktop.Problem().constData());
         DataFolder data;
-        fixtures::MemoPadBuilder memos;
-        memos.Memo(1, "One memo");
-        data.WriteFiles(memos);
+        data.WriteFiles(fixtures::MemoPadBuilder().Memo(1, "One memo"));
         data.WriteSettings({{{"SETTINGS", "ActivePage"}, "ToDoList"},
                             {{"SETTINGS", "Top"}, "100"},
                             {{"SETTINGS", "Left"}, "300"}});

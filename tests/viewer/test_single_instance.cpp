@@ -111,9 +111,7 @@ void TestSingleInstance::secondStartShowsTheRunningCopy() {
     TrayDesktop desktop;
     QVERIFY2(desktop.Problem().isEmpty(), desktop.Problem().constData());
     DataFolder data;
-    fixtures::MemoPadBuilder memos;
-    memos.Memo(1, "One memo");
-    data.WriteFiles(memos);
+    data.WriteFiles(fixtures::MemoPadBuilder().Memo(1, "One memo"));
     data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
     const QString settings = QString::fromStdString(data.Settings());
     QProcessEnvironment env = desktop.Environment();
