@@ -5,8 +5,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -26,8 +27,8 @@
 #include "common/CodePage.h"
 #include "common/Errors.h"
 #include "common/FormatSettings.h"
-#include "common/Text.h"
 #include "common/HomePath.h"
+#include "common/Text.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/ui/FileDialog.h"
@@ -146,8 +147,8 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
                                   MemoPlusDrawingDB1, *drawingView_);
     // The date book pages: the month calendar holds the shown date that the day view shows;
     // the details and note pages show the day view's selected event.
-    monthView_ = AddPage<MonthPage>({Page::MonthView}, DataFile::DateBook, *this, tsMonthView,
-                                    PDateBook1);
+    monthView_ =
+        AddPage<MonthPage>({Page::MonthView}, DataFile::DateBook, *this, tsMonthView, PDateBook1);
     dayView_ = AddPage<DayPage>({Page::DayView}, DataFile::DateBook, *this, tsDayView, PDateBook1,
                                 *monthView_);
     eventView_ = AddPage<EventPages>({Page::DBDetails, Page::DBNote}, DataFile::None, *this,
@@ -194,7 +195,7 @@ void TfMemViewer::ReloadPages(DataFile file) {
 }
 
 TfMemViewer::~TfMemViewer() {
-    if (started_) Guarded(this, [&] { ShutdownWrite(); });
+    WriteAtShutdown();
     if (TrayIcon1) TrayIcon1->hide();
 }
 
@@ -379,7 +380,8 @@ void TfMemViewer::MoveOnScreen(int left, int top) {
     // The stored place only where it can be seen: after a monitor was unplugged, or on a
     // smaller display, the window comes onto the nearest screen, keeping its size.
     const QSize frame = frameGeometry().size();
-    const ScreenPoint at = PlaceOnScreens({left, top}, frame.width(), frame.height(), ConnectedScreens());
+    const ScreenPoint at =
+        PlaceOnScreens({left, top}, frame.width(), frame.height(), ConnectedScreens());
     move(at.left, at.top);
 }
 
@@ -549,7 +551,8 @@ void TfMemViewer::LiveFilesChanged() {
     std::vector<Kept> kept;
     for (RowList* list : findChildren<RowList*>()) {
         const int row = list->currentRow();
-        if (row >= 0 && row < list->count()) kept.push_back({list, list->Rows()[static_cast<size_t>(row)]});
+        if (row >= 0 && row < list->count())
+            kept.push_back({list, list->Rows()[static_cast<size_t>(row)]});
     }
     try {
         LoadAllFiles();
@@ -630,19 +633,44 @@ void TfMemViewer::SetFilterMode(int mode) {
 // ---------------------------------------------------------------------------------------------
 // Shutdown
 
+void TfMemViewer::SessionEnding() {
+    sessionEnding_ = true;
+}
+
+void TfMemViewer::WriteAtShutdown() {
+    if (!started_) return;
+    RunGuarded([&] { ShutdownWrite(); },
+               [&](const std::string& message) {
+                   if (!sessionEnding_) {
+                       ShowMessage(this, MessageKind::Error, kErrorTitle,
+                                   QString::fromStdString(message));
+                       return;
+                   }
+                   std::fprintf(stderr, "lodestar: %s\n", message.c_str());
+                   std::fflush(stderr);
+               });
+}
+
 void TfMemViewer::ShutdownWrite() {
     for (const PageEntry& e : pages_) e.page->WriteSettings(settings_);
     settings_.Top = pos().y();
     settings_.Left = pos().x();
     settings_.StayOnTop = StayOnTop1->isChecked();
-    settings_.LastShutdown = FormatDateTime("c", Now());
     // The page on show, when it is one of the five the start can open; else the stored one stays.
     std::optional<std::string> name = ActivePageName(CurrentPage());
     if (name) settings_.ActivePage = *name;
+    const SettingField keep = name ? SettingField{} : SettingField{&Settings::ActivePage};
+    // What this write would store, but the time: the same as the last write's, and the write
+    // has been made for this end already.
+    settings_.LastShutdown.clear();
+    IniFile values = IniFile::FromText("");
+    WriteSettings(values, kShutdownWrite, settings_, std::nullopt, keep);
+    if (!shutdownWritten_.empty() && values.Text() == shutdownWritten_) return;
+    settings_.LastShutdown = FormatDateTime("c", Now());
     IniFile ini(settingsPath_);
-    WriteSettings(ini, kShutdownWrite, settings_, std::nullopt,
-                  name ? SettingField{} : SettingField{&Settings::ActivePage});
+    WriteSettings(ini, kShutdownWrite, settings_, std::nullopt, keep);
     ini.Save();
+    shutdownWritten_ = values.Text();
 }
 
 // ---------------------------------------------------------------------------------------------

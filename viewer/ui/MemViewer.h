@@ -65,6 +65,16 @@ class TfMemViewer : public QWidget, public PageHost {
     /// The shutdown write (FormDestroy) when start-up went through.
     ~TfMemViewer() override;
 
+    // ---- The end of the program ----
+    /// The session is ending (logout, SIGTERM or SIGINT, the display gone): from now on a
+    /// failing shutdown write is reported on standard error, where no one is left to close a box.
+    void SessionEnding();
+    /// The shutdown write, now, once start-up went through: at the program's end and when the
+    /// session manager asks for the data to be saved. Once per end: a later call writes again only
+    /// when a value of the batch has changed since (a logout that was cancelled). A failure is
+    /// shown in the error box, or on standard error while the session ends.
+    void WriteAtShutdown();
+
     /// Start-up after the components exist: the password gate, the settings read, the load and
     /// the page of the last run, or the first-run state. False when the gate refused: the
     /// program must end without showing the window; nothing was read or written.
@@ -288,6 +298,8 @@ class TfMemViewer : public QWidget, public PageHost {
     DayPage* dayView_ = nullptr;
     EventPages* eventView_ = nullptr;
     bool started_ = false;  // FormCreate went through the gate: the shutdown write is due
+    bool sessionEnding_ = false;
+    std::string shutdownWritten_;  // the values of the last shutdown write, but its time
     bool firstRun_ = false;
     bool alwaysOnTop_ = false;
     bool painted_ = false;
