@@ -11,6 +11,7 @@
 #include "common/Errors.h"
 #include "common/FileImage.h"
 #include "common/FileReplace.h"
+#include "datafiles/DesktopFile.h"
 #include "handheld/DesktopConversion.h"
 #include "tools/Moment.h"
 #include "tools/cli/Cli.h"
@@ -52,7 +53,12 @@ int Convert(HandheldKind kind, const std::vector<std::string>& args) {
     ConversionOptions options;
     options.deleted = parsed.Flag("--deleted");
     options.now = HandheldSeconds(Now());
-    Conversion c = ConvertDesktopFile(kind, ReadWholeFile(file), options);
+    Conversion c;
+    try {
+        c = ConvertDesktopFile(kind, ReadWholeFile(file), options);
+    } catch (const WrongFileKind& e) {
+        throw e.Named(file);  // the reader had the bytes alone
+    }
     Report(file, c);
     if (parsed.Flag("--strict") && c.Lossy()) {
         std::cerr << cli::ProgramName() << ": " << file
