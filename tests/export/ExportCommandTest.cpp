@@ -106,6 +106,9 @@ TEST_F(ExportCommand, ErrorsNameTheFileAndExitAsTheDumpDoes) {
         {{"csv", "memopad", pad, "--category", "Play"},
          1,
          "lodestar-export: " + pad + " has no category Play"},
+        {{"contacts", pad}, 1, "lodestar-export: " + pad + " is a memo pad, not an address book\n"},
+        {{"calendar", pad}, 1, "lodestar-export: " + pad + " is a memo pad, not a date book\n"},
+        {{"csv", "todo", pad}, 1, "lodestar-export: " + pad + " is a memo pad, not a to-do list\n"},
     };
     for (const auto& c : cases) {
         DumpRun r = Export(c.args);
@@ -125,6 +128,38 @@ TEST_F(ExportCommand, HelpListsEveryCommand) {
           "\n  contacts ADDRESS [--sort 0|1]", "\n  csv memopad|address|todo|datebook FILE",
           "\n  memos MEMOPAD --dir DIR"})
         EXPECT_NE(r.out.find(usage), std::string::npos) << usage << "\n" << r.out;
+}
+
+// "-o -" is standard output; an empty name is a usage error; a missing folder is an error that
+// names it, and is not made.
+TEST_F(ExportCommand, OutputOption) {
+    const std::string pad = Path("memopad.dat");
+    fixtures::WriteFile(pad, MemoPad());
+    const std::string missing = Path("none") + "/out.csv";
+    struct Case {
+        const char* name;
+        std::string output;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"dash", "-", 0, ""},
+        {"empty", "", 2, "lodestar-export: -o needs a file name, or - for standard output\n"},
+        {"missing folder", missing, 1,
+         "lodestar-export: cannot write " + missing + ": the folder " + Path("none") +
+             " does not exist\n"},
+        {"inside a file", pad + "/out.csv", 1,
+         "lodestar-export: cannot write " + pad + "/out.csv: " + pad + " is not a folder\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DumpRun r = dumptest::RunProgram(LODESTAR_EXPORT, {"csv", "memopad", pad, "-o", c.output},
+                                         {.dir = dir_, .env = {{"TZ", "UTC0"}}});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.substr(0, c.err.empty() ? r.err.size() : c.err.size()), c.err);
+        EXPECT_EQ(r.out.substr(0, 9), c.status == 0 ? "recordId," : "");
+    }
+    EXPECT_FALSE(fs::exists(Path("none")));
+    EXPECT_FALSE(fs::exists(Path("-")));
 }
 
 // -o replaces its file whole or not at all: a failed export leaves the old file as it was and

@@ -26,7 +26,8 @@ ParsedArgs ParseExportArgs(const std::vector<std::string>& args,
 RecordSelection SelectionFrom(const ParsedArgs& parsed, const std::vector<std::string>& categories,
                               const std::string& file);
 
-/// Writes the text to the -o file (atomically) or to standard output.
+/// Writes the text to the -o file (atomically; its folder must exist) or, without -o or with
+/// "-o -", to standard output.
 void Emit(const ParsedArgs& parsed, const std::string& text);
 
 /// The usage line's tail that every subcommand shares.

@@ -1,6 +1,6 @@
 // lodestar-export: the data of the desktop data files as iCalendar, vCard, CSV or text files.
 
-#include <iostream>
+#include <optional>
 
 #include "common/Errors.h"
 #include "export/ExportFile.h"
@@ -29,13 +29,12 @@ RecordSelection SelectionFrom(const ParsedArgs& parsed, const std::vector<std::s
 }
 
 void Emit(const ParsedArgs& parsed, const std::string& text) {
-    if (const std::string* out = parsed.Option("-o")) {
+    if (std::optional<std::string> out = cli::OutputPath(parsed)) {
+        cli::RequireOutputFolder(*out);
         WriteExportFile(*out, text);
         return;
     }
-    std::cout << text;
-    std::cout.flush();
-    if (!std::cout) throw LodestarError("cannot write to standard output");
+    cli::WriteStandardOutput(text);
 }
 
 }  // namespace lodestar::exporttool
@@ -45,7 +44,8 @@ int main(int argc, char** argv) {
         {"lodestar-export", LODESTAR_VERSION,
          "Reads a handheld desktop data file and writes its records for other programs:\n"
          "iCalendar, vCard, CSV or a folder of text files, UTF-8, to standard output or to\n"
-         "the -o file. Deleted records are left out unless --deleted, private ones kept\n"
-         "unless --no-private. The desktop data file is only read.\n"},
+         "the -o file (in a folder that must exist; -o - is standard output). Deleted records\n"
+         "are left out unless --deleted, private ones kept unless --no-private. The desktop\n"
+         "data file is only read.\n"},
         argc, argv);
 }
