@@ -778,7 +778,8 @@ void TfMemViewer::ExportShownPage() {
     const std::string path = chosen.toStdString();
     const int written =
         WritePageExport(kind, PageSelection(kind, view_, category, categories),
-                        {PMemoPad1, PAddressBook1, PToDoList1, PDateBook1}, view_, path);
+                        {PMemoPad1, PAddressBook1, PToDoList1, PDateBook1, &MemoPlusDrawingDB1},
+                        view_, path);
     ShowMessage(this, MessageKind::Information, QStringLiteral("Lodestar"),
                 QString::fromStdString(ExportMessage(kind, written, path)));
 }
