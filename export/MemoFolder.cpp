@@ -190,8 +190,10 @@ MemoFolderCount WriteMemoFolder(TPMemoPad& pad, const RecordSelection& selection
             f.name = folder;
             f.fd = OpenFolder(root.Get(), folder, dir / folder);
         }
-        const std::string stem = f.files.Next(SafeFileName(ExportText(pad.Memos()[i].first), "Untitled"));
-        WriteFileAt(f.fd.Get(), stem + ".txt", ExportText(pad.MemoText()), dir / f.name / (stem + ".txt"));
+        const std::string stem =
+            f.files.Next(SafeFileName(ExportText(pad.Memos()[i].first), "Untitled"));
+        WriteFileAt(f.fd.Get(), stem + ".txt", ExportText(pad.MemoText()),
+                    dir / f.name / (stem + ".txt"));
         ++count.memos;
         if (!drawings) continue;
         auto d = drawingOf.find(IntToText(pad.RecordId()));

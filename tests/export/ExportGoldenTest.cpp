@@ -118,7 +118,8 @@ TEST_F(ExportGolden, Memos) {
         // A drawing's pixels are checked where it is decoded; here only where it goes.
         const bool png = f.extension() == ".png";
         drawings += png;
-        listing += "== " + f.string() + "\n" + (png ? "(drawing)" : dumptest::ReadBack(out / f)) + "\n";
+        listing +=
+            "== " + f.string() + "\n" + (png ? "(drawing)" : dumptest::ReadBack(out / f)) + "\n";
     }
     Compare(listing, "memos.txt");
     EXPECT_EQ(drawings, 2u);

@@ -54,18 +54,19 @@ int ExportMemos(const std::vector<std::string>& args) {
     pad.LoadFromInputFile();
     RecordSelection selection = SelectionFrom(parsed, pad.Categories(), file);
     const std::optional<TMemoPlusDrawingDB> drawings = Drawings(parsed, file);
-    MemoFolderCount written = WriteMemoFolder(pad, selection, *dir, drawings ? &*drawings : nullptr);
+    MemoFolderCount written =
+        WriteMemoFolder(pad, selection, *dir, drawings ? &*drawings : nullptr);
     if (pad.Truncated()) cli::WarnTruncated(file);
     std::cerr << cli::ProgramName() << ": " << Count(written.memos, "memo", "memos");
-    if (written.drawings > 0) std::cerr << " and " << Count(written.drawings, "drawing", "drawings");
+    if (written.drawings > 0)
+        std::cerr << " and " << Count(written.drawings, "drawing", "drawings");
     std::cerr << " written to " << *dir << '\n';
     return 0;
 }
 
-const Commands::Add kMemos{
-    Command{"memos", std::string("memos MEMOPAD --dir DIR [--drawings FILE] ") + kCommonUsage,
-            "every memo as a UTF-8 text file, in a folder per category, drawings as PNG",
-            ExportMemos}};
+const Commands::Add kMemos{Command{
+    "memos", std::string("memos MEMOPAD --dir DIR [--drawings FILE] ") + kCommonUsage,
+    "every memo as a UTF-8 text file, in a folder per category, drawings as PNG", ExportMemos}};
 
 }  // namespace
 }  // namespace lodestar::exporttool
