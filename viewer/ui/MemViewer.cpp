@@ -5,8 +5,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QDir>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -23,8 +23,8 @@
 #include "common/Clock.h"
 #include "common/CodePage.h"
 #include "common/FormatSettings.h"
-#include "common/HomePath.h"
 #include "common/Text.h"
+#include "common/HomePath.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/ui/FileDialog.h"
@@ -129,8 +129,8 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
                                   MemoPlusDrawingDB1, *drawingView_);
     // The date book pages: the month calendar holds the shown date that the day view shows;
     // the details and note pages show the day view's selected event.
-    monthView_ =
-        AddPage<MonthPage>({Page::MonthView}, DataFile::DateBook, *this, tsMonthView, PDateBook1);
+    monthView_ = AddPage<MonthPage>({Page::MonthView}, DataFile::DateBook, *this, tsMonthView,
+                                    PDateBook1);
     dayView_ = AddPage<DayPage>({Page::DayView}, DataFile::DateBook, *this, tsDayView, PDateBook1,
                                 *monthView_);
     eventView_ = AddPage<EventPages>({Page::DBDetails, Page::DBNote}, DataFile::None, *this,
@@ -351,8 +351,7 @@ void TfMemViewer::MoveOnScreen(int left, int top) {
     // The stored place only where it can be seen: after a monitor was unplugged, or on a
     // smaller display, the window comes onto the nearest screen, keeping its size.
     const QSize frame = frameGeometry().size();
-    const ScreenPoint at =
-        PlaceOnScreens({left, top}, frame.width(), frame.height(), ConnectedScreens());
+    const ScreenPoint at = PlaceOnScreens({left, top}, frame.width(), frame.height(), ConnectedScreens());
     move(at.left, at.top);
 }
 
@@ -474,8 +473,7 @@ void TfMemViewer::LiveFilesChanged() {
     std::vector<Kept> kept;
     for (RowList* list : findChildren<RowList*>()) {
         const int row = list->currentRow();
-        if (row >= 0 && row < list->count())
-            kept.push_back({list, list->Rows()[static_cast<size_t>(row)]});
+        if (row >= 0 && row < list->count()) kept.push_back({list, list->Rows()[static_cast<size_t>(row)]});
     }
     try {
         LoadAllFiles();
