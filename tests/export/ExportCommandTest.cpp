@@ -12,6 +12,7 @@
 #include "tests/fixtures/AddressBookBuilder.h"
 #include "tests/fixtures/DateBookBuilder.h"
 #include "tests/fixtures/DesktopFileBuilder.h"
+#include "tests/fixtures/DrawingDbBuilder.h"
 #include "tests/fixtures/MemoPadBuilder.h"
 
 namespace lodestar {
@@ -235,6 +236,26 @@ TEST_F(ExportCommand, MemoFolderNumbersClashesAndReplacesOnASecondRun) {
     int files = 0;
     for ([[maybe_unused]] const auto& e : fs::recursive_directory_iterator(out)) ++files;
     EXPECT_EQ(files, 5);  // two folders, three files
+}
+
+// --drawings names the drawing database instead of the one beside the memo pad's folder; one
+// that cannot be read is an error, as any named file.
+TEST_F(ExportCommand, MemoFolderTakesTheDrawingsNamed) {
+    std::string pad = Path("memopad.dat");
+    fixtures::WriteFile(pad, MemoPad());
+    const std::string db = Path("drawings.pdb");
+    fixtures::DrawingDbBuilder().G010(3, "secret", fixtures::FilledDrawing(0xFF)).WriteTo(db);
+    fs::path out = dir_ / "memos";
+    DumpRun r = Export({"memos", pad, "--dir", out.string(), "--drawings", db});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "lodestar-export: 3 memos and 1 drawing written to " + out.string() + "\n");
+    EXPECT_EQ(dumptest::ReadBack(out / "Unfiled" / "Secret.png").substr(1, 3), "PNG");
+    EXPECT_FALSE(fs::exists(out / "Work" / "Plan.png"));
+
+    DumpRun missing = Export({"memos", pad, "--dir", out.string(), "--drawings", Path("none.pdb")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err.find("lodestar-export: cannot open " + Path("none.pdb") + ": "), 0u)
+        << missing.err;
 }
 
 }  // namespace
