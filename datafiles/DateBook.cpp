@@ -1,6 +1,7 @@
 #include "datafiles/DateBook.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/Convert.h"
 #include "common/FileImage.h"
@@ -287,6 +288,12 @@ std::uint64_t TPDateBook::OccurrenceMask(std::span<const DayFacts> days) const {
         mask |= std::uint64_t{1} << k;
     }
     return mask;
+}
+
+DateTime TPDateBook::OccurrenceStart(DateTime x) const {
+    const DateTime start = StartDateTime();
+    if (!IsRepeating()) return start;
+    return std::trunc(x) + (start - std::trunc(start));
 }
 
 bool TPDateBook::OccursOn(DateTime x) const {

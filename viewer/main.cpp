@@ -39,6 +39,7 @@
 #include "settings/ui/Prefs.h"
 #include "viewer/ui/AddressPage.h"
 #include "viewer/ui/Alarms.h"
+#include "viewer/ui/CommandLine.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/PrefsBridge.h"
@@ -184,7 +185,10 @@ void ExitFrom(lodestar::TfMemViewer& window, const QByteArray& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto status = lodestar::AnswerHelpOrVersion(argc, argv)) return *status;
     QApplication app(argc, argv);
+    if (auto status = lodestar::RefuseUnknownOptions(QApplication::arguments().mid(1)))
+        return *status;
     QApplication::setApplicationName("lodestar");
     // The installed desktop entry (share/applications/lodestar.desktop) and its icon.
     QGuiApplication::setDesktopFileName("lodestar");

@@ -86,6 +86,21 @@ class TestAlarms : public QObject {
         QCOMPARE(Boxes().size(), size_t(1));
     }
 
+    // A daily event begun two weeks before: the box is for today's occurrence and says so.
+    void aRepeatingEventsBoxNamesTheOccurrence() {
+        DataFolder data;
+        auto daily = Alarmed("Stand-up", 9);
+        daily.start = fixtures::UtcSeconds(2001, 2, 19, 9, 0);
+        daily.end = fixtures::UtcSeconds(2001, 2, 19, 10, 0);
+        daily.repeat = fixtures::Rule(1, 1, fixtures::UtcSeconds(2001, 12, 31));
+        auto viewer = Started(data, {daily});
+        At(8, 45);
+        Tick(*viewer);
+        QCOMPARE(Boxes().size(), size_t(1));
+        QCOMPARE(Boxes()[0].text,
+                 QStringLiteral("Monday, March 5, 2001  9:00 AM - 10:00 AM\nStand-up"));
+    }
+
     void switchedByTheSettingAndThePreferences_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("running");

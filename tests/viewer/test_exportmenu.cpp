@@ -161,6 +161,10 @@ void TestExport::exportsThePageOnShow_data() {
     QTest::newRow("address book under the filter without a find text: all of it")
         << int(Page::AddBook) << Keys{{{"SETTINGS", "FilterType"}, "2"}} << "vcf"
         << "3 addresses written to %1." << QStringList{"FN:Smith"} << QStringList{};
+    QTest::newRow("to-do list under the filter without a find text: all of it")
+        << int(Page::ToDo) << Keys{{{"SETTINGS", "FilterType"}, "2"}} << "ics"
+        << "2 to-do items written to %1."
+        << QStringList{"SUMMARY:Paint the fence", "SUMMARY:Call the bank"} << QStringList{};
 }
 
 void TestExport::exportsThePageOnShow() {
@@ -210,8 +214,9 @@ void TestExport::memoFolderFollowsTheListCategoryAndRules_data() {
                                          {{"SETTINGS", "FilterType"}, "2"},
                                          {{"SETTINGS", "FindString"}, "MILK"}}
                                  << QStringList{"Unfiled/Groceries.txt"};
-    QTest::newRow("filter without a find text: the list is empty")
-        << Keys{{{"MEMOPAD", "Category"}, "2"}, {{"SETTINGS", "FilterType"}, "2"}} << QStringList{};
+    QTest::newRow("filter without a find text: all of it")
+        << Keys{{{"MEMOPAD", "Category"}, "2"}, {{"SETTINGS", "FilterType"}, "2"}}
+        << QStringList{"Business/Budget.txt", "Unfiled/Groceries.txt", "Unfiled/Secret.txt"};
 }
 
 void TestExport::memoFolderFollowsTheListCategoryAndRules() {

@@ -1,7 +1,8 @@
 #pragma once
 // What the command-line programs share: subcommands registered by the files that define them,
 // option parsing, the warning for a file cut short, and one main loop that maps errors onto
-// exit codes (a file that cannot be read 1, a usage error 2).
+// exit codes (a file that cannot be read 1, a usage error 2). The programs' --version prints
+// LODESTAR_VERSION from common/Version.h.
 
 #include <functional>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/Version.h"
 #include "tools/Registry.h"
 
 namespace lodestar::cli {
@@ -28,14 +30,26 @@ struct UsageError {
     std::string message;
 };
 
+/// Raised by ParseArgs for --help (or -h) where an option may stand: Main prints the usage
+/// line on standard output and exits 0. `usage` replaces the subcommand's own usage line and
+/// `text` its summary, for a subcommand that dispatches further (lodestar-dump view FORM).
+struct HelpRequest {
+    std::string usage;
+    std::string text;
+};
+
 /// The program's name as its messages begin ("lodestar-dump").
 const std::string& ProgramName();
+
+/// One entry of a --help list: two blanks, the usage, the summary in a column of its own.
+std::string ListLine(const std::string& usage, const std::string& summary);
 
 /// The standard warning for a file that ended early.
 void WarnTruncated(const std::string& file);
 
 /// Splits "--name VALUE" options and "--name" flags off the arguments; positional arguments
-/// stay in order. Raises UsageError for an unknown option or one without its value.
+/// stay in order. Raises UsageError for an unknown option or one without its value, and
+/// HelpRequest for --help or -h.
 struct ParsedArgs {
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> options;

@@ -13,9 +13,9 @@ Alarms::Alarms(PageHost& host, TPDateBook& dateBook, QObject* parent)
 
 void Alarms::Timer1Timer() {
     Guarded(nullptr, [&] {
-        RunAlarmTick(dateBook_, [&] {
+        RunAlarmTick(dateBook_, [&](DateTime moment) {
             // The text is read at once: a tick while the box is open moves the current record.
-            const QString text = Utf8Text(AlarmText(dateBook_, host_.View().Formats));
+            const QString text = Utf8Text(AlarmText(dateBook_, host_.View().Formats, moment));
             // No parent: the box shows while the main window is hidden in the tray, or before it
             // was ever shown.
             ShowMessage(nullptr, MessageKind::Alarm, kAlarmCaption, text);

@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "settings/Settings.h"
 #include "viewer/model/MainWindowModel.h"
 #include "viewer/model/ViewState.h"
+#include "viewer/ui/Seams.h"
 #include "viewer/ui/ViewerPage.h"
 
 class QAction;
@@ -256,8 +259,10 @@ class TfMemViewer : public QWidget, public PageHost {
     std::vector<std::string> DataFilePaths() const;
     /// The files the last load read, watched from now on for rewrites.
     void WatchLoadedFiles();
-    bool FileReadsWhole(const QString& path) const;
+    bool FileReadsWhole(const std::string& path) const;
     void MoveOnScreen(int left, int top);
+    /// The settings file is there but cannot be read: said at start, with the reason.
+    void ReportUnreadableSettings(const std::string& reason);
     void ShutdownWrite();
     /// The view state and what follows it, after a change of settings_.
     void SettingsChanged();
@@ -273,6 +278,11 @@ class TfMemViewer : public QWidget, public PageHost {
     LiveFiles* live_ = nullptr;
     Alarms* alarms_ = nullptr;
     std::string liveError_;  // the last live reload's failure, shown once
+    /// Says `text` about the file at `path` unless it was said last time; no text: the file
+    /// read well, so a later notice is news again.
+    void TellOnce(const std::string& path, const std::optional<std::string>& text,
+                  MessageKind kind);
+    std::map<std::string, std::string> told_;  // by path: the notice last shown
     ToDoPages* toDoView_ = nullptr;
     MonthPage* monthView_ = nullptr;
     DayPage* dayView_ = nullptr;
