@@ -97,6 +97,90 @@ std::int32_t ReadEntryCount(ByteReader& in, int fields) {
 }
 
 namespace {
+
+// The type code of every field as the schema block lists it. The category field's code is not
+// examined by the readers, so any code passes there.
+constexpr std::uint16_t kAnyCode = 0xFFFF;
+struct KindSchema {
+    DesktopKind kind;
+    const char* name;
+    std::vector<std::uint16_t> codes;
+};
+const std::array<KindSchema, 4>& Schemas() {
+    static const std::array<KindSchema, 4> schemas = {{
+        {DesktopKind::MemoPad, "a memo pad", {1, 1, 1, 5, 6, kAnyCode}},
+        {DesktopKind::AddressBook, "an address book", {1, 1, 1, 5, 5,        5, 5, 1, 5, 1,
+                                                       5, 1, 5, 1, 5,        1, 5, 5, 5, 5,
+                                                       5, 5, 5, 6, kAnyCode, 5, 5, 5, 5, 1}},
+        {DesktopKind::ToDoList, "a to-do list", {1, 1, 1, 5, 3, 6, 1, 6, kAnyCode, 5}},
+        {DesktopKind::DateBook,
+         "a date book",
+         {1, 1, 1, 3, 3, 5, 1, 5, 6, 6, kAnyCode, 6, 1, 1, 8}},
+    }};
+    return schemas;
+}
+
+const KindSchema& SchemaOf(DesktopKind kind) {
+    return Schemas()[static_cast<size_t>(kind)];
+}
+
+// The schema block's fixed part: resource id, fields per row, the positions of the record id,
+// the status and the placement, then the count of the 16-bit field codes that follow.
+constexpr size_t kSchemaHead = 22;
+constexpr size_t kFieldsPerRowAt = 4;
+constexpr size_t kFieldCountAt = 20;
+
+// Whether the schema block at the start of `rest` is that of `schema`.
+bool SchemaIs(std::string_view rest, const KindSchema& schema) {
+    const size_t fields = schema.codes.size();
+    if (rest.size() < kSchemaHead + 2 * fields) return false;
+    if (ByteReader::I32At(rest, kFieldsPerRowAt) != static_cast<std::int32_t>(fields) ||
+        ByteReader::U16At(rest, kFieldCountAt) != fields)
+        return false;
+    for (size_t f = 0; f < fields; ++f) {
+        std::uint16_t code = ByteReader::U16At(rest, kSchemaHead + 2 * f);
+        if (schema.codes[f] != kAnyCode && code != schema.codes[f]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string_view KindName(DesktopKind kind) {
+    return SchemaOf(kind).name;
+}
+
+WrongFileKind::WrongFileKind(std::string file, std::optional<DesktopKind> found,
+                             DesktopKind expected)
+    : LodestarError((file.empty() ? std::string("This file") : file) + " is " +
+                    (found ? std::string(KindName(*found)) + ", not " : std::string("not ")) +
+                    std::string(KindName(expected))),
+      found_(found),
+      expected_(expected) {}
+
+std::int32_t ReadEntryCount(ByteReader& in, DesktopKind kind, std::string_view file) {
+    const KindSchema& wanted = SchemaOf(kind);
+    const size_t block = kSchemaHead + 2 * wanted.codes.size() + 4;
+    in.Need(kSchemaHead);
+    const size_t at = in.Position();
+    const std::string_view rest = in.Bytes(in.Remaining());
+    in.Seek(at);
+    if (!SchemaIs(rest, wanted)) {
+        // A file cut inside its own schema block is only cut short.
+        const size_t fields = ByteReader::U16At(rest, kFieldCountAt);
+        if (ByteReader::I32At(rest, kFieldsPerRowAt) == static_cast<std::int32_t>(fields) &&
+            fields == wanted.codes.size() && rest.size() < kSchemaHead + 2 * fields)
+            throw TruncatedData{};
+        std::optional<DesktopKind> found;
+        for (const KindSchema& other : Schemas())
+            if (SchemaIs(rest, other)) found = other.kind;
+        throw WrongFileKind(std::string(file), found, kind);
+    }
+    auto bytes = in.Bytes(block);
+    return ByteReader::I32At(bytes, block - 4);
+}
+
+namespace {
 // Collects the values as one ValueList per record.
 class ValueListSink final : public RecordSink {
   public:
@@ -139,7 +223,8 @@ bool ReadRecords(ByteReader& in, const RecordLayout& layout, const CategoryPosit
     };
     bool inRecord = false;
     try {
-        std::int32_t entries = ReadEntryCount(in, layout.fields);
+        std::int32_t entries = layout.kind ? ReadEntryCount(in, *layout.kind, layout.file)
+                                           : ReadEntryCount(in, layout.fields);
         std::int32_t count = entries / layout.fields;
         if (count > 0) {
             // Each field takes at least 8 bytes: never expect more than the data can hold.

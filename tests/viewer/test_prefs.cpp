@@ -1009,6 +1009,20 @@ class TestPrefs : public QObject {
         QCOMPARE(run.MemoCount(), size_t(2));
     }
 
+    void pathToAFileOfAnotherKindIsShownInTheErrorBox() {
+        // The date book picked as the address book: refused by name, as any load error.
+        Run seed;
+        const QStringList files = seed.WriteFiles(1, 1);
+        Run run(Run::PathsIni(files));
+        QVERIFY(run.Started());
+        SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return files[2]; });
+        run.Open();
+        QTest::mouseClick(run.Dialog().beABFileButton, Qt::LeftButton);
+        run.Ok();
+        QCOMPARE(Messages(), QStringList{files[2] + " is a date book, not an address book"});
+        QCOMPARE(run.Window().PAddressBook1.Count(), size_t(0));
+    }
+
     void okWithoutPathChangeDoesNotReload() {
         Run seed;
         const QStringList files = seed.WriteFiles(1);

@@ -879,9 +879,9 @@ void TfMemViewer::ExportShownPage() {
     const QString chosen = RunFileOpenDialog(this, request);
     if (chosen.isEmpty()) return;
     const std::string path = chosen.toStdString();
-    const int written =
-        WritePageExport(kind, PageSelection(kind, view_, category, categories),
-                        {PMemoPad1, PAddressBook1, PToDoList1, PDateBook1}, view_, path);
+    const int written = WritePageExport(
+        kind, PageSelection(kind, view_, category, categories),
+        {PMemoPad1, PAddressBook1, PToDoList1, PDateBook1, &MemoPlusDrawingDB1}, view_, path);
     ShowMessage(this, MessageKind::Information, QStringLiteral("Lodestar"),
                 QString::fromStdString(ExportMessage(kind, written, path)));
 }
