@@ -1,7 +1,9 @@
 #include "datafiles/DesktopFile.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <optional>
 
 #include "common/Convert.h"
 #include "common/Text.h"
@@ -98,24 +100,18 @@ std::int32_t ReadEntryCount(ByteReader& in, int fields) {
 
 namespace {
 
-// The type code of every field as the schema block lists it. The category field's code is not
-// examined by the readers, so any code passes there.
-constexpr std::uint16_t kAnyCode = 0xFFFF;
+// The kinds and their number of fields per record.
 struct KindSchema {
     DesktopKind kind;
     const char* name;
-    std::vector<std::uint16_t> codes;
+    std::int32_t fields;
 };
 const std::array<KindSchema, 4>& Schemas() {
     static const std::array<KindSchema, 4> schemas = {{
-        {DesktopKind::MemoPad, "a memo pad", {1, 1, 1, 5, 6, kAnyCode}},
-        {DesktopKind::AddressBook, "an address book", {1, 1, 1, 5, 5,        5, 5, 1, 5, 1,
-                                                       5, 1, 5, 1, 5,        1, 5, 5, 5, 5,
-                                                       5, 5, 5, 6, kAnyCode, 5, 5, 5, 5, 1}},
-        {DesktopKind::ToDoList, "a to-do list", {1, 1, 1, 5, 3, 6, 1, 6, kAnyCode, 5}},
-        {DesktopKind::DateBook,
-         "a date book",
-         {1, 1, 1, 3, 3, 5, 1, 5, 6, 6, kAnyCode, 6, 1, 1, 8}},
+        {DesktopKind::MemoPad, "a memo pad", 6},
+        {DesktopKind::AddressBook, "an address book", 30},
+        {DesktopKind::ToDoList, "a to-do list", 10},
+        {DesktopKind::DateBook, "a date book", 15},
     }};
     return schemas;
 }
@@ -130,18 +126,15 @@ constexpr size_t kSchemaHead = 22;
 constexpr size_t kFieldsPerRowAt = 4;
 constexpr size_t kFieldCountAt = 20;
 
-// Whether the schema block at the start of `rest` is that of `schema`.
-bool SchemaIs(std::string_view rest, const KindSchema& schema) {
-    const size_t fields = schema.codes.size();
-    if (rest.size() < kSchemaHead + 2 * fields) return false;
-    if (ByteReader::I32At(rest, kFieldsPerRowAt) != static_cast<std::int32_t>(fields) ||
-        ByteReader::U16At(rest, kFieldCountAt) != fields)
-        return false;
-    for (size_t f = 0; f < fields; ++f) {
-        std::uint16_t code = ByteReader::U16At(rest, kSchemaHead + 2 * f);
-        if (schema.codes[f] != kAnyCode && code != schema.codes[f]) return false;
-    }
-    return true;
+// The kind whose number of fields the schema block gives both as fields per row and as its
+// count of field codes; none when the two differ or match no kind.
+std::optional<DesktopKind> KindOfSchema(std::string_view rest) {
+    if (rest.size() < kSchemaHead) return std::nullopt;
+    const std::int32_t perRow = ByteReader::I32At(rest, kFieldsPerRowAt);
+    if (perRow != ByteReader::U16At(rest, kFieldCountAt)) return std::nullopt;
+    for (const KindSchema& schema : Schemas())
+        if (schema.fields == perRow) return schema.kind;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -159,25 +152,14 @@ WrongFileKind::WrongFileKind(std::string file, std::optional<DesktopKind> found,
       expected_(expected) {}
 
 std::int32_t ReadEntryCount(ByteReader& in, DesktopKind kind, std::string_view file) {
-    const KindSchema& wanted = SchemaOf(kind);
-    const size_t block = kSchemaHead + 2 * wanted.codes.size() + 4;
-    in.Need(kSchemaHead);
+    // Only a schema block that plainly names another kind refuses the file. Any other block,
+    // zeros or codes this reader does not know included, is skipped as it always was: the
+    // records are read by the kind's own layout, never by the block.
     const size_t at = in.Position();
-    const std::string_view rest = in.Bytes(in.Remaining());
+    const std::optional<DesktopKind> found = KindOfSchema(in.Bytes(in.Remaining()));
     in.Seek(at);
-    if (!SchemaIs(rest, wanted)) {
-        // A file cut inside its own schema block is only cut short.
-        const size_t fields = ByteReader::U16At(rest, kFieldCountAt);
-        if (ByteReader::I32At(rest, kFieldsPerRowAt) == static_cast<std::int32_t>(fields) &&
-            fields == wanted.codes.size() && rest.size() < kSchemaHead + 2 * fields)
-            throw TruncatedData{};
-        std::optional<DesktopKind> found;
-        for (const KindSchema& other : Schemas())
-            if (SchemaIs(rest, other)) found = other.kind;
-        throw WrongFileKind(std::string(file), found, kind);
-    }
-    auto bytes = in.Bytes(block);
-    return ByteReader::I32At(bytes, block - 4);
+    if (found && *found != kind) throw WrongFileKind(std::string(file), found, kind);
+    return ReadEntryCount(in, SchemaOf(kind).fields);
 }
 
 namespace {

@@ -96,8 +96,8 @@ class WrongFileKind : public LodestarError {
 /// How one kind of file lays out its records for the generic record loop.
 struct RecordLayout {
     int fields = 0;  // F
-    /// When set, the schema block must be that of this kind (WrongFileKind otherwise), and
-    /// `file` is the name the refusal gives.
+    /// When set, a schema block of another kind is refused (WrongFileKind), and `file` is the
+    /// name the refusal gives.
     std::optional<DesktopKind> kind;
     std::string_view file;
     int categoryField = 0;  // 1-based field number
@@ -146,9 +146,9 @@ class RecordSink {
 /// Reads the schema block and entry count as one block and returns the entry count.
 std::int32_t ReadEntryCount(ByteReader& in, int fields);
 
-/// The same for a file of `kind`, whose schema must give that kind's number of fields and
-/// their codes; raises WrongFileKind naming `file` otherwise. A schema block cut by the end of
-/// the data raises TruncatedData, as any other read.
+/// The same for a file of `kind`: raises WrongFileKind naming `file` when the schema block gives
+/// another kind's number of fields (as fields per row and as its count of field codes). A
+/// schema block cut by the end of the data raises TruncatedData, as any other read.
 std::int32_t ReadEntryCount(ByteReader& in, DesktopKind kind, std::string_view file);
 
 }  // namespace lodestar

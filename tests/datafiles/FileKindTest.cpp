@@ -130,18 +130,19 @@ TEST_F(FileKind, EachReaderAgainstEachKind) {
     }
 }
 
-TEST_F(FileKind, SchemaOfNoKindOrCutShort) {
+// The schema block is otherwise never interpreted: a block that names no kind (zeros, codes
+// the reader does not know, counts that disagree) is skipped and the records read as always.
+TEST_F(FileKind, SchemaOfNoKindIsSkippedOrCutShort) {
     struct Case {
         const char* name;
         std::int32_t fieldsPerRow;
         std::vector<std::uint16_t> codes;
-        const char* message;  // null: read
     } cases[] = {
-        {"the memo pad's own", 6, {1, 1, 1, 5, 6, 1}, nullptr},
-        {"any code for the category field", 6, {1, 1, 1, 5, 6, 5}, nullptr},
-        {"text where the flag is", 6, {1, 1, 1, 5, 5, 1}, " is not a memo pad"},
-        {"fields per row unlike the count", 7, {1, 1, 1, 5, 6, 1}, " is not a memo pad"},
-        {"no codes at all", 6, {}, " is not a memo pad"},
+        {"the memo pad's own", 6, {1, 1, 1, 5, 6, 1}},
+        {"other codes", 6, {1, 1, 1, 5, 5, 1}},
+        {"fields per row unlike the count", 7, {1, 1, 1, 5, 6, 1}},
+        {"all zeros", 0, {}},
+        {"an address book's count per row, none of codes", 30, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,18 +155,7 @@ TEST_F(FileKind, SchemaOfNoKindOrCutShort) {
             auto at = bytes.find(fixtures::Le32(0x36));
             bytes.insert(at + 22 + 2 * c.codes.size(), std::string(2 * (6 - c.codes.size()), '\0'));
         }
-        const std::string path = Write("memo.dat", bytes);
-        if (!c.message) {
-            EXPECT_EQ(Load(DesktopKind::MemoPad, path), 1u);
-            continue;
-        }
-        try {
-            Load(DesktopKind::MemoPad, path);
-            ADD_FAILURE() << "read";
-        } catch (const WrongFileKind& e) {
-            EXPECT_EQ(e.what(), path + c.message);
-            EXPECT_FALSE(e.Found().has_value());
-        }
+        EXPECT_EQ(Load(DesktopKind::MemoPad, Write("memo.dat", bytes)), 1u);
     }
 
     // A file that ends inside its own schema block is cut short, not of another kind.
