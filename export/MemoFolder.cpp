@@ -78,23 +78,26 @@ Fd OpenFolder(int parent, const std::string& name, const fs::path& shown) {
 // The file `name` in the open folder `folder`: a new file beside it, renamed over it, so that a
 // failure leaves the old file whole and a link at the name is replaced, never followed. Not
 // flushed here: the export flushes once at its end.
-void WriteFileAt(int folder, const std::string& name, std::string_view bytes,
-                 const fs::path& shown) {
+// `newMode` is what a file that did not exist gets; an existing one keeps its own. The new file
+// is its owner's alone until then, as every whole-file write of the program makes it.
+void WriteFileAt(int folder, const std::string& name, std::string_view bytes, const fs::path& shown,
+                 mode_t newMode) {
     struct stat old {};
     const bool hadOld = ::fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (hadOld && S_ISDIR(old.st_mode)) Fail(shown, EISDIR);
+    RemoveWriteLeftovers(shown.parent_path(), name);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         // Export names never begin with a dot, so this name is no memo's.
         temp = "." + name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      0666);
+                      0600);
         if (fd < 0 && errno != EEXIST) Fail(shown, errno);
     }
     if (fd < 0) Fail(shown, EEXIST);
     bool ok = WriteAll(fd, bytes);
-    if (ok && hadOld && S_ISREG(old.st_mode)) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (ok) ok = ::fchmod(fd, hadOld && S_ISREG(old.st_mode) ? old.st_mode & 07777 : newMode) == 0;
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -180,6 +183,7 @@ MemoFolderCount WriteMemoFolder(TPMemoPad& pad, const RecordSelection& selection
     };
     std::map<std::string, Folder> folders;
     MemoFolderCount count;
+    const mode_t newMode = 0666 & ~CurrentUmask();
     for (size_t i = 0; i < pad.Memos().size(); ++i) {
         if (!SelectRecord(pad, i, selection)) continue;
         const std::string folder =
@@ -193,7 +197,7 @@ MemoFolderCount WriteMemoFolder(TPMemoPad& pad, const RecordSelection& selection
         const std::string stem =
             f.files.Next(SafeFileName(ExportText(pad.Memos()[i].first), "Untitled"));
         WriteFileAt(f.fd.Get(), stem + ".txt", ExportText(pad.MemoText()),
-                    dir / f.name / (stem + ".txt"));
+                    dir / f.name / (stem + ".txt"), newMode);
         ++count.memos;
         if (!drawings) continue;
         auto d = drawingOf.find(IntToText(pad.RecordId()));
@@ -202,7 +206,7 @@ MemoFolderCount WriteMemoFolder(TPMemoPad& pad, const RecordSelection& selection
             continue;
         WriteFileAt(f.fd.Get(), stem + ".png",
                     DrawingPng(drawings->Images()[static_cast<size_t>(d->second - 1)]),
-                    dir / f.name / (stem + ".png"));
+                    dir / f.name / (stem + ".png"), newMode);
         ++count.drawings;
     }
     // One flush of everything written, instead of one per file: a folder of thousands of

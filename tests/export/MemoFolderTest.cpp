@@ -4,6 +4,8 @@
 #include "export/MemoFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -135,6 +137,40 @@ TEST_F(MemoFolder, NeverWritesThroughASymbolicLink) {
     }
     EXPECT_EQ(dumptest::ReadBack(outside / "Loose.txt"), "kept");
     EXPECT_EQ(Tree(outside), (std::set<std::string>{"Loose.txt", "target"}));
+}
+
+// The memo files get the modes every whole-file write gives (a new one under the umask, an
+// existing one its own), and what a killed export of the same file left is removed.
+TEST_F(MemoFolder, FilesTakeTheirModesAndLeftoversOfKilledExportsGo) {
+    const fs::path out = dir_ / "out";
+    fs::create_directories(out / "Work");
+    fixtures::WriteFile((out / "Work" / "At work.txt").string(), "old");
+    fs::permissions(out / "Work" / "At work.txt", fs::perms::owner_read | fs::perms::owner_write);
+    // A process id that is surely gone: a child that has ended and been reaped.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    int status = 0;
+    ::waitpid(gone, &status, 0);
+    const fs::path dead = out / "Work" / (".At work.txt.new-" + std::to_string(gone) + "-0");
+    const fs::path live = out / "Work" / (".At work.txt.new-" + std::to_string(::getpid()) + "-7");
+    const fs::path other = out / "Work" / (".Other.txt.new-" + std::to_string(gone) + "-0");
+    for (const auto& p : {dead, live, other}) fixtures::WriteFile(p.string(), "left");
+
+    const mode_t mask = ::umask(022);
+    TPMemoPad& pad = Pad();
+    WriteMemoFolder(pad, {}, out);
+    ::umask(mask);
+    auto mode = [](const fs::path& p) {
+        struct stat st {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+        return st.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(out / "Work" / "At work.txt"), 0600u);
+    EXPECT_EQ(mode(out / "Unfiled" / "Loose.txt"), 0644u);
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live));   // its writer is still running
+    EXPECT_TRUE(fs::exists(other));  // of a file this export did not write
 }
 
 TEST_F(MemoFolder, DrawingsGoBesideTheirMemosAsTheMemoPageFindsThem) {
