@@ -21,11 +21,11 @@
 #include <random>
 #include <string>
 
+#include "builders/AddressBookBuilder.h"
+#include "builders/DateBookBuilder.h"
+#include "builders/MemoPadBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "common/Clock.h"
-#include "tests/fixtures/AddressBookBuilder.h"
-#include "tests/fixtures/DateBookBuilder.h"
-#include "tests/fixtures/MemoPadBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
 #include "viewer/model/DayView.h"
 #include "viewer/ui/AddressPage.h"
 #include "viewer/ui/DayPage.h"
