@@ -50,9 +50,8 @@ class TestSessionEnd : public QObject {
 
         QProcess program;
         QProcessEnvironment env = desktop.Environment();
-        env.insert("LODESTAR_FIRST_PAINT", "1");
         program.setProcessEnvironment(env);
-        program.start(LODESTAR_PROGRAM, {settings});
+        program.start(LODESTAR_HARNESS, {"--first-paint", settings});
         QVERIFY(program.waitForStarted(10000));
         QVERIFY(WaitForOutput(program, "first-paint"));
 
