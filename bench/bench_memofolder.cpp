@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include "builders/MemoPadBuilder.h"
 #include "datafiles/MemoPad.h"
 #include "export/MemoFolder.h"
-#include "tests/fixtures/MemoPadBuilder.h"
 
 namespace {
 

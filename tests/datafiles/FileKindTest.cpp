@@ -8,15 +8,15 @@
 #include <functional>
 #include <string>
 
+#include "builders/AddressBookBuilder.h"
+#include "builders/DateBookBuilder.h"
+#include "builders/MemoPadBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "datafiles/AddressBook.h"
 #include "datafiles/DateBook.h"
 #include "datafiles/DesktopFile.h"
 #include "datafiles/MemoPad.h"
 #include "datafiles/ToDoList.h"
-#include "tests/fixtures/AddressBookBuilder.h"
-#include "tests/fixtures/DateBookBuilder.h"
-#include "tests/fixtures/MemoPadBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "builders/MemoPadBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/MemoPadBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "builders/AddressBookBuilder.h"
+#include "builders/DateBookBuilder.h"
+#include "builders/DesktopFileBuilder.h"
+#include "builders/DrawingDbBuilder.h"
+#include "builders/MemoPadBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/AddressBookBuilder.h"
-#include "tests/fixtures/DateBookBuilder.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
-#include "tests/fixtures/DrawingDbBuilder.h"
-#include "tests/fixtures/MemoPadBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar {
 namespace {

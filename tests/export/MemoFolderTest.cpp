@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "builders/DrawingDbBuilder.h"
+#include "builders/MemoPadBuilder.h"
 #include "common/Errors.h"
 #include "datafiles/MemoPad.h"
 #include "drawings/MemoPlusDrawingDB.h"
 #include "export/DrawingPng.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/DrawingDbBuilder.h"
-#include "tests/fixtures/MemoPadBuilder.h"
 
 namespace lodestar {
 namespace {

@@ -31,6 +31,10 @@
 #include <memory>
 #include <string>
 
+#include "builders/AddressBookBuilder.h"
+#include "builders/DateBookBuilder.h"
+#include "builders/MemoPadBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "common/Clock.h"
 #include "common/DateTime.h"
 #include "common/FormatSettings.h"
@@ -42,10 +46,6 @@
 #include "settings/ui/Prefs.h"
 #include "settings/ui/RadioGroup.h"
 #include "settings/ui/UrlLabel.h"
-#include "tests/fixtures/AddressBookBuilder.h"
-#include "tests/fixtures/DateBookBuilder.h"
-#include "tests/fixtures/MemoPadBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/PrefsBridge.h"
