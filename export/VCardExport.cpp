@@ -75,7 +75,7 @@ ExportResult AddressBookToVCard(TPAddressBook& book, const RecordSelection& sele
         const std::string last = ExportText(book.LastName()), first = ExportText(book.FirstName());
         out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
         AppendTextLine(out, "UID;VALUE=text",
-                       "address-" + std::string(book.Records().Value(i, TPAddressBook::kRecordId)) +
+                       "address-" + ExportText(book.Records().Value(i, TPAddressBook::kRecordId)) +
                            "@lodestar");
         AppendTextLine(out, "FN",
                        ExportText(sortOrder == 1 ? book.CompanyLastName() : book.LastFirstName()));
