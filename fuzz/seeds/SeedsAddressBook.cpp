@@ -46,6 +46,27 @@ Seeds Make() {
     r.codes = {{8, 0}, {25, 5}, {30, 8}};
     odd.Add(r);
     seeds.emplace_back("odd.dat", odd.Build());
+
+    // Near the largest input: many cards with every field filled.
+    AddressBookBuilder large;
+    large.CustomLabels({"Birthday", "Spouse", "Web", "Note"}).Category(1, "Business");
+    for (int i = 0; i < 135; ++i) {
+        AddressRecord c;
+        c.id = i + 1;
+        c.lastName = "Last" + std::to_string(i);
+        c.firstName = "First";
+        c.company = "Company, Ltd";
+        c.title = "Title";
+        c.phones = {"555-0100", "555-0101", "555-0102", "", "me@example.org"};
+        c.address = "1 Main St\r\nFlat 2";
+        c.city = "Springfield";
+        c.zip = "12345";
+        c.note = std::string(60, 'n');
+        c.custom = {"May 1", "Sam", "example.org", "x"};
+        c.category = i % 3;
+        large.Add(c);
+    }
+    seeds.emplace_back("large.dat", large.Build());
     return seeds;
 }
 

@@ -4,6 +4,7 @@
 #include "fuzz/seeds/DesktopSamples.h"
 #include "fuzz/seeds/Seeds.h"
 #include "handheld/DesktopConversion.h"
+#include "tests/fixtures/MemoPadBuilder.h"
 
 namespace lodestar::fuzzseeds {
 namespace {
@@ -21,6 +22,13 @@ Seeds Make() {
         backwards[78 + 8 + 3] = 0;  // the second record's offset before the first one's
         seeds.emplace_back("backwards.pdb", backwards);
     }
+    // Near the largest input: a memo database of many records.
+    fixtures::MemoPadBuilder memos;
+    for (int i = 0; i < 430; ++i)
+        memos.Memo(i + 1, "Memo " + std::to_string(i) + "\r\n" + std::string(120, 'm'), i % 3);
+    seeds.emplace_back(
+        "large.pdb",
+        WriteHandheldDatabase(ConvertDesktopFile(HandheldKind::Memos, memos.Build(), options).db));
     return seeds;
 }
 

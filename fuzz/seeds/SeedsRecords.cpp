@@ -48,6 +48,16 @@ Seeds MakeSeeds() {
     seeds.emplace_back("todo-cut", todoBytes.substr(0, todoBytes.size() - 200));
     todo.File().EntryCount(25);
     seeds.emplace_back("todo-odd-count", todo.Build());
+
+    // Near the largest input: the to-do list repeated.
+    fixtures::ToDoBuilder large;
+    large.Category(1, "Work");
+    for (int i = 0; i < 118; ++i) {
+        item.id = i + 1;
+        item.codes.clear();
+        large.Add(item);
+    }
+    seeds.emplace_back("todo-large", large.Build());
     return seeds;
 }
 

@@ -43,6 +43,22 @@ Seeds Make() {
     o.codes = {{5, 5}, {9, 5}};
     odd.Add(o).Add(o);
     seeds.emplace_back("odd.dat", odd.Build());
+
+    // Near the largest input: many items, due and not, with notes.
+    ToDoBuilder large;
+    large.Category(1, "Work").Category(2, "Home");
+    for (int i = 0; i < 340; ++i) {
+        ToDoItem t;
+        t.id = i + 1;
+        t.description = "Item " + std::to_string(i) + (i % 4 ? "" : "\r\nsecond line");
+        t.due = i % 3 ? 954633600 + i * 86400 : fixtures::kNoDueDate;
+        t.priority = 1 + i % 5;
+        t.completed = i % 2;
+        t.category = i % 3;
+        t.note = std::string(60 + i % 40, 'n');
+        large.Add(t);
+    }
+    seeds.emplace_back("large.dat", large.Build());
     return seeds;
 }
 

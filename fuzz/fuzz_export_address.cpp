@@ -1,0 +1,31 @@
+// The address book's exports over arbitrary address book files: the vCard text, in both name
+// orders, passes the strict vCard check with one card per record it counts; the CSV table has
+// one row per record, each with the header's number of fields.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "datafiles/AddressBook.h"
+#include "export/CsvExport.h"
+#include "export/VCardExport.h"
+#include "fuzz/Require.h"
+#include "tests/fixtures/ExportChecks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace lodestar;
+    using fuzz::Require;
+    TPAddressBook book;
+    book.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    RecordSelection all;
+    all.includeDeleted = true;
+    for (int sortOrder : {0, 1}) {
+        ExportResult cards = AddressBookToVCard(book, all, sortOrder);
+        int count = -1;
+        Require(fixtures::VCardProblem(cards.text, &count), "vCard", cards.text);
+        Require(count == cards.records, "the cards are not the records counted");
+    }
+    ExportResult csv = AddressBookCsv(book, all);
+    Require(fixtures::CsvTableProblem(csv.text, csv.records), "CSV", csv.text);
+    return 0;
+}

@@ -1,0 +1,76 @@
+// The memo pad's exports over arbitrary memo pad files: the CSV table has one row per record,
+// each with the header's number of fields; the memo folder, written for real into a scratch
+// folder (in memory where the system has /dev/shm), holds one file per memo it counts, each in
+// a category folder right inside the export folder: no name leaves its folder or lands on
+// another memo's file.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "datafiles/MemoPad.h"
+#include "export/CsvExport.h"
+#include "export/MemoFolder.h"
+#include "fuzz/Require.h"
+#include "tests/fixtures/ExportChecks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The scratch folder of this process, removed at its exit; the export goes to its "out".
+const fs::path& Scratch() {
+    static const fs::path root = [] {
+        fs::path base =
+            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string name = (base / "lodestar-fuzz-memos-XXXXXX").string();
+        if (!::mkdtemp(name.data())) std::abort();
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(Scratch(), ec);
+        });
+        return fs::path(name);
+    }();
+    return root;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace lodestar;
+    using fuzz::Require;
+    TPMemoPad pad;
+    pad.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    RecordSelection all;
+    all.includeDeleted = true;
+    ExportResult csv = MemoPadCsv(pad, all);
+    Require(fixtures::CsvTableProblem(csv.text, csv.records), "CSV", csv.text);
+
+    const fs::path out = Scratch() / "out";
+    fs::remove_all(out);
+    fs::create_directory(out);
+    const int written = WriteMemoFolder(pad, all, out);
+    Require(written == csv.records, "the memo folder and the CSV table count other memos");
+
+    for (const auto& entry : fs::directory_iterator(Scratch()))
+        Require(entry.path().filename() == "out", "a memo was written beside the export folder");
+    int files = 0;
+    for (const auto& folder : fs::directory_iterator(out)) {
+        const std::string name = folder.path().filename().string();
+        Require(fixtures::FileNameProblem(name), "a category folder's name", name);
+        Require(folder.is_directory() && !folder.is_symlink(), "a memo outside a category folder");
+        for (const auto& file : fs::directory_iterator(folder.path())) {
+            const std::string fileName = file.path().filename().string();
+            Require(fixtures::FileNameProblem(fileName), "a memo file's name", fileName);
+            Require(file.is_regular_file() && !file.is_symlink(), "a memo that is no plain file");
+            ++files;
+        }
+    }
+    Require(files == written, "a memo's file took the place of another's");
+    return 0;
+}
