@@ -72,5 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     Require(files == written, "a memo's file took the place of another's");
+    fs::remove_all(out);  // a run that ends without the exit handler leaves only the folder
     return 0;
 }

@@ -47,25 +47,14 @@ Seeds Make() {
     odd.Add(r);
     seeds.emplace_back("odd.dat", odd.Build());
 
-    // Near the largest input: many cards with every field filled.
+    // Near the largest input: a card with a long note, whose accented letters the export folds.
     AddressBookBuilder large;
-    large.CustomLabels({"Birthday", "Spouse", "Web", "Note"}).Category(1, "Business");
-    for (int i = 0; i < 135; ++i) {
-        AddressRecord c;
-        c.id = i + 1;
-        c.lastName = "Last" + std::to_string(i);
-        c.firstName = "First";
-        c.company = "Company, Ltd";
-        c.title = "Title";
-        c.phones = {"555-0100", "555-0101", "555-0102", "", "me@example.org"};
-        c.address = "1 Main St\r\nFlat 2";
-        c.city = "Springfield";
-        c.zip = "12345";
-        c.note = std::string(60, 'n');
-        c.custom = {"May 1", "Sam", "example.org", "x"};
-        c.category = i % 3;
-        large.Add(c);
-    }
+    large.CustomLabels({"Birthday", "", "", ""});
+    AddressRecord c;
+    c.lastName = "Long";
+    c.address = std::string(3000, 'a') + "\r\n" + std::string(3000, '\xE9');
+    c.note = std::string(25000, '\xE9') + "\r\n" + std::string(25000, 'n');
+    large.Add(c);
     seeds.emplace_back("large.dat", large.Build());
     return seeds;
 }

@@ -79,25 +79,16 @@ Seeds Make() {
         seeds.emplace_back(std::string(s.name) + "-deleted.dat",
                            std::string(1, static_cast<char>(kind | 4)) + s.bytes);
     }
-    // Near the largest input: a date book of many repeating events with exceptions.
+    // Near the largest input: an event with a note longer than the handheld keeps.
     fixtures::DateBookBuilder large;
-    for (int i = 0; i < 340; ++i) {
-        fixtures::DateBookEvent e;
-        e.id = i + 1;
-        e.start = fixtures::UtcSeconds(2004, 1 + i % 12, 1 + i % 28, i % 24);
-        e.end = e.start + 1800 * (i % 5);
-        e.description = "Event " + std::to_string(i);
-        e.alarm = i % 2 == 0;
-        e.advance = i % 120;
-        e.repeat =
-            fixtures::Rule(1 + i % 5, 1 + i % 4, i % 3 ? fixtures::UtcSeconds(2031, 6, 30) : 0,
-                           i % 5 == 1   ? 0x2A
-                           : i % 5 == 2 ? 1 + i % 7
-                                        : 0,
-                           i % 5);
-        e.repeat.exceptions = {e.start + 7 * 86400};
-        large.Event(e);
-    }
+    fixtures::DateBookEvent e;
+    e.id = 1;
+    e.start = fixtures::UtcSeconds(2004, 3, 15, 9, 30);
+    e.end = e.start + 1800;
+    e.description = std::string(300, 'd');
+    e.note = std::string(55000, 'n');
+    e.repeat = fixtures::Rule(2, 1, fixtures::UtcSeconds(2031, 6, 30), 0x2A);
+    large.Event(e);
     seeds.emplace_back("datebook-large.dat",
                        std::string(1, static_cast<char>(HandheldKind::DateBook)) + large.Build());
     return seeds;

@@ -76,23 +76,12 @@ Seeds Make() {
         .Raw(std::string_view("\x08\0\0\0\xFF\xFF", 6));
     odd.File().EntryCount(29);
 
-    // Near the largest input: many events of every repeat type, with exceptions and alarms.
-    DateBookBuilder large;
-    large.Category(1, "Work");
-    for (int i = 0; i < 360; ++i) {
-        auto e =
-            Event(1 + i % 28, i % 24, "Event " + std::to_string(i) + (i % 5 ? "" : "\r\nmore"));
-        e.untimed = i % 6 == 0;
-        e.alarm = i % 2 == 0;
-        e.advance = i % 30;
-        e.unit = i % 3;
-        if (i % 4) {
-            e.repeat = Rule(1 + i % 5, 1 + i % 3, i % 8 ? end : 0, i % 4 == 2 ? 0x15 : 0, i % 5);
-            e.repeat.exceptions = {UtcSeconds(2001, 4, 1 + i % 28, i % 24)};
-        }
-        e.note = i % 3 ? "" : "a note";
-        large.Event(e);
-    }
+    // Near the largest input: the whole book and an event with a long note.
+    DateBookBuilder large = all;
+    auto longNote = Event(12, 14, "Long note");
+    longNote.note = std::string(30000, 'n') + "\r\n" + std::string(25000, '\xE9');
+    longNote.repeat = Rule(2, 1, end, 0x2A);
+    large.Event(longNote);
 
     return {
         {"large", large.Build()},

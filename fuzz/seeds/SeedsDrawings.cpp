@@ -32,7 +32,7 @@ Seeds Make() {
         {"lying-count",
          DrawingDbBuilder("G010G201").RecordCount(40).G010(1, "one", pattern).Build()},
     };
-    // Near the largest input: many drawings of each kind.
+    // Near the largest input: many drawings.
     DrawingDbBuilder large("G010G201");
     for (int i = 0; i < 21; ++i)
         large.G010(6000 + i, "drawing " + std::to_string(i),

@@ -22,10 +22,9 @@ Seeds Make() {
         backwards[78 + 8 + 3] = 0;  // the second record's offset before the first one's
         seeds.emplace_back("backwards.pdb", backwards);
     }
-    // Near the largest input: a memo database of many records.
+    // Near the largest input: a memo database of records as long as the handheld keeps.
     fixtures::MemoPadBuilder memos;
-    for (int i = 0; i < 430; ++i)
-        memos.Memo(i + 1, "Memo " + std::to_string(i) + "\r\n" + std::string(120, 'm'), i % 3);
+    for (int i = 0; i < 14; ++i) memos.Memo(i + 1, "Memo\r\n" + std::string(4000, 'm'), i % 3);
     seeds.emplace_back(
         "large.pdb",
         WriteHandheldDatabase(ConvertDesktopFile(HandheldKind::Memos, memos.Build(), options).db));

@@ -6,13 +6,9 @@
 namespace lodestar::fuzzseeds {
 namespace {
 
-// Near the largest input: the file with many more sections and keys of its own.
+// Near the largest input: the file with a long value.
 std::string Large(const std::string& full) {
-    std::string text = full;
-    for (int i = 0; text.size() < 60000; ++i)
-        text +=
-            "[EXTRA" + std::to_string(i) + "]\nKey=" + std::string(i % 200, 'v') + "\nOther=1\n";
-    return text;
+    return full + "[EXTRA]\nKey=" + std::string(55000, 'v') + "\nOther=1\n";
 }
 
 Seeds Make() {

@@ -43,13 +43,10 @@ Seeds MakeSeeds() {
     seeds.emplace_back("lying-text-length", lying);
     seeds.emplace_back("empty-pad", MemoPadBuilder().Category(1, "Only").Build());
 
-    // Near the largest input: titles that repeat in other cases, in every category.
+    // Near the largest input: a long memo, and titles that repeat in other cases.
     MemoPadBuilder large = Normal();
-    for (int i = 0; i < 320; ++i) {
-        std::string title = i % 3 ? "Groceries" : "groceries";
-        if (i % 7 == 0) title = "Note " + std::to_string(i);
-        large.Memo(100 + i, title + "\r\n" + std::string(100 + i % 50, 'a' + i % 26), i % 5);
-    }
+    large.Memo(10, "Long\r\n" + std::string(55000, 'l'), 1);
+    for (int i = 0; i < 6; ++i) large.Memo(20 + i, i % 2 ? "Groceries" : "GROCERIES", 1);
     seeds.emplace_back("large", large.Build());
     return seeds;
 }

@@ -19,12 +19,9 @@ std::string Settings(std::string_view section, std::string_view value) {
            "\r\nTop=120\r\n\r\n[MEMOPAD]\r\nCategory=2\r\n";
 }
 
-// Near the largest input: many sections before the password, and a long value.
+// Near the largest input: a long legacy value, cut when read.
 std::string Large() {
-    std::string text;
-    for (int i = 0; text.size() < 60000; ++i)
-        text += "[S" + std::to_string(i) + "]\r\nPassword=" + Legacy("not this one") + "\r\n";
-    return text + Settings("SETTINGS", Legacy(std::string(250, 'k')));
+    return Settings("SETTINGS", Legacy(std::string(55000, 'k')));
 }
 
 Seeds Make() {

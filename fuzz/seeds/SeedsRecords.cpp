@@ -49,14 +49,11 @@ Seeds MakeSeeds() {
     todo.File().EntryCount(25);
     seeds.emplace_back("todo-odd-count", todo.Build());
 
-    // Near the largest input: the to-do list repeated.
+    // Near the largest input: an item with a long note.
     fixtures::ToDoBuilder large;
-    large.Category(1, "Work");
-    for (int i = 0; i < 118; ++i) {
-        item.id = i + 1;
-        item.codes.clear();
-        large.Add(item);
-    }
+    item.codes.clear();
+    item.note = std::string(55000, 'n');
+    large.Add(item);
     seeds.emplace_back("todo-large", large.Build());
     return seeds;
 }

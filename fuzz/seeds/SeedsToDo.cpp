@@ -44,20 +44,15 @@ Seeds Make() {
     odd.Add(o).Add(o);
     seeds.emplace_back("odd.dat", odd.Build());
 
-    // Near the largest input: many items, due and not, with notes.
+    // Near the largest input: an item with a long note.
     ToDoBuilder large;
-    large.Category(1, "Work").Category(2, "Home");
-    for (int i = 0; i < 340; ++i) {
-        ToDoItem t;
-        t.id = i + 1;
-        t.description = "Item " + std::to_string(i) + (i % 4 ? "" : "\r\nsecond line");
-        t.due = i % 3 ? 954633600 + i * 86400 : fixtures::kNoDueDate;
-        t.priority = 1 + i % 5;
-        t.completed = i % 2;
-        t.category = i % 3;
-        t.note = std::string(60 + i % 40, 'n');
-        large.Add(t);
-    }
+    large.Category(1, "Work");
+    ToDoItem t;
+    t.description = "Long";
+    t.note = std::string(30000, 'n') + "\r\n" + std::string(25000, '\xE9');
+    t.due = 954633600;
+    t.category = 1;
+    large.Add(t).Add(a);
     seeds.emplace_back("large.dat", large.Build());
     return seeds;
 }
