@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "export/RecordSelection.h"
+#include "tests/fixtures/ExportChecks.h"
+
 namespace lodestar::fuzz {
 
 inline void Require(const std::string& problem, std::string_view what, std::string_view text) {
@@ -21,6 +24,18 @@ inline void Require(bool ok, const char* what) {
     if (ok) return;
     std::fprintf(stderr, "%s\n", what);
     __builtin_trap();
+}
+
+/// What the export targets take: every record, the deleted ones too.
+inline RecordSelection EveryRecord() {
+    RecordSelection all;
+    all.includeDeleted = true;
+    return all;
+}
+
+/// A CSV export: a table with one row per record it counts, each of the header's width.
+inline void RequireCsvTable(const ExportResult& csv) {
+    Require(fixtures::CsvTableProblem(csv.text, csv.records), "CSV", csv.text);
 }
 
 }  // namespace lodestar::fuzz

@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using fuzz::Require;
     TPAddressBook book;
     book.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
-    RecordSelection all;
-    all.includeDeleted = true;
+    const RecordSelection all = fuzz::EveryRecord();
     for (int sortOrder : {0, 1}) {
         ExportResult cards = AddressBookToVCard(book, all, sortOrder);
         int count = -1;
@@ -26,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(count == cards.records, "the cards are not the records counted");
     }
     ExportResult csv = AddressBookCsv(book, all);
-    Require(fixtures::CsvTableProblem(csv.text, csv.records), "CSV", csv.text);
+    fuzz::RequireCsvTable(csv);
     return 0;
 }

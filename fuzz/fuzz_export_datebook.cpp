@@ -13,7 +13,6 @@
 #include "export/CsvExport.h"
 #include "export/ICalendarExport.h"
 #include "fuzz/Require.h"
-#include "tests/fixtures/ExportChecks.h"
 #include "tests/fixtures/ICalendarCheck.h"
 #include "tests/fixtures/Zones.h"
 
@@ -33,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)kSeams;
     TPDateBook book;
     book.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
-    RecordSelection all;
-    all.includeDeleted = true;
+    const RecordSelection all = fuzz::EveryRecord();
     for (bool floating : {false, true}) {
         CalendarOptions options;
         options.floating = floating;
@@ -46,6 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(items == calendar.records, "the calendar's events are not the records counted");
     }
     ExportResult csv = DateBookCsv(book, all);
-    Require(fixtures::CsvTableProblem(csv.text, csv.records), "CSV", csv.text);
+    fuzz::RequireCsvTable(csv);
     return 0;
 }

@@ -46,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using fuzz::Require;
     TPMemoPad pad;
     pad.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
-    RecordSelection all;
-    all.includeDeleted = true;
+    const RecordSelection all = fuzz::EveryRecord();
     ExportResult csv = MemoPadCsv(pad, all);
-    Require(fixtures::CsvTableProblem(csv.text, csv.records), "CSV", csv.text);
+    fuzz::RequireCsvTable(csv);
 
     const fs::path out = Scratch() / "out";
     fs::remove_all(out);

@@ -10,7 +10,6 @@
 #include "export/CsvExport.h"
 #include "export/ICalendarExport.h"
 #include "fuzz/Require.h"
-#include "tests/fixtures/ExportChecks.h"
 #include "tests/fixtures/ICalendarCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,13 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using fuzz::Require;
     TPToDoList list;
     list.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
-    RecordSelection all;
-    all.includeDeleted = true;
+    const RecordSelection all = fuzz::EveryRecord();
     ExportResult calendar = ICalendarExport(nullptr, {}, &list, all, CalendarOptions{});
     int items = -1;
     Require(fixtures::ICalendarProblem(calendar.text, &items), "iCalendar", calendar.text);
     Require(items == calendar.records, "the calendar's items are not the records counted");
     ExportResult csv = ToDoListCsv(list, all);
-    Require(fixtures::CsvTableProblem(csv.text, csv.records), "CSV", csv.text);
+    fuzz::RequireCsvTable(csv);
     return 0;
 }
