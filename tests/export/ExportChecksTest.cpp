@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"line break in SUMMARY",
             Event("DTSTART:20000101T100000\r\nDTEND:20000101T100000\r\nSUMMARY:a\\nb\r\n"),
             "line break in SUMMARY"},
+        Row{"escaped backslash before n",
+            Event("DTSTART:20000101T100000\r\nDTEND:20000101T100000\r\nSUMMARY:a\\\\nb\r\n"), ""},
         Row{"value libical refuses", Event("DTSTART:garbage\r\nDTEND:20000101T100000\r\n"),
             "libical"},
         Row{"floating UNTIL of a date",
