@@ -1,8 +1,8 @@
 // The memo pad's exports over arbitrary memo pad files: the CSV table has one row per record,
-// each with the header's number of fields; the memo folder, written for real into a scratch
-// folder (in memory where the system has /dev/shm), holds one file per memo it counts, each in
-// a category folder right inside the export folder: no name leaves its folder or lands on
-// another memo's file.
+// each with the header's number of fields; the memo folder, written for real into a new scratch
+// folder for each run (in memory where the system has /dev/shm), holds one file per memo it
+// counts, each in a category folder right inside the export folder: no name leaves its folder
+// or lands on another memo's file.
 
 #include <unistd.h>
 
@@ -23,21 +23,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The scratch folder of this process, removed at its exit; the export goes to its "out".
-const fs::path& Scratch() {
-    static const fs::path root = [] {
+// A new scratch folder for one run, removed when the run is over (libFuzzer ends without
+// running exit handlers, so a folder kept for the whole process would stay behind).
+struct Scratch {
+    Scratch() {
         fs::path base =
             fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string name = (base / "lodestar-fuzz-memos-XXXXXX").string();
         if (!::mkdtemp(name.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(Scratch(), ec);
-        });
-        return fs::path(name);
-    }();
-    return root;
-}
+        root = name;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    fs::path root;
+};
 
 }  // namespace
 
@@ -50,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ExportResult csv = MemoPadCsv(pad, all);
     fuzz::RequireCsvTable(csv);
 
-    const fs::path out = Scratch() / "out";
-    fs::remove_all(out);
+    const Scratch scratch;
+    const fs::path out = scratch.root / "out";
     fs::create_directory(out);
     const int written = WriteMemoFolder(pad, all, out);
     Require(written == csv.records, "the memo folder and the CSV table count other memos");
 
-    for (const auto& entry : fs::directory_iterator(Scratch()))
+    for (const auto& entry : fs::directory_iterator(scratch.root))
         Require(entry.path().filename() == "out", "a memo was written beside the export folder");
     int files = 0;
     for (const auto& folder : fs::directory_iterator(out)) {
@@ -71,6 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     Require(files == written, "a memo's file took the place of another's");
-    fs::remove_all(out);  // a run that ends without the exit handler leaves only the folder
     return 0;
 }
