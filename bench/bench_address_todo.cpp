@@ -11,10 +11,10 @@
 #include <new>
 #include <string>
 
+#include "bench/Samples.h"
 #include "datafiles/AddressBook.h"
 #include "datafiles/ToDoList.h"
-#include "tests/fixtures/AddressBookBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
+#include "tests/fixtures/DesktopFileBuilder.h"
 
 // Live heap bytes, counted by the replaced global operator new and delete below.
 static std::atomic<size_t> gLiveBytes{0};
@@ -50,54 +50,12 @@ using namespace lodestar;
 constexpr int kRecords = 50000;
 
 const std::string& AddressFile() {
-    static const std::string bytes = [] {
-        fixtures::AddressBookBuilder b;
-        b.CustomLabels({"Birthday", "Spouse", "Customer No.", "Web"})
-            .Category(1, "Business")
-            .Category(2, "Personal")
-            .Category(3, "QuickList");
-        for (int i = 0; i < kRecords; ++i) {
-            fixtures::AddressRecord r;
-            std::string n = std::to_string(i);
-            r.id = 100000 + i;
-            r.lastName = "Lastname" + n;
-            r.firstName = i % 3 ? "Firstname" : "";
-            r.company = i % 4 ? "" : "Company " + n + " Ltd";
-            r.title = i % 5 ? "" : "Manager";
-            r.phones = {"(555) 010-" + n, i % 2 ? "(555) 020-" + n : "", "", "",
-                        i % 3 ? "" : "person" + n + "@example.com"};
-            r.displayedPhone = 1 + i % 2;
-            r.address = i % 2 ? "" : n + " Main Street";
-            r.city = i % 2 ? "" : "Springfield";
-            r.zip = i % 2 ? "" : "62701";
-            r.note = i % 10 ? "" : "A note of a few words for record " + n;
-            r.category = i % 4;
-            r.isPrivate = i % 7 == 0;
-            b.Add(r);
-        }
-        return b.Build();
-    }();
+    static const std::string bytes = bench::AddressBookSample(kRecords);
     return bytes;
 }
 
 const std::string& ToDoFile() {
-    static const std::string bytes = [] {
-        fixtures::ToDoBuilder b;
-        b.Category(1, "Business").Category(2, "Personal").Category(4, "Errands");
-        for (int i = 0; i < kRecords; ++i) {
-            fixtures::ToDoItem t;
-            t.id = 200000 + i;
-            t.description = "Do the thing number " + std::to_string(i);
-            t.due = i % 3 ? 1700000000 + 86400 * (i % 400) : fixtures::kNoDueDate;
-            t.completed = i % 5 == 0;
-            t.priority = 1 + i % 5;
-            t.isPrivate = i % 9 == 0;
-            t.category = i % 5;
-            t.note = i % 8 ? "" : "Some words of a note";
-            b.Add(t);
-        }
-        return b.Build();
-    }();
+    static const std::string bytes = bench::ToDoSample(kRecords);
     return bytes;
 }
 

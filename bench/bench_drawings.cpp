@@ -2,20 +2,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/Samples.h"
 #include "drawings/MemoPlusDrawingDB.h"
-#include "tests/fixtures/DrawingDbBuilder.h"
 
 namespace {
 
 std::string Database(int drawings) {
-    lodestar::fixtures::DrawingDbBuilder b("G010G201");
-    std::string drawing = lodestar::fixtures::FilledDrawing(0);
-    for (int i = 0; i < drawings; ++i) {
-        drawing[static_cast<size_t>(i) % drawing.size()] = '\xFF';
-        b.G010(5000 + i, "Drawing " + std::to_string(i), drawing);
-        if (i % 4 == 0) b.G010(9000 + i, "no drawing");
-    }
-    return b.Build();
+    return lodestar::bench::DrawingDatabaseSample(drawings);
 }
 
 void BM_LoadDrawingDatabase(benchmark::State& state) {

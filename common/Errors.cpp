@@ -13,7 +13,9 @@ FileOpenError::FileOpenError(std::string path, std::string reason)
       path_(std::move(path)),
       reason_(std::move(reason)) {}
 
-WriteError::WriteError(const std::string& path)
-    : LodestarError(FormatMessage("Unable to write to %s", path)) {}
+WriteError::WriteError(const std::string& path, const std::string& reason)
+    : LodestarError(FormatMessage("Unable to write to %s", path) +
+                    (reason.empty() ? std::string() : ": " + reason)),
+      reason_(reason) {}
 
 }  // namespace lodestar

@@ -31,10 +31,15 @@ private:
     std::string reason_;
 };
 
-/// A settings write that did not reach the disk: "Unable to write to %s".
+/// A settings write that did not reach the disk: "Unable to write to %s", then the system's
+/// reason when there is one ("Unable to write to /x/y.ini: No space left on device").
 class WriteError : public LodestarError {
 public:
-    explicit WriteError(const std::string& path);
+    explicit WriteError(const std::string& path, const std::string& reason = {});
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 /// Replaces the first "%s" of a message pattern.

@@ -50,6 +50,14 @@ std::optional<DateTime> NextAlarm(const TPDateBook& book) {
 
 }  // namespace
 
+DateTime AlarmOccurrenceStart(const TPDateBook& book, DateTime moment) {
+    const DateTime advance = book.AlarmAdvance() * AlarmUnitLength(book.AlarmUnit());
+    // Half a second against the rounding of the stored moment: a start at midnight would
+    // otherwise fall on the day before. Stored times are whole seconds.
+    constexpr DateTime kHalfSecond = 0.5 / kSecondsPerDay;
+    return book.OccurrenceStart(moment + advance + kHalfSecond);
+}
+
 std::vector<PendingAlarm> ComputePendingAlarms(TPDateBook& book) {
     std::vector<PendingAlarm> out;
     for (int i = 0; i < book.RecordCount(); ++i) {

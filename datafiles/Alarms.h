@@ -22,6 +22,11 @@ struct PendingAlarm {
 /// The alarm unit as a fraction of a day: minutes, hours, days; any other unit gives no advance.
 DateTime AlarmUnitLength(int unit);
 
+/// The start of the occurrence that the book's current record alarms for at `moment`: the
+/// occurrence on the day the alarm's advance after the moment falls on (a one-time event's own
+/// start). Raises ConvertError for values that do not convert.
+DateTime AlarmOccurrenceStart(const TPDateBook& book, DateTime moment);
+
 /// The pending alarms of the loaded records in file order, with "now" read from the clock at
 /// each use. Moves the book's EntryIndex.
 std::vector<PendingAlarm> ComputePendingAlarms(TPDateBook& book);

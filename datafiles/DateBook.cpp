@@ -1,6 +1,7 @@
 #include "datafiles/DateBook.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/Convert.h"
 #include "common/FileImage.h"
@@ -96,6 +97,8 @@ void TPDateBook::LoadFromBuffer(std::string_view data) {
     int record = 0;  // index of the record being read
     RecordLayout layout;
     layout.fields = kFields;
+    layout.kind = DesktopKind::DateBook;
+    layout.file = inputFile_;
     layout.categoryField = kCategoryField;
     layout.integerTextFields = (1u << 4) | (1u << 5);  // start and end: desktop times
     layout.integerText = [&](int field, std::int32_t value) -> std::string {
@@ -150,7 +153,12 @@ void TPDateBook::LoadFromBuffer(std::string_view data) {
     };
 
     IndexingSink sink(records_, record);
-    truncated_ = ReadRecords(in, layout, header.positions, sink);
+    try {
+        truncated_ = ReadRecords(in, layout, header.positions, sink);
+    } catch (const WrongFileKind&) {
+        Clear();  // a file of another kind leaves nothing behind
+        throw;
+    }
 
     // Entries made while reading a record that the data ended inside belong to no record.
     const int count = RecordCount();
@@ -280,6 +288,12 @@ std::uint64_t TPDateBook::OccurrenceMask(std::span<const DayFacts> days) const {
         mask |= std::uint64_t{1} << k;
     }
     return mask;
+}
+
+DateTime TPDateBook::OccurrenceStart(DateTime x) const {
+    const DateTime start = StartDateTime();
+    if (!IsRepeating()) return start;
+    return std::trunc(x) + (start - std::trunc(start));
 }
 
 bool TPDateBook::OccursOn(DateTime x) const {

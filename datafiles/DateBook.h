@@ -128,6 +128,9 @@ class TPDateBook {
     /// days[k] (at most 64 days). The month view tests every repeating event for every day it
     /// shows, one event after another.
     std::uint64_t OccurrenceMask(std::span<const DayFacts> days) const;
+    /// The start of the record's occurrence on the day of `x`: a repeating event's start time
+    /// of day on that day, a one-time event's own start. Raises ConvertError as StartDateTime.
+    DateTime OccurrenceStart(DateTime x) const;
 
   private:
     struct RecordRule {

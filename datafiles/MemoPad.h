@@ -31,6 +31,9 @@ class TPMemoPad {
     TPMemoPad() = default;
     TPMemoPad(const TPMemoPad&) = delete;
     TPMemoPad& operator=(const TPMemoPad&) = delete;
+    /// A move keeps the memos' views valid: the file images they point into stay where they are.
+    TPMemoPad(TPMemoPad&&) noexcept = default;
+    TPMemoPad& operator=(TPMemoPad&&) noexcept = default;
 
     /// The category list: position 0 "Unfiled", positions 1 to N sorted.
     const std::vector<std::string>& Categories() const { return categories_; }

@@ -47,6 +47,23 @@ const char* RepeatName(std::string_view type) {
     return n && *n >= 0 && *n <= 5 ? kNames[*n] : "";
 }
 
+// Hands the rows made so far on once they fill a piece (all of them when `last`); without a
+// drain they stay, as the result's text.
+void PassOn(CsvWriter& csv, ExportResult& result, const TextDrain& drain, bool last = false) {
+    if (!last && (!drain || csv.Text().size() < ExportResult::kPiece)) return;
+    result.text = csv.Take();
+    result.PassOn(drain, true);
+}
+
+// Whether the selection takes record `index`; counts a refusal in the tally.
+template <typename Component>
+bool Select(Component& component, size_t index, const RecordSelection& selection,
+            RecordTally& tally) {
+    if (SelectRecord(component, index, selection)) return true;
+    tally.LeaveOut(SelectionRefusal(component, selection));
+    return false;
+}
+
 }  // namespace
 
 std::string ExportCategoryName(const std::vector<std::string>& categories, int position) {
@@ -54,23 +71,26 @@ std::string ExportCategoryName(const std::vector<std::string>& categories, int p
     return ExportText(categories[static_cast<size_t>(position)]);
 }
 
-ExportResult MemoPadCsv(TPMemoPad& pad, const RecordSelection& selection) {
+ExportResult MemoPadCsv(TPMemoPad& pad, const RecordSelection& selection, const TextDrain& drain) {
     CsvWriter csv;
     csv.Row({"recordId", "category", "private", "deleted", "title", "text"});
     ExportResult result;
+    RecordTally& tally = result.Tally("memo");
     for (size_t i = 0; i < pad.Memos().size(); ++i) {
-        if (!SelectRecord(pad, i, selection)) continue;
+        if (!Select(pad, i, selection, tally)) continue;
         csv.Row({IntToText(pad.RecordId()),
                  ExportCategoryName(pad.Categories(), pad.CategoryPosition()),
                  Flag(pad.IsPrivate()), Flag(pad.IsDeleted()), ExportText(pad.Memos()[i].first),
                  ExportText(pad.MemoText())});
-        ++result.records;
+        result.Wrote(tally);
+        PassOn(csv, result, drain);
     }
-    result.text = csv.Take();
+    PassOn(csv, result, drain, true);
     return result;
 }
 
-ExportResult AddressBookCsv(TPAddressBook& book, const RecordSelection& selection) {
+ExportResult AddressBookCsv(TPAddressBook& book, const RecordSelection& selection,
+                            const TextDrain& drain) {
     std::vector<std::string> header = {"recordId", "category",  "private", "deleted",
                                        "lastName", "firstName", "title",   "company"};
     for (int k = 1; k <= 5; ++k) {
@@ -89,8 +109,9 @@ ExportResult AddressBookCsv(TPAddressBook& book, const RecordSelection& selectio
     csv.Row(header);
 
     ExportResult result;
+    RecordTally& tally = result.Tally("address");
     for (size_t i = 0; i < book.Count(); ++i) {
-        if (!SelectRecord(book, i, selection)) continue;
+        if (!Select(book, i, selection, tally)) continue;
         std::vector<std::string> row = {
             Number(book.Records().Value(i, TPAddressBook::kRecordId)),
             ExportCategoryName(book.Categories(), book.CategoryPosition()),
@@ -109,19 +130,22 @@ ExportResult AddressBookCsv(TPAddressBook& book, const RecordSelection& selectio
             row.push_back(ExportText(text));
         for (int k = 1; k <= 4; ++k) row.push_back(ExportText(book.Custom(k)));
         csv.Row(row);
-        ++result.records;
+        result.Wrote(tally);
+        PassOn(csv, result, drain);
     }
-    result.text = csv.Take();
+    PassOn(csv, result, drain, true);
     return result;
 }
 
-ExportResult ToDoListCsv(TPToDoList& list, const RecordSelection& selection) {
+ExportResult ToDoListCsv(TPToDoList& list, const RecordSelection& selection,
+                         const TextDrain& drain) {
     CsvWriter csv;
     csv.Row({"recordId", "category", "private", "deleted", "description", "due", "completed",
              "priority", "note"});
     ExportResult result;
+    RecordTally& tally = result.Tally("to-do");
     for (size_t i = 0; i < list.Count(); ++i) {
-        if (!SelectRecord(list, i, selection)) continue;
+        if (!Select(list, i, selection, tally)) continue;
         std::string category, due, priority;
         try {
             category = ExportCategoryName(list.Categories(), list.CategoryPosition());
@@ -139,21 +163,24 @@ ExportResult ToDoListCsv(TPToDoList& list, const RecordSelection& selection) {
         csv.Row({Number(list.Records().Value(i, TPToDoList::kRecordId)), category,
                  Flag(list.IsPrivate()), Flag(list.IsDeleted()), ExportText(list.Description()),
                  due, Flag(list.IsCompleted()), priority, ExportText(list.Note())});
-        ++result.records;
+        result.Wrote(tally);
+        PassOn(csv, result, drain);
     }
-    result.text = csv.Take();
+    PassOn(csv, result, drain, true);
     return result;
 }
 
-ExportResult DateBookCsv(TPDateBook& book, const RecordSelection& selection) {
+ExportResult DateBookCsv(TPDateBook& book, const RecordSelection& selection,
+                         const TextDrain& drain) {
     CsvWriter csv;
     csv.Row({"recordId", "category", "private", "deleted", "description", "start", "end", "untimed",
              "alarm", "alarmAdvance", "alarmUnit", "repeat", "repeatInterval", "repeatEnd",
              "repeatDays", "exceptions", "note"});
     const auto exceptions = ExceptionsByRecord(book);
     ExportResult result;
+    RecordTally& tally = result.Tally("event");
     for (int i = 0; i < book.RecordCount(); ++i) {
-        if (!SelectRecord(book, static_cast<size_t>(i), selection)) continue;
+        if (!Select(book, static_cast<size_t>(i), selection, tally)) continue;
         bool untimed = book.IsUntimed();
         bool repeating = book.IsRepeating();
         std::string excepted;
@@ -174,9 +201,10 @@ ExportResult DateBookCsv(TPDateBook& book, const RecordSelection& selection) {
                  repeating ? Number(book.Value(TPDateBook::kRepeatInterval)) : "",
                  repeating ? Moment(book.Value(TPDateBook::kRepeatEnd), true) : "",
                  repeating ? RepeatDaysText(book) : "", excepted, ExportText(book.Note())});
-        ++result.records;
+        result.Wrote(tally);
+        PassOn(csv, result, drain);
     }
-    result.text = csv.Take();
+    PassOn(csv, result, drain, true);
     return result;
 }
 

@@ -11,10 +11,15 @@ class TPAddressBook;
 class TPToDoList;
 class TPDateBook;
 
-ExportResult MemoPadCsv(TPMemoPad& pad, const RecordSelection& selection);
-ExportResult AddressBookCsv(TPAddressBook& book, const RecordSelection& selection);
-ExportResult ToDoListCsv(TPToDoList& list, const RecordSelection& selection);
-ExportResult DateBookCsv(TPDateBook& book, const RecordSelection& selection);
+// With a drain the text goes there in pieces as it is made.
+ExportResult MemoPadCsv(TPMemoPad& pad, const RecordSelection& selection,
+                        const TextDrain& drain = {});
+ExportResult AddressBookCsv(TPAddressBook& book, const RecordSelection& selection,
+                            const TextDrain& drain = {});
+ExportResult ToDoListCsv(TPToDoList& list, const RecordSelection& selection,
+                         const TextDrain& drain = {});
+ExportResult DateBookCsv(TPDateBook& book, const RecordSelection& selection,
+                         const TextDrain& drain = {});
 
 /// A category's name for an export: empty for a position outside the list.
 std::string ExportCategoryName(const std::vector<std::string>& categories, int position);

@@ -21,8 +21,21 @@ std::string ExportText(std::string_view bytes) {
     return out;
 }
 
+const char* ControlCharacterText(char c) {
+    auto b = static_cast<unsigned char>(c);
+    if (b == '\t' || b == '\n' || (b >= 0x20 && b != 0x7F)) return nullptr;
+    // The handheld draws these two as glyphs of their own; the rest have no character.
+    if (b == 0x18) return "\xE2\x80\xA6";  // U+2026, the ellipsis
+    if (b == 0x19) return "\xE2\x80\x87";  // U+2007, the figure space
+    return "\xEF\xBF\xBD";                 // U+FFFD
+}
+
 void AppendEscapedText(std::string& out, std::string_view utf8) {
     for (char c : utf8) {
+        if (const char* stand = ControlCharacterText(c)) {
+            out += stand;
+            continue;
+        }
         switch (c) {
             case '\\':
                 out += "\\\\";

@@ -14,6 +14,7 @@
 
 #include "common/Convert.h"
 #include "common/Errors.h"
+#include "datafiles/Alarms.h"
 #include "datafiles/DateBook.h"
 #include "datafiles/DesktopFile.h"
 #include "datafiles/ToDoList.h"
@@ -124,6 +125,50 @@ std::string Trigger(int advance, int unit) {
     return out;
 }
 
+// A duration of whole seconds as RFC 5545 writes it: "-P1DT2H30M", "PT0S".
+std::string DurationText(long long seconds) {
+    if (seconds == 0) return "PT0S";
+    std::string out = seconds < 0 ? "-P" : "P";
+    unsigned long long rest = static_cast<unsigned long long>(seconds < 0 ? -seconds : seconds);
+    const unsigned long long days = rest / 86400, hours = rest / 3600 % 24,
+                             minutes = rest / 60 % 60, secs = rest % 60;
+    rest %= 86400;
+    if (days) out += IntToText(static_cast<long long>(days)) + "D";
+    if (rest == 0) return out;
+    out += 'T';
+    // An hour is followed by its minutes whenever seconds come after them.
+    if (hours) out += IntToText(static_cast<long long>(hours)) + "H";
+    if (minutes || (hours && secs)) out += IntToText(static_cast<long long>(minutes)) + "M";
+    if (secs) out += IntToText(static_cast<long long>(secs)) + "S";
+    return out;
+}
+
+// The first line of a description is the calendar's summary; the rest, unless it is only
+// blanks and line breaks, goes to the top of the description text, above the note.
+struct SplitText {
+    std::string summary, details;
+};
+
+SplitText Split(const std::string& description, const std::string& note) {
+    SplitText t;
+    const size_t eol = description.find('\n');
+    t.summary = description.substr(0, eol);
+    if (eol != std::string::npos) {
+        std::string_view rest = std::string_view(description).substr(eol + 1);
+        if (std::any_of(rest.begin(), rest.end(),
+                        [](char c) { return static_cast<unsigned char>(c) > ' '; }))
+            t.details = rest;
+    }
+    if (!note.empty()) t.details += t.details.empty() ? note : "\n\n" + note;
+    return t;
+}
+
+void AppendSummary(std::string& out, const std::string& description, const std::string& note) {
+    SplitText t = Split(description, note);
+    AppendTextLine(out, "SUMMARY", t.summary);
+    if (!t.details.empty()) AppendTextLine(out, "DESCRIPTION", t.details);
+}
+
 class EventWriter {
   public:
     EventWriter(std::string& out, const CalendarOptions& options)
@@ -131,8 +176,8 @@ class EventWriter {
           options_(options),
           tzParam_(options.floating ? std::string() : ";TZID=" + options.zoneName) {}
 
-    // The record at the book's EntryIndex; false when it is left out.
-    bool Write(const TPDateBook& book, std::span<const int> exceptions);
+    // The record at the book's EntryIndex; why it is left out, or null when it is written.
+    const char* Write(const TPDateBook& book, std::span<const int> exceptions);
 
   private:
     void Time(const char* name, DateTime value, bool untimed) {
@@ -148,9 +193,9 @@ class EventWriter {
     std::string tzParam_;
 };
 
-bool EventWriter::Write(const TPDateBook& book, std::span<const int> exceptions) {
+const char* EventWriter::Write(const TPDateBook& book, std::span<const int> exceptions) {
     auto start = TryStrToFloat(book.Value(TPDateBook::kStart));
-    if (!start || !IsCalendarDay(*start)) return false;
+    if (!start || !IsCalendarDay(*start)) return "no start date";
     const bool untimed = book.IsUntimed();
     const int startDay = DayNumber(*start);
     DateTime end = TryStrToFloat(book.Value(TPDateBook::kEnd)).value_or(*start);
@@ -159,7 +204,10 @@ bool EventWriter::Write(const TPDateBook& book, std::span<const int> exceptions)
     DateTime shift = 0;  // days DTSTART moves to reach the rule's first day
     if (book.IsRepeating()) {
         repeat = MapRepeat(RecordRule(book), exceptions);
-        if (!repeat.occurs) return false;
+        if (!repeat.occurs)
+            return MapRepeat(RecordRule(book), {}).occurs
+                       ? "no occurrence left after the exceptions"
+                       : "its repeat rule gives no day";
         shift = repeat.firstDay - startDay;
     }
     const DateTime first = *start + shift;
@@ -174,13 +222,13 @@ bool EventWriter::Write(const TPDateBook& book, std::span<const int> exceptions)
         Time("DTEND", first + 1, true);
     } else {
         Time("DTSTART", first, false);
-        // An end before the start has no place in a calendar: the event then lasts no time.
-        if (IsCalendarDay(end) && end > *start) Time("DTEND", end + shift, false);
+        // An end that is not after the start has no place in a calendar: the event then lasts
+        // no time, said outright, since a reader without DTEND may take an hour.
+        Time("DTEND", IsCalendarDay(end) && end > *start ? end + shift : first, false);
     }
-    AppendTextLine(out_, "SUMMARY", ExportText(book.Description()));
-    if (auto note = ExportText(book.Note()); !note.empty())
-        AppendTextLine(out_, "DESCRIPTION", note);
+    AppendSummary(out_, ExportText(book.Description()), ExportText(book.Note()));
     if (book.IsPrivate()) out_ += "CLASS:PRIVATE\r\n";
+    if (book.IsDeleted()) out_ += "X-LODESTAR-DELETED:TRUE\r\n";
     if (auto category = TryStrToInt(book.Value(TPDateBook::kCategory)); category && *category > 0)
         if (auto name = ExportCategoryName(book.Categories(), *category); !name.empty())
             AppendTextLine(out_, "CATEGORIES", name);
@@ -218,11 +266,19 @@ bool EventWriter::Write(const TPDateBook& book, std::span<const int> exceptions)
         int unit = TryStrToInt(book.Value(TPDateBook::kAlarmUnit)).value_or(-1);
         out_ += "BEGIN:VALARM\r\nACTION:DISPLAY\r\n";
         AppendTextLine(out_, "DESCRIPTION", ExportText(book.Description()));
-        AppendContentLine(out_, "TRIGGER", Trigger(advance, unit));
+        if (untimed) {
+            // The alarm rings at the stored time of day less the advance, while the calendar
+            // counts from the start of the day: the trigger says the difference.
+            const long long timeOfDay = std::llround((*start - startDay) * kSecondsPerDay);
+            const long long before = std::llround(advance * AlarmUnitLength(unit) * kSecondsPerDay);
+            AppendContentLine(out_, "TRIGGER", DurationText(timeOfDay - before));
+        } else {
+            AppendContentLine(out_, "TRIGGER", Trigger(advance, unit));
+        }
         out_ += "END:VALARM\r\n";
     }
     out_ += "END:VEVENT\r\n";
-    return true;
+    return nullptr;
 }
 
 void WriteToDo(std::string& out, TPToDoList& list, size_t index, const CalendarOptions& options) {
@@ -231,9 +287,7 @@ void WriteToDo(std::string& out, TPToDoList& list, size_t index, const CalendarO
         out, "UID",
         "todo-" + ExportText(list.Records().Value(index, TPToDoList::kRecordId)) + "@lodestar");
     AppendContentLine(out, "DTSTAMP", DateTimeText(options.todoStamp, true));
-    AppendTextLine(out, "SUMMARY", ExportText(list.Description()));
-    if (auto note = ExportText(list.Note()); !note.empty())
-        AppendTextLine(out, "DESCRIPTION", note);
+    AppendSummary(out, ExportText(list.Description()), ExportText(list.Note()));
     try {
         DateTime due = list.DueDate();
         if (TPToDoList::IsDueDate(due) && IsCalendarDay(due))
@@ -248,6 +302,7 @@ void WriteToDo(std::string& out, TPToDoList& list, size_t index, const CalendarO
     }
     if (list.IsCompleted()) out += "STATUS:COMPLETED\r\n";
     if (list.IsPrivate()) out += "CLASS:PRIVATE\r\n";
+    if (list.IsDeleted()) out += "X-LODESTAR-DELETED:TRUE\r\n";
     try {
         if (int category = list.CategoryPosition(); category > 0)
             if (auto name = ExportCategoryName(list.Categories(), category); !name.empty())
@@ -321,13 +376,15 @@ std::string VTimeZoneText(const TimeZoneInfo& zone, const std::string& name) {
 }
 
 ExportResult ICalendarExport(TPDateBook* book, const RecordSelection& events, TPToDoList* list,
-                             const RecordSelection& items, const CalendarOptions& options) {
+                             const RecordSelection& items, const CalendarOptions& options,
+                             const TextDrain& drain) {
     ExportResult result;
     std::string& out = result.text;
-    // About 250 bytes of calendar per record: one allocation instead of a run of copies.
-    out.reserve(
-        ((book ? static_cast<size_t>(book->RecordCount()) : 0) + (list ? list->Count() : 0)) * 256 +
-        4096);
+    // About 250 bytes of calendar per record: one allocation instead of a run of copies, or
+    // room for one piece when the text is passed on as it grows.
+    const size_t records =
+        (book ? static_cast<size_t>(book->RecordCount()) : 0) + (list ? list->Count() : 0);
+    out.reserve(drain ? (1 << 20) + 65536 : records * 256 + 4096);
     out +=
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lodestar//lodestar-export//EN\r\n"
         "CALSCALE:GREGORIAN\r\n";
@@ -335,19 +392,33 @@ ExportResult ICalendarExport(TPDateBook* book, const RecordSelection& events, TP
     if (book) {
         const auto exceptions = ExceptionsByRecord(*book);
         EventWriter writer(out, options);
+        RecordTally& tally = result.Tally("event");
         for (int i = 0; i < book->RecordCount(); ++i) {
-            if (!SelectRecord(*book, static_cast<size_t>(i), events)) continue;
-            if (writer.Write(*book, exceptions[static_cast<size_t>(i)])) ++result.records;
+            book->SetEntryIndex(i);
+            const char* why = SelectionRefusal(*book, events);
+            if (!why) why = writer.Write(*book, exceptions[static_cast<size_t>(i)]);
+            if (why)
+                tally.LeaveOut(why);
+            else
+                result.Wrote(tally);
+            result.PassOn(drain);
         }
     }
     if (list) {
+        RecordTally& tally = result.Tally("to-do");
         for (size_t i = 0; i < list->Count(); ++i) {
-            if (!SelectRecord(*list, i, items)) continue;
+            list->SetEntryIndex(static_cast<int>(i));
+            if (const char* why = SelectionRefusal(*list, items)) {
+                tally.LeaveOut(why);
+                continue;
+            }
             WriteToDo(out, *list, i, options);
-            ++result.records;
+            result.Wrote(tally);
+            result.PassOn(drain);
         }
     }
     out += "END:VCALENDAR\r\n";
+    result.PassOn(drain, true);
     return result;
 }
 

@@ -2,9 +2,11 @@
 // Which records an export takes: deleted ones only when asked, private ones unless refused,
 // one category or all, and optionally only those that match the find text.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lodestar {
@@ -19,10 +21,18 @@ struct RecordSelection {
     /// True for a record with these facts; `matches` is read only when the find text counts.
     template <typename Matches>
     bool Takes(bool deleted, bool isPrivate, int position, Matches&& matches) const {
-        if (deleted && !includeDeleted) return false;
-        if (isPrivate && !includePrivate) return false;
-        if (category >= 0 && position != category) return false;
-        return !matchFindString || matches();
+        return Refusal(deleted, isPrivate, position, matches) == nullptr;
+    }
+
+    /// Why a record with these facts is not taken ("deleted", "private", "in another category",
+    /// "not matching the find text"), or null when it is.
+    template <typename Matches>
+    const char* Refusal(bool deleted, bool isPrivate, int position, Matches&& matches) const {
+        if (deleted && !includeDeleted) return "deleted";
+        if (isPrivate && !includePrivate) return "private";
+        if (category >= 0 && position != category) return "in another category";
+        if (matchFindString && !matches()) return "not matching the find text";
+        return nullptr;
     }
 };
 
@@ -43,10 +53,50 @@ bool SelectRecord(TPAddressBook& book, size_t index, const RecordSelection& sele
 bool SelectRecord(TPToDoList& list, size_t index, const RecordSelection& selection);
 bool SelectRecord(TPDateBook& book, size_t index, const RecordSelection& selection);
 
+/// Why `selection` does not take the component's current record; null when it does.
+const char* SelectionRefusal(TPMemoPad& pad, const RecordSelection& selection);
+const char* SelectionRefusal(TPAddressBook& book, const RecordSelection& selection);
+const char* SelectionRefusal(TPToDoList& list, const RecordSelection& selection);
+const char* SelectionRefusal(TPDateBook& book, const RecordSelection& selection);
+
+/// Where an export may pass its text on while it makes it, so that the text of a large file is
+/// never held whole.
+using TextDrain = std::function<void(std::string_view)>;
+
+/// The records of one kind that an export wrote, and those it left out by reason in the order
+/// the reasons first came up: the ones the selection refused and the ones it could not write.
+struct RecordTally {
+    std::string noun;  ///< one record: "event", "to-do", "address"
+    int written = 0;
+    std::vector<std::pair<std::string, int>> leftOut;
+
+    void LeaveOut(std::string_view reason);
+};
+
 /// What an export produced: its text (UTF-8) and the number of records in it.
 struct ExportResult {
     std::string text;
     int records = 0;
+    /// One per kind of record the export takes, in the order of the text.
+    std::vector<RecordTally> tallies;
+
+    /// The tally of one kind, made when missing.
+    RecordTally& Tally(std::string_view noun);
+    /// Counts a record written in `tally`, and in `records`.
+    void Wrote(RecordTally& tally) {
+        ++tally.written;
+        ++records;
+    }
+    /// The size of the pieces a drain gets.
+    static constexpr size_t kPiece = 1 << 20;
+
+    /// Hands the text made so far to `drain` once it holds kPiece bytes, or whatever it holds
+    /// when `last`; without a drain the text stays.
+    void PassOn(const TextDrain& drain, bool last = false);
 };
+
+/// The tallies in words, one line each: "531 events and 12 to-dos written to DEST", then
+/// "3 events left out: no occurrence left after the exceptions" for each reason.
+std::vector<std::string> TallyLines(const ExportResult& result, std::string_view destination);
 
 }  // namespace lodestar

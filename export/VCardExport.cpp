@@ -13,8 +13,10 @@ namespace {
 
 constexpr int kEmailLabel = 4;
 
-// TEL parameters by phone label id: Work, Home, Fax, Other, E-Mail, Main, Pager, Mobile.
-const char* TelParameters(int labelId) {
+// TEL parameters by phone label id: Work, Home, Fax, Other, E-Mail, Main, Pager, Mobile. Main
+// is the preferred number: a PREF parameter in 4.0, the "pref" type in 3.0.
+const char* TelParameters(int labelId, VCardVersion version) {
+    if (labelId == 5 && version == VCardVersion::V3) return "TEL;TYPE=voice,pref";
     switch (labelId) {
         case 0:
             return "TEL;TYPE=work";
@@ -45,18 +47,22 @@ std::string Structured(std::initializer_list<std::string_view> parts) {
     return out;
 }
 
-// A parameter value in double quotes, with the caret escapes of RFC 6868 for what quotes
-// cannot hold.
-std::string QuotedParameter(std::string_view utf8) {
+// A parameter value in double quotes. What quotes cannot hold takes the caret escapes of
+// RFC 6868 in 4.0; 3.0 has none, so there a line break becomes a blank and a double quote an
+// apostrophe.
+std::string QuotedParameter(std::string_view utf8, VCardVersion version) {
+    const bool carets = version == VCardVersion::V4;
     std::string out = "\"";
     for (char c : utf8) {
-        if (c == '^')
+        if (c == '^' && carets)
             out += "^^";
         else if (c == '\n')
-            out += "^n";
+            out += carets ? "^n" : " ";
         else if (c == '"')
-            out += "^'";
-        else if (static_cast<unsigned char>(c) >= 32 || c == '\t')
+            out += carets ? "^'" : "'";
+        else if (const char* stand = ControlCharacterText(c))
+            out += stand;
+        else
             out += c;
     }
     out += '"';
@@ -66,15 +72,21 @@ std::string QuotedParameter(std::string_view utf8) {
 }  // namespace
 
 ExportResult AddressBookToVCard(TPAddressBook& book, const RecordSelection& selection,
-                                int sortOrder) {
+                                int sortOrder, VCardVersion version, const TextDrain& drain) {
+    const bool v3 = version == VCardVersion::V3;
     ExportResult result;
+    RecordTally& tally = result.Tally("address");
     std::string& out = result.text;
     for (size_t i = 0; i < book.Count(); ++i) {
-        if (!SelectRecord(book, i, selection)) continue;
-        ++result.records;
+        book.SetEntryIndex(static_cast<int>(i));
+        if (const char* why = SelectionRefusal(book, selection)) {
+            tally.LeaveOut(why);
+            continue;
+        }
+        result.Wrote(tally);
         const std::string last = ExportText(book.LastName()), first = ExportText(book.FirstName());
-        out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
-        AppendTextLine(out, "UID;VALUE=text",
+        out += v3 ? "BEGIN:VCARD\r\nVERSION:3.0\r\n" : "BEGIN:VCARD\r\nVERSION:4.0\r\n";
+        AppendTextLine(out, v3 ? "UID" : "UID;VALUE=text",
                        "address-" + ExportText(book.Records().Value(i, TPAddressBook::kRecordId)) +
                            "@lodestar");
         AppendTextLine(out, "FN",
@@ -88,7 +100,10 @@ ExportResult AddressBookToVCard(TPAddressBook& book, const RecordSelection& sele
             std::string phone = ExportText(book.Phone(k));
             if (phone.empty()) continue;
             int label = book.PhoneLabelId(k);
-            AppendTextLine(out, label == kEmailLabel ? "EMAIL" : TelParameters(label), phone);
+            const char* name = label != kEmailLabel ? TelParameters(label, version)
+                               : v3                 ? "EMAIL;TYPE=internet"
+                                                    : "EMAIL";
+            AppendTextLine(out, name, phone);
         }
         const std::string street = ExportText(book.Address()), city = ExportText(book.City()),
                           state = ExportText(book.State()), zip = ExportText(book.Zip()),
@@ -99,6 +114,9 @@ ExportResult AddressBookToVCard(TPAddressBook& book, const RecordSelection& sele
         if (int category = book.CategoryPosition(); category > 0)
             if (auto name = ExportCategoryName(book.Categories(), category); !name.empty())
                 AppendContentLine(out, "CATEGORIES", Structured({name}));
+        // 3.0 has a class for a private card; 4.0 dropped it, so a mark of our own there.
+        if (book.IsPrivate()) out += v3 ? "CLASS:PRIVATE\r\n" : "X-LODESTAR-PRIVATE:TRUE\r\n";
+        if (book.IsDeleted()) out += "X-LODESTAR-DELETED:TRUE\r\n";
         // The custom fields under a name of their own, their labels in a parameter, so that a
         // program that keeps unknown properties gives both back.
         for (int k = 1; k <= 4; ++k) {
@@ -106,11 +124,13 @@ ExportResult AddressBookToVCard(TPAddressBook& book, const RecordSelection& sele
             if (value.empty()) continue;
             std::string name = "X-LODESTAR-CUSTOM" + IntToText(k);
             if (auto label = ExportText(book.CustomLabel(k)); !label.empty())
-                name += ";X-LABEL=" + QuotedParameter(label);
+                name += ";X-LABEL=" + QuotedParameter(label, version);
             AppendTextLine(out, name, value);
         }
         out += "END:VCARD\r\n";
+        result.PassOn(drain);
     }
+    result.PassOn(drain, true);
     return result;
 }
 

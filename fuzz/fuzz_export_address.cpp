@@ -1,10 +1,11 @@
 // The address book's exports over arbitrary address book files: the vCard text, in both name
-// orders, passes the strict vCard check with one card per record it counts; the CSV table has
-// one row per record, each with the header's number of fields.
+// orders and in vCard 4.0 and 3.0, passes the strict vCard check with one card per record it
+// counts; the CSV table has one row per record, each with the header's number of fields.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "datafiles/AddressBook.h"
 #include "export/CsvExport.h"
@@ -18,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TPAddressBook book;
     book.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
     const RecordSelection all = fuzz::EveryRecord();
-    for (int sortOrder : {0, 1}) {
-        ExportResult cards = AddressBookToVCard(book, all, sortOrder);
+    const std::pair<int, VCardVersion> kinds[] = {
+        {0, VCardVersion::V4}, {1, VCardVersion::V4}, {0, VCardVersion::V3}};
+    for (const auto& [sortOrder, version] : kinds) {
+        ExportResult cards = AddressBookToVCard(book, all, sortOrder, version);
         int count = -1;
         Require(fixtures::VCardProblem(cards.text, &count), "vCard", cards.text);
         Require(count == cards.records, "the cards are not the records counted");

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Scratch scratch;
     const fs::path out = scratch.root / "out";
     fs::create_directory(out);
-    const int written = WriteMemoFolder(pad, all, out);
+    const int written = WriteMemoFolder(pad, all, out).memos;
     Require(written == csv.records, "the memo folder and the CSV table count other memos");
 
     for (const auto& entry : fs::directory_iterator(scratch.root))

@@ -23,7 +23,6 @@ namespace {
 constexpr size_t kNameLimit = 15;
 constexpr size_t kShortTextLimit = 255;
 constexpr size_t kLongTextLimit = 4096;
-constexpr int kLastDay = 47848;                     // 2031-12-31
 constexpr std::int32_t kNoDueSeconds = 1924992000;  // 2031-01-01, the desktop's no-date threshold
 
 bool IsArchivedStatus(std::int32_t status) {
@@ -154,6 +153,17 @@ class Assembler {
     /// Unique ids, record order and the header; the application-info block as given.
     void Finish(const HandheldAppInfo& info);
 
+    /// The image handed over to the conversion, if any, to let go of in Loaded().
+    void HandOver(std::string* image) { image_ = image; }
+    /// The desktop file is read (the reader and the category table have what they need of the
+    /// image): the handed-over image goes, so the file is held only once, and the list takes
+    /// room for `records` at once rather than growing by doubling, which holds it up to three
+    /// times over while it moves.
+    void Loaded(size_t records) {
+        if (image_) std::string().swap(*image_);
+        pending_.reserve(records);
+    }
+
   private:
     void Note(bool loss, std::string what) {
         ConversionNote n = note_;
@@ -170,6 +180,7 @@ class Assembler {
     std::vector<std::uint8_t> slotOfPosition_;
     std::vector<Pending> pending_;
     ConversionNote note_;
+    std::string* image_ = nullptr;
 };
 
 void Assembler::BuildCategories(std::string_view image, bool sorted) {
@@ -325,11 +336,12 @@ void Assembler::Finish(const HandheldAppInfo& info) {
 
 // --- memo pad -------------------------------------------------------------------------------
 
-void ConvertMemos(std::string_view image, Assembler& a, Conversion& out) {
+HandheldAppInfo ConvertMemos(std::string_view image, Assembler& a, Conversion& out) {
     TPMemoPad pad;
     pad.LoadFromBuffer(image);
     out.truncated = pad.Truncated();
     a.BuildCategories(image, /*sorted=*/true);
+    a.Loaded(pad.Memos().size());
     const auto& memos = pad.Memos();
     for (size_t i = 0; i < memos.size(); ++i) {
         const TPMemo& m = memos[i].second;
@@ -339,7 +351,7 @@ void ConvertMemos(std::string_view image, Assembler& a, Conversion& out) {
         p->data.reserve(m.Text.size() + 1);
         a.Text(p->data, m.Text, kLongTextLimit, "memo text");
     }
-    a.Finish({});
+    return {};
 }
 
 // --- to-do list -----------------------------------------------------------------------------
@@ -348,11 +360,12 @@ std::int32_t IntValue(const RecordStore& records, size_t record, int value) {
     return TryStrToInt(records.Value(record, static_cast<size_t>(value))).value_or(0);
 }
 
-void ConvertToDos(std::string_view image, Assembler& a, Conversion& out) {
+HandheldAppInfo ConvertToDos(std::string_view image, Assembler& a, Conversion& out) {
     TPToDoList list;
     list.LoadFromBuffer(image);
     out.truncated = list.Truncated();
     a.BuildCategories(image, /*sorted=*/true);
+    a.Loaded(list.Count());
     const RecordStore& records = list.Records();
     for (size_t i = 0; i < list.Count(); ++i) {
         list.SetEntryIndex(static_cast<int>(i));
@@ -378,22 +391,23 @@ void ConvertToDos(std::string_view image, Assembler& a, Conversion& out) {
             a.Change("priority " + IntToText(priority) + " written as " + IntToText(todo.priority));
         todo.description = a.Text(list.Description(), kShortTextLimit, "description");
         todo.note = a.Text(list.Note(), kLongTextLimit, "note");
+        p->data.reserve(3 + todo.description.size() + 1 + todo.note.size() + 1);  // as laid out
         AppendToDo(p->data, todo);
         p->key.first = todo.due;
         p->key.second = todo.priority;
         p->key.text1 = a.Categories().names[p->attributes & kRecordCategoryMask];
     }
-    HandheldAppInfo info;
-    a.Finish(info);
+    return {};
 }
 
 // --- address book ---------------------------------------------------------------------------
 
-void ConvertAddresses(std::string_view image, Assembler& a, Conversion& out) {
+HandheldAppInfo ConvertAddresses(std::string_view image, Assembler& a, Conversion& out) {
     TPAddressBook book;
     book.LoadFromBuffer(image);
     out.truncated = book.Truncated();
     a.BuildCategories(image, /*sorted=*/true);
+    a.Loaded(book.Count());
 
     HandheldAppInfo info;
     for (size_t j = 0; j < kAddressLabels; ++j)
@@ -463,7 +477,7 @@ void ConvertAddresses(std::string_view image, Assembler& a, Conversion& out) {
         p->key.text1 = last ? *last : company.value_or("");
         p->key.text2 = address.fields[kAddrFirstName].value_or("");
     }
-    a.Finish(info);
+    return info;
 }
 
 // --- date book ------------------------------------------------------------------------------
@@ -520,15 +534,14 @@ std::optional<HandheldRepeat> RepeatOf(const TPDateBook& book, int type, int day
         interval = written;
     }
     r.frequency = static_cast<std::uint8_t>(interval);
-    int endDay = DayOfSeconds(LocalSeconds(book.RepeatEnd()));
-    if (endDay > kLastDay) {
-        r.end = kNoPackedDate;  // beyond what the handheld can date: no end
-    } else if (endDay < day) {
+    const int endDay = DayOfSeconds(LocalSeconds(book.RepeatEnd()));
+    if (endDay < day) {
         a.Change("repeat end " + IsoDate(endDay) +
                  " before the event's date, written as that date");
         r.end = date;
     } else {
-        r.end = *PackDay(endDay);
+        // A day beyond the last the handheld can date means no end; every earlier one is kept.
+        r.end = PackDay(endDay).value_or(kNoPackedDate);
     }
     const int weekday = DayOfWeek(day) - 1;  // 0 Sunday
     switch (type) {
@@ -558,11 +571,12 @@ std::optional<HandheldRepeat> RepeatOf(const TPDateBook& book, int type, int day
     return r;
 }
 
-void ConvertEvents(std::string_view image, Assembler& a, Conversion& out) {
+HandheldAppInfo ConvertEvents(std::string_view image, Assembler& a, Conversion& out) {
     TPDateBook book;
     book.LoadFromBuffer(image);
     out.truncated = book.Truncated();
     a.BuildCategories(image, /*sorted=*/false);
+    a.Loaded(static_cast<size_t>(book.RecordCount()));
     const RecordStore& records = book.Records();
     const size_t count = static_cast<size_t>(book.RecordCount());
     std::vector<std::vector<int>> exceptionDays(count);
@@ -635,7 +649,34 @@ void ConvertEvents(std::string_view image, Assembler& a, Conversion& out) {
             a.Drop();
         }
     }
-    a.Finish({});
+    return {};
+}
+
+// `owned`, when given, holds the bytes `image` views; it is emptied once they are read.
+Conversion Convert(HandheldKind kind, std::string_view image, std::string* owned,
+                   const ConversionOptions& options) {
+    Conversion out;
+    Assembler a(kind, options, out);
+    a.HandOver(owned);
+    // The records are put in order once the reader is gone: the sort's room and the reader's
+    // records are never held at once.
+    HandheldAppInfo info;
+    switch (kind) {
+        case HandheldKind::Memos:
+            info = ConvertMemos(image, a, out);
+            break;
+        case HandheldKind::ToDos:
+            info = ConvertToDos(image, a, out);
+            break;
+        case HandheldKind::Addresses:
+            info = ConvertAddresses(image, a, out);
+            break;
+        case HandheldKind::DateBook:
+            info = ConvertEvents(image, a, out);
+            break;
+    }
+    a.Finish(info);
+    return out;
 }
 
 }  // namespace
@@ -644,25 +685,15 @@ bool Conversion::Lossy() const {
     return std::any_of(notes.begin(), notes.end(), [](const ConversionNote& n) { return n.loss; });
 }
 
+Conversion ConvertDesktopFile(HandheldKind kind, std::string&& image,
+                              const ConversionOptions& options) {
+    std::string owned = std::move(image);
+    return Convert(kind, owned, &owned, options);
+}
+
 Conversion ConvertDesktopFile(HandheldKind kind, std::string_view image,
                               const ConversionOptions& options) {
-    Conversion out;
-    Assembler a(kind, options, out);
-    switch (kind) {
-        case HandheldKind::Memos:
-            ConvertMemos(image, a, out);
-            break;
-        case HandheldKind::ToDos:
-            ConvertToDos(image, a, out);
-            break;
-        case HandheldKind::Addresses:
-            ConvertAddresses(image, a, out);
-            break;
-        case HandheldKind::DateBook:
-            ConvertEvents(image, a, out);
-            break;
-    }
-    return out;
+    return Convert(kind, image, nullptr, options);
 }
 
 }  // namespace lodestar

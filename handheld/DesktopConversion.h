@@ -42,5 +42,9 @@ struct Conversion {
 /// its local times, as the viewer does.
 Conversion ConvertDesktopFile(HandheldKind kind, std::string_view image,
                               const ConversionOptions& options);
+/// The same with the image handed over: it is let go as soon as the desktop file is read, so
+/// that the conversion does not hold the file twice.
+Conversion ConvertDesktopFile(HandheldKind kind, std::string&& image,
+                              const ConversionOptions& options);
 
 }  // namespace lodestar

@@ -185,17 +185,19 @@ def copy():
 
 
 def note():
+    # A page with a folded corner, 9 wide and 11 high: drawn 3 pixels below the top of a day
+    # view row of one line, it stays inside the row.
     c = Canvas(16, 16)
-    c.polygon([(3, 1), (10, 1), (13, 4), (13, 15), (3, 15)], WHITE)
-    c.line(3, 1, 10, 1, INK)
-    c.line(10, 1, 13, 4, INK)
-    c.line(13, 4, 13, 14, INK)
-    c.line(3, 14, 13, 14, INK)
-    c.line(3, 1, 3, 14, INK)
-    c.line(10, 1, 10, 4, INK)
-    c.line(10, 4, 13, 4, INK)
-    for y in (6, 8, 10, 12):
-        c.fill(5, y, 6, 1, GREY)
+    c.polygon([(3, 0), (9, 0), (12, 3), (12, 11), (3, 11)], WHITE)
+    c.line(3, 0, 8, 0, INK)
+    c.line(8, 0, 11, 3, INK)
+    c.line(11, 3, 11, 10, INK)
+    c.line(3, 10, 11, 10, INK)
+    c.line(3, 0, 3, 10, INK)
+    c.line(8, 0, 8, 3, INK)
+    c.line(8, 3, 11, 3, INK)
+    for y in (4, 6, 8):
+        c.fill(5, y, 5, 1, GREY)
     return c
 
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <stdexcept>
@@ -89,7 +90,7 @@ SettingsFileSystem& Calls() {
 }
 
 std::string ReadSettingsImage(const std::string& path) {
-    return Calls().read ? Calls().read(path) : ReadWholeFile(path);
+    return Calls().read ? Calls().read(path) : ReadWholeFile(path, kMostSettingsBytes);
 }
 
 }  // namespace
@@ -111,6 +112,11 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
         return;
     }
     if (!fs::exists(status)) return;
+    // Far more than any settings file holds: refused before it is read, and never saved over.
+    if (fs::is_regular_file(status) && fs::file_size(path_, ec) > kMostSettingsBytes && !ec) {
+        readError_ = kTooLargeForSettings;
+        return;
+    }
     try {
         std::string image = ReadSettingsImage(path_);
         existed_ = true;
@@ -258,20 +264,25 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 void IniFile::Save() {
     if (!modified_) return;
     // A file that exists but could not be read must not be replaced by the few keys written.
-    if (!readError_.empty() || path_.empty()) throw WriteError(path_);
+    // Its reason is the one it could not be read for.
+    if (!readError_.empty()) throw WriteError(path_, readError_);
+    if (path_.empty()) throw WriteError(path_, std::strerror(ENOENT));
     std::error_code ec;
     fs::path target = path_;
     // Write through a symbolic link to the file it names, so the link stays a link.
     if (fs::is_symlink(fs::symlink_status(target, ec))) {
         target = fs::weakly_canonical(target, ec);
-        if (ec) throw WriteError(path_);
+        if (ec) throw WriteError(path_, std::strerror(ec.value()));
     }
     // Where the folder refuses the new file, the file is rewritten in place: a torn write is
     // the lesser loss against every setting lost at every save.
     ReplaceOptions options;
+    // The password's hash is in it: a new settings file is its owner's alone.
+    options.newFileMode = 0600;
     options.rewriteInPlaceWhenRefused = true;
     options.folderRefusal = Calls().folderRefusal;
-    if (!WriteFileAtomically(target, Text(), nullptr, options)) throw WriteError(path_);
+    std::string reason;
+    if (!WriteFileAtomically(target, Text(), &reason, options)) throw WriteError(path_, reason);
     modified_ = false;
     existed_ = true;
 }

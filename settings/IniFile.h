@@ -21,6 +21,9 @@
 namespace lodestar {
 
 inline constexpr size_t kIniTextMaxLength = 1023;
+/// The largest settings file that is read; a larger one is refused with kTooLargeForSettings.
+inline constexpr size_t kMostSettingsBytes = size_t{1} << 20;
+inline constexpr const char* kTooLargeForSettings = "too large for a settings file";
 
 /// Where a settings file name lives: a name without a directory part (no '/', '\' or ':') is
 /// kept in the user's configuration folder, $XDG_CONFIG_HOME or else ~/.config; a name with
@@ -41,7 +44,8 @@ void SetSettingsFileSystem(SettingsFileSystem calls);
 class IniFile {
   public:
     /// Reads the file at `path`. A file that does not exist is an empty settings file; one that
-    /// exists but cannot be read gives every default, and refuses to be saved over.
+    /// exists but cannot be read (or is over kMostSettingsBytes) gives every default, and
+    /// refuses to be saved over.
     explicit IniFile(std::string path);
     /// A settings image in memory (the fuzzers and tests); Save() writes it to `path`.
     static IniFile FromText(std::string_view text, std::string path = {});
@@ -66,8 +70,9 @@ class IniFile {
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
     /// Writes the image to the path atomically when it holds unsaved writes; a write batch ends
-    /// with it (nothing is saved on destruction). A folder that refuses new files (EACCES,
-    /// EPERM) gets the existing file rewritten in place instead. Raises WriteError
+    /// with it (nothing is saved on destruction). A new file is made readable by its owner only. A
+    /// folder that refuses new files (EACCES, EPERM) gets the existing file rewritten in place
+    /// instead. Raises WriteError
     /// ("Unable to write to %s"), and leaves the file on disk unchanged, when that fails.
     void Save();
 

@@ -1,4 +1,5 @@
-// lodestar: the viewer. One copy per user runs at a time; a second start ends at once.
+// lodestar: the viewer. One copy per user runs at a time; a second start ends at once and the
+// running copy shows its window.
 //
 // LODESTAR_FIRST_PAINT=1 prints "first-paint <ms>" on standard output when the window has
 // painted for the first time (milliseconds since the process started); =exit also chooses
@@ -12,6 +13,8 @@
 // LODESTAR_ALARM_SHOT=FILE hides the window as into the tray once it is on screen, waits for
 // the first alarm box, prints "alarm-box <s>" (seconds since the start), saves its picture
 // into FILE, closes it and ends.
+// LODESTAR_ALARM_TICK=MS makes the alarm timer tick every MS milliseconds instead of every 30
+// seconds, so that a test sees several ticks in a few seconds.
 
 #include <unistd.h>
 #include <QAction>
@@ -39,10 +42,12 @@
 #include "settings/ui/Prefs.h"
 #include "viewer/ui/AddressPage.h"
 #include "viewer/ui/Alarms.h"
+#include "viewer/ui/CommandLine.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/PrefsBridge.h"
 #include "viewer/ui/Seams.h"
+#include "viewer/ui/SessionEnd.h"
 #include "viewer/ui/SingleInstance.h"
 #include "viewer/ui/Widgets.h"
 
@@ -184,14 +189,27 @@ void ExitFrom(lodestar::TfMemViewer& window, const QByteArray& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto status = lodestar::AnswerHelpOrVersion(argc, argv)) return *status;
     QApplication app(argc, argv);
+    if (auto status = lodestar::RefuseUnknownOptions(QApplication::arguments().mid(1)))
+        return *status;
     QApplication::setApplicationName("lodestar");
     // The installed desktop entry (share/applications/lodestar.desktop) and its icon.
     QGuiApplication::setDesktopFileName("lodestar");
+    // SIGTERM and SIGINT end the program as "Exit" does, from the start on.
+    lodestar::TerminationSignals terminationSignals;
 
-    // A second copy ends here: it shows nothing, reads nothing and writes nothing.
+    // A second copy ends here: it reads nothing and writes nothing, and the running copy shows
+    // its window, as "Show Lodestar" does.
     lodestar::SingleInstance instance;
-    if (!instance.TryAcquire()) return 0;
+    const lodestar::SingleInstance::Start start = instance.TryAcquire();
+    if (start == lodestar::SingleInstance::Start::Second) {
+        lodestar::SingleInstance::AskRunningCopyToShow();
+        return 0;
+    }
+    if (start == lodestar::SingleInstance::Start::Unguarded)
+        std::fprintf(stderr, "lodestar: no check for a running copy (%s); starting anyway\n",
+                     instance.Problem().toLocal8Bit().constData());
 
     lodestar::SetFormatSettings(lodestar::FormatSettingsFromLocale(QLocale::system()));
 
@@ -201,7 +219,14 @@ int main(int argc, char** argv) {
 
     QStringList arguments = QApplication::arguments().mid(1);
     lodestar::TfMemViewer window(arguments, tray);
+    lodestar::FollowSessionEnd(window, terminationSignals);
+    if (const int tick = qEnvironmentVariableIntValue("LODESTAR_ALARM_TICK"); tick > 0)
+        window.Timer1->setInterval(tick);
     if (!window.FormCreate()) return 0;
+    // A signal during start-up has ended the loops that ran so far; the main loop would not.
+    if (terminationSignals.Received()) return 0;
+    lodestar::WriteOnExit(&window);
+    instance.Listen([&window] { window.ShowLodestar1Click(); });
     // The preferences dialog, created once and kept hidden until the window opens it. It is
     // made right after the window's first paint, so that the window shows sooner; no input can
     // reach the window before that paint.
@@ -264,5 +289,7 @@ int main(int argc, char** argv) {
     }
 
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    lodestar::WriteOnExit(nullptr);
+    return status;
 }

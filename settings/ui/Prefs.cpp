@@ -1,5 +1,7 @@
 #include "settings/ui/Prefs.h"
 
+#include <sys/stat.h>
+
 #include "common/Errors.h"
 #include "common/Guarded.h"
 #include "settings/Password.h"
@@ -96,8 +98,10 @@ QString Expanded(const QString& path) {
 }
 
 // Something at the path: what is not a regular file is refused by the load, with a message.
-bool FileExists(const QString& path) {
-    return !path.isEmpty() && QFileInfo::exists(Expanded(path));
+// The bytes are asked as they are.
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(ExpandHome(path).c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -387,10 +391,15 @@ void TfPrefs::FormShow() {
 
     const Settings d = ReadSettings(host_.SettingsPath(), kDialogRead);
     // Setting a box to a different text marks the paths changed, as typing does.
-    beMPFile->setText(FromUtf8(d.MemoPadFile));
-    beABFile->setText(FromUtf8(d.AddressBookFile));
-    beDBFile->setText(FromUtf8(d.DateBookFile));
-    beTDFile->setText(FromUtf8(d.ToDoListFile));
+    const std::pair<QLineEdit*, const std::string*> paths[] = {{beMPFile, &d.MemoPadFile},
+                                                               {beABFile, &d.AddressBookFile},
+                                                               {beDBFile, &d.DateBookFile},
+                                                               {beTDFile, &d.ToDoListFile}};
+    storedPaths_.clear();
+    for (const auto& [box, path] : paths) {
+        storedPaths_[box] = *path;
+        box->setText(FromUtf8(*path));
+    }
     cbPrivate->setChecked(d.ShowPrivate);
     cbDeleted->setChecked(d.ShowDeleted);
     weekStartDayRead_ = d.WeekStartDay;
@@ -461,9 +470,16 @@ void TfPrefs::beTDFileButtonClick() {
     PickFile(beTDFile);
 }
 
+std::string TfPrefs::BoxPath(const QLineEdit* box) const {
+    auto stored = storedPaths_.find(box);
+    if (stored != storedPaths_.end() && box->text() == FromUtf8(stored->second))
+        return stored->second;
+    return ToUtf8(box->text());
+}
+
 bool TfPrefs::BoxFilesExist() const {
-    return FileExists(beMPFile->text()) && FileExists(beABFile->text()) &&
-           FileExists(beDBFile->text()) && FileExists(beTDFile->text());
+    return FileExists(BoxPath(beMPFile)) && FileExists(BoxPath(beABFile)) &&
+           FileExists(BoxPath(beDBFile)) && FileExists(BoxPath(beTDFile));
 }
 
 void TfPrefs::Button3Click() {
@@ -520,10 +536,10 @@ void TfPrefs::Button1Click() {
             filterGroup_->checkedId() >= 0 ? filterGroup_->checkedId() : host_.FilterMode();
 
         // 3. The dialog write. Nothing reaches the window before the file holds it all.
-        d.MemoPadFile = ToUtf8(beMPFile->text());
-        d.AddressBookFile = ToUtf8(beABFile->text());
-        d.DateBookFile = ToUtf8(beDBFile->text());
-        d.ToDoListFile = ToUtf8(beTDFile->text());
+        d.MemoPadFile = BoxPath(beMPFile);
+        d.AddressBookFile = BoxPath(beABFile);
+        d.DateBookFile = BoxPath(beDBFile);
+        d.ToDoListFile = BoxPath(beTDFile);
         d.ShowPrivate = cbPrivate->isChecked();
         d.ShowDeleted = cbDeleted->isChecked();
         d.FindString = ToUtf8(FindStr->text());

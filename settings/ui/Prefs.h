@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <map>
 #include <string>
 
 class QCheckBox;
@@ -131,6 +132,9 @@ class TfPrefs : public QDialog {
     void BuildAboutPage();
     void PickFile(QLineEdit* box);
     bool BoxFilesExist() const;
+    /// A path box's path as bytes: the stored bytes while the box shows them unchanged (a
+    /// stored path need not be UTF-8, and text cannot hold every byte), else its text.
+    std::string BoxPath(const QLineEdit* box) const;
     /// Runs a handler body; an error it raises is shown in the window's error box.
     template <typename F>
     void Guarded(F&& body);
@@ -142,6 +146,8 @@ class TfPrefs : public QDialog {
     bool filling_ = false;
     // Each opening fills the week-day box; a stored value it has no entry for is written back.
     int weekStartDayRead_ = 0;
+    // The stored paths as the last opening read them, by path box.
+    std::map<const QLineEdit*, std::string> storedPaths_;
 };
 
 }  // namespace lodestar

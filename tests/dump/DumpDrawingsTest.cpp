@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -170,6 +171,32 @@ TEST_F(DumpDrawings, ImagesAsPbmFiles) {
     }
     EXPECT_FALSE(fs::exists(images / "3.pbm"));
     EXPECT_FALSE(fs::exists(images / "0.pbm"));
+}
+
+TEST_F(DumpDrawings, ImagesReplaceSymlinksAtTheirNamesAndNeverWriteThroughThem) {
+    auto path = Write("db.PDB", DrawingDbBuilder("G010G201")
+                                    .G010(1, "a", FilledDrawing(0))
+                                    .G010(2, "b", FilledDrawing(0))
+                                    .Build());
+    const std::string precious = Write("precious.txt", "not an image\n");
+    auto images = dir_ / "images";
+    fs::create_directory(images);
+    fs::create_symlink(precious, images / "1.pbm");
+    fs::create_symlink(dir_ / "missing.txt", images / "2.pbm");  // dangling: nothing is made there
+
+    auto run = Dump({path, "--images", images.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dumptest::ReadBack(precious), "not an image\n");
+    EXPECT_FALSE(fs::exists(dir_ / "missing.txt"));
+    for (const char* name : {"1.pbm", "2.pbm"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fs::is_symlink(images / name));
+        EXPECT_EQ(dumptest::ReadBack(images / name).substr(0, 11), "P4\n160 140\n");
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(images)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"1.pbm", "2.pbm"}));  // no new file left beside
 }
 
 TEST_F(DumpDrawings, Failures) {

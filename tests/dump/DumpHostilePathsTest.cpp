@@ -65,7 +65,11 @@ TEST_F(DumpHostilePaths, EveryCommandRefusesWhatIsNoRegularFile) {
             EXPECT_FALSE(r.timedOut);
             EXPECT_EQ(r.status, 1);
             EXPECT_EQ(r.out, "");
-            const std::string line = "lodestar-dump: cannot open " + t.path + ": " + t.reason;
+            // A settings file is refused far below the bound of the data files.
+            const bool tooLargeSettings = t.path == huge && std::string(command) == "settings";
+            const std::string line =
+                "lodestar-dump: cannot open " + t.path + ": " +
+                (tooLargeSettings ? std::string("too large for a settings file") : t.reason);
             EXPECT_EQ(r.err.substr(0, line.size()), line) << r.err;
             EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         }

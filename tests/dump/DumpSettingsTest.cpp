@@ -200,5 +200,14 @@ TEST_F(SettingsDump, UnreadableFileAndUsage) {
     EXPECT_NE(run.err.find("usage: lodestar-dump settings [INI]"), std::string::npos);
 }
 
+TEST_F(SettingsDump, FileOverOneMebibyteIsRefused) {
+    const std::string path = Config("big.ini");
+    fixtures::WriteFile(path, "[SETTINGS]\nTop=5\n;" + std::string(1 << 20, 'x'));
+    auto run = Dump({"settings", path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "lodestar-dump: cannot open " + path + ": too large for a settings file\n");
+}
+
 }  // namespace
 }  // namespace lodestar

@@ -91,6 +91,7 @@ DumpRun RunProgram(const std::string& program, const std::vector<std::string>& a
     std::vector<std::string> envStrings = ChildEnvironment(options.env);
     std::vector<char*> argv = Pointers(argStrings), envp = Pointers(envStrings);
     std::string dir = options.dir.string();
+    std::string stdoutPath = options.stdoutPath.string();
 
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0) return run;
@@ -102,8 +103,9 @@ DumpRun RunProgram(const std::string& program, const std::vector<std::string>& a
     pid_t pid = fork();
     if (pid == 0) {
         // Only async-signal-safe calls from here to exec.
-        if ((!dir.empty() && chdir(dir.c_str()) != 0) || dup2(outPipe[1], STDOUT_FILENO) < 0 ||
-            dup2(errPipe[1], STDERR_FILENO) < 0)
+        int outFd = stdoutPath.empty() ? outPipe[1] : open(stdoutPath.c_str(), O_WRONLY);
+        if ((!dir.empty() && chdir(dir.c_str()) != 0) || outFd < 0 ||
+            dup2(outFd, STDOUT_FILENO) < 0 || dup2(errPipe[1], STDERR_FILENO) < 0)
             _exit(127);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);

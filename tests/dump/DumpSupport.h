@@ -28,6 +28,9 @@ struct DumpOptions {
     std::vector<std::pair<std::string, std::string>> env = {};
     /// The child is killed when it has not ended by then, so a hang fails instead of blocking.
     std::chrono::milliseconds deadline = std::chrono::seconds(60);
+    /// A file the child's standard output goes to instead of the pipe (/dev/full); the run's
+    /// `out` stays empty.
+    std::filesystem::path stdoutPath = {};
 };
 
 /// Runs a program with `args` (no shell in between) and collects both streams until it ends or

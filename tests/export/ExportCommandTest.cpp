@@ -12,7 +12,9 @@
 #include "tests/fixtures/AddressBookBuilder.h"
 #include "tests/fixtures/DateBookBuilder.h"
 #include "tests/fixtures/DesktopFileBuilder.h"
+#include "tests/fixtures/DrawingDbBuilder.h"
 #include "tests/fixtures/MemoPadBuilder.h"
+#include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar {
 namespace {
@@ -70,17 +72,23 @@ TEST_F(ExportCommand, FileCutShortExportsItsCompleteRecordsAndWarns) {
     std::string datebook = Path("datebook.dat");
     fixtures::WriteFile(datebook, eventBytes.substr(0, eventBytes.size() - 30));
 
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"contacts", path},
-                                                 {"csv", "address", path},
-                                                 {"calendar", datebook},
-                                                 {"csv", "datebook", datebook}}) {
-        path = args.back();
-        DumpRun r = Export(args);
-        EXPECT_EQ(r.status, 0) << args[0];
-        EXPECT_NE(r.out.find("Smith"), std::string::npos) << args[0];
-        EXPECT_EQ(r.out.find("Jones"), std::string::npos) << args[0];
+    struct Case {
+        std::vector<std::string> args;
+        const char* count;
+    };
+    for (const Case& c : {Case{{"contacts", path}, "1 address"},
+                          {{"csv", "address", path}, "1 address"},
+                          {{"calendar", datebook}, "1 event"},
+                          {{"csv", "datebook", datebook}, "1 event"}}) {
+        path = c.args.back();
+        DumpRun r = Export(c.args);
+        EXPECT_EQ(r.status, 0) << c.args[0];
+        EXPECT_NE(r.out.find("Smith"), std::string::npos) << c.args[0];
+        EXPECT_EQ(r.out.find("Jones"), std::string::npos) << c.args[0];
         EXPECT_EQ(r.err, "lodestar-export: warning: " + path +
-                             " ends before its last record; the complete records are shown\n");
+                             " ends before its last record; the complete records are shown\n"
+                             "lodestar-export: " +
+                             c.count + " written to standard output\n");
     }
 }
 
@@ -106,6 +114,9 @@ TEST_F(ExportCommand, ErrorsNameTheFileAndExitAsTheDumpDoes) {
         {{"csv", "memopad", pad, "--category", "Play"},
          1,
          "lodestar-export: " + pad + " has no category Play"},
+        {{"contacts", pad}, 1, "lodestar-export: " + pad + " is a memo pad, not an address book\n"},
+        {{"calendar", pad}, 1, "lodestar-export: " + pad + " is a memo pad, not a date book\n"},
+        {{"csv", "todo", pad}, 1, "lodestar-export: " + pad + " is a memo pad, not a to-do list\n"},
     };
     for (const auto& c : cases) {
         DumpRun r = Export(c.args);
@@ -121,10 +132,44 @@ TEST_F(ExportCommand, HelpListsEveryCommand) {
     DumpRun r = Export({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* usage :
-         {"\n  calendar DATEBOOK [--todo TODO] [--floating] [-o FILE]",
-          "\n  contacts ADDRESS [--sort 0|1]", "\n  csv memopad|address|todo|datebook FILE",
-          "\n  memos MEMOPAD --dir DIR"})
+         {"\n  calendar [DATEBOOK] [--todo TODO] [--floating] [-o FILE]",
+          "\n  contacts ADDRESS [--sort 0|1] [--vcard 3.0|4.0]",
+          "\n  csv memopad|address|todo|datebook FILE", "\n  memos MEMOPAD --dir DIR"})
         EXPECT_NE(r.out.find(usage), std::string::npos) << usage << "\n" << r.out;
+}
+
+// "-o -" is standard output; an empty name is a usage error; a missing folder is an error that
+// names it, and is not made.
+TEST_F(ExportCommand, OutputOption) {
+    const std::string pad = Path("memopad.dat");
+    fixtures::WriteFile(pad, MemoPad());
+    const std::string missing = Path("none") + "/out.csv";
+    struct Case {
+        const char* name;
+        std::string output;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"dash", "-", 0,
+         "lodestar-export: 3 memos written to standard output\n"
+         "lodestar-export: 1 memo left out: deleted\n"},
+        {"empty", "", 2, "lodestar-export: -o needs a file name, or - for standard output\n"},
+        {"missing folder", missing, 1,
+         "lodestar-export: cannot write " + missing + ": the folder " + Path("none") +
+             " does not exist\n"},
+        {"inside a file", pad + "/out.csv", 1,
+         "lodestar-export: cannot write " + pad + "/out.csv: " + pad + " is not a folder\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DumpRun r = dumptest::RunProgram(LODESTAR_EXPORT, {"csv", "memopad", pad, "-o", c.output},
+                                         {.dir = dir_, .env = {{"TZ", "UTC0"}}});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.substr(0, c.err.empty() ? r.err.size() : c.err.size()), c.err);
+        EXPECT_EQ(r.out.substr(0, 9), c.status == 0 ? "recordId," : "");
+    }
+    EXPECT_FALSE(fs::exists(Path("none")));
+    EXPECT_FALSE(fs::exists(Path("-")));
 }
 
 // -o replaces its file whole or not at all: a failed export leaves the old file as it was and
@@ -200,6 +245,149 @@ TEST_F(ExportCommand, MemoFolderNumbersClashesAndReplacesOnASecondRun) {
     int files = 0;
     for ([[maybe_unused]] const auto& e : fs::recursive_directory_iterator(out)) ++files;
     EXPECT_EQ(files, 5);  // two folders, three files
+}
+
+// Each export says how many records it wrote where, and how many it left out and why.
+TEST_F(ExportCommand, CalendarContactsAndCsvCountWhatTheyWroteAndLeftOut) {
+    fixtures::DateBookBuilder events;
+    auto event = [&](std::int32_t id, std::int32_t status, bool isPrivate) {
+        fixtures::DateBookEvent e;
+        e.id = id;
+        e.status = status;
+        e.isPrivate = isPrivate;
+        e.start = e.end = fixtures::UtcSeconds(2001, 3, 5, 9);  // a Monday
+        e.description = "Event";
+        return e;
+    };
+    events.Event(event(1, 0, false)).Event(event(2, 4, false)).Event(event(3, 0, true));
+    // Weekly on Mondays until the next Sunday: one day, taken by its exception.
+    auto excepted = event(4, 0, false);
+    excepted.repeat = fixtures::Rule(2, 1, fixtures::UtcSeconds(2001, 3, 11), 0x02);
+    excepted.repeat.exceptions = {fixtures::UtcSeconds(2001, 3, 5)};
+    events.Event(excepted);
+    // Weekly on Mondays, ending the day before it starts: no day at all.
+    auto ended = event(5, 0, false);
+    ended.repeat = fixtures::Rule(2, 1, fixtures::UtcSeconds(2001, 3, 4), 0x02);
+    events.Event(ended);
+    std::string datebook = Path("datebook.dat");
+    fixtures::WriteFile(datebook, events.Build());
+    fixtures::AddressBookBuilder book;
+    AddressRecord a;
+    a.lastName = "Smith";
+    book.Add(a);
+    a.id = 2;
+    a.isPrivate = 1;
+    book.Add(a);
+    std::string address = Path("address.dat");
+    fixtures::WriteFile(address, book.Build());
+    std::string out = Path("out.txt");
+
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {{"calendar", datebook, "-o", out},
+         {"2 events written to " + out, "1 event left out: deleted",
+          "1 event left out: no occurrence left after the exceptions",
+          "1 event left out: its repeat rule gives no day"}},
+        {{"calendar", datebook, "--no-private", "--deleted"},
+         {"2 events written to standard output", "1 event left out: private",
+          "1 event left out: no occurrence left after the exceptions",
+          "1 event left out: its repeat rule gives no day"}},
+        {{"csv", "datebook", datebook},
+         {"4 events written to standard output", "1 event left out: deleted"}},
+        {{"contacts", address, "--no-private", "-o", out},
+         {"1 address written to " + out, "1 address left out: private"}},
+        {{"csv", "address", address}, {"2 addresses written to standard output"}},
+    };
+    for (const auto& c : cases) {
+        DumpRun r = Export(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string err;
+        for (const auto& line : c.lines) err += "lodestar-export: " + line + "\n";
+        EXPECT_EQ(r.err, err) << testing::PrintToString(c.args);
+    }
+}
+
+// The to-do list alone makes a calendar of to-dos; with neither file it is a usage error.
+TEST_F(ExportCommand, CalendarOfToDosNeedsNoDateBook) {
+    fixtures::ToDoBuilder b;
+    b.Category(1, "Home");
+    fixtures::ToDoItem t;
+    t.description = "Pay rent";
+    t.category = 1;
+    b.Add(t);
+    t.id = 2;
+    t.description = "Call";
+    t.category = 0;
+    b.Add(t);
+    std::string todo = Path("todo.dat");
+    fixtures::WriteFile(todo, b.Build());
+
+    DumpRun r = Export({"calendar", "--todo", todo, "--category", "home"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("BEGIN:VTODO\r\nUID:todo-1@lodestar\r\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("todo-2@"), std::string::npos);
+    EXPECT_EQ(r.out.find("VEVENT"), std::string::npos);
+    EXPECT_EQ(r.out.find("VTIMEZONE"), std::string::npos);
+    EXPECT_EQ(r.err,
+              "lodestar-export: 1 to-do written to standard output\n"
+              "lodestar-export: 1 to-do left out: in another category\n");
+
+    DumpRun none = Export({"calendar", "--floating"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("calendar needs a DATEBOOK file, a --todo TODO file or both"),
+              std::string::npos)
+        << none.err;
+    EXPECT_EQ(Export({"calendar", todo, todo}).status, 2);
+}
+
+TEST_F(ExportCommand, ContactsTakeTheVCardVersion) {
+    fixtures::AddressBookBuilder b;
+    AddressRecord a;
+    a.lastName = "Smith";
+    b.Add(a);
+    std::string address = Path("address.dat");
+    fixtures::WriteFile(address, b.Build());
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        const char* has;
+    };
+    const std::vector<Case> cases = {
+        {{}, 0, "BEGIN:VCARD\r\nVERSION:4.0\r\nUID;VALUE=text:address-1@lodestar\r\n"},
+        {{"--vcard", "4.0"}, 0, "BEGIN:VCARD\r\nVERSION:4.0\r\n"},
+        {{"--vcard", "3.0"}, 0, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:address-1@lodestar\r\n"},
+        {{"--vcard", "2.1"}, 2, "--vcard needs 3.0 or 4.0, not 2.1"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"contacts", address};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        DumpRun r = Export(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.has), std::string::npos) << r.out << r.err;
+    }
+}
+
+// --drawings names the drawing database instead of the one beside the memo pad's folder; one
+// that cannot be read is an error, as any named file.
+TEST_F(ExportCommand, MemoFolderTakesTheDrawingsNamed) {
+    std::string pad = Path("memopad.dat");
+    fixtures::WriteFile(pad, MemoPad());
+    const std::string db = Path("drawings.pdb");
+    fixtures::DrawingDbBuilder().G010(3, "secret", fixtures::FilledDrawing(0xFF)).WriteTo(db);
+    fs::path out = dir_ / "memos";
+    DumpRun r = Export({"memos", pad, "--dir", out.string(), "--drawings", db});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "lodestar-export: 3 memos and 1 drawing written to " + out.string() + "\n");
+    EXPECT_EQ(dumptest::ReadBack(out / "Unfiled" / "Secret.png").substr(1, 3), "PNG");
+    EXPECT_FALSE(fs::exists(out / "Work" / "Plan.png"));
+
+    DumpRun missing = Export({"memos", pad, "--dir", out.string(), "--drawings", Path("none.pdb")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err.find("lodestar-export: cannot open " + Path("none.pdb") + ": "), 0u)
+        << missing.err;
 }
 
 }  // namespace

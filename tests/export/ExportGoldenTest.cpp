@@ -44,11 +44,15 @@ class ExportGolden : public dumptest::DumpFolderTest {
 
     std::string File(const char* relative) const { return (sample_ / relative).string(); }
 
-    // Runs lodestar-export and compares its standard output with the golden file.
-    std::string ExpectGolden(const std::vector<std::string>& args, const std::string& golden) {
+    // Runs lodestar-export and compares its standard output with the golden file; standard
+    // error holds only the counts, one "lodestar-export: " line each.
+    std::string ExpectGolden(const std::vector<std::string>& args, const std::string& golden,
+                             const std::vector<std::string>& counts) {
         DumpRun r = dumptest::RunProgram(LODESTAR_EXPORT, args, Env());
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        std::string err;
+        for (const auto& line : counts) err += "lodestar-export: " + line + "\n";
+        EXPECT_EQ(r.err, err);
         Compare(r.out, golden);
         return r.out;
     }
@@ -68,10 +72,14 @@ class ExportGolden : public dumptest::DumpFolderTest {
 };
 
 TEST_F(ExportGolden, CsvOfEveryKind) {
-    ExpectGolden({"csv", "memopad", File("memopad/memopad.dat")}, "memopad.csv");
-    ExpectGolden({"csv", "address", File("address/address.dat")}, "address.csv");
-    ExpectGolden({"csv", "todo", File("todo/todo.dat")}, "todo.csv");
-    ExpectGolden({"csv", "datebook", File("datebook/datebook.dat"), "--deleted"}, "datebook.csv");
+    ExpectGolden({"csv", "memopad", File("memopad/memopad.dat")}, "memopad.csv",
+                 {"10 memos written to standard output", "2 memos left out: deleted"});
+    ExpectGolden({"csv", "address", File("address/address.dat")}, "address.csv",
+                 {"7 addresses written to standard output", "2 addresses left out: deleted"});
+    ExpectGolden({"csv", "todo", File("todo/todo.dat")}, "todo.csv",
+                 {"13 to-dos written to standard output", "1 to-do left out: deleted"});
+    ExpectGolden({"csv", "datebook", File("datebook/datebook.dat"), "--deleted"}, "datebook.csv",
+                 {"21 events written to standard output"});
 }
 
 // libical reads the calendars without an error and finds every property a VEVENT, VTODO and
@@ -88,21 +96,31 @@ void ExpectValidCalendar(const std::string& ics) {
 TEST_F(ExportGolden, Calendar) {
     ExpectValidCalendar(
         ExpectGolden({"calendar", File("datebook/datebook.dat"), "--todo", File("todo/todo.dat")},
-                     "calendar.ics"));
-    ExpectValidCalendar(ExpectGolden({"calendar", File("datebook/datebook.dat"), "--floating",
-                                      "--category", "Personal", "--no-private"},
-                                     "calendar-personal-floating.ics"));
+                     "calendar.ics",
+                     {"20 events and 13 to-dos written to standard output",
+                      "1 event left out: deleted", "1 to-do left out: deleted"}));
+    ExpectValidCalendar(ExpectGolden(
+        {"calendar", File("datebook/datebook.dat"), "--floating", "--category", "Personal",
+         "--no-private"},
+        "calendar-personal-floating.ics",
+        {"8 events written to standard output", "10 events left out: in another category",
+         "2 events left out: private", "1 event left out: deleted"}));
 }
 
 TEST_F(ExportGolden, Contacts) {
-    ExpectGolden({"contacts", File("address/address.dat")}, "contacts.vcf");
-    ExpectGolden({"contacts", File("address/address.dat"), "--sort", "1", "--category", "business",
-                  "--no-private"},
-                 "contacts-business.vcf");
+    ExpectGolden({"contacts", File("address/address.dat")}, "contacts.vcf",
+                 {"7 addresses written to standard output", "2 addresses left out: deleted"});
+    ExpectGolden(
+        {"contacts", File("address/address.dat"), "--sort", "1", "--category", "business",
+         "--no-private"},
+        "contacts-business.vcf",
+        {"1 address written to standard output", "5 addresses left out: in another category",
+         "1 address left out: private", "2 addresses left out: deleted"});
 }
 
 // The folder of memos as a listing: each file's path, then its bytes.
 TEST_F(ExportGolden, Memos) {
+    // The sample's drawing database lies where the window finds it: the drawings come along.
     fs::path out = dir_ / "memos";
     DumpRun r = dumptest::RunProgram(
         LODESTAR_EXPORT, {"memos", File("memopad/memopad.dat"), "--dir", out.string()}, Env());
@@ -112,11 +130,18 @@ TEST_F(ExportGolden, Memos) {
         if (e.is_regular_file()) files.push_back(fs::relative(e.path(), out));
     std::sort(files.begin(), files.end());
     std::string listing;
-    for (const auto& f : files)
-        listing += "== " + f.string() + "\n" + dumptest::ReadBack(out / f) + "\n";
+    size_t drawings = 0;
+    for (const auto& f : files) {
+        // A drawing's pixels are checked where it is decoded; here only where it goes.
+        const bool png = f.extension() == ".png";
+        drawings += png;
+        listing +=
+            "== " + f.string() + "\n" + (png ? "(drawing)" : dumptest::ReadBack(out / f)) + "\n";
+    }
     Compare(listing, "memos.txt");
-    EXPECT_EQ(r.err, "lodestar-export: " + std::to_string(files.size()) + " memos written to " +
-                         out.string() + "\n");
+    EXPECT_EQ(drawings, 2u);
+    EXPECT_EQ(r.err, "lodestar-export: " + std::to_string(files.size() - drawings) +
+                         " memos and 2 drawings written to " + out.string() + "\n");
 }
 
 }  // namespace

@@ -8,34 +8,18 @@
 #include "export/CsvWriter.h"
 #include "export/ExportText.h"
 #include "export/MemoFolder.h"
+#include "tests/export/VCardCheck.h"
 
 namespace lodestar {
 namespace {
+
+using exporttest::PhysicalLines;
+using exporttest::ValidUtf8;
 
 // Undoes the folding: every CRLF followed by a blank goes.
 std::string Unfold(std::string text) {
     for (size_t at; (at = text.find("\r\n ")) != std::string::npos;) text.erase(at, 3);
     return text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t begin = 0;
-    for (size_t at; (at = text.find("\r\n", begin)) != std::string::npos; begin = at + 2)
-        lines.push_back(text.substr(begin, at - begin));
-    return lines;
-}
-
-bool ValidUtf8(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
 }
 
 struct FoldCase {
@@ -53,7 +37,7 @@ TEST_P(ContentLineFolding, FoldsAfter75OctetsWithoutSplittingACharacter) {
     AppendTextLine(line, "NOTE", value);
     ASSERT_GE(line.size(), 2u);
     EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
-    for (const auto& physical : Lines(line)) {
+    for (const auto& physical : PhysicalLines(line)) {
         EXPECT_LE(physical.size(), 75u) << physical;
         EXPECT_TRUE(ValidUtf8(physical)) << physical;
     }
@@ -82,6 +66,44 @@ TEST(ExportText, EscapesTextValues) {
     std::string out;
     AppendEscapedText(out, "a,b;c\\d\ne");
     EXPECT_EQ(out, "a\\,b\\;c\\\\d\\ne");
+}
+
+// No control byte but tab goes into a text value: the handheld's ellipsis and figure space
+// become their characters, every other one U+FFFD; line feeds are escaped as before.
+TEST(ExportText, ControlBytesBecomeCharactersInTextValues) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        std::string text, escaped;
+    };
+    const std::vector<Case> cases = {
+        {"a\x01z", "a" + replacement + "z"},
+        {"\x08\x0B\x0C", replacement + replacement + replacement},
+        {"\x1F", replacement},
+        {"del\x7F", "del" + replacement},
+        {"wait\x18", "wait\xE2\x80\xA6"},
+        {"1\x19"
+         "2",
+         "1\xE2\x80\x87"
+         "2"},
+        {"tab\tkept", "tab\tkept"},
+        {"\r", replacement},
+        {"line\nbreak", "line\\nbreak"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        AppendEscapedText(out, c.text);
+        EXPECT_EQ(out, c.escaped) << testing::PrintToString(c.text);
+    }
+    std::string all;
+    for (int b = 1; b < 0x80; ++b) all += static_cast<char>(b);
+    std::string line;
+    AppendTextLine(line, "NOTE", all);
+    line = Unfold(line);
+    line.resize(line.size() - 2);  // the closing CRLF
+    for (char c : line)
+        EXPECT_TRUE(c == '\t' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F))
+            << static_cast<int>(c);
+    EXPECT_TRUE(ValidUtf8(line));
 }
 
 TEST(CsvWriter, QuotesCommasQuotesAndLineBreaksOnly) {

@@ -260,5 +260,39 @@ TEST_F(ConvertDateBook, ChangesAndLosses) {
     EXPECT_TRUE(r.conversion.Lossy());
 }
 
+// Every repeat end up to the last day the handheld can date is kept as that day, the desktop's
+// usual far end (2032-01-01 00:00 UTC, still 2031-12-31 west of Greenwich) included; a later
+// one means no end. None of them is a change or a loss, so --strict converts them.
+TEST_F(ConvertDateBook, RepeatEndsUpToTheLastPackableDayAreKept) {
+    struct Case {
+        const char* what;
+        std::int32_t end;
+        std::uint16_t packed;
+    };
+    const std::vector<Case> cases = {
+        {"mid 2031", At(2031, 6, 30), Packed(2031, 6, 30)},
+        {"first day of 2031", At(2031, 1, 1, 9), Packed(2031, 1, 1)},
+        {"last minute of 2031", At(2031, 12, 31, 23, 59), Packed(2031, 12, 31)},
+        {"far end in UTC", fixtures::UtcSeconds(2032, 1, 1), Packed(2031, 12, 31)},
+        {"first day of 2032", At(2032, 1, 1), kNoPackedDate},
+        {"2036", At(2036, 1, 1), kNoPackedDate},
+    };
+    DateBookBuilder file;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        auto weekly = Event(static_cast<std::int32_t>(i + 1), At(2004, 3, 15, 9),
+                            At(2004, 3, 15, 10), cases[i].what);
+        weekly.repeat = Rule(2, 1, cases[i].end, 0x02);
+        file.Event(weekly);
+    }
+    auto r = Convert(HandheldKind::DateBook, file.Build());
+    ASSERT_EQ(r.Records().size(), cases.size());
+    for (const auto& rec : r.Records()) {
+        const Case& c = cases[rec.uniqueId - 1];
+        EXPECT_EQ(DecodeEvent(rec.data).repeat->end, c.packed) << c.what;
+    }
+    EXPECT_TRUE(r.conversion.notes.empty());
+    EXPECT_FALSE(r.conversion.Lossy());
+}
+
 }  // namespace
 }  // namespace lodestar

@@ -1,8 +1,16 @@
 #include "settings/IniFile.h"
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iostream>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,40 +24,17 @@
 #include "common/Errors.h"
 #include "common/FileImage.h"
 #include "tests/fixtures/DesktopFileBuilder.h"
+#include "tests/fixtures/FileWriteScopes.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace lodestar {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "lodestar-ini-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& Path() const { return path_; }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(path_))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-  private:
-    fs::path path_;
-};
-
 using fixtures::ScopedEnv;
+using fixtures::TempDir;
 
 const char* const kSample =
     "; settings of the viewer\n"
@@ -265,18 +250,21 @@ TEST(IniFile, FailedWriteRaisesAndKeepsTheOldFile) {
     struct Case {
         const char* name;
         std::function<std::string(const TempDir&)> prepare;  // returns the settings path
+        int reason;                                          // the errno the message names
     } cases[] = {
         {"path is a folder",
          [](const TempDir& d) {
              fs::create_directory(d.File("settings.ini"));
              fixtures::WriteFile(d.File("settings.ini") + "/inside", "x");
              return d.File("settings.ini");
-         }},
+         },
+         EISDIR},
         {"folder under a plain file",
          [&](const TempDir& d) {
              fixtures::WriteFile(d.File("plain"), before);
              return d.File("plain") + "/settings.ini";
-         }},
+         },
+         ENOTDIR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,7 +277,8 @@ TEST(IniFile, FailedWriteRaisesAndKeepsTheOldFile) {
             f.Save();
             ADD_FAILURE() << "Save() did not raise";
         } catch (const WriteError& e) {
-            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+            EXPECT_EQ(std::string(e.what()),
+                      "Unable to write to " + path + ": " + std::strerror(c.reason));
         }
         EXPECT_EQ(dir.Names(), namesBefore);  // no temp file left
         std::error_code ec;
@@ -309,6 +298,121 @@ class ScopedSettingsFileSystem {
     ScopedSettingsFileSystem(const ScopedSettingsFileSystem&) = delete;
     ScopedSettingsFileSystem& operator=(const ScopedSettingsFileSystem&) = delete;
 };
+
+// Fills the file system of a small tmpfs mounted on `folder` for the test's life; empty when
+// no file system can be mounted here (not root, or no right to mount).
+class FullFileSystem {
+  public:
+    explicit FullFileSystem(const std::string& folder) : folder_(folder) {
+        fs::create_directories(folder);
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) return;
+        mounted_ = true;
+        // Everything but nothing: a file as large as the space allows.
+        int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::string block(4096, 'x');
+        while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+        }
+        while (fd >= 0 && ::write(fd, block.data(), 1) > 0) {
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    ~FullFileSystem() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    FullFileSystem(const FullFileSystem&) = delete;
+    FullFileSystem& operator=(const FullFileSystem&) = delete;
+    bool Mounted() const { return mounted_; }
+
+  private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
+// The largest file this process may write, for the test's life; writes past it fail with
+// EFBIG instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit now = old_;
+        now.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &now);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+TEST(IniFile, FailedWriteSaysTheSystemsReason) {
+    // Each failure as the system gives it, and the reason in the message after the path. A
+    // file that cannot be read is not saved over, for the reason it could not be read.
+    const std::string before = "[SETTINGS]\nTop=1\n";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> prepare;
+        std::string reason;
+        int refusal = 0;        // the folder check's answer (root may create files anywhere)
+        bool fullDisk = false;  // the folder is a full file system
+        rlim_t sizeLimit = 0;   // the largest file the process may write
+        bool readAnyway = false;  // the read seam answers: the file was read, then replaced
+    } cases[] = {
+        {"symbolic link loop",
+         [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); },
+         std::strerror(ELOOP)},
+        {"named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "Not a regular file"},
+        {"named pipe put in its place after the read",
+         [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "Not a regular file",
+         0, false, 0, true},
+        {"disk full", [&](const std::string&) {}, std::strerror(ENOSPC), 0, true},
+        {"file too large", [&](const std::string& p) { fixtures::WriteFile(p, before); },
+         std::strerror(EFBIG), 0, false, 8},
+        {"permission denied, no file to rewrite", [](const std::string&) {}, std::strerror(EACCES),
+         EACCES},
+        {"read-only file system", [&](const std::string& p) { fixtures::WriteFile(p, before); },
+         std::strerror(EROFS), EROFS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::optional<FullFileSystem> full;
+        std::string folder = dir.Path().string();
+        if (c.fullDisk) {
+            folder = dir.File("small");
+            full.emplace(folder);
+            if (!full->Mounted()) {
+                std::cout << "skipped: no tmpfs can be mounted here\n";
+                continue;
+            }
+        }
+        const std::string path = folder + "/settings.ini";
+        c.prepare(path);
+        SettingsFileSystem calls;
+        if (c.refusal != 0) calls.folderRefusal = [&](const std::string&) { return c.refusal; };
+        if (c.readAnyway) calls.read = [&](const std::string&) { return before; };
+        ScopedSettingsFileSystem seam(std::move(calls));
+        IniFile f(path);
+        f.WriteString("SETTINGS", "Top", "2 and then a good deal more than eight bytes");
+        std::optional<FileSizeLimit> limit;
+        if (c.sizeLimit != 0) limit.emplace(c.sizeLimit);
+        try {
+            f.Save();
+            ADD_FAILURE() << "Save() did not raise";
+        } catch (const WriteError& e) {
+            limit.reset();
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path + ": " + c.reason);
+            EXPECT_EQ(e.Reason(), c.reason);
+        }
+    }
+}
 
 TEST(IniFile, UnreadableFileIsNotReplaced) {
     // A folder, a pipe and a regular file that cannot be read (through the read seam: root
@@ -423,6 +527,147 @@ TEST(IniFile, ReplacementKeepsModeAndWritesThroughSymlinks) {
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link.ini", "real.ini"}));
+}
+
+TEST(IniFile, NewSettingsFileAndItsNewFileAreTheOwnersAlone) {
+    // Under the usual umask a new file would be readable by every user; the password's hash is
+    // in this one. The new file beside it is looked at before its first byte goes in.
+    fixtures::ScopedUmask mask(022);
+    struct Case {
+        const char* name;
+        std::optional<fs::perms> before;  // none: no settings file yet
+        fs::perms after;
+    } cases[] = {
+        {"new settings file", std::nullopt, fs::perms::owner_read | fs::perms::owner_write},
+        {"existing file keeps its mode",
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("Wayfinder.ini");
+        if (c.before) {
+            fixtures::WriteFile(path, "[SETTINGS]\nTop=1\n");
+            fs::permissions(path, *c.before);
+        }
+        std::vector<fs::perms> atFirstByte;
+        ReplaceHooks hooks;
+        hooks.beforeData = [&](const std::string& temp, int) {
+            atFirstByte.push_back(fs::status(temp).permissions());
+        };
+        fixtures::ScopedReplaceHooks seam(std::move(hooks));
+        IniFile f(path);
+        f.WriteString("SETTINGS", "Password", "$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA");
+        f.Save();
+        EXPECT_EQ(atFirstByte,
+                  std::vector<fs::perms>{fs::perms::owner_read | fs::perms::owner_write});
+        EXPECT_EQ(fs::status(path).permissions(), c.after);
+    }
+}
+
+TEST(IniFile, FileOverOneMebibyteIsRefusedUnreadAndNeverSavedOver) {
+    struct Case {
+        const char* name;
+        size_t size;
+        bool refused;
+    } cases[] = {
+        {"exactly 1 MiB", size_t{1} << 20, false},
+        {"one byte more", (size_t{1} << 20) + 1, true},
+        {"200 MB", size_t{200} << 20, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("Wayfinder.ini");
+        // The keys, then a comment line filling the file to its size (sparse where it is
+        // large: only the start is written).
+        const std::string head = "[SETTINGS]\nTop=5\n;";
+        if (c.size > (size_t{4} << 20)) {
+            fixtures::WriteFile(path, head);
+            fs::resize_file(path, c.size);
+        } else {
+            fixtures::WriteFile(path, head + std::string(c.size - head.size(), 'x'));
+        }
+        const std::string before = c.refused ? "" : ReadWholeFile(path);
+        int reads = 0;
+        SettingsFileSystem calls;
+        calls.read = [&](const std::string& p) {
+            ++reads;
+            return ReadWholeFile(p, kMostSettingsBytes);
+        };
+        ScopedSettingsFileSystem seam(std::move(calls));
+        IniFile f(path);
+        EXPECT_EQ(f.ReadError(), c.refused ? "too large for a settings file" : "");
+        EXPECT_EQ(reads, c.refused ? 0 : 1);
+        EXPECT_EQ(f.ReadInteger("SETTINGS", "Top", 7), c.refused ? 7 : 5);
+        f.WriteInteger("SETTINGS", "Left", 1);
+        if (c.refused) {
+            EXPECT_THROW(f.Save(), WriteError);
+            EXPECT_EQ(fs::file_size(path), c.size);
+            EXPECT_EQ(ReadWholeFile(path, kMostFileBytes).substr(0, head.size()), head);
+        } else {
+            f.Save();
+            EXPECT_NE(ReadWholeFile(path, size_t{2} << 20), before);
+        }
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"Wayfinder.ini"});
+    }
+}
+
+// A file system of its own with little room, so that a real disk fills up; needs the right to
+// mount (root), and is skipped without it.
+class SmallFileSystem {
+  public:
+    explicit SmallFileSystem(const fs::path& at) : at_(at) {
+        fs::create_directory(at_);
+        mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool Mounted() const { return mounted_; }
+    /// Fills what room is left with one file.
+    void Fill() const {
+        int fd = ::open((at_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        const std::string byte(1, 'f');
+        while (::write(fd, byte.data(), 1) > 0) {
+        }
+        ::close(fd);
+    }
+
+  private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+TEST(IniFile, FullDiskLeavesTheFileRewrittenInPlaceAsItWas) {
+    TempDir dir;
+    SmallFileSystem disk(dir.Path() / "disk");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a file system here";
+    const std::string path = (dir.Path() / "disk" / "Wayfinder.ini").string();
+    std::string before = "[SETTINGS]\n";
+    for (int i = 0; before.size() < 4096; ++i) before += "Key" + std::to_string(i) + "=1\n";
+    before.resize(4096);
+    fixtures::WriteFile(path, before);
+    disk.Fill();
+    // The folder refuses new files (through the seam: root may write anywhere), so the file is
+    // rewritten in place.
+    SettingsFileSystem calls;
+    calls.folderRefusal = [](const std::string&) { return EACCES; };
+    ScopedSettingsFileSystem seam(std::move(calls));
+    IniFile f(path);
+    f.WriteString("SETTINGS", "FindString", std::string(1000, 'A'));
+    f.WriteString("SETTINGS", "MemoPadFile", std::string(900, 'm'));
+    EXPECT_THROW(f.Save(), WriteError);
+    const std::string after = ReadWholeFile(path);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after == before);  // byte for byte
 }
 
 TEST(IniFile, SaveWithoutWritesTouchesNothing) {

@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -149,6 +150,7 @@ class TestAddressPage : public QObject {
     void rowColours_data();
     void rowColours();
     void rowTexts();
+    void aLongNameLeavesThePhoneInView();
     void lookUp_data();
     void lookUp();
     void keys_data();
@@ -160,7 +162,8 @@ class TestAddressPage : public QObject {
     void card();
     void tabStops_data();
     void tabStops();
-    void unbrokenValueWraps();
+    void longValuesShowAndCopyAsStored_data();
+    void longValuesShowAndCopyAsStored();
     void privateBoxOnlyShows_data();
     void privateBoxOnlyShows();
     void doneKeepsTheList_data();
@@ -173,6 +176,7 @@ class TestAddressPage : public QObject {
     void pageMenuRadioEntries();
     void showingTheWindowSelectsTheLookUpText();
     void copyMenuOnTheCard();
+    void screenshots();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -311,6 +315,21 @@ void TestAddressPage::rowTexts() {
     QCOMPARE(DrawnTexts(p, RowTexts(p.ABListBox).indexOf("Baker")), QString("Baker|"));
     QCOMPARE(DrawnTexts(p, RowTexts(p.ABListBox).indexOf("Zorn, Al")),
              QString("Zorn, Al|H|555-2000"));
+}
+
+// A name wider than the list: its row is as wide as the list, so the phone and its letter,
+// drawn from the row's right edge, stay in view.
+void TestAddressPage::aLongNameLeavesThePhoneInView() {
+    AddressRecord r = Card("Featherstonehaugh-Cholmondeley-Marjoribanks", "Alexandra", "", 0);
+    r.phones[0] = "555-0100";
+    AddressBookBuilder b;
+    b.Add(r);
+    auto s = Start({}, b);
+    QVERIFY(s);
+    AddressPage& p = s->Page();
+    const QRect rect = p.ABListBox->RowRect(0);
+    QCOMPARE(rect.right() + 1, p.ABListBox->viewport()->width());
+    QCOMPARE(DrawnTexts(p, 0).section('|', 1), QString("W|555-0100"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -576,28 +595,73 @@ void TestAddressPage::tabStops() {
     QCOMPARE(custom.blockFormat().leftMargin(), 2 * pixelsPerPoint);
 }
 
-void TestAddressPage::unbrokenValueWraps() {
+void TestAddressPage::longValuesShowAndCopyAsStored_data() {
+    QTest::addColumn<int>("phone");  // 1 to 5; 0 for the fourth custom field, "Web"
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("an e-mail address with hyphens")
+        << 5 << "E-Mail"
+        << "a.okonkwo-whitfield@riverside-e-health.example.co.uk";
+    QTest::newRow("a short e-mail address") << 5 << "E-Mail"
+                                            << "john.smith@acme.example";
+    QTest::newRow("one long word") << 5 << "E-Mail"
+                                   << "a.very.long.address.without.any.blank@example.org";
+    QTest::newRow("a phone number without blanks") << 1 << "Work"
+                                                   << "+44(0)20-7946-0958-0000-1111-2222-3333-4444";
+    QTest::newRow("a web address in a custom field")
+        << 0 << "Web"
+        << "https://www.riverside-e-health.example.co.uk/appointments/booking?patient=okonkwo";
+}
+
+// A value wider than the card is wrapped by the box within its column: shown and copied as it
+// is stored, without a blank or a break of its own.
+void TestAddressPage::longValuesShowAndCopyAsStored() {
+    QFETCH(int, phone);
+    QFETCH(QString, label);
+    QFETCH(QString, value);
     AddressRecord r = Card("Lee", "", "", 0);
-    r.phones[4] = "a.very.long.address.without.any.blank@example.org";
-    r.phoneLabelIds[4] = 4;
+    if (phone > 0) {
+        r.phones[static_cast<size_t>(phone - 1)] = value.toStdString();
+        r.phoneLabelIds[static_cast<size_t>(phone - 1)] = label == "Work" ? 0 : 4;
+    } else {
+        r.custom = {"", "", "", value.toStdString()};
+    }
     AddressBookBuilder b;
-    b.Add(r);
+    b.CustomLabels({"Birthday", "Spouse", "", "Web"}).Add(r);
     auto s = Start({}, b);
     QVERIFY(s);
     AddressPage& p = s->Page();
+    TfMemViewer& v = *s->viewer;
     QVERIFY(OpenRow(p, "Lee"));
-    QTextBlock phone = p.ABMemo->document()->findBlockByNumber(2);
-    QVERIFY(phone.text().startsWith("E-Mail:\t"));
-    const QString value = phone.text().mid(8);
-    // One space, where the value stops fitting; the box breaks the line there.
-    QCOMPARE(value.count(' '), 1);
-    QCOMPARE(QString(value).remove(' '),
-             QString("a.very.long.address.without.any.blank@example.org"));
-    QVERIFY(phone.layout()->lineCount() >= 2);
-    // Nothing is cut off: every line lies within the box's text area.
+    const QString line = label + ":\t" + value;
+    QTextBlock block = p.ABMemo->document()->begin();
+    while (block.isValid() && !block.text().startsWith(label + ":")) block = block.next();
+    QCOMPARE(block.text(), line);
+    // Nothing is cut off: every line lies within the box's text area; a wrapped phone value
+    // goes on in the value column.
     const qreal width = p.ABMemo->document()->textWidth();
-    for (int i = 0; i < phone.layout()->lineCount(); ++i)
-        QVERIFY(phone.layout()->lineAt(i).naturalTextRect().right() <= width);
+    const qreal column = block.blockFormat().leftMargin();
+    for (int i = 0; i < block.layout()->lineCount(); ++i) {
+        const QTextLine l = block.layout()->lineAt(i);
+        QVERIFY(l.naturalTextRect().right() <= width);
+        if (i > 0) QVERIFY(std::abs(l.x() - column) < 0.5);
+    }
+    if (QFontMetrics(p.ABMemo->font()).horizontalAdvance(value) > width)
+        QVERIFY(block.layout()->lineCount() >= 2);
+    // "Copy" of the value puts the stored bytes on the clipboard; "Select All" and "Copy" the
+    // value's whole line.
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + static_cast<int>(label.size()) + 2);
+    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    p.ABMemo->setTextCursor(cursor);
+    QTest::mousePress(p.ABMemo->viewport(), Qt::RightButton, {}, QPoint(20, 10));
+    QTRY_VERIFY(v.PopCopy->isVisible());
+    v.Copy1->trigger();
+    v.PopCopy->hide();
+    QCOMPARE(QApplication::clipboard()->text().toUtf8(), value.toUtf8());
+    v.SelectAll1->trigger();
+    v.Copy1->trigger();
+    QVERIFY(QApplication::clipboard()->text().split('\n').contains(line));
 }
 
 void TestAddressPage::privateBoxOnlyShows_data() {
@@ -841,6 +905,27 @@ void TestAddressPage::copyMenuOnTheCard() {
     v.SelectAll1->trigger();
     v.PopCopy->hide();
     QCOMPARE(p.ABMemo->textCursor().selectedText().left(10), QString("John Smith"));
+}
+
+// Made with: LODESTAR_SCREENSHOTS=FOLDER QT_QPA_PLATFORM=offscreen
+//     build/release/tests/viewer/test_addresspage screenshots
+void TestAddressPage::screenshots() {
+    const QByteArray out = qgetenv("LODESTAR_SCREENSHOTS");
+    if (out.isEmpty()) QSKIP("set LODESTAR_SCREENSHOTS to a folder to write the pictures");
+    // A card whose e-mail and web addresses are wider than the box.
+    AddressRecord r = Card("Okonkwo-Whitfield", "Adaeze", "Riverside e-Health", 0);
+    r.phones = {"+44(0)20-7946-0958-0000-1111", "", "", "",
+                "a.okonkwo-whitfield@riverside-e-health.example.co.uk"};
+    r.phoneLabelIds = {0, 1, 2, 3, 4};
+    r.custom = {"", "", "", "https://www.riverside-e-health.example.co.uk/appointments/booking"};
+    AddressBookBuilder b;
+    b.CustomLabels({"Birthday", "Spouse", "", "Web"}).Add(r);
+    auto s = Start({}, b);
+    QVERIFY(s);
+    QVERIFY(OpenRow(s->Page(), s->Page().ABListBox->itemText(0)));
+    QCoreApplication::processEvents();
+    const QString file = QDir(QString::fromLocal8Bit(out)).filePath("address-card-long-values.png");
+    QVERIFY(s->viewer->grab().save(file));
 }
 
 QTEST_MAIN(TestAddressPage)

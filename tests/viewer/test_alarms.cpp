@@ -1,9 +1,12 @@
 // The alarm timer in the real window: the ticks driven directly with the clock seam, the boxes
-// answered through the message-box seam, and once the real box itself.
+// answered through the message-box seam, the window's own timer ticking while boxes are held
+// open, and once the real box itself.
 
 #include <QAbstractButton>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 
 #include "tests/viewer/ViewerSupport.h"
 #include "viewer/ui/Alarms.h"
@@ -39,7 +42,8 @@ fixtures::DateBookEvent Alarmed(std::string description, int hour) {
 }
 
 // A window started at 08:00 on a date book of these events.
-std::unique_ptr<TfMemViewer> Started(DataFolder& data, const std::vector<fixtures::DateBookEvent>& events,
+std::unique_ptr<TfMemViewer> Started(DataFolder& data,
+                                     const std::vector<fixtures::DateBookEvent>& events,
                                      const Keys& keys = {}) {
     data.WriteFiles(fixtures::MemoPadBuilder());
     fixtures::DateBookBuilder book;
@@ -50,9 +54,11 @@ std::unique_ptr<TfMemViewer> Started(DataFolder& data, const std::vector<fixture
     return StartViewer(data.Settings());
 }
 
-// One tick of the window's own timer, as its 30 seconds would give it.
+// One tick of the window's own timer, as its 30 seconds would give it, and the boxes it opens
+// (they open once the tick's handler has returned).
 void Tick(TfMemViewer& viewer) {
     QVERIFY(QMetaObject::invokeMethod(viewer.Timer1, "timeout", Qt::DirectConnection));
+    QCoreApplication::sendPostedEvents();
 }
 
 }  // namespace
@@ -81,9 +87,25 @@ class TestAlarms : public QObject {
         QCOMPARE(Boxes().size(), size_t(1));
         QCOMPARE(Boxes()[0].kind, MessageKind::Alarm);
         QCOMPARE(Boxes()[0].title, QStringLiteral("Lodestar Alarm"));
-        QCOMPARE(Boxes()[0].text, QStringLiteral("Monday, March 5, 2001  9:00 AM - 10:00 AM\nDentist"));
+        QCOMPARE(Boxes()[0].text,
+                 QStringLiteral("Monday, March 5, 2001  9:00 AM - 10:00 AM\nDentist"));
         Tick(*viewer);  // shown once
         QCOMPARE(Boxes().size(), size_t(1));
+    }
+
+    // A daily event begun two weeks before: the box is for today's occurrence and says so.
+    void aRepeatingEventsBoxNamesTheOccurrence() {
+        DataFolder data;
+        auto daily = Alarmed("Stand-up", 9);
+        daily.start = fixtures::UtcSeconds(2001, 2, 19, 9, 0);
+        daily.end = fixtures::UtcSeconds(2001, 2, 19, 10, 0);
+        daily.repeat = fixtures::Rule(1, 1, fixtures::UtcSeconds(2001, 12, 31));
+        auto viewer = Started(data, {daily});
+        At(8, 45);
+        Tick(*viewer);
+        QCOMPARE(Boxes().size(), size_t(1));
+        QCOMPARE(Boxes()[0].text,
+                 QStringLiteral("Monday, March 5, 2001  9:00 AM - 10:00 AM\nStand-up"));
     }
 
     void switchedByTheSettingAndThePreferences_data() {
@@ -125,7 +147,8 @@ class TestAlarms : public QObject {
 
     void twoDueAtOneTickAndOneFallingDueWhileABoxIsOpen() {
         DataFolder data;
-        auto viewer = Started(data, {Alarmed("First", 9), Alarmed("Second", 9), Alarmed("Third", 11)});
+        auto viewer =
+            Started(data, {Alarmed("First", 9), Alarmed("Second", 9), Alarmed("Third", 11)});
         QStringList order;
         SetMessageBox([&](QWidget*, MessageKind, const QString&, const QString& text) {
             order << text.section('\n', 1);
@@ -137,7 +160,40 @@ class TestAlarms : public QObject {
         });
         At(9, 0);
         Tick(*viewer);
-        QCOMPARE(order, (QStringList{"Second", "Third", "First"}));
+        QTRY_COMPARE(order, (QStringList{"Second", "Third", "First"}));
+    }
+
+    // The real timer, its interval shortened: each box stays open, in a loop of its own as the
+    // real box runs, while the next alarm falls due, until the box of that alarm has opened
+    // above it (or, when it never does, for two seconds).
+    void eachAlarmOpensItsBoxWhileTheEarlierOnesStayOpen() {
+        DataFolder data;
+        auto viewer =
+            Started(data, {Alarmed("First", 9), Alarmed("Second", 10), Alarmed("Third", 11)});
+        QStringList shown;
+        int open = 0, mostOpen = 0;
+        QEventLoop* below = nullptr;
+        SetMessageBox([&](QWidget*, MessageKind, const QString&, const QString& text) {
+            shown << text.section('\n', 1);
+            mostOpen = std::max(mostOpen, ++open);
+            if (below) below->quit();  // it ends once this box has been closed
+            if (shown.size() < 3) {
+                At(8 + static_cast<int>(shown.size()), 45);  // the next alarm falls due
+                QEventLoop box;
+                QEventLoop* const outer = below;
+                below = &box;
+                QTimer::singleShot(2000, &box, &QEventLoop::quit);
+                box.exec();
+                below = outer;
+            }
+            --open;
+        });
+        viewer->Timer1->setInterval(10);
+        At(8, 45);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), qsizetype(3), 10000);
+        QTRY_COMPARE(open, 0);
+        QCOMPARE(shown, (QStringList{"First", "Second", "Third"}));
+        QCOMPARE(mostOpen, 3);
     }
 
     void theRealBoxShowsWithTheWindowHiddenInTheTray() {
@@ -149,9 +205,13 @@ class TestAlarms : public QObject {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         bool onTop = false;
         int buttons = 0;
-        QTimer::singleShot(0, [&] {
+        // The box opens after the tick: it is looked for until it is there.
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
+            if (!box) return;
+            watch.stop();
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();
@@ -160,9 +220,10 @@ class TestAlarms : public QObject {
             QVERIFY(box->isVisible());
             box->button(QMessageBox::Ok)->click();
         });
+        watch.start();
         At(9, 0);
         viewer->AlarmTimer().Timer1Timer();
-        QCOMPARE(title, QStringLiteral("Lodestar Alarm"));
+        QTRY_COMPARE(title, QStringLiteral("Lodestar Alarm"));
         QCOMPARE(text, QStringLiteral("Monday, March 5, 2001  9:00 AM - 10:00 AM\nDentist"));
         QCOMPARE(icon, QMessageBox::Warning);
         QVERIFY(onTop);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -20,6 +21,7 @@
 #include "viewer/ui/EventPages.h"
 #include "viewer/ui/MonthPage.h"
 #include "viewer/ui/OrganizerControls.h"
+#include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/Widgets.h"
 
 using namespace lodestar;
@@ -90,10 +92,11 @@ struct Started {
     EventPages& Events() const { return viewer->EventView(); }
 };
 
-std::unique_ptr<Started> Start(const Keys& keys = {}, const std::string& activePage = "MonthView") {
+std::unique_ptr<Started> Start(const Keys& keys = {}, const std::string& activePage = "MonthView",
+                               const fixtures::DateBookBuilder& book = DateBook()) {
     auto s = std::make_unique<Started>();
     s->data.WriteFiles(fixtures::MemoPadBuilder());
-    DateBook().WriteTo(s->data.DateBook());
+    book.WriteTo(s->data.DateBook());
     s->viewer = StartOnPage(s->data, keys, activePage, /*show=*/true);
     return s->viewer ? std::move(s) : nullptr;
 }
@@ -173,6 +176,14 @@ class TestDateBook : public QObject {
     void datebookPageButton();
     void reloadKeepsDateAndPage();
 
+    void rebuiltDayShowsItsTop_data();
+    void rebuiltDayShowsItsTop();
+    void noteGlyphInsideTheViewport_data();
+    void noteGlyphInsideTheViewport();
+    void detailsOfAnOccurrence_data();
+    void detailsOfAnOccurrence();
+    void noteHeaderIsOnePlainLine_data();
+    void noteHeaderIsOnePlainLine();
     void screenshots();
 };
 
@@ -446,8 +457,8 @@ void TestDateBook::noteStrip_data() {
     QTest::addColumn<int>("fromRight");  // the release's distance from the client width
     QTest::addColumn<Page>("page");
     QTest::newRow("in the strip") << 2 << 4 << Page::DBNote;
-    QTest::newRow("at the strip's left end") << 2 << 8 << Page::DBNote;
-    QTest::newRow("left of the strip") << 2 << 9 << Page::DayView;
+    QTest::newRow("at the strip's left end") << 2 << 16 << Page::DBNote;
+    QTest::newRow("left of the strip") << 2 << 17 << Page::DayView;
     QTest::newRow("an event without a note") << 1 << 4 << Page::DayView;
     QTest::newRow("a blank row") << 0 << 4 << Page::DayView;
 }
@@ -616,6 +627,155 @@ void TestDateBook::reloadKeepsDateAndPage() {
 }
 
 // ---- Pictures of the pages for the documentation ------------------------------------------
+// ---- Scroll position, note glyph, occurrence date, note header ---------------------------
+
+void TestDateBook::rebuiltDayShowsItsTop_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("next week") << "SpeedButton11";
+    QTest::newRow("previous week") << "SpeedButton12";
+    QTest::newRow("another day of the week") << "sbDOW2";
+    QTest::newRow("Today") << "Button6";
+}
+
+// A day scrolled to its end, then another day shown: the new day starts at its top, where
+// its untimed events stand, as a day shown for the first time does.
+void TestDateBook::rebuiltDayShowsItsTop() {
+    QFETCH(QString, button);
+    auto s = Start({{{"DATEBOOK", "StartTime"}, "0"}, {{"DATEBOOK", "EndTime"}, "23"}}, "DayView");
+    QVERIFY(s);
+    RowList* list = s->Day().lbDayView;
+    QScrollBar* bar = list->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), 0);
+    bar->setValue(bar->maximum());
+    auto* b = s->viewer->findChild<QAbstractButton*>(button);
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(list->indexAt(QPoint(1, 1)).row() == 0);
+}
+
+void TestDateBook::noteGlyphInsideTheViewport_data() {
+    QTest::addColumn<int>("endTime");
+    QTest::addColumn<bool>("scrollBar");
+    QTest::newRow("without a scroll bar") << 13 << false;
+    QTest::newRow("with a scroll bar") << 23 << true;
+}
+
+// The note glyph of an event with a note lies wholly inside the list's viewport, and a release
+// anywhere on it opens the note.
+void TestDateBook::noteGlyphInsideTheViewport() {
+    QFETCH(int, endTime);
+    QFETCH(bool, scrollBar);
+    auto s = Start(
+        {{{"DATEBOOK", "StartTime"}, "12"}, {{"DATEBOOK", "EndTime"}, std::to_string(endTime)}},
+        "DayView");
+    QVERIFY(s);
+    DayPage& day = s->Day();
+    RowList* list = day.lbDayView;
+    QTRY_COMPARE(list->verticalScrollBar()->isVisible(), scrollBar);
+    for (int record : {2, 12}) {  // a note alone; a note beside the repeat and alarm glyphs
+        const int row = RowOfRecord(day, record);
+        list->scrollTo(list->model()->index(row, 0));
+        const QRect r = list->RowRect(row);
+        const QRect viewport = list->viewport()->rect();
+        QRect glyph;
+        for (const DrawOp& op :
+             day.lbDayViewDrawItem(row, Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, {}))
+            if (op.kind == DrawOp::Image && op.glyph == Glyph::Note)
+                glyph = QRect(op.x, op.y, 16, 16);
+        QVERIFY(!glyph.isEmpty());
+        QVERIFY2(viewport.contains(QRect(glyph.left(), r.top(), glyph.width(), 1)),
+                 qPrintable(QString("glyph %1..%2, viewport width %3")
+                                .arg(glyph.left())
+                                .arg(glyph.right())
+                                .arg(viewport.width())));
+        // Every pixel of the glyph is painted inside the row, none covered or cut off.
+        const QImage picture = list->viewport()->grab().toImage();
+        const QImage image = GlyphPixmap(Glyph::Note).toImage();
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y).alpha() == 0) continue;
+                const QPoint at = glyph.topLeft() + QPoint(x, y);
+                QVERIFY(r.contains(at));
+                QCOMPARE(picture.pixelColor(at).rgb(), image.pixelColor(x, y).rgb());
+                ++painted;
+            }
+        QVERIFY(painted > 50);
+        for (int x : {glyph.left(), glyph.center().x(), glyph.right()}) {
+            s->viewer->ShowPage(Page::DayView);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
+            QCOMPARE(s->viewer->CurrentPage(), Page::DBNote);
+        }
+    }
+}
+
+void TestDateBook::detailsOfAnOccurrence_data() {
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<int>("record");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("weekly, a week after the first") << QDate(2026, 3, 21) << 12 << "Sat 3/21/2026";
+    QTest::newRow("weekly, the first") << QDate(2026, 3, 14) << 12 << "Sat 3/14/2026";
+    QTest::newRow("monthly, a month on") << QDate(2026, 4, 3) << 11 << "Fri 4/3/2026";
+    QTest::newRow("weekly on Mondays") << QDate(2026, 12, 28) << 6 << "Mon 12/28/2026";
+}
+
+// The details of a repeating event show the date of the occurrence the day view shows.
+void TestDateBook::detailsOfAnOccurrence() {
+    QFETCH(QDate, shown);
+    QFETCH(int, record);
+    QFETCH(QString, date);
+    auto s = Start({}, "DayView");
+    QVERIFY(s);
+    DayPage& day = s->Day();
+    s->Month().SetShownDate(EncodeDate(shown.year(), shown.month(), shown.day()));
+    day.BuildDayView();
+    const int row = RowOfRecord(day, record);
+    QVERIFY(row >= 0);
+    day.lbDayView->setCurrentRow(row);
+    QTest::mouseClick(day.bDBDetails, Qt::LeftButton);
+    QCOMPARE(s->viewer->CurrentPage(), Page::DBDetails);
+    QCOMPARE(s->Events().lDate->text(), date);
+}
+
+void TestDateBook::noteHeaderIsOnePlainLine_data() {
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("markup") << "A <b>b</b> <br>c"
+                            << "A <b>b</b> <br>c";
+    QTest::newRow("an entity") << "Tom &amp; Jerry"
+                               << "Tom &amp; Jerry";
+    QTest::newRow("CR LF") << "First\r\nsecond"
+                           << "First second";
+    QTest::newRow("a lone LF") << "First\nsecond"
+                               << "First second";
+}
+
+void TestDateBook::noteHeaderIsOnePlainLine() {
+    QFETCH(QString, description);
+    QFETCH(QString, header);
+    fixtures::DateBookBuilder b;
+    DateBookEvent e = Event(14, 9, 0, 10, 0, description.toStdString());
+    e.note = "The note";
+    b.Event(e);
+    auto s = Start({}, "DayView", b);
+    QVERIFY(s);
+    EventPages& ev = s->Events();
+    s->Day().lbDayView->setCurrentRow(RowOfRecord(s->Day(), 1));
+    ev.bDBDetailsClick();
+    ev.bDBDNoteClick();
+    QCOMPARE(s->viewer->CurrentPage(), Page::DBNote);
+    QCOMPARE(ev.DBNoteTop->text(), header);
+    QCOMPARE(ev.DBNoteTop->textFormat(), Qt::PlainText);
+    // Laid out as one line of the bar's font, the markup's characters included.
+    const QFontMetrics fm(ev.DBNoteTop->font());
+    QVERIFY(ev.DBNoteTop->sizeHint().height() < 2 * fm.lineSpacing());
+    QVERIFY(ev.DBNoteTop->sizeHint().width() >= fm.horizontalAdvance(header));
+}
+
 // Made with: LODESTAR_SCREENSHOTS=docs/screenshots QT_QPA_PLATFORM=offscreen
 //     build/release/tests/viewer/test_datebook screenshots
 
@@ -643,6 +803,24 @@ void TestDateBook::screenshots() {
     save("event-details");
     s->Events().bDBDNoteClick();
     save("event-note");
+
+    // The working day from 7:00 to 20:00 needs the scroll bar; the note glyphs stay whole
+    // beside it. Then the header of a note whose description looks like markup.
+    s = Start({{{"DATEBOOK", "StartTime"}, "7"}, {{"DATEBOOK", "EndTime"}, "20"}}, "DayView");
+    QVERIFY(s);
+    QTRY_VERIFY(s->Day().lbDayView->verticalScrollBar()->isVisible());
+    s->Day().lbDayView->scrollTo(s->Day().lbDayView->model()->index(RowOfRecord(s->Day(), 2), 0));
+    save("day-scroll-bar");
+    fixtures::DateBookBuilder course;
+    DateBookEvent e = Event(14, 18, 0, 20, 0, "HTML <b>table</b> course <br>notes\r\nroom 4");
+    e.note = "Bring the laptop.";
+    course.Event(e);
+    s = Start({}, "DayView", course);
+    QVERIFY(s);
+    s->Day().lbDayView->setCurrentRow(RowOfRecord(s->Day(), 1));
+    s->Events().bDBDetailsClick();
+    s->Events().bDBDNoteClick();
+    save("event-note-plain-header");
 }
 
 QTEST_MAIN(TestDateBook)

@@ -3,18 +3,19 @@
 
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QSignalSpy>
+#include <QTextEdit>
+#include <climits>
 
 #include <unistd.h>
 
 #include "common/HomePath.h"
-#include "viewer/ui/AddressPage.h"
-#include "viewer/ui/LiveFiles.h"
-#include "viewer/ui/MemoPage.h"
 #include "settings/IniFile.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/viewer/ViewerSupport.h"
+#include "viewer/ui/AddressPage.h"
+#include "viewer/ui/LiveFiles.h"
+#include "viewer/ui/MemoPage.h"
 
 using namespace lodestar;
 using namespace lodestar::testing;
@@ -36,7 +37,9 @@ fixtures::MemoPadBuilder Memos(int count) {
 // How the desktop software rewrites a file: in place, or a new file renamed over the old one.
 enum class Rewrite { InPlace, Rename, RemoveThenPutBack, CutThenComplete };
 
-int ShownMemos(const TfMemViewer& viewer) { return viewer.MemoView().ListBox1->count(); }
+int ShownMemos(const TfMemViewer& viewer) {
+    return viewer.MemoView().ListBox1->count();
+}
 
 }  // namespace
 
@@ -71,11 +74,17 @@ class TestDesktop : public QObject {
         // kRight and kBottom: against that edge of the available area, by the frame's size.
         QTest::newRow("off to the right") << false << QPoint(2500, 100) << QPoint(kRight, 100);
         QTest::newRow("off the top") << false << QPoint(300, -400) << QPoint(300, 30);
-        QTest::newRow("off the bottom left") << false << QPoint(-900, 5000)
-                                             << QPoint(0, kBottom);
-        QTest::newRow("on a second screen to the left") << true << QPoint(-1500, 200)
-                                                        << QPoint(-1500, 200);
+        QTest::newRow("off the bottom left") << false << QPoint(-900, 5000) << QPoint(0, kBottom);
+        QTest::newRow("on a second screen to the left")
+            << true << QPoint(-1500, 200) << QPoint(-1500, 200);
         QTest::newRow("left screen unplugged") << false << QPoint(-1500, 200) << QPoint(0, 200);
+        // The ends of the int range: the window's edges lie beyond it.
+        QTest::newRow("leftmost int") << true << QPoint(INT_MIN, 200) << QPoint(-1920, 200);
+        QTest::newRow("topmost int") << false << QPoint(300, INT_MIN) << QPoint(300, 30);
+        QTest::newRow("near the largest int")
+            << false << QPoint(2147483600, 2147483600) << QPoint(kRight, kBottom);
+        QTest::newRow("largest int") << true << QPoint(INT_MAX, INT_MAX) << QPoint(kRight, kBottom);
+        QTest::newRow("smallest int both") << false << QPoint(INT_MIN, INT_MIN) << QPoint(0, 30);
     }
     void storedPlaceOnAConnectedScreen() {
         QFETCH(bool, leftScreen);
@@ -95,8 +104,15 @@ class TestDesktop : public QObject {
         if (placed.y() == kBottom) placed.setY(1080 - frame.height());
         QCOMPARE(viewer->pos(), placed);
         // Nothing is written before the shutdown write.
-        QCOMPARE(QString::fromStdString(IniFile(data.Settings()).ReadString("SETTINGS", "Left", "")),
-                 QString::number(stored.x()));
+        QCOMPARE(
+            QString::fromStdString(IniFile(data.Settings()).ReadString("SETTINGS", "Left", "")),
+            QString::number(stored.x()));
+        // The shutdown write keeps the place the window was given.
+        viewer.reset();
+        const IniFile written(data.Settings());
+        QCOMPARE(QPoint(written.ReadInteger("SETTINGS", "Left", -1),
+                        written.ReadInteger("SETTINGS", "Top", -1)),
+                 placed);
     }
 
     void liveReload_data() {

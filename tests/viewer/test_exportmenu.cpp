@@ -112,6 +112,7 @@ class TestExport : public QObject {
     void exportsThePageOnShow();
     void memoFolderFollowsTheListCategoryAndRules_data();
     void memoFolderFollowsTheListCategoryAndRules();
+    void memoDrawingIsSavedBesideItsMemoAsPng();
     void addressPageCategoryBoxDecides();
     void cancelledDialogWritesNothing();
     void trayMenuEntryExportsToo();
@@ -160,6 +161,10 @@ void TestExport::exportsThePageOnShow_data() {
     QTest::newRow("address book under the filter without a find text: all of it")
         << int(Page::AddBook) << Keys{{{"SETTINGS", "FilterType"}, "2"}} << "vcf"
         << "3 addresses written to %1." << QStringList{"FN:Smith"} << QStringList{};
+    QTest::newRow("to-do list under the filter without a find text: all of it")
+        << int(Page::ToDo) << Keys{{{"SETTINGS", "FilterType"}, "2"}} << "ics"
+        << "2 to-do items written to %1."
+        << QStringList{"SUMMARY:Paint the fence", "SUMMARY:Call the bank"} << QStringList{};
 }
 
 void TestExport::exportsThePageOnShow() {
@@ -209,8 +214,9 @@ void TestExport::memoFolderFollowsTheListCategoryAndRules_data() {
                                          {{"SETTINGS", "FilterType"}, "2"},
                                          {{"SETTINGS", "FindString"}, "MILK"}}
                                  << QStringList{"Unfiled/Groceries.txt"};
-    QTest::newRow("filter without a find text: the list is empty")
-        << Keys{{{"MEMOPAD", "Category"}, "2"}, {{"SETTINGS", "FilterType"}, "2"}} << QStringList{};
+    QTest::newRow("filter without a find text: all of it")
+        << Keys{{{"MEMOPAD", "Category"}, "2"}, {{"SETTINGS", "FilterType"}, "2"}}
+        << QStringList{"Business/Budget.txt", "Unfiled/Groceries.txt", "Unfiled/Secret.txt"};
 }
 
 void TestExport::memoFolderFollowsTheListCategoryAndRules() {
@@ -234,6 +240,37 @@ void TestExport::memoFolderFollowsTheListCategoryAndRules() {
                                     .arg(dir));
     if (files.contains("Unfiled/Groceries.txt"))
         QCOMPARE(ReadText(dir + "/Unfiled/Groceries.txt"), QString("Groceries\nBuy milk"));
+}
+
+// A memo's drawing goes beside its text as a PNG of the same name, which decodes to the
+// drawing's pixels; a memo without one gets none.
+void TestExport::memoDrawingIsSavedBesideItsMemoAsPng() {
+    auto s = Start({{{"MEMOPAD", "Category"}, "2"}});
+    Bitmap drawing;
+    for (int x = 0; x < Bitmap::kWidth; ++x) drawing.SetPixel(x, x % Bitmap::kHeight);
+    drawing.SetPixel(0, 0);
+    drawing.SetPixel(159, 0);
+    drawing.SetPixel(0, 139);
+    drawing.SetPixel(7, 3);
+    s->data.WriteDrawings(fixtures::DrawingDbBuilder().G010(12, "budget", drawing.Packed()));
+    s->viewer->Reload2->trigger();
+    QVERIFY(Messages().empty());
+    s->viewer->ShowPage(Page::MemoPad);
+    QTemporaryDir out;
+    const QString dir = out.path() + "/memos";
+    SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return dir; });
+    s->viewer->Export2->trigger();
+    QCOMPARE(FilesUnder(dir), (QStringList{"Business/Budget.png", "Business/Budget.txt",
+                                           "Unfiled/Groceries.txt", "Unfiled/Secret.txt"}));
+    QImage png(dir + "/Business/Budget.png");
+    QCOMPARE(png.size(), QSize(Bitmap::kWidth, Bitmap::kHeight));
+    int differing = 0;
+    for (int y = 0; y < Bitmap::kHeight; ++y)
+        for (int x = 0; x < Bitmap::kWidth; ++x)
+            differing +=
+                (png.pixel(x, y) == qRgb(0, 0, 0)) != drawing.Pixel(x, y) ||
+                (png.pixel(x, y) != qRgb(0, 0, 0) && png.pixel(x, y) != qRgb(255, 255, 255));
+    QCOMPARE(differing, 0);
 }
 
 // The category chosen in the address page's box, not the one stored at start.

@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "datafiles/MemoPad.h"
@@ -33,9 +36,9 @@ void WriteCut(const QString& path, int count) {
     f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-bool ReadsWhole(const QString& path) {
+bool ReadsWhole(const std::string& path) {
     TPMemoPad pad;
-    pad.SetInputFile(path.toStdString());
+    pad.SetInputFile(path);
     pad.LoadFromInputFile();
     return !pad.Truncated();
 }
@@ -53,7 +56,7 @@ class TestLiveFiles : public QObject {
         Memos(1).WriteTo(other_.toStdString());
         live_ = std::make_unique<LiveFiles>();
         live_->SetCompleteCheck(ReadsWhole);
-        live_->Watch({path_, other_});
+        live_->Watch({path_.toStdString(), other_.toStdString()});
     }
 
     void unchangedFilesGiveNoReload() {
@@ -115,6 +118,39 @@ class TestLiveFiles : public QObject {
         Memos(6).WriteTo(other_.toStdString());
         QVERIFY(due.wait(5000));
         QCOMPARE(due.count(), 1);
+    }
+
+    void theWatcherNoticesFilesByTheirBytes_data() {
+        QTest::addColumn<bool>("byRename");
+        QTest::newRow("rewritten in place") << false;
+        QTest::newRow("replaced by a rename") << true;
+    }
+    void theWatcherNoticesFilesByTheirBytes() {
+        // A folder and a file whose names are no UTF-8 (one byte 0xE9 each), watched through
+        // the kernel's notifications, the settle time running on its own.
+        QFETCH(bool, byRename);
+        const std::string folder = dir_->path().toStdString() + "/caf\xE9";
+        QCOMPARE(::mkdir(folder.c_str(), 0700), 0);
+        const std::string path = folder + "/m\xE9mo.dat";
+        Memos(1).WriteTo(path);
+        LiveFiles live;
+        live.SetCompleteCheck(ReadsWhole);
+        live.SetSettleMs(50);
+        live.Watch({path});
+        QSignalSpy due(&live, &LiveFiles::ReloadDue);
+        if (byRename) {
+            Memos(2).WriteTo(path + ".new");
+            QCOMPARE(::rename((path + ".new").c_str(), path.c_str()), 0);
+        } else {
+            Memos(2).WriteTo(path);
+        }
+        QVERIFY(due.wait(5000));
+        QCOMPARE(due.count(), 1);
+        // After a rename the new file is the one watched.
+        Memos(3).WriteTo(path);
+        QVERIFY(due.wait(5000));
+        QCOMPARE(due.count(), 2);
+        std::filesystem::remove_all(folder);
     }
 
   private:

@@ -154,18 +154,20 @@ void TestMemoPage::listRows_data() {
         << "1"
         << "1"
         << "0" << QStringList{"Groceries", "Birthday", "Old milk note"};
-    QTest::newRow("filter with an empty text lists nothing") << "3"
-                                                             << "2"
-                                                             << ""
-                                                             << "1"
-                                                             << "0"
-                                                             << "0" << QStringList{};
-    QTest::newRow("filter with blanks lists nothing") << "3"
-                                                      << "2"
-                                                      << "   "
-                                                      << "1"
-                                                      << "0"
-                                                      << "0" << QStringList{};
+    QTest::newRow("filter with an empty text lists everything")
+        << "3"
+        << "2"
+        << ""
+        << "1"
+        << "0"
+        << "0" << QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
+    QTest::newRow("filter with blanks lists everything")
+        << "3"
+        << "2"
+        << "   "
+        << "1"
+        << "0"
+        << "0" << QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
     QTest::newRow("filter text in lower case matches nothing") << "3"
                                                                << "2"
                                                                << "milk"
@@ -657,8 +659,9 @@ void TestMemoPage::pageMenu() {
     // The radio entries set the mode for all lists and rebuild them.
     v.Filter2Click();
     QCOMPARE(v.View().FilterType, 2);
+    // A blank find text filters nothing.
     const QStringList matches =
-        findString == "MILK" ? QStringList{"Groceries", "Birthday"} : QStringList{};
+        findString == "MILK" ? QStringList{"Groceries", "Birthday"} : QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
     QCOMPARE(Titles(v.MemoView().ListBox1), matches);
     v.NoFilter1Click();
     QCOMPARE(v.MemoView().ListBox1->count(), 5);

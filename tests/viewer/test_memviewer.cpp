@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/FileImage.h"
 #include "settings/IniFile.h"
 #include "settings/Password.h"
 #include "settings/ui/PasswordDlg.h"
@@ -43,6 +44,13 @@ std::string LegacyForm(std::string_view password) {
     std::string out(password);
     for (char& c : out) c = static_cast<char>((static_cast<unsigned char>(c) * 2) & 0xFF);
     return out;
+}
+
+/// What the window says at start of a settings file that is there but cannot be read.
+QString UnreadableSettingsText(const std::string& path, const std::string& reason) {
+    return QString::fromStdString("Cannot open file \"" + path + "\". " + reason +
+                                  ". The default settings are used, and nothing is saved to "
+                                  "that file.");
 }
 
 QString IniValue(const std::string& path, const char* section, const char* key) {
@@ -90,6 +98,7 @@ class TestMemViewer : public QObject {
     void minimisingHidesTheWindow();
     void pathsThatAreNoRegularFile_data();
     void pathsThatAreNoRegularFile();
+    void settingsFileOverOneMebibyteIsNeitherTakenNorReplaced();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -305,22 +314,28 @@ void TestMemViewer::reloadInBothMenus() {
 void TestMemViewer::loadErrorIsShownAndStartGoesOn() {
     DataFolder data;
     data.WriteFiles(ThreeMemos());
-    data.WriteDrawings(fixtures::DrawingDbBuilder("G011G201"));
+    // There, but no file: it cannot be read.
+    QFile::remove(QString::fromStdString(data.ToDo()));
+    QVERIFY(QDir().mkpath(QString::fromStdString(data.ToDo())));
     data.WriteSettings({{{"SETTINGS", "ActivePage"}, "DayView"}, {{"MEMOPAD", "Category"}, "3"}});
     auto viewer = StartViewer(data.Settings());
-    QCOMPARE(Messages(), std::vector<QString>{"Not a Memo PLUS File"});
-    // The steps before the error keep their effect; the page choice and the timer switch are
+    const QString error =
+        QString::fromStdString("Cannot open file \"" + data.ToDo() + "\". Is a directory");
+    QCOMPARE(Messages(), std::vector<QString>{error});
+    // Nothing is taken from a load that failed; the page choice and the timer switch are
     // skipped: the alarm timer runs on as it was created.
-    QCOMPARE(viewer->MemoView().ListBox1->count(), 3);
+    QCOMPARE(viewer->MemoView().ListBox1->count(), 0);
     QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
     QVERIFY(viewer->Timer1->isActive());
     // A reload meets the same error in a handler: shown, and the program goes on.
-    ThreeMemos().Memo(14, "Another", 0).WriteTo(data.MemoPad());
+    viewer->Reload2->trigger();
+    QCOMPARE(Messages(), (std::vector<QString>{error, error}));
+    // Once the file reads, the reload loads everything.
+    QVERIFY(QDir().rmdir(QString::fromStdString(data.ToDo())));
+    fixtures::ToDoBuilder().WriteTo(data.ToDo());
     viewer->Reload2->trigger();
     QCOMPARE(Messages().size(), size_t(2));
-    QCOMPARE(viewer->MemoView().ListBox1->count(), 4);
-    // The database's path stays set with no entries, so no memo offers a drawing.
-    QVERIFY(viewer->MemoPlusDrawingDB1.Entries().empty());
+    QCOMPARE(viewer->MemoView().ListBox1->count(), 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -755,8 +770,8 @@ void TestMemViewer::failingShutdownWriteIsReported() {
     // Its folder is a file: the settings file can be neither read nor written.
     const std::string unwritable = data.Address() + "/lodestar.ini";
     StartViewer(unwritable).reset();
-    QCOMPARE(Messages(),
-             std::vector<QString>{QString::fromStdString("Unable to write to " + unwritable)});
+    QCOMPARE(Messages(), std::vector<QString>{QString::fromStdString(
+                             "Unable to write to " + unwritable + ": Not a directory")});
 }
 
 void TestMemViewer::minimisingHidesTheWindow() {
@@ -789,16 +804,33 @@ void TestMemViewer::pathsThatAreNoRegularFile() {
     auto viewer = StartViewer(data.Settings());
     if (settingsIsPipe) {
         QVERIFY(viewer->InFirstRunState());
-        QVERIFY(Messages().empty());
+        QCOMPARE(Messages(),
+                 std::vector<QString>{UnreadableSettingsText(pipe, "Not a regular file")});
         viewer.reset();
         // As for any settings file that cannot be read: not replaced by the shutdown write.
-        QCOMPARE(Messages(),
-                 std::vector<QString>{QString::fromStdString("Unable to write to " + pipe)});
+        QCOMPARE(Messages().size(), size_t(2));
+        QCOMPARE(Messages().back(),
+                 QString::fromStdString("Unable to write to " + pipe + ": Not a regular file"));
     } else {
         // A pipe is there but no data file: the error box names it, at once.
         QCOMPARE(Messages(), std::vector<QString>{QString::fromStdString(
                                  "Cannot open file \"" + pipe + "\". Not a regular file")});
     }
+}
+
+void TestMemViewer::settingsFileOverOneMebibyteIsNeitherTakenNorReplaced() {
+    // Valid paths to every data file, then a comment that takes the file past 1 MiB: refused
+    // as a whole, so the window starts as without settings and its shutdown write leaves it.
+    DataFolder data;
+    data.WriteFiles(ThreeMemos());
+    data.WriteSettings();
+    const std::string path = data.Settings();
+    const std::string before = ReadWholeFile(path) + ";" + std::string(kMostSettingsBytes, 'x');
+    fixtures::WriteFile(path, before);
+    auto viewer = StartViewer(path);
+    QVERIFY(viewer->InFirstRunState());
+    viewer.reset();
+    QVERIFY(ReadWholeFile(path, kMostFileBytes) == before);
 }
 
 QTEST_MAIN(TestMemViewer)

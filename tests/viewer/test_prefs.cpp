@@ -34,8 +34,8 @@
 #include "common/Clock.h"
 #include "common/DateTime.h"
 #include "common/FormatSettings.h"
-#include "common/TimeZone.h"
 #include "common/HomePath.h"
+#include "common/TimeZone.h"
 #include "settings/IniFile.h"
 #include "settings/Password.h"
 #include "settings/ui/FileDialog.h"
@@ -50,6 +50,7 @@
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/PrefsBridge.h"
 #include "viewer/ui/Seams.h"
+#include "viewer/ui/ToDoPages.h"
 
 using namespace lodestar;
 
@@ -684,6 +685,30 @@ class TestPrefs : public QObject {
         QCOMPARE(run.Window().PDateBook1.FindString(), std::string("SMITH & CO 1A"));
     }
 
+    // "Show Entries Containing" with the find text emptied: the lists filter nothing and show
+    // every record again, while the page menu keeps its filter entries disabled.
+    void emptiedFindTextShowsEveryRecord() {
+        Run seed;
+        const QStringList files = seed.WriteFiles(2, 2);
+        Run again(Run::PathsIni(files) + "[SETTINGS]\nFilterType=2\nFindString=MEMO 1\n");
+        TfMemViewer& w = again.Window();
+        QVERIFY(again.Started());
+        QCOMPARE(w.MemoView().ListBox1->count(), 1);
+        QCOMPARE(w.ToDoView().TDListBox->count(), 0);
+        TfPrefs& prefs = again.Dialog();
+        again.Open();
+        prefs.PrefPages->setCurrentIndex(TfPrefs::kFilters);
+        QVERIFY(prefs.rbShowonly->isChecked());
+        prefs.FindStr->clear();
+        again.Ok();
+        QCOMPARE(w.View().FilterType, 2);
+        QCOMPARE(w.View().FindString, std::string());
+        QCOMPARE(w.MemoView().ListBox1->count(), 2);
+        QCOMPARE(w.ToDoView().TDListBox->count(), 2);
+        w.ABPopupPopup();
+        for (QAction* a : {w.Filter2, w.Highlight1, w.NoFilter1}) QVERIFY(!a->isEnabled());
+    }
+
     void appliesToWindow() {
         Run run(
             "[SETTINGS]\nShowPrivate=0\nShowDeleted=1\n[MEMOPAD]\nAlphaMemos=1\n"
@@ -984,6 +1009,20 @@ class TestPrefs : public QObject {
         QCOMPARE(run.MemoCount(), size_t(2));
     }
 
+    void pathToAFileOfAnotherKindIsShownInTheErrorBox() {
+        // The date book picked as the address book: refused by name, as any load error.
+        Run seed;
+        const QStringList files = seed.WriteFiles(1, 1);
+        Run run(Run::PathsIni(files));
+        QVERIFY(run.Started());
+        SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return files[2]; });
+        run.Open();
+        QTest::mouseClick(run.Dialog().beABFileButton, Qt::LeftButton);
+        run.Ok();
+        QCOMPARE(Messages(), QStringList{files[2] + " is a date book, not an address book"});
+        QCOMPARE(run.Window().PAddressBook1.Count(), size_t(0));
+    }
+
     void okWithoutPathChangeDoesNotReload() {
         Run seed;
         const QStringList files = seed.WriteFiles(1);
@@ -1001,11 +1040,15 @@ class TestPrefs : public QObject {
 
     void writeFailureStopsOk_data() {
         QTest::addColumn<QString>("settings");
-        QTest::newRow("under a file") << "blocker/Wayfinder.ini";
-        QTest::newRow("a folder") << "folder.ini";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("under a file") << "blocker/Wayfinder.ini"
+                                      << "Not a directory";
+        QTest::newRow("a folder") << "folder.ini"
+                                  << "Is a directory";
     }
     void writeFailureStopsOk() {
         QFETCH(QString, settings);
+        QFETCH(QString, reason);
         Run run({}, settings);
         TfMemViewer& w = run.Window();
         WriteText(run.Path("blocker"), "not a folder");
@@ -1021,7 +1064,7 @@ class TestPrefs : public QObject {
         prefs.FindStr->setText(QStringLiteral("X"));
         run.Ok();
         QCOMPARE(Messages(), QStringList{QStringLiteral("Unable to write to ") +
-                                         QString::fromStdString(w.SettingsPath())});
+                                         QString::fromStdString(w.SettingsPath()) + ": " + reason});
         // Nothing reached the window.
         QCOMPARE(w.View().FilterType, 0);
         QCOMPARE(w.View().FindString, std::string());

@@ -212,8 +212,9 @@ void TestToDoPages::listed_data() {
     QTest::newRow("deleted shown")
         << Keys{{{"SETTINGS", "ShowDeleted"}, "1"}, {{"TODOLIST", "Category"}, "0"}} << "Unfiled"
         << QStringList{"tomorrow", "pay rent", "gone rent"};
-    QTest::newRow("filter with an empty text: nothing")
-        << Keys{{{"SETTINGS", "FilterType"}, "2"}} << "All" << QStringList{};
+    QTest::newRow("filter with an empty text: everything")
+        << Keys{{{"SETTINGS", "FilterType"}, "2"}} << "All"
+        << QStringList{"yesterday", "today", "tomorrow", "pay rent", "secret"};
     QTest::newRow("filter with a text: the matches")
         << Keys{{{"SETTINGS", "FilterType"}, "2"}, {{"SETTINGS", "FindString"}, "RENT"}} << "All"
         << QStringList{"pay rent"};

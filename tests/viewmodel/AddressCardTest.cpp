@@ -172,24 +172,18 @@ TEST(AddressCard, LayoutCardValue) {
     struct Case {
         const char* name;
         std::string value;
-        int column;
         std::string laidOut;
     } cases[] = {
-        {"a value that fits", "555-0100", 28, "555-0100"},
-        {"an unbroken word too wide gets a space where it stops fitting", word30, 28,
-         word30.substr(0, 25) + " " + word30.substr(25)},
-        {"a wider label column leaves less room", word30, 40,
-         word30.substr(0, 23) + " " + word30.substr(23)},
-        {"a first word that fits: the box wraps at the blank", "555 " + word30, 28,
-         "555 " + word30},
-        {"the later of the first blank and the first CR ends the first segment",
-         "a " + word30 + "\r\nb", 28,
-         "a " + word30.substr(0, 23) + " " + word30.substr(23) + "\r\n\tb"},
-        {"every line feed is followed by a tab", "a\nb\nc", 28, "a\n\tb\n\tc"},
-        {"empty", "", 28, ""},
+        {"a value that fits", "555-0100", "555-0100"},
+        {"an unbroken word too wide is kept as it is", word30, word30},
+        {"a long e-mail address", "a.okonkwo-whitfield@riverside-e-health.example.co.uk",
+         "a.okonkwo-whitfield@riverside-e-health.example.co.uk"},
+        {"a first word that fits, then a long one", "555 " + word30, "555 " + word30},
+        {"a long word, then a further line", "a " + word30 + "\r\nb", "a " + word30 + "\r\n\tb"},
+        {"every line feed is followed by a tab", "a\nb\nc", "a\n\tb\n\tc"},
+        {"empty", "", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(LayoutCardValue(c.value, c.column, FixedCharWidth(6)), c.laidOut) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(LayoutCardValue(c.value), c.laidOut) << c.name;
 }
 
 TEST(AddressCard, AddCardLineSkipsBlankTextAndKeepsFilledTextUntrimmed) {

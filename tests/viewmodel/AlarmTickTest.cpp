@@ -52,7 +52,7 @@ class AlarmTickTest : public testing::Test {
     }
     // One tick; each box records the description it shows, then runs `inBox` (a nested tick).
     void Tick(const std::function<void(int box)>& inBox = {}) {
-        RunAlarmTick(book_, [&] {
+        RunAlarmTick(book_, [&](DateTime) {
             shown_.emplace_back(book_.Description());
             if (inBox) inBox(static_cast<int>(shown_.size()));
         });
@@ -134,15 +134,79 @@ TEST(AlarmText, DateTimesAndDescriptionInTheRegionalFormats) {
     b.Event(Alarmed("Dentist", 9, 0, 15));
     TPDateBook book;
     book.LoadFromBuffer(b.Build());
+    ASSERT_EQ(book.PendingAlarms().size(), 1u);
+    const DateTime moment = book.PendingAlarms()[0].moment;
     book.SetEntryIndex(0);
     FormatSettings formats;  // the English defaults
-    EXPECT_EQ(AlarmText(book, formats), "Monday, March 5, 2001  9:00 AM - 10:00 AM\nDentist");
+    EXPECT_EQ(AlarmText(book, formats, moment),
+              "Monday, March 5, 2001  9:00 AM - 10:00 AM\nDentist");
     formats.LongDateFormat = "";  // none given by the system
     formats.ShortTimeFormat = "hh:nn";
-    EXPECT_EQ(AlarmText(book, formats), "March 5, 2001  09:00 - 10:00\nDentist");
+    EXPECT_EQ(AlarmText(book, formats, moment), "March 5, 2001  09:00 - 10:00\nDentist");
     SetTimeZone(nullptr);
     SetClock(nullptr);
 }
+
+// A repeating event alarms for one of its occurrences: the box names that occurrence's date,
+// not the first of the series.
+struct OccurrenceCase {
+    const char* name;
+    DateBookEvent event;
+    DateTime loaded;  // the load builds the pending alarm; its tick comes at the moment
+    const char* text;
+};
+
+DateBookEvent Repeating(std::int32_t start, std::int32_t end, fixtures::DateBookRepeat rule,
+                        int advance, int unit) {
+    DateBookEvent e;
+    e.start = start;
+    e.end = end;
+    e.description = "Series";
+    e.alarm = true;
+    e.advance = advance;
+    e.unit = unit;
+    e.repeat = rule;
+    return e;
+}
+
+class AlarmTextOccurrence : public testing::TestWithParam<OccurrenceCase> {};
+
+TEST_P(AlarmTextOccurrence, NamesTheDateAlarmedFor) {
+    const OccurrenceCase& c = GetParam();
+    SetTimeZone([] { return TimeZoneInfo{}; });
+    SetClock([&] { return c.loaded; });
+    fixtures::DateBookBuilder b;
+    b.Event(c.event);
+    TPDateBook book;
+    book.LoadFromBuffer(b.Build());
+    std::vector<std::string> texts;
+    SetClock([] { return EncodeDateTime(2031, 1, 1, 0, 0, 0); });  // every alarm is due
+    RunAlarmTick(
+        book, [&](DateTime moment) { texts.push_back(AlarmText(book, FormatSettings{}, moment)); });
+    EXPECT_EQ(texts, std::vector<std::string>{c.text});
+    SetTimeZone(nullptr);
+    SetClock(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlarmTextOccurrence,
+    testing::Values(
+        OccurrenceCase{"DailyFromTwoWeeksBefore",
+                       Repeating(UtcSeconds(2026, 12, 11, 9, 0), UtcSeconds(2026, 12, 11, 10, 0),
+                                 fixtures::Rule(1, 1, UtcSeconds(2027, 12, 31)), 15, 0),
+                       EncodeDateTime(2026, 12, 25, 8, 0, 0),
+                       "Friday, December 25, 2026  9:00 AM - 10:00 AM\nSeries"},
+        OccurrenceCase{"WeeklyOnMondays",
+                       Repeating(UtcSeconds(2026, 12, 7, 14, 0), UtcSeconds(2026, 12, 7, 15, 30),
+                                 fixtures::Rule(2, 1, UtcSeconds(2027, 12, 31), 1 << 1), 1, 1),
+                       EncodeDateTime(2026, 12, 28, 12, 30, 0),
+                       "Monday, December 28, 2026  2:00 PM - 3:30 PM\nSeries"},
+        OccurrenceCase{"YearlyAlarmedTheDayBefore",
+                       Repeating(UtcSeconds(2000, 1, 3, 10, 0), UtcSeconds(2000, 1, 3, 11, 0),
+                                 fixtures::Rule(5, 1, UtcSeconds(2030, 12, 31)), 1, 2),
+                       EncodeDateTime(2027, 1, 2, 8, 0, 0),
+                       "Sunday, January 3, 2027  10:00 AM - 11:00 AM\nSeries"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lodestar

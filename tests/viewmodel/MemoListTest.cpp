@@ -84,24 +84,28 @@ TEST_P(MemoRowsTest, RowsInDisplayOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, MemoRowsTest,
     testing::Values(RowsCase{"AllFileOrder",
-                             {3, 3, true, false, 0, false},
+                             {3, 3, true, false, 0, false, ""},
                              {" 1. pear", " 2. Apple", " 3. banana", " 4. Cherry pie"},
                              {0, 1, 2, 4}},
                     RowsCase{"AllAlphabeticalEqualTextsInFileOrder",
-                             {3, 3, true, true, 0, true},
+                             {3, 3, true, true, 0, true, ""},
                              {" 1. Apple", " 2. apple", " 3. banana", " 4. Cherry pie", " 5. pear"},
                              {1, 3, 2, 4, 0}},
                     RowsCase{"CategoryWithDeleted",
-                             {1, 3, true, true, 0, false},
+                             {1, 3, true, true, 0, false, ""},
                              {" 1. Apple", " 2. apple"},
                              {1, 3}},
-                    RowsCase{"PrivateHidden", {2, 3, false, false, 0, false}, {}, {}},
+                    RowsCase{"PrivateHidden", {2, 3, false, false, 0, false, ""}, {}, {}},
                     RowsCase{"Filter",
-                             {3, 3, true, true, 2, false},
+                             {3, 3, true, true, 2, false, "PEAR"},
                              {" 1. pear", " 2. banana", " 3. apple"},
                              {0, 2, 3}},
+                    RowsCase{"FilterWithABlankFindTextListsAll",
+                             {3, 3, true, true, 2, false, " "},
+                             {" 1. pear", " 2. Apple", " 3. banana", " 4. apple", " 5. Cherry pie"},
+                             {0, 1, 2, 3, 4}},
                     RowsCase{"HighlightListsAll",
-                             {0, 3, true, false, 1, false},
+                             {0, 3, true, false, 1, false, "PEAR"},
                              {" 1. pear", " 2. Cherry pie"},
                              {0, 4}}),
     [](const testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
@@ -112,8 +116,11 @@ TEST(MemoList, ManyEqualTitlesKeepFileOrder) {
     const char* const titles[] = {"b", "A", "B", "a"};
     const int count = 48;
     auto rows = BuildMemoRows(
-        count, [&](int i) { return MemoFacts{titles[i % 4], 0, false, false, false}; },
-        MemoListRules{3, 3, true, true, 0, true});
+        count,
+        [&](int i) {
+            return MemoFacts{titles[i % 4], 0, false, false, false};
+        },
+        MemoListRules{3, 3, true, true, 0, true, ""});
     std::vector<int> got, expected;
     for (const MemoRow& r : rows) got.push_back(r.index);
     for (int i = 1; i < count; i += 2) expected.push_back(i);  // "A" and "a"

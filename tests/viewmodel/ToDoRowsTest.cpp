@@ -176,6 +176,7 @@ TEST_P(ToDoListed, KeepsTheItemsTheRulesAllow) {
     ListedCase c = GetParam();
     c.rules.allIndex = 3;
     c.rules.today = kToday + 0.5;
+    c.rules.findString = c.find;
     std::vector<ToDoRow> rows;
     AppendToDoRows(list, c.rules, rows);
     EXPECT_EQ(Descriptions(list, rows), c.expected);
@@ -210,10 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
                                Rules(0, [](auto& r) { r.showDeleted = true; }),
                                "",
                                {"tomorrow", "pay rent", "gone rent"}},
-                    ListedCase{"FilterWithEmptyTextShowsNothing",
+                    ListedCase{"FilterWithABlankTextListsAll",
                                Rules(3, [](auto& r) { r.filterType = 2; }),
                                "  ",
-                               {}},
+                               {"yesterday", "today", "tomorrow", "pay rent", "secret"}},
                     ListedCase{"FilterKeepsMatches",
                                Rules(3, [](auto& r) { r.filterType = 2; }),
                                "RENT",

@@ -1,7 +1,11 @@
 #include "tools/cli/Cli.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "common/Errors.h"
 
@@ -17,17 +21,21 @@ std::string& Name() {
 void Usage(const Program& program, std::ostream& out) {
     out << "usage: " << program.name << " COMMAND ARGS...\n"
         << program.description << "\ncommands:\n";
-    for (const auto& c : Commands::Sorted()) {
-        // The summary in a column of its own; after a long usage line, on the next line.
-        std::string line = "  " + c.usage;
-        if (line.size() >= 48) line += "\n";
-        line.resize(line.size() < 48 ? 48 : line.size() + 48, ' ');
-        out << line << ' ' << c.summary << '\n';
-    }
-    out << "\n  --help     this text\n  --version  the program's version\n";
+    for (const auto& c : Commands::Sorted()) out << ListLine(c.usage, c.summary);
+    out << "\n  --help     this text\n  --version  the program's version\n"
+        << "\n"
+        << program.name << " COMMAND --help prints the usage of one command.\n";
 }
 
 }  // namespace
+
+std::string ListLine(const std::string& usage, const std::string& summary) {
+    // The summary in a column of its own; after a long usage line, on the next line.
+    std::string line = "  " + usage;
+    if (line.size() >= 48) line += "\n";
+    line.resize(line.size() < 48 ? 48 : line.size() + 48, ' ');
+    return line + ' ' + summary + '\n';
+}
 
 const std::string& ProgramName() {
     return Name();
@@ -58,6 +66,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std
         const auto& a = args[i];
         if (!isOption(a)) {
             out.positional.push_back(a);
+        } else if (a == "--help" || a == "-h") {
+            throw HelpRequest{};
         } else if (std::find(knownFlags.begin(), knownFlags.end(), a) != knownFlags.end()) {
             out.flags.push_back(a);
         } else if (std::find(known.begin(), known.end(), a) != known.end()) {
@@ -68,6 +78,39 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std
         }
     }
     return out;
+}
+
+std::optional<std::string> OutputPath(const ParsedArgs& parsed, std::string_view option) {
+    const std::string* value = parsed.Option(option);
+    if (!value || *value == "-") return std::nullopt;
+    if (value->empty())
+        throw UsageError{std::string(option) + " needs a file name, or - for standard output"};
+    return *value;
+}
+
+void RequireOutputFolder(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) return;  // the current folder
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (fs::is_directory(status)) return;
+    if (fs::exists(status))
+        throw LodestarError("cannot write " + path + ": " + folder.string() + " is not a folder");
+    throw LodestarError("cannot write " + path + ": the folder " + folder.string() +
+                        " does not exist");
+}
+
+void WriteStandardOutput(std::string_view bytes) {
+    errno = 0;
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::cout.flush();
+    if (!std::cout) {
+        const int error = errno;
+        throw LodestarError(error != 0 ? "cannot write to standard output: " +
+                                             std::string(std::strerror(error))
+                                       : std::string("cannot write to standard output"));
+    }
 }
 
 int Main(const Program& program, int argc, char** argv) {
@@ -87,12 +130,20 @@ int Main(const Program& program, int argc, char** argv) {
     }
     const Command* command = Commands::Find(args[0]);
     if (!command) {
-        std::cerr << program.name << ": unknown command '" << args[0] << "'\n";
+        const bool option = args[0].size() > 1 && args[0][0] == '-';
+        std::cerr << program.name << ": unknown " << (option ? "option" : "command") << " '"
+                  << args[0] << "'\n";
         Usage(program, std::cerr);
         return 2;
     }
     try {
         return command->run({args.begin() + 1, args.end()});
+    } catch (const HelpRequest& help) {
+        std::cout << "usage: " << program.name << ' '
+                  << (help.usage.empty() ? command->usage : help.usage) << '\n'
+                  << (help.text.empty() ? command->summary + '\n' : help.text);
+        std::cout.flush();
+        return std::cout ? 0 : 1;
     } catch (const UsageError& e) {
         std::cerr << program.name << ": " << e.message << "\nusage: " << program.name << ' '
                   << command->usage << '\n';

@@ -28,6 +28,10 @@ Json TextList(const std::vector<std::string>& texts);
 /// The same array, written as it goes.
 void TextList(JsonWriter& out, const std::vector<std::string>& texts);
 
+/// Flushes standard output; when that or an earlier write failed, says so on standard error
+/// ("cannot write to standard output: REASON") and returns 1, else 0.
+int CheckStandardOutput();
+
 /// Prints a small JSON document on stdout, two-space indented; large output streams through
 /// a JsonWriter instead.
 void Print(const Json& doc);

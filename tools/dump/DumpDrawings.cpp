@@ -2,24 +2,23 @@
 // every drawing as a PBM image DIR/N.pbm (N from 1, the entry's image number).
 
 #include <filesystem>
-#include <fstream>
 
 #include "common/Errors.h"
+#include "common/FileReplace.h"
 #include "drawings/MemoPlusDrawingDB.h"
 #include "tools/dump/Dump.h"
 
 namespace lodestar::dump {
 namespace {
 
+// Each image replaces its file as a whole: a new file beside it, renamed into place, so a
+// symbolic link at an image's name is replaced and the file it points to is never written.
 void WriteImages(const TMemoPlusDrawingDB& db, const std::string& dir) {
-    std::filesystem::create_directories(dir);
     for (size_t i = 0; i < db.Images().size(); ++i) {
         auto path = (std::filesystem::path(dir) / (std::to_string(i + 1) + ".pbm")).string();
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        auto pbm = db.Images()[i].Pbm();
-        out.write(pbm.data(), static_cast<std::streamsize>(pbm.size()));
-        out.close();
-        if (!out) throw LodestarError(FormatMessage("Unable to write to %s", path));
+        std::string reason;
+        if (!WriteFileAtomically(path, db.Images()[i].Pbm(), &reason))
+            throw LodestarError(FormatMessage("Unable to write to %s", path) + ": " + reason);
     }
 }
 

@@ -171,10 +171,10 @@ int Run(const std::vector<std::string>& args) {
     if (parsed.positional.size() != 1) throw UsageError{"pdb needs exactly one FILE"};
     const std::string& file = parsed.positional[0];
 
-    std::string image = ReadWholeFile(file);
     HandheldDatabase db;
     try {
-        db = ReadHandheldDatabase(image);
+        // The image goes as soon as its records are copied out.
+        db = ReadHandheldDatabase(ReadWholeFile(file));
     } catch (const NotHandheldDatabase& e) {
         throw LodestarError(file + ": not a database: " + e.what());
     }
@@ -201,11 +201,16 @@ int Run(const std::vector<std::string>& args) {
     } catch (const TruncatedData&) {
         throw LodestarError(file + ": the application-info block is too short");
     }
-    Json records = Json::array();
-    for (size_t i = 0; i < db.records.size(); ++i)
-        records.push_back(RecordJson(*kind, i, db.records[i]));
-    doc["records"] = std::move(records);
-    Print(doc);
+    // The records as they are made, one at a time: a tree of them all is several times the
+    // database's size.
+    JsonWriter out;
+    out.BeginObject();
+    for (const auto& [key, value] : doc.items()) out.Key(key).Value(value);
+    out.Key("records").BeginArray();
+    for (size_t i = 0; i < db.records.size(); ++i) out.Value(RecordJson(*kind, i, db.records[i]));
+    out.EndArray();
+    out.EndObject();
+    out.Finish();
     return 0;
 }
 

@@ -74,14 +74,27 @@ std::string FormNames() {
     return names;
 }
 
+// The forms in the layout of the program's command list, for view --help.
+std::string FormList() {
+    std::string text = "what a page of the window shows\n\nforms:\n";
+    for (const ViewForm& f : ViewForms::Sorted()) text += cli::ListLine(f.usage, f.summary);
+    return text;
+}
+
 int DumpView(const std::vector<std::string>& args) {
     if (args.empty()) throw UsageError{"view needs a FORM: " + FormNames()};
+    if (args[0] == "--help" || args[0] == "-h")
+        throw cli::HelpRequest{"view FORM [OPTIONS]", FormList()};
     const ViewForm* form = ViewForms::Find(args[0]);
     if (!form) throw UsageError{"unknown view '" + args[0] + "'; the views are " + FormNames()};
     try {
         return form->run({args.begin() + 1, args.end()});
     } catch (UsageError& e) {
         e.message += "\nusage: lodestar-dump view " + form->usage;
+        throw;
+    } catch (cli::HelpRequest& help) {
+        help.usage = "view " + form->usage;
+        help.text = form->summary + '\n';
         throw;
     }
 }

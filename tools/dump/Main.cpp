@@ -1,5 +1,8 @@
 // lodestar-dump: the command-line reader of every file kind, JSON on stdout.
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "common/CodePage.h"
@@ -23,6 +26,14 @@ void TextList(JsonWriter& out, const std::vector<std::string>& texts) {
     out.EndArray();
 }
 
+int CheckStandardOutput() {
+    int error = std::fflush(stdout) != 0 ? errno : std::ferror(stdout) || !std::cout ? EIO : 0;
+    if (error == 0) return 0;
+    std::cerr << cli::ProgramName() << ": cannot write to standard output: " << std::strerror(error)
+              << '\n';
+    return 1;
+}
+
 void Print(const Json& doc) {
     JsonWriter out;
     out.Value(doc);
@@ -32,9 +43,12 @@ void Print(const Json& doc) {
 }  // namespace lodestar::dump
 
 int main(int argc, char** argv) {
-    return lodestar::cli::Main(
+    int status = lodestar::cli::Main(
         {"lodestar-dump", LODESTAR_VERSION,
          "Reads a handheld desktop data file, drawing database or settings file and prints\n"
          "its content as JSON on standard output. The file is only read.\n"},
         argc, argv);
+    // The documents check their own writes; this catches the rest (usage, version) at the end.
+    if (status == 0) return lodestar::dump::CheckStandardOutput();
+    return status;
 }

@@ -2,6 +2,7 @@
 // Shared pieces of lodestar-export's subcommands: the options every subcommand takes and where
 // the text goes.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,13 @@ ParsedArgs ParseExportArgs(const std::vector<std::string>& args,
 RecordSelection SelectionFrom(const ParsedArgs& parsed, const std::vector<std::string>& categories,
                               const std::string& file);
 
-/// Writes the text to the -o file (atomically) or to standard output.
-void Emit(const ParsedArgs& parsed, const std::string& text);
+/// Makes the text with `produce` and writes it, in pieces as they are made, to the -o file
+/// (atomically; its folder must exist) or, without -o or with "-o -", to standard output.
+ExportResult Emit(const ParsedArgs& parsed,
+                  const std::function<ExportResult(const TextDrain&)>& produce);
+
+/// Says on standard error how many records went where, and how many were left out and why.
+void ReportTallies(const ParsedArgs& parsed, const ExportResult& result);
 
 /// The usage line's tail that every subcommand shares.
 inline constexpr const char* kCommonUsage = "[--deleted] [--no-private] [--category NAME]";

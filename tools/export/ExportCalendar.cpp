@@ -1,5 +1,5 @@
-// lodestar-export calendar DATEBOOK [--todo TODO] [--floating]: the date book (and the to-do
-// list) as one iCalendar file.
+// lodestar-export calendar [DATEBOOK] [--todo TODO] [--floating]: the date book, the to-do list
+// or both as one iCalendar file.
 
 #include <memory>
 
@@ -14,38 +14,46 @@ namespace {
 
 int ExportCalendar(const std::vector<std::string>& args) {
     ParsedArgs parsed = ParseExportArgs(args, {"--todo"}, {"--floating"});
-    if (parsed.positional.size() != 1) throw UsageError{"calendar needs exactly one DATEBOOK file"};
-    const std::string& file = parsed.positional[0];
+    const std::string* todo = parsed.Option("--todo");
+    if (parsed.positional.size() > 1 || (parsed.positional.empty() && !todo))
+        throw UsageError{"calendar needs a DATEBOOK file, a --todo TODO file or both"};
 
-    TPDateBook book;
-    book.SetInputFile(file);
-    book.LoadFromInputFile();
+    std::unique_ptr<TPDateBook> book;
+    if (!parsed.positional.empty()) {
+        book = std::make_unique<TPDateBook>();
+        book->SetInputFile(parsed.positional[0]);
+        book->LoadFromInputFile();
+    }
     std::unique_ptr<TPToDoList> list;
-    if (const std::string* todo = parsed.Option("--todo")) {
+    if (todo) {
         list = std::make_unique<TPToDoList>();
         list->SetInputFile(*todo);
         list->LoadFromInputFile();
     }
-    RecordSelection events = SelectionFrom(parsed, book.Categories(), file);
-    RecordSelection items = events;
+    // --category names a category of each file given.
+    RecordSelection events, items;
+    if (book) events = SelectionFrom(parsed, book->Categories(), book->InputFile());
     if (list) items = SelectionFrom(parsed, list->Categories(), list->InputFile());
 
     CalendarOptions options;
     options.floating = parsed.Flag("--floating");
     options.zone = CurrentTimeZone();
     options.zoneName = CurrentZoneName();
-    options.eventStamp = FileChangeTime(file).value_or(options.eventStamp);
+    if (book) options.eventStamp = FileChangeTime(book->InputFile()).value_or(options.eventStamp);
     if (list) options.todoStamp = FileChangeTime(list->InputFile()).value_or(options.todoStamp);
-    Emit(parsed, ICalendarExport(&book, events, list.get(), items, options).text);
-    if (book.Truncated()) cli::WarnTruncated(file);
+    ExportResult result = Emit(parsed, [&](const TextDrain& drain) {
+        return ICalendarExport(book.get(), events, list.get(), items, options, drain);
+    });
+    if (book && book->Truncated()) cli::WarnTruncated(book->InputFile());
     if (list && list->Truncated()) cli::WarnTruncated(list->InputFile());
+    ReportTallies(parsed, result);
     return 0;
 }
 
 const Commands::Add kCalendar{
     Command{"calendar",
-            std::string("calendar DATEBOOK [--todo TODO] [--floating] [-o FILE] ") + kCommonUsage,
-            "the date book (and the to-do list) as iCalendar", ExportCalendar}};
+            std::string("calendar [DATEBOOK] [--todo TODO] [--floating] [-o FILE] ") + kCommonUsage,
+            "the date book, the to-do list or both as iCalendar", ExportCalendar}};
 
 }  // namespace
 }  // namespace lodestar::exporttool

@@ -16,8 +16,10 @@ int Export(const ParsedArgs& parsed, const std::string& file, Table table) {
     book.SetInputFile(file);
     book.LoadFromInputFile();
     RecordSelection selection = SelectionFrom(parsed, book.Categories(), file);
-    Emit(parsed, table(book, selection).text);
+    ExportResult result =
+        Emit(parsed, [&](const TextDrain& drain) { return table(book, selection, drain); });
     if (book.Truncated()) cli::WarnTruncated(file);
+    ReportTallies(parsed, result);
     return 0;
 }
 

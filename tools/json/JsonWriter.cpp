@@ -1,9 +1,11 @@
 #include "tools/json/JsonWriter.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 
 #include "common/CodePage.h"
 
@@ -111,10 +113,22 @@ size_t Utf8SequenceLength(std::string_view s) {
 
 JsonWriter::JsonWriter(std::FILE* out) : out_(out) { buffer_.reserve(kFlushAt + 4096); }
 
-JsonWriter::~JsonWriter() { Flush(); }
+JsonWriter::~JsonWriter() {
+    // Left early (an error on the way): what was made goes out, unchecked, as the error is told.
+    if (!failed_ && !buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+}
+
+void JsonWriter::Failed(int error) {
+    failed_ = true;
+    buffer_.clear();
+    throw std::system_error(error, std::generic_category(),
+                            out_ == stdout ? "cannot write to standard output" : "cannot write");
+}
 
 void JsonWriter::Flush() {
-    if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    if (buffer_.empty()) return;
+    if (std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size())
+        Failed(errno != 0 ? errno : EIO);
     buffer_.clear();
 }
 
@@ -292,7 +306,9 @@ void JsonWriter::Value(const nlohmann::ordered_json& value) {
 void JsonWriter::Finish() {
     Put('\n');
     Flush();
-    std::fflush(out_);
+    // The stream's own buffer holds the end; a full disk may say so only now.
+    if (std::fflush(out_) != 0) Failed(errno != 0 ? errno : EIO);
+    if (std::ferror(out_)) Failed(EIO);
 }
 
 }  // namespace lodestar::dump

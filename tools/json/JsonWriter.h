@@ -46,7 +46,9 @@ public:
     void TextMember(std::string_view name, std::string_view bytes) { Key(name).Text(bytes); }
     void StringMember(std::string_view name, std::string_view utf8) { Key(name).String(utf8); }
 
-    /// Ends the document with a line feed and hands every byte to the stream.
+    /// Ends the document with a line feed and hands every byte to the stream, flushed. Every
+    /// write is checked: a failure raises std::system_error "cannot write to standard output"
+    /// (on stdout) with the system's reason.
     void Finish();
 
 private:
@@ -59,6 +61,7 @@ private:
         if (buffer_.size() >= kFlushAt) Flush();
     }
     void Flush();
+    [[noreturn]] void Failed(int error);
 
     static constexpr size_t kFlushAt = 1 << 16;
     std::FILE* out_;
@@ -66,6 +69,7 @@ private:
     // One entry per open object or array: whether it has a member yet.
     std::vector<char> hasMember_;
     bool afterKey_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace lodestar::dump

@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/Clock.h"
+#include "common/Version.h"
 #include "tools/Moment.h"
+#include "tools/cli/Cli.h"
 #include "tools/sample/Sample.h"
 
 namespace lodestar::sample {
@@ -16,22 +20,48 @@ void MakeDirs(const std::string& path) {
 }
 }  // namespace lodestar::sample
 
+namespace {
+
+constexpr const char* kUsage = "usage: lodestar-sample DIR [--now YYYY-MM-DDTHH:MM:SS]\n";
+
+void Help() {
+    std::cout << kUsage
+              << "Writes the sample desktop data files (memo pad, address book, to-do list, date\n"
+                 "book) and drawing database into DIR, with dates around --now or the present.\n"
+                 "\n  --help     this text\n  --version  the program's version\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace lodestar::sample;
-    if (argc == 4 && std::string(argv[2]) == "--now") {
-        const std::optional<lodestar::DateTime> moment =
-            lodestar::tools::ParseMoment(argv[3], true);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    lodestar::cli::ParsedArgs parsed;
+    try {
+        if (args.size() == 1 && args[0] == "--version") {
+            std::cout << "lodestar-sample " << lodestar::kVersion << '\n';
+            return 0;
+        }
+        parsed = lodestar::cli::ParseArgs(args, {"--now"});
+        if (parsed.positional.size() != 1)
+            throw lodestar::cli::UsageError{"exactly one DIR is needed"};
+    } catch (const lodestar::cli::HelpRequest&) {
+        Help();
+        return 0;
+    } catch (const lodestar::cli::UsageError& e) {
+        std::cerr << "lodestar-sample: " << e.message << '\n' << kUsage;
+        return 2;
+    }
+    if (const std::string* text = parsed.Option("--now")) {
+        const std::optional<lodestar::DateTime> moment = lodestar::tools::ParseMoment(*text, true);
         if (!moment) {
             std::cerr << "lodestar-sample: --now needs YYYY-MM-DDTHH:MM:SS\n";
             return 2;
         }
         const lodestar::DateTime now = *moment;
         lodestar::SetClock([now] { return now; });
-    } else if (argc != 2) {
-        std::cerr << "usage: lodestar-sample DIR [--now YYYY-MM-DDTHH:MM:SS]\n";
-        return 2;
     }
-    SampleContext ctx{argv[1], std::trunc(lodestar::Now())};
+    SampleContext ctx{parsed.positional[0], std::trunc(lodestar::Now())};
     try {
         MakeDirs(ctx.root);
         for (const auto& w : Writers::Sorted()) w.write(ctx);

@@ -20,9 +20,6 @@ std::string_view TrimLeft(std::string_view text) {
     return text.substr(i);
 }
 
-// The right edge a value may reach, in pixels of the list's font.
-constexpr int kCardTextWidth = 196;
-
 }  // namespace
 
 int CardLabelColumn(const TPAddressBook& book, const TextWidthFunction& width) {
@@ -32,31 +29,15 @@ int CardLabelColumn(const TPAddressBook& book, const TextWidthFunction& width) {
     return w * 8 / 10;
 }
 
-std::string LayoutCardValue(std::string_view value, int labelColumn,
-                            const TextWidthFunction& width) {
-    // 1. Every further line of the value starts in the value column.
+std::string LayoutCardValue(std::string_view value) {
+    // Every further line of the value starts in the value column. A value wider than the box
+    // gets no blank where it stops fitting: the blank would be shown and copied as part of the
+    // value, and the box wraps a long word within the column by itself.
     std::string v;
     v.reserve(value.size() + 4);
     for (char c : value) {
         v.push_back(c);
         if (c == '\n') v.push_back('\t');
-    }
-    // 2. The first segment: up to the later of the first carriage return and the first space.
-    auto position = [&](char c) {
-        size_t p = v.find(c);
-        return p == std::string::npos ? size_t{0} : p + 1;
-    };
-    size_t p = std::max(position('\r'), position(' '));
-    if (p == 0) p = v.size();
-    // 3. and 4. The first tab stop in pixels; a first segment that fits needs nothing.
-    const int t = labelColumn * 10 / 8;
-    if (width(std::string_view(v).substr(0, p)) + t <= kCardTextWidth) return v;
-    // 5. A space in front of the first character that no longer fits lets the box break there.
-    for (size_t i = 1; i <= v.size(); ++i) {
-        if (width(v.substr(0, i) + " ") + t > kCardTextWidth) {
-            v.insert(i - 1, 1, ' ');
-            break;
-        }
     }
     return v;
 }
@@ -110,8 +91,7 @@ AddressCard AddressCard::Compose(TPAddressBook& book, int index, const TextWidth
     if (anyPhone) card.Append("");
     for (int k = 1; k <= 5; ++k) {
         if (!Filled(book.Phone(k))) continue;
-        card.Append(book.PhoneLabel(book.PhoneLabelId(k)) + ":\t" +
-                    LayoutCardValue(book.Phone(k), a, width));
+        card.Append(book.PhoneLabel(book.PhoneLabelId(k)) + ":\t" + LayoutCardValue(book.Phone(k)));
     }
     card.continuation_ = 1;
     // 11. to 14. The postal block.
@@ -129,7 +109,7 @@ AddressCard AddressCard::Compose(TPAddressBook& book, int index, const TextWidth
     for (int k = 1; k <= 4; ++k) {
         if (!Filled(book.Custom(k))) continue;
         if (!card.LastLineEmpty()) card.Append("");
-        card.Append(book.CustomLabel(k) + ":\t" + LayoutCardValue(book.Custom(k), a, width));
+        card.Append(book.CustomLabel(k) + ":\t" + LayoutCardValue(book.Custom(k)));
     }
     // 16. The note, with its own line breaks.
     card.continuation_ = 1;

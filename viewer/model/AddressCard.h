@@ -32,10 +32,10 @@ struct CardLine {
 /// fields with ": ", times 8 div 10.
 int CardLabelColumn(const TPAddressBook& book, const TextWidthFunction& width);
 
-/// A value prepared for a labelled line in the column at `labelColumn` points: a tab after
-/// every line feed, and a space where a first word too wide for the box stops fitting.
-std::string LayoutCardValue(std::string_view value, int labelColumn,
-                            const TextWidthFunction& width);
+/// A value prepared for a labelled line: a tab after every line feed, so that each further line
+/// starts in the value column. Nothing else changes: a value too wide for the box, a long
+/// e-mail or web address, is wrapped by the box within the column, character for character.
+std::string LayoutCardValue(std::string_view value);
 
 /// Composes the card of record `index` (which becomes the book's EntryIndex). Widths are those
 /// of the address list's font.

@@ -28,7 +28,7 @@ std::string AddressRowText(const TPAddressBook& book, int sortOrder) {
 
 std::vector<AddressRow> BuildAddressRows(TPAddressBook& book, const AddressListRules& rules) {
     book.SetFindString(rules.findString);
-    const bool filtering = rules.filterType == 2 && !Trim(rules.findString).empty();
+    const bool filtering = FilterHidesUnmatched(rules.filterType, rules.findString);
     struct Keyed {
         std::string key;
         AddressRow row;

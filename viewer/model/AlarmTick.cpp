@@ -4,15 +4,18 @@
 
 #include "common/Clock.h"
 #include "common/CodePage.h"
+#include "datafiles/Alarms.h"
 #include "datafiles/DateBook.h"
 
 namespace lodestar {
 
-std::string AlarmText(const TPDateBook& book, const FormatSettings& formats) {
-    const std::string& longDate =
-        formats.LongDateFormat.empty() ? std::string(kFallbackLongDateFormat) : formats.LongDateFormat;
-    const DateTime start = book.StartDateTime();
-    const DateTime end = book.EndDateTime();
+std::string AlarmText(const TPDateBook& book, const FormatSettings& formats, DateTime moment) {
+    const std::string& longDate = formats.LongDateFormat.empty()
+                                      ? std::string(kFallbackLongDateFormat)
+                                      : formats.LongDateFormat;
+    // The occurrence the alarm is for, as long as the record's own start and end are apart.
+    const DateTime start = AlarmOccurrenceStart(book, moment);
+    const DateTime end = start + (book.EndDateTime() - book.StartDateTime());
     // The date book joins the time line and the description with a lone carriage return; the
     // message box here breaks lines only at a line feed, so the line feed stands in for it.
     return FormatDateTime(longDate, start, formats) + "  " +
@@ -21,7 +24,7 @@ std::string AlarmText(const TPDateBook& book, const FormatSettings& formats) {
            Cp1252ToUtf8(book.Description());
 }
 
-void RunAlarmTick(TPDateBook& book, const std::function<void()>& show) {
+void RunAlarmTick(TPDateBook& book, const std::function<void(DateTime moment)>& show) {
     if (book.PendingAlarms().empty()) return;
     long p = static_cast<long>(book.PendingAlarms().size()) - 1;
     while (p >= 0) {
@@ -30,9 +33,10 @@ void RunAlarmTick(TPDateBook& book, const std::function<void()>& show) {
             --p;
             continue;
         }
+        const DateTime moment = entry.moment;
         book.SetEntryIndex(entry.record - 1);
         book.RemovePendingAlarm(static_cast<size_t>(p));
-        show();
+        show(moment);
         p = std::min(p - 1, static_cast<long>(book.PendingAlarms().size()) - 1);
     }
 }

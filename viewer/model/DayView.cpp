@@ -83,7 +83,7 @@ int RecordOfDayRowKey(std::string_view key) {
 
 std::vector<DayRow> BuildDayView(TPDateBook& book, DateTime date, const DayViewRules& rules) {
     std::vector<DayRow> rows;
-    const bool filterOn = rules.filterType == 2 && !Trim(rules.findString).empty();
+    const bool filterOn = FilterHidesUnmatched(rules.filterType, rules.findString);
     const int day = DayNumber(date);
     // One-time events start on the day; repeating ones are tested for it.
     for (const DayIndexEntry& e : book.StartDayRun(day)) {
@@ -161,7 +161,7 @@ DayRowMeasure MeasureDayRow(TPDateBook& book, const DayRow& row) {
     int w = 40;
     if (book.IsRepeating()) w += 8;
     if (book.AlarmSet()) w += 8;
-    if (book.HasNote()) w += 8;
+    if (book.HasNote()) w += kNoteGlyphWidth;
     return {std::string(book.Description()), 203 - w};
 }
 
@@ -214,8 +214,9 @@ DrawOps DrawDayRow(TPDateBook& book, const DayRow& row, const Rect& rect, RowSta
         ops.push_back(std::move(time));
     }
     if (book.HasNote()) {
-        image(Glyph::Note, rect.right - q + 5, rect.top + 3);
-        q += 8;
+        // The whole glyph inside the row, at its right edge, where the note strip is.
+        image(Glyph::Note, rect.right - kNoteGlyphWidth, rect.top + 3);
+        q += kNoteGlyphWidth;
     }
     if (book.IsRepeating()) {
         image(Glyph::Repeat, rect.right - q, rect.top + 1);

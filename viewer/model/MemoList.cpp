@@ -5,6 +5,7 @@
 
 #include "common/Text.h"
 #include "datafiles/MemoPad.h"
+#include "viewer/model/ViewState.h"
 
 namespace lodestar {
 
@@ -45,7 +46,7 @@ bool MemoIsListed(const MemoFacts& memo, const MemoListRules& rules) {
     if (memo.category != rules.category && rules.category != rules.allIndex) return false;
     if (memo.deleted && !rules.showDeleted) return false;
     if (memo.isPrivate && !rules.showPrivate) return false;
-    if (rules.filterType == 2 && !memo.matches) return false;
+    if (FilterHidesUnmatched(rules.filterType, rules.findString) && !memo.matches) return false;
     return true;
 }
 
@@ -104,13 +105,14 @@ std::vector<MemoRow> MemoListRows(TPMemoPad& memoPad, int category, int allIndex
     rules.showDeleted = view.ShowDeleted;
     rules.filterType = view.FilterType;
     rules.alphabetical = view.AlphaMemos;
+    rules.findString = view.FindString;
     const auto& memos = memoPad.Memos();
     auto facts = [&](int i) {
         const TPMemo& memo = memos[static_cast<size_t>(i)].second;
         MemoFacts f{memos[static_cast<size_t>(i)].first, memo.Category, memo.IsDeleted,
                     memo.IsPrivate, false};
-        // Only the filter mode asks for the text match while the list is built.
-        if (rules.filterType == 2) {
+        // Only a filter that leaves records out asks for the text match while the list is built.
+        if (FilterHidesUnmatched(rules.filterType, rules.findString)) {
             memoPad.SetMemoIndex(i);
             f.matches = memoPad.MatchesFindString();
         }

@@ -36,6 +36,7 @@ struct MemoListRules {
     bool showDeleted = false;
     int filterType = 0;
     bool alphabetical = false;
+    std::string_view findString;  // the window's find text (raw bytes); a blank one filters nothing
 };
 
 struct MemoRow {

@@ -60,7 +60,7 @@ namespace {
 bool Shown(const TPDateBook& book, const MonthMarkRules& rules, bool untimed, ColourRole* colour) {
     if (book.IsDeleted() && !rules.showDeleted) return false;
     if (book.IsPrivate() && !rules.showPrivate) return false;
-    if (rules.filterType == 2 && !book.MatchesFindString() && !Trim(rules.findString).empty())
+    if (FilterHidesUnmatched(rules.filterType, rules.findString) && !book.MatchesFindString())
         return false;
     if (untimed && !rules.showUntimed) return false;
     if (!untimed && !rules.showTimed) return false;

@@ -1,6 +1,5 @@
 #include "viewer/model/PageExport.h"
 
-#include "common/Text.h"
 #include "common/TimeZone.h"
 #include "datafiles/AddressBook.h"
 #include "datafiles/DateBook.h"
@@ -59,12 +58,8 @@ RecordSelection PageSelection(ExportKind kind, const ViewState& view,
     if (kind != ExportKind::DateBookCalendar && listCategory && *listCategory >= 0 &&
         static_cast<size_t>(*listCategory) < categoryCount)
         s.category = *listCategory;
-    if (view.FilterType == 2) {
-        const bool emptyFind = Trim(view.FindString).empty();
-        const bool listsAllWithoutFind =
-            kind == ExportKind::Contacts || kind == ExportKind::DateBookCalendar;
-        s.matchFindString = !(emptyFind && listsAllWithoutFind);
-    }
+    // The export takes what the page lists: an empty find text filters nothing.
+    s.matchFindString = FilterHidesUnmatched(view.FilterType, view.FindString);
     return s;
 }
 
@@ -73,7 +68,7 @@ int WritePageExport(ExportKind kind, const RecordSelection& selection, ExportSou
     switch (kind) {
         case ExportKind::Memos:
             sources.memoPad.SetFindString(view.FindString);
-            return WriteMemoFolder(sources.memoPad, selection, target);
+            return WriteMemoFolder(sources.memoPad, selection, target, sources.drawings).memos;
         case ExportKind::Contacts: {
             sources.addressBook.SetFindString(view.FindString);
             ExportResult r = AddressBookToVCard(sources.addressBook, selection, view.SortOrder);

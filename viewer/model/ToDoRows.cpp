@@ -90,7 +90,8 @@ bool ToDoIsListed(const TPToDoList& list, const ToDoListRules& rules) {
         DateTime due = list.DueDate();
         if (std::trunc(due) > std::trunc(rules.today) && due < rules.noDateThreshold) return false;
     }
-    if (rules.filterType == 2 && !list.MatchesFindString()) return false;
+    if (FilterHidesUnmatched(rules.filterType, rules.findString) && !list.MatchesFindString())
+        return false;
     return true;
 }
 
@@ -163,6 +164,7 @@ ToDoListRules ToDoRulesFrom(const ViewState& view, const ToDoDisplayOptions& opt
     rules.sortBy = ToDoSortEntry(options.SortBy);
     rules.today = today;
     rules.noDateThreshold = view.NoDateThreshold;
+    rules.findString = view.FindString;
     return rules;
 }
 

@@ -47,6 +47,7 @@ struct ToDoListRules {
     int sortBy = 0;  // a sort box entry, 0 to 3
     DateTime today = 0;
     DateTime noDateThreshold = TPToDoList::kNoDateThreshold;
+    std::string findString;  // the window's find text (raw bytes); a blank one filters nothing
 };
 
 struct ToDoRow {

@@ -1,8 +1,13 @@
 #include "viewer/model/ViewState.h"
 
 #include "common/CodePage.h"
+#include "common/Text.h"
 
 namespace lodestar {
+
+bool FilterHidesUnmatched(int filterType, std::string_view findString) {
+    return filterType == 2 && !Trim(findString).empty();
+}
 
 ViewState ViewStateFrom(const Settings& s, const FormatSettings& formats) {
     ViewState v;

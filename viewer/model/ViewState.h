@@ -6,6 +6,7 @@
 // preferences bridge read-only.
 
 #include <string>
+#include <string_view>
 
 #include "common/FormatSettings.h"
 #include "datafiles/ToDoList.h"
@@ -42,6 +43,11 @@ struct ViewState {
     FormatSettings Formats;          ///< the regional formats, fixed at start
     ToDoDisplayOptions ToDoOptions;
 };
+
+/// Whether the shared filter leaves out the records that do not match: filter mode 2 with a
+/// find text that is not empty after trimming. An empty find text filters nothing, on every
+/// page and in the export of a page.
+bool FilterHidesUnmatched(int filterType, std::string_view findString);
 
 /// The display options a settings value holds, and the same written into one.
 ToDoDisplayOptions ToDoOptionsOf(const Settings& settings);

@@ -9,8 +9,9 @@ namespace lodestar {
 
 struct ScreenRect {
     int left = 0, top = 0, width = 0, height = 0;
-    int Right() const { return left + width; }
-    int Bottom() const { return top + height; }
+    // In 64 bits: a stored place near the ends of the int range plus a size does not fit in one.
+    long long Right() const { return static_cast<long long>(left) + width; }
+    long long Bottom() const { return static_cast<long long>(top) + height; }
 };
 
 struct ScreenArea {
@@ -26,7 +27,8 @@ struct ScreenPoint {
 /// The top left corner for a window of `size` (its frame) stored at `stored`. It stays where
 /// it was when it lies wholly on one screen; otherwise it moves onto the available area of the
 /// screen nearest to it, keeping its size (a window larger than that area keeps to its top
-/// left). No screens: the stored place.
+/// left). No screens: the stored place. Every stored value is valid, the ends of the int
+/// range included.
 ScreenPoint PlaceOnScreens(ScreenPoint stored, int width, int height,
                            const std::vector<ScreenArea>& screens);
 

@@ -87,6 +87,9 @@ AddressPage::AddressPage(PageHost& host, QWidget* page, TPAddressBook& addressBo
     ABMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ABMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ABMemo->setLineWrapMode(QTextEdit::WidgetWidth);
+    // Between words, and inside a word too wide for the column (a long e-mail or web address),
+    // without a character added to the text.
+    ABMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     ABMemo->setStyleSheet("QTextEdit { background: white; }");
     host.AttachCopyMenu(ABMemo);
 

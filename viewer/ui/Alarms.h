@@ -1,9 +1,11 @@
 #pragma once
 // The alarm timer's work: every tick of Timer1 walks the date book's pending-alarm list and
 // shows "Lodestar Alarm" for each alarm that has fallen due. The box is application-modal and
-// keeps the timer ticking, so a later tick can open a further box above it.
+// runs a loop of its own; it opens after the tick's handler has returned, so the timer keeps
+// ticking while it stays open and a later tick opens a further box above it.
 
 #include <QObject>
+#include <QStringList>
 
 namespace lodestar {
 
@@ -23,6 +25,10 @@ class Alarms : public QObject {
     void Timer1Timer();
 
   private:
+    /// The boxes of one tick, one after the other: the next opens when the one before is
+    /// closed.
+    void ShowBoxes(QStringList texts);
+
     PageHost& host_;
     TPDateBook& dateBook_;
 };

@@ -111,10 +111,14 @@ void DayPage::BuildDayView(bool show) {
     const DateTime date = monthPage_.ShownDate();
     lbDayView->setUpdatesEnabled(false);
     rows_ = lodestar::BuildDayView(dateBook_, date, DayViewRulesOf(host_.View()));
+    rowsDate_ = date;
     std::vector<ListRow> rows;
     rows.reserve(rows_.size());
     for (const DayRow& r : rows_) rows.push_back(ListRow{r.key, r.record - 1});
     lbDayView->SetRows(std::move(rows));
+    // A rebuilt day starts at its top, where its untimed events stand, as a first one does;
+    // the list would otherwise keep the scroll position of the day before.
+    lbDayView->scrollToTop();
     sbDOW[static_cast<size_t>(DayOfWeek(date) - 1)]->setChecked(true);
     bbDayView->setText(RecordText(DayViewCaption(date)));
     bDayView2->setChecked(true);

@@ -47,6 +47,8 @@ class DayPage : public QObject, public ViewerPage {
     /// The record number (index + 1) of the selected row; 0 for none or a blank row.
     int SelectedRecord() const;
     const std::vector<DayRow>& Rows() const { return rows_; }
+    /// The date the rows were built for.
+    DateTime RowsDate() const { return rowsDate_; }
 
     /// The operations that draw row `row` and its measured height (for the delegate and the
     /// tests).
@@ -92,6 +94,7 @@ class DayPage : public QObject, public ViewerPage {
     MonthPage& monthPage_;
     EventPages* eventPages_ = nullptr;
     std::vector<DayRow> rows_;
+    DateTime rowsDate_ = 0;
     OwnerDrawDelegate* delegate_ = nullptr;
 };
 

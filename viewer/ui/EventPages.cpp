@@ -26,6 +26,8 @@ constexpr int kBottomPanelHeight = 19;
 QLabel* MakeCaptionBar(QWidget* parent, const char* name, const QString& text, const QRect& at) {
     auto* bar = new QLabel(text, parent);
     bar->setObjectName(name);
+    // Record texts are shown as they are, never read as markup.
+    bar->setTextFormat(Qt::PlainText);
     bar->setGeometry(at);
     QFont f("Arial");
     f.setPixelSize(12);
@@ -125,7 +127,9 @@ void EventPages::bDBDetailsClick() {
             lRepeatType->setText(RecordText(*caption));
         lTimes->setText(RecordText(EventTimesCaption(
             dateBook_.IsUntimed(), dateBook_.StartDateTime(), dateBook_.EndDateTime())));
-        lDate->setText(RecordText(EventDateCaption(dateBook_.StartDateTime())));
+        // The occurrence on the day the list shows, not the first of a repeating series.
+        lDate->setText(
+            RecordText(EventDateCaption(dateBook_.OccurrenceStart(dayPage_.RowsDate()))));
         bDBDNote->setEnabled(dateBook_.HasNote());
         host_.ShowPage(Page::DBDetails);
     });
@@ -138,8 +142,10 @@ void EventPages::ShowEventNote() {
         // Ten tab stops, 21 points apart.
         SetTabStops(DBNote, EvenTabStops(21, 10));
         DBNote->moveCursor(QTextCursor::Start);
-        DBNoteTop->setText(RecordText(ShortenedCaption(
-            dateBook_.Description(), TextWidthIn(DBNoteTop->font()), note_->width())));
+        // The description as plain text on one line, cut to the page's width.
+        DBNoteTop->setText(
+            RecordText(ShortenedCaption(RecordBytes(OneLineText(dateBook_.Description())),
+                                        TextWidthIn(DBNoteTop->font()), note_->width())));
         host_.ShowPage(Page::DBNote);
     });
 }

@@ -2,14 +2,19 @@
 // Notices when the handheld's desktop software (or a copy from a backup) rewrites one of the
 // files the window shows, and says when a reload is due: once the files have stopped changing,
 // all of them are there, and a file cut short has had its chance to be completed.
+//
+// Paths are the bytes the files are opened with (a name need not be UTF-8), so the kernel's
+// file notifications are asked for directly rather than through text paths.
 
-#include <QFileSystemWatcher>
-#include <QHash>
 #include <QObject>
-#include <QStringList>
 #include <QTimer>
 
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QSocketNotifier;
 
 namespace lodestar {
 
@@ -21,16 +26,18 @@ class LiveFiles : public QObject {
     static constexpr int kSettleMs = 1000;
 
     explicit LiveFiles(QObject* parent = nullptr);
+    ~LiveFiles() override;
 
     /// The files to watch, as they are now (the state the window has just loaded). While a
     /// `required` file is missing no reload is due; an `optional` one (the drawing database)
     /// may come and go. A file that is missing now is watched for through its folder.
-    void Watch(const QStringList& required, const QStringList& optional = {});
+    void Watch(const std::vector<std::string>& required,
+               const std::vector<std::string>& optional = {});
     /// Whether a file reads whole (no record cut off); by default every file does.
-    void SetCompleteCheck(std::function<bool(const QString& path)> check);
+    void SetCompleteCheck(std::function<bool(const std::string& path)> check);
     void SetSettleMs(int ms) { settle_.setInterval(ms); }
 
-    /// A change was noticed: the settle time starts again. The watcher's signals call it.
+    /// A change was noticed: the settle time starts again. The notifications call it.
     void Poke();
     /// The settle time is over: decide now (the timer calls it; tests may too).
     void Settle();
@@ -45,18 +52,29 @@ class LiveFiles : public QObject {
         qint64 size = -1;
         qint64 modifiedNs = 0;
         quint64 inode = 0;
+        quint64 device = 0;
         bool operator==(const Stamp&) const = default;
     };
-    static Stamp StampOf(const QString& path);
+    /// One kernel watch, and the file it was set on: set again when the path names another.
+    struct Mark {
+        int wd = -1;
+        quint64 inode = 0;
+        quint64 device = 0;
+    };
+    static Stamp StampOf(const std::string& path);
     void Rearm();
+    void SetMark(const std::string& path, bool folder);
+    void ReadNotifications();
 
-    QFileSystemWatcher watcher_;
+    int inotify_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
     QTimer settle_;
-    QStringList paths_;  // the required ones first
-    qsizetype required_ = 0;
-    std::function<bool(const QString&)> complete_;
-    QHash<QString, Stamp> loaded_;      // as the window last read them
-    QHash<QString, Stamp> incomplete_;  // a file found cut short, as it was then
+    std::vector<std::string> paths_;  // the required ones first
+    size_t required_ = 0;
+    std::function<bool(const std::string&)> complete_;
+    std::map<std::string, Stamp> loaded_;      // as the window last read them
+    std::map<std::string, Stamp> incomplete_;  // a file found cut short, as it was then
+    std::map<std::string, Mark> files_, folders_;
 };
 
 }  // namespace lodestar

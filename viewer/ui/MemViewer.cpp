@@ -5,8 +5,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -19,12 +19,16 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdio>
+
+#include <sys/stat.h>
 
 #include "common/Clock.h"
 #include "common/CodePage.h"
+#include "common/Errors.h"
 #include "common/FormatSettings.h"
-#include "common/Text.h"
 #include "common/HomePath.h"
+#include "common/Text.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/ui/FileDialog.h"
@@ -59,9 +63,23 @@ constexpr int kButtonPanelHeight = 26;
 
 // Whether something is at a data file's path. A missing file means the first-run state or a
 // reload that does nothing; anything else there (a pipe, a folder) is read and refused with
-// the error box naming it.
+// the error box naming it. The path's bytes are asked as they are: a name that is no UTF-8
+// must not be lost in a conversion to text on the way.
 bool FileExists(const std::string& path) {
-    return !path.empty() && QFileInfo::exists(Utf8Text(ExpandHome(path)));
+    struct stat st {};
+    return !path.empty() && ::stat(ExpandHome(path).c_str(), &st) == 0;
+}
+
+// A data file read into a component of its own, apart from the one on show.
+template <typename Component>
+void ReadInto(Component& fresh, const std::string& path) {
+    fresh.SetInputFile(path);
+    fresh.LoadFromInputFile();
+}
+
+// What the command line says of a file read only in part.
+std::string ReadInPartText(const std::string& path) {
+    return path + " ends before its last record; the complete records are shown";
 }
 
 // Whether a file reads without a record cut off, by the reader of its kind. One that cannot
@@ -129,8 +147,8 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
                                   MemoPlusDrawingDB1, *drawingView_);
     // The date book pages: the month calendar holds the shown date that the day view shows;
     // the details and note pages show the day view's selected event.
-    monthView_ = AddPage<MonthPage>({Page::MonthView}, DataFile::DateBook, *this, tsMonthView,
-                                    PDateBook1);
+    monthView_ =
+        AddPage<MonthPage>({Page::MonthView}, DataFile::DateBook, *this, tsMonthView, PDateBook1);
     dayView_ = AddPage<DayPage>({Page::DayView}, DataFile::DateBook, *this, tsDayView, PDateBook1,
                                 *monthView_);
     eventView_ = AddPage<EventPages>({Page::DBDetails, Page::DBNote}, DataFile::None, *this,
@@ -150,7 +168,7 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     connect(Timer1, &QTimer::timeout, alarms_, &Alarms::Timer1Timer);
     Timer1->start();
     live_ = new LiveFiles(this);
-    live_->SetCompleteCheck([this](const QString& path) { return FileReadsWhole(path); });
+    live_->SetCompleteCheck([this](const std::string& path) { return FileReadsWhole(path); });
     connect(live_, &LiveFiles::ReloadDue, this, &TfMemViewer::LiveFilesChanged);
     if (withTray) CreateTray();
     ShowPage(Page::MemoPad);
@@ -177,7 +195,7 @@ void TfMemViewer::ReloadPages(DataFile file) {
 }
 
 TfMemViewer::~TfMemViewer() {
-    if (started_) Guarded(this, [&] { ShutdownWrite(); });
+    WriteAtShutdown();
     if (TrayIcon1) TrayIcon1->hide();
 }
 
@@ -326,6 +344,7 @@ bool TfMemViewer::FormCreate() {
         const IniFile ini(settingsPath_);
         ReadSettings(ini, kStartupRead, settings_);
         ReadSettings(ini, kToDoOptions, settings_);
+        if (!ini.ReadError().empty()) ReportUnreadableSettings(ini.ReadError());
     }
     ApplyStartupSettings();
     // 7. All four files, or the first-run state.
@@ -347,11 +366,22 @@ bool TfMemViewer::FormCreate() {
     return true;
 }
 
+void TfMemViewer::ReportUnreadableSettings(const std::string& reason) {
+    // A start with the defaults must not look like a first start: the user's settings are
+    // still there, and they are left as they are (nothing is saved over them).
+    const std::string text = FileOpenError(settingsPath_, reason).what() +
+                             std::string(
+                                 ". The default settings are used, and nothing is "
+                                 "saved to that file.");
+    ShowMessage(this, MessageKind::Error, kErrorTitle, QString::fromStdString(text));
+}
+
 void TfMemViewer::MoveOnScreen(int left, int top) {
     // The stored place only where it can be seen: after a monitor was unplugged, or on a
     // smaller display, the window comes onto the nearest screen, keeping its size.
     const QSize frame = frameGeometry().size();
-    const ScreenPoint at = PlaceOnScreens({left, top}, frame.width(), frame.height(), ConnectedScreens());
+    const ScreenPoint at =
+        PlaceOnScreens({left, top}, frame.width(), frame.height(), ConnectedScreens());
     move(at.left, at.top);
 }
 
@@ -406,37 +436,74 @@ bool TfMemViewer::AllFilesExist() const {
 }
 
 void TfMemViewer::LoadAllFiles() {
-    Page shown = CurrentPage();
-    // Each file, then the pages that show it.
-    PMemoPad1.Clear();
-    PMemoPad1.SetInputFile(ExpandHome(settings_.MemoPadFile));
-    PMemoPad1.LoadFromInputFile();
-    ReloadPages(DataFile::MemoPad);
-    PAddressBook1.Clear();
-    PAddressBook1.SetInputFile(ExpandHome(settings_.AddressBookFile));
-    PAddressBook1.LoadFromInputFile();
-    ReloadPages(DataFile::AddressBook);
-    // The date book with the filter text for its text match.
-    PDateBook1.Clear();
-    PDateBook1.SetInputFile(ExpandHome(settings_.DateBookFile));
-    PDateBook1.LoadFromInputFile();
-    PDateBook1.SetFindString(view_.FindString);
-    ReloadPages(DataFile::DateBook);
-    PToDoList1.Clear();
-    PToDoList1.SetInputFile(ExpandHome(settings_.ToDoListFile));
-    PToDoList1.LoadFromInputFile();
-    ReloadPages(DataFile::ToDoList);
-    // Drawing database beside the memo pad folder.
-    MemoPlusDrawingDB1.SetInputFile("");
-    std::string drawings = LocateDrawingDatabase(ExpandHome(settings_.MemoPadFile));
-    if (FileExists(drawings)) {
-        MemoPlusDrawingDB1.Clear();
-        MemoPlusDrawingDB1.SetInputFile(drawings);
-        MemoPlusDrawingDB1.LoadFromInputFile();
+    const Page shown = CurrentPage();
+    const std::vector<std::string> paths = DataFilePaths();
+    // Every file is read before any is taken: one that cannot be read leaves every component
+    // and every list whole, as they were, so that no list keeps rows into emptied data. The
+    // files stay watched as they are now, so that the file put right is read.
+    TPMemoPad memos;
+    TPAddressBook addresses;
+    TPDateBook dates;
+    TPToDoList toDos;
+    try {
+        ReadInto(memos, paths[0]);
+        ReadInto(addresses, paths[1]);
+        ReadInto(dates, paths[2]);
+        ReadInto(toDos, paths[3]);
+    } catch (const std::exception&) {
+        WatchLoadedFiles();
+        throw;
+    }
+    // The drawing database beside the memo pad folder. One that cannot be read costs only the
+    // drawings: it is said once, and everything else loads.
+    TMemoPlusDrawingDB drawings;
+    std::optional<std::string> drawingsFailure;
+    if (FileExists(paths[4])) {
+        try {
+            ReadInto(drawings, paths[4]);
+        } catch (const NotMemoPlusFile& e) {
+            drawingsFailure = paths[4] + ": " + e.what();
+        } catch (const std::exception& e) {
+            drawingsFailure = e.what();
+        }
+        // No drawings, and so no Drawing button.
+        if (drawingsFailure) drawings = TMemoPlusDrawingDB();
+    }
+    // All read: the window takes them, and each page is rebuilt on its new data. A page whose
+    // rebuild fails does not keep the others on the old data.
+    dates.SetFindString(view_.FindString);
+    PMemoPad1 = std::move(memos);
+    PAddressBook1 = std::move(addresses);
+    PDateBook1 = std::move(dates);
+    PToDoList1 = std::move(toDos);
+    MemoPlusDrawingDB1 = std::move(drawings);
+    std::exception_ptr failed;
+    for (DataFile file :
+         {DataFile::MemoPad, DataFile::AddressBook, DataFile::DateBook, DataFile::ToDoList}) {
+        try {
+            ReloadPages(file);
+        } catch (const std::exception&) {
+            if (!failed) failed = std::current_exception();
+        }
     }
     LeaveFirstRunState();
     ShowPage(shown);
     WatchLoadedFiles();
+    // A file read only in part, and a drawing database that cannot be read, are said once:
+    // not again at every reload while the file stays as it is.
+    const bool inPart[4] = {PMemoPad1.Truncated(), PAddressBook1.Truncated(),
+                            PDateBook1.Truncated(), PToDoList1.Truncated()};
+    for (size_t i = 0; i < 4; ++i)
+        TellOnce(paths[i], inPart[i] ? std::optional(ReadInPartText(paths[i])) : std::nullopt,
+                 MessageKind::Information);
+    if (drawingsFailure)
+        TellOnce(paths[4], drawingsFailure, MessageKind::Error);
+    else
+        TellOnce(
+            paths[4],
+            MemoPlusDrawingDB1.Truncated() ? std::optional(ReadInPartText(paths[4])) : std::nullopt,
+            MessageKind::Information);
+    if (failed) std::rethrow_exception(failed);
 }
 
 std::vector<std::string> TfMemViewer::DataFilePaths() const {
@@ -446,20 +513,31 @@ std::vector<std::string> TfMemViewer::DataFilePaths() const {
 }
 
 void TfMemViewer::WatchLoadedFiles() {
-    const std::vector<std::string> paths = DataFilePaths();
-    QStringList required;
-    for (size_t i = 0; i < 4; ++i) required << Utf8Text(paths[i]);
-    live_->Watch(required, {Utf8Text(paths[4])});
+    std::vector<std::string> paths = DataFilePaths();
+    const std::string drawings = paths[4];
+    paths.pop_back();
+    live_->Watch(paths, {drawings});
 }
 
-bool TfMemViewer::FileReadsWhole(const QString& path) const {
+bool TfMemViewer::FileReadsWhole(const std::string& name) const {
     const std::vector<std::string> paths = DataFilePaths();
-    const std::string name = path.toStdString();
     if (name == paths[0]) return ReadsWhole<TPMemoPad>(name);
     if (name == paths[1]) return ReadsWhole<TPAddressBook>(name);
     if (name == paths[2]) return ReadsWhole<TPDateBook>(name);
     if (name == paths[3]) return ReadsWhole<TPToDoList>(name);
     return ReadsWhole<TMemoPlusDrawingDB>(name);
+}
+
+void TfMemViewer::TellOnce(const std::string& path, const std::optional<std::string>& text,
+                           MessageKind kind) {
+    if (!text) {
+        told_.erase(path);
+        return;
+    }
+    auto [at, isNew] = told_.try_emplace(path, *text);
+    if (!isNew && at->second == *text) return;
+    at->second = *text;
+    ShowMessage(this, kind, kErrorTitle, QString::fromStdString(*text));
 }
 
 void TfMemViewer::LiveFilesChanged() {
@@ -473,7 +551,8 @@ void TfMemViewer::LiveFilesChanged() {
     std::vector<Kept> kept;
     for (RowList* list : findChildren<RowList*>()) {
         const int row = list->currentRow();
-        if (row >= 0 && row < list->count()) kept.push_back({list, list->Rows()[static_cast<size_t>(row)]});
+        if (row >= 0 && row < list->count())
+            kept.push_back({list, list->Rows()[static_cast<size_t>(row)]});
     }
     try {
         LoadAllFiles();
@@ -485,7 +564,6 @@ void TfMemViewer::LiveFilesChanged() {
             liveError_ = e.what();
             ShowMessage(this, MessageKind::Error, kErrorTitle, QString::fromUtf8(e.what()));
         }
-        WatchLoadedFiles();
         return;
     }
     for (const Kept& k : kept) {
@@ -555,19 +633,44 @@ void TfMemViewer::SetFilterMode(int mode) {
 // ---------------------------------------------------------------------------------------------
 // Shutdown
 
+void TfMemViewer::SessionEnding() {
+    sessionEnding_ = true;
+}
+
+void TfMemViewer::WriteAtShutdown() {
+    if (!started_) return;
+    RunGuarded([&] { ShutdownWrite(); },
+               [&](const std::string& message) {
+                   if (!sessionEnding_) {
+                       ShowMessage(this, MessageKind::Error, kErrorTitle,
+                                   QString::fromStdString(message));
+                       return;
+                   }
+                   std::fprintf(stderr, "lodestar: %s\n", message.c_str());
+                   std::fflush(stderr);
+               });
+}
+
 void TfMemViewer::ShutdownWrite() {
     for (const PageEntry& e : pages_) e.page->WriteSettings(settings_);
     settings_.Top = pos().y();
     settings_.Left = pos().x();
     settings_.StayOnTop = StayOnTop1->isChecked();
-    settings_.LastShutdown = FormatDateTime("c", Now());
     // The page on show, when it is one of the five the start can open; else the stored one stays.
     std::optional<std::string> name = ActivePageName(CurrentPage());
     if (name) settings_.ActivePage = *name;
+    const SettingField keep = name ? SettingField{} : SettingField{&Settings::ActivePage};
+    // What this write would store, but the time: the same as the last write's, and the write
+    // has been made for this end already.
+    settings_.LastShutdown.clear();
+    IniFile values = IniFile::FromText("");
+    WriteSettings(values, kShutdownWrite, settings_, std::nullopt, keep);
+    if (!shutdownWritten_.empty() && values.Text() == shutdownWritten_) return;
+    settings_.LastShutdown = FormatDateTime("c", Now());
     IniFile ini(settingsPath_);
-    WriteSettings(ini, kShutdownWrite, settings_, std::nullopt,
-                  name ? SettingField{} : SettingField{&Settings::ActivePage});
+    WriteSettings(ini, kShutdownWrite, settings_, std::nullopt, keep);
     ini.Save();
+    shutdownWritten_ = values.Text();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -776,9 +879,9 @@ void TfMemViewer::ExportShownPage() {
     const QString chosen = RunFileOpenDialog(this, request);
     if (chosen.isEmpty()) return;
     const std::string path = chosen.toStdString();
-    const int written =
-        WritePageExport(kind, PageSelection(kind, view_, category, categories),
-                        {PMemoPad1, PAddressBook1, PToDoList1, PDateBook1}, view_, path);
+    const int written = WritePageExport(
+        kind, PageSelection(kind, view_, category, categories),
+        {PMemoPad1, PAddressBook1, PToDoList1, PDateBook1, &MemoPlusDrawingDB1}, view_, path);
     ShowMessage(this, MessageKind::Information, QStringLiteral("Lodestar"),
                 QString::fromStdString(ExportMessage(kind, written, path)));
 }

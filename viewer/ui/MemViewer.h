@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "settings/Settings.h"
 #include "viewer/model/MainWindowModel.h"
 #include "viewer/model/ViewState.h"
+#include "viewer/ui/Seams.h"
 #include "viewer/ui/ViewerPage.h"
 
 class QAction;
@@ -61,6 +64,16 @@ class TfMemViewer : public QWidget, public PageHost {
     explicit TfMemViewer(QStringList arguments, bool withTray, QWidget* parent = nullptr);
     /// The shutdown write (FormDestroy) when start-up went through.
     ~TfMemViewer() override;
+
+    // ---- The end of the program ----
+    /// The session is ending (logout, SIGTERM or SIGINT, the display gone): from now on a
+    /// failing shutdown write is reported on standard error, where no one is left to close a box.
+    void SessionEnding();
+    /// The shutdown write, now, once start-up went through: at the program's end and when the
+    /// session manager asks for the data to be saved. Once per end: a later call writes again only
+    /// when a value of the batch has changed since (a logout that was cancelled). A failure is
+    /// shown in the error box, or on standard error while the session ends.
+    void WriteAtShutdown();
 
     /// Start-up after the components exist: the password gate, the settings read, the load and
     /// the page of the last run, or the first-run state. False when the gate refused: the
@@ -256,8 +269,10 @@ class TfMemViewer : public QWidget, public PageHost {
     std::vector<std::string> DataFilePaths() const;
     /// The files the last load read, watched from now on for rewrites.
     void WatchLoadedFiles();
-    bool FileReadsWhole(const QString& path) const;
+    bool FileReadsWhole(const std::string& path) const;
     void MoveOnScreen(int left, int top);
+    /// The settings file is there but cannot be read: said at start, with the reason.
+    void ReportUnreadableSettings(const std::string& reason);
     void ShutdownWrite();
     /// The view state and what follows it, after a change of settings_.
     void SettingsChanged();
@@ -273,11 +288,18 @@ class TfMemViewer : public QWidget, public PageHost {
     LiveFiles* live_ = nullptr;
     Alarms* alarms_ = nullptr;
     std::string liveError_;  // the last live reload's failure, shown once
+    /// Says `text` about the file at `path` unless it was said last time; no text: the file
+    /// read well, so a later notice is news again.
+    void TellOnce(const std::string& path, const std::optional<std::string>& text,
+                  MessageKind kind);
+    std::map<std::string, std::string> told_;  // by path: the notice last shown
     ToDoPages* toDoView_ = nullptr;
     MonthPage* monthView_ = nullptr;
     DayPage* dayView_ = nullptr;
     EventPages* eventView_ = nullptr;
     bool started_ = false;  // FormCreate went through the gate: the shutdown write is due
+    bool sessionEnding_ = false;
+    std::string shutdownWritten_;  // the values of the last shutdown write, but its time
     bool firstRun_ = false;
     bool alwaysOnTop_ = false;
     bool painted_ = false;

@@ -170,13 +170,14 @@ void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
-    QSize s = QStyledItemDelegate::sizeHint(option, index);
-    if (!measure_) return QSize(s.width(), rowHeight_);
+    // No width of its own: a row is as wide as the list's viewport, whatever its text (the
+    // lists scroll only up and down), so what a row draws at its right edge is in view.
+    if (!measure_) return QSize(0, rowHeight_);
     // A measure handler that raises gives the row one line.
     try {
-        return QSize(s.width(), measure_(index));
+        return QSize(0, measure_(index));
     } catch (const std::exception&) {
-        return QSize(s.width(), QFontMetrics(option.font).height());
+        return QSize(0, QFontMetrics(option.font).height());
     }
 }
 

@@ -24,6 +24,16 @@ inline QString BoxText(std::string_view bytes) {
     return text;
 }
 
+/// Record text for a caption of one line: each line break (CR LF, or a CR or LF alone) becomes
+/// one blank.
+inline QString OneLineText(std::string_view bytes) {
+    QString text = RecordText(bytes);
+    text.replace("\r\n", " ");
+    text.replace('\r', ' ');
+    text.replace('\n', ' ');
+    return text;
+}
+
 /// Settings values and paths are kept as UTF-8.
 inline QString Utf8Text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));

@@ -77,14 +77,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int width)
     label->setTextFormat(Qt::PlainText);
     return label;
 }
-
-QString OneLine(std::string_view bytes) {
-    QString text = RecordText(bytes);
-    text.replace("\r\n", " ");
-    text.replace('\r', ' ');
-    text.replace('\n', ' ');
-    return text;
-}
 }  // namespace
 
 ToDoPages::ToDoPages(PageHost& host, QWidget* tsToDo, QWidget* tsTDShow, QWidget* tsTDDetail,
@@ -442,7 +434,7 @@ void ToDoPages::bTDNoteClick() {
         SetTabStops(TDNote, EvenTabStops(21, 10));
         TDNote->moveCursor(QTextCursor::Start);
         // 3. The description in the header, cut to the list's width with "...".
-        QString header = OneLine(list_.Description());
+        QString header = OneLineText(list_.Description());
         std::string shortened =
             NoteHeader(RecordBytes(header), TDListBox->width(), TextWidthIn(TDNoteTop->font()));
         TDNoteTop->setText(RecordText(shortened));
