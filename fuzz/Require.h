@@ -3,10 +3,12 @@
 // text it found it in, on standard error; then a trap, so the input is kept as a crash.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "datafiles/DesktopFile.h"
 #include "export/RecordSelection.h"
 #include "tests/fixtures/ExportChecks.h"
 
@@ -24,6 +26,18 @@ inline void Require(bool ok, const char* what) {
     if (ok) return;
     std::fprintf(stderr, "%s\n", what);
     __builtin_trap();
+}
+
+/// Reads the input as `reader` does; false for a file of another kind, which a reader refuses
+/// before any record.
+template <typename Reader>
+bool Load(Reader& reader, const std::uint8_t* data, size_t size) {
+    try {
+        reader.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+        return true;
+    } catch (const WrongFileKind&) {
+        return false;
+    }
 }
 
 /// What the export targets take: every record, the deleted ones too.

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace lodestar;
     using fuzz::Require;
     TPAddressBook book;
-    book.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!fuzz::Load(book, data, size)) return 0;
     const RecordSelection all = fuzz::EveryRecord();
     const std::pair<int, VCardVersion> kinds[] = {
         {0, VCardVersion::V4}, {1, VCardVersion::V4}, {0, VCardVersion::V3}};

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using fuzz::Require;
     (void)kSeams;
     TPDateBook book;
-    book.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!fuzz::Load(book, data, size)) return 0;
     const RecordSelection all = fuzz::EveryRecord();
     for (bool floating : {false, true}) {
         CalendarOptions options;

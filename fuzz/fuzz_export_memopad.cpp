@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace lodestar;
     using fuzz::Require;
     TPMemoPad pad;
-    pad.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!fuzz::Load(pad, data, size)) return 0;
     const RecordSelection all = fuzz::EveryRecord();
     ExportResult csv = MemoPadCsv(pad, all);
     fuzz::RequireCsvTable(csv);

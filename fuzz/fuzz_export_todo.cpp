@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace lodestar;
     using fuzz::Require;
     TPToDoList list;
-    list.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!fuzz::Load(list, data, size)) return 0;
     const RecordSelection all = fuzz::EveryRecord();
     ExportResult calendar = ICalendarExport(nullptr, {}, &list, all, CalendarOptions{});
     int items = -1;
