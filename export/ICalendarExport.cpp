@@ -213,8 +213,9 @@ const char* EventWriter::Write(const TPDateBook& book, std::span<const int> exce
     const DateTime first = *start + shift;
 
     out_ += "BEGIN:VEVENT\r\n";
+    // The record id as the file holds it, which a shifted record makes a text in the code page.
     AppendTextLine(out_, "UID",
-                   "datebook-" + std::string(book.Value(TPDateBook::kRecordId)) + "@lodestar");
+                   "datebook-" + ExportText(book.Value(TPDateBook::kRecordId)) + "@lodestar");
     AppendContentLine(out_, "DTSTAMP", DateTimeText(options_.eventStamp, true));
     if (untimed) {
         Time("DTSTART", first, true);
@@ -284,7 +285,7 @@ void WriteToDo(std::string& out, TPToDoList& list, size_t index, const CalendarO
     out += "BEGIN:VTODO\r\n";
     AppendTextLine(
         out, "UID",
-        "todo-" + std::string(list.Records().Value(index, TPToDoList::kRecordId)) + "@lodestar");
+        "todo-" + ExportText(list.Records().Value(index, TPToDoList::kRecordId)) + "@lodestar");
     AppendContentLine(out, "DTSTAMP", DateTimeText(options.todoStamp, true));
     AppendSummary(out, ExportText(list.Description()), ExportText(list.Note()));
     try {

@@ -87,7 +87,7 @@ ExportResult AddressBookToVCard(TPAddressBook& book, const RecordSelection& sele
         const std::string last = ExportText(book.LastName()), first = ExportText(book.FirstName());
         out += v3 ? "BEGIN:VCARD\r\nVERSION:3.0\r\n" : "BEGIN:VCARD\r\nVERSION:4.0\r\n";
         AppendTextLine(out, v3 ? "UID" : "UID;VALUE=text",
-                       "address-" + std::string(book.Records().Value(i, TPAddressBook::kRecordId)) +
+                       "address-" + ExportText(book.Records().Value(i, TPAddressBook::kRecordId)) +
                            "@lodestar");
         AppendTextLine(out, "FN",
                        ExportText(sortOrder == 1 ? book.CompanyLastName() : book.LastFirstName()));

@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 #include "builders/DesktopFileBuilder.h"
 #include "fuzz/seeds/Seeds.h"
@@ -14,8 +16,13 @@ int main(int argc, char** argv) {
         for (const auto& t : Targets::Sorted()) {
             auto dir = std::filesystem::path(argv[1]) / t.name;
             std::filesystem::create_directories(dir);
-            for (const auto& [name, bytes] : t.make())
+            for (const auto& [name, bytes] : t.make()) {
+                if (bytes.size() > kMaxInput)
+                    throw std::length_error(t.name + "/" + name + " is " +
+                                            std::to_string(bytes.size()) +
+                                            " bytes, more than an input takes");
                 lodestar::fixtures::WriteFile((dir / name).string(), bytes);
+            }
         }
     } catch (const std::exception& e) {
         std::cerr << "lodestar-fuzz-seeds: " << e.what() << '\n';

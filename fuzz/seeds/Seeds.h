@@ -13,6 +13,10 @@ namespace lodestar::fuzzseeds {
 
 using Seeds = std::vector<std::pair<std::string, std::string>>;  // (file name, bytes)
 
+/// The largest input the fuzz runs take (their -max_len); each target has a seed near it, so
+/// that a short run starts at that length too.
+inline constexpr size_t kMaxInput = 65536;
+
 struct Target {
     std::string name;  // the fuzz target, e.g. "fuzz_memopad"
     std::function<Seeds()> make;

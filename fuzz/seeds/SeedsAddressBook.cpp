@@ -46,6 +46,16 @@ Seeds Make() {
     r.codes = {{8, 0}, {25, 5}, {30, 8}};
     odd.Add(r);
     seeds.emplace_back("odd.dat", odd.Build());
+
+    // Near the largest input: a card with a long note, whose accented letters the export folds.
+    AddressBookBuilder large;
+    large.CustomLabels({"Birthday", "", "", ""});
+    AddressRecord c;
+    c.lastName = "Long";
+    c.address = std::string(3000, 'a') + "\r\n" + std::string(3000, '\xE9');
+    c.note = std::string(25000, '\xE9') + "\r\n" + std::string(25000, 'n');
+    large.Add(c);
+    seeds.emplace_back("large.dat", large.Build());
     return seeds;
 }
 

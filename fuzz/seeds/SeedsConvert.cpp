@@ -79,6 +79,18 @@ Seeds Make() {
         seeds.emplace_back(std::string(s.name) + "-deleted.dat",
                            std::string(1, static_cast<char>(kind | 4)) + s.bytes);
     }
+    // Near the largest input: an event with a note longer than the handheld keeps.
+    fixtures::DateBookBuilder large;
+    fixtures::DateBookEvent e;
+    e.id = 1;
+    e.start = fixtures::UtcSeconds(2004, 3, 15, 9, 30);
+    e.end = e.start + 1800;
+    e.description = std::string(300, 'd');
+    e.note = std::string(55000, 'n');
+    e.repeat = fixtures::Rule(2, 1, fixtures::UtcSeconds(2031, 6, 30), 0x2A);
+    large.Event(e);
+    seeds.emplace_back("datebook-large.dat",
+                       std::string(1, static_cast<char>(HandheldKind::DateBook)) + large.Build());
     return seeds;
 }
 

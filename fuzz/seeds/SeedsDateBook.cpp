@@ -76,7 +76,15 @@ Seeds Make() {
         .Raw(std::string_view("\x08\0\0\0\xFF\xFF", 6));
     odd.File().EntryCount(29);
 
+    // Near the largest input: the whole book and an event with a long note.
+    DateBookBuilder large = all;
+    auto longNote = Event(12, 14, "Long note");
+    longNote.note = std::string(30000, 'n') + "\r\n" + std::string(25000, '\xE9');
+    longNote.repeat = Rule(2, 1, end, 0x2A);
+    large.Event(longNote);
+
     return {
+        {"large", large.Build()},
         {"whole", whole},
         {"cut-in-last-record", whole.substr(0, whole.size() - 7)},
         {"cut-in-header", whole.substr(0, 40)},

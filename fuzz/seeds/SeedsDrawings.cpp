@@ -32,6 +32,12 @@ Seeds Make() {
         {"lying-count",
          DrawingDbBuilder("G010G201").RecordCount(40).G010(1, "one", pattern).Build()},
     };
+    // Near the largest input: many drawings.
+    DrawingDbBuilder large("G010G201");
+    for (int i = 0; i < 21; ++i)
+        large.G010(6000 + i, "drawing " + std::to_string(i),
+                   i % 2 ? pattern : FilledDrawing(static_cast<std::uint8_t>(i)));
+    seeds.emplace_back("g010-large", large.Build());
     auto whole = seeds[0].second;
     seeds.emplace_back("g010-cut", whole.substr(0, whole.size() / 2));
     return seeds;

@@ -1,6 +1,7 @@
 // Seeds for fuzz_pdb: the databases converted from the small desktop files of fuzz_convert, one
 // cut short and one whose offsets point backwards.
 
+#include "builders/MemoPadBuilder.h"
 #include "fuzz/seeds/DesktopSamples.h"
 #include "fuzz/seeds/Seeds.h"
 #include "handheld/DesktopConversion.h"
@@ -21,6 +22,12 @@ Seeds Make() {
         backwards[78 + 8 + 3] = 0;  // the second record's offset before the first one's
         seeds.emplace_back("backwards.pdb", backwards);
     }
+    // Near the largest input: a memo database of records as long as the handheld keeps.
+    fixtures::MemoPadBuilder memos;
+    for (int i = 0; i < 14; ++i) memos.Memo(i + 1, "Memo\r\n" + std::string(4000, 'm'), i % 3);
+    seeds.emplace_back(
+        "large.pdb",
+        WriteHandheldDatabase(ConvertDesktopFile(HandheldKind::Memos, memos.Build(), options).db));
     return seeds;
 }
 

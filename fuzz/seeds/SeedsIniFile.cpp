@@ -6,6 +6,11 @@
 namespace lodestar::fuzzseeds {
 namespace {
 
+// Near the largest input: the file with a long value.
+std::string Large(const std::string& full) {
+    return full + "[EXTRA]\nKey=" + std::string(55000, 'v') + "\nOther=1\n";
+}
+
 Seeds Make() {
     const std::string full =
         "[SETTINGS]\nPassword=\x82\x84\nActivePage=DayView\nTop=120\nLeft=$40\nFindString=ABC\n"
@@ -30,6 +35,7 @@ Seeds Make() {
              "[ToDoList]\nShowCompleted=0\n[SETTINGS\nTop=0x\n=novalue\nnoequals\n[S]\nK=a=b"},
         {"damaged", std::string(1, '\x09') + std::string("\0\r\r\n[S]\rK=1\n[]\n=\n[S]]\nK", 23)},
         {"empty", std::string(1, '\x02')},
+        {"large", std::string(1, '\x03') + "value" + Large(full)},
     };
 }
 

@@ -42,6 +42,12 @@ Seeds MakeSeeds() {
     lying += "\xFF\xFF\xFFshort";
     seeds.emplace_back("lying-text-length", lying);
     seeds.emplace_back("empty-pad", MemoPadBuilder().Category(1, "Only").Build());
+
+    // Near the largest input: a long memo, and titles that repeat in other cases.
+    MemoPadBuilder large = Normal();
+    large.Memo(10, "Long\r\n" + std::string(55000, 'l'), 1);
+    for (int i = 0; i < 6; ++i) large.Memo(20 + i, i % 2 ? "Groceries" : "GROCERIES", 1);
+    seeds.emplace_back("large", large.Build());
     return seeds;
 }
 

@@ -48,6 +48,13 @@ Seeds MakeSeeds() {
     seeds.emplace_back("todo-cut", todoBytes.substr(0, todoBytes.size() - 200));
     todo.File().EntryCount(25);
     seeds.emplace_back("todo-odd-count", todo.Build());
+
+    // Near the largest input: an item with a long note.
+    fixtures::ToDoBuilder large;
+    item.codes.clear();
+    item.note = std::string(55000, 'n');
+    large.Add(item);
+    seeds.emplace_back("todo-large", large.Build());
     return seeds;
 }
 

@@ -43,6 +43,17 @@ Seeds Make() {
     o.codes = {{5, 5}, {9, 5}};
     odd.Add(o).Add(o);
     seeds.emplace_back("odd.dat", odd.Build());
+
+    // Near the largest input: an item with a long note.
+    ToDoBuilder large;
+    large.Category(1, "Work");
+    ToDoItem t;
+    t.description = "Long";
+    t.note = std::string(30000, 'n') + "\r\n" + std::string(25000, '\xE9');
+    t.due = 954633600;
+    t.category = 1;
+    large.Add(t).Add(a);
+    seeds.emplace_back("large.dat", large.Build());
     return seeds;
 }
 

@@ -19,7 +19,12 @@ Seeds Make() {
             .Footer(rule);
     };
     std::string whole = zone("EST5EDT,M3.2.0,M11.1.0").Build();
+    // Near the largest input: a zone of many transitions.
+    TzifBuilder many = zone("EST5EDT,M3.2.0,M11.1.0");
+    for (int i = 0; i < 4200; ++i)
+        many.Transition(1000000000 + i * 250000LL, static_cast<std::uint8_t>(i % 2));
     return {
+        {"many-transitions", many.Build()},
         {"v2", whole},
         {"v3", zone("<-02>2<-01>,M3.5.0/-1,M10.5.0/0").Version('3').Build()},
         {"v4-south", zone("AEST-10AEDT,M10.1.0,M4.1.0/3").Version('4').Build()},
