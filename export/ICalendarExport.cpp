@@ -26,6 +26,12 @@ namespace lodestar {
 
 namespace {
 
+// Whether a text holds nothing but blanks: a calendar reader takes such a value for none and
+// drops the property with a complaint, so it is better left out.
+bool Blank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
 struct LocalParts {
     int year, month, day, hour, minute, second;
 };
@@ -165,8 +171,8 @@ SplitText Split(const std::string& description, const std::string& note) {
 
 void AppendSummary(std::string& out, const std::string& description, const std::string& note) {
     SplitText t = Split(description, note);
-    AppendTextLine(out, "SUMMARY", t.summary);
-    if (!t.details.empty()) AppendTextLine(out, "DESCRIPTION", t.details);
+    if (!Blank(t.summary)) AppendTextLine(out, "SUMMARY", t.summary);
+    if (!Blank(t.details)) AppendTextLine(out, "DESCRIPTION", t.details);
 }
 
 class EventWriter {
@@ -230,7 +236,7 @@ const char* EventWriter::Write(const TPDateBook& book, std::span<const int> exce
     if (book.IsPrivate()) out_ += "CLASS:PRIVATE\r\n";
     if (book.IsDeleted()) out_ += "X-LODESTAR-DELETED:TRUE\r\n";
     if (auto category = TryStrToInt(book.Value(TPDateBook::kCategory)); category && *category > 0)
-        if (auto name = ExportCategoryName(book.Categories(), *category); !name.empty())
+        if (auto name = ExportCategoryName(book.Categories(), *category); !Blank(name))
             AppendTextLine(out_, "CATEGORIES", name);
 
     if (book.IsRepeating()) {
@@ -265,7 +271,10 @@ const char* EventWriter::Write(const TPDateBook& book, std::span<const int> exce
         int advance = TryStrToInt(book.Value(TPDateBook::kAlarmAdvance)).value_or(0);
         int unit = TryStrToInt(book.Value(TPDateBook::kAlarmUnit)).value_or(-1);
         out_ += "BEGIN:VALARM\r\nACTION:DISPLAY\r\n";
-        AppendTextLine(out_, "DESCRIPTION", ExportText(book.Description()));
+        // A display alarm must say something: the alarm box's own caption when the event
+        // has no text.
+        const std::string text = ExportText(book.Description());
+        AppendTextLine(out_, "DESCRIPTION", Blank(text) ? "Lodestar Alarm" : text);
         if (untimed) {
             // The alarm rings at the stored time of day less the advance, while the calendar
             // counts from the start of the day: the trigger says the difference.
@@ -305,7 +314,7 @@ void WriteToDo(std::string& out, TPToDoList& list, size_t index, const CalendarO
     if (list.IsDeleted()) out += "X-LODESTAR-DELETED:TRUE\r\n";
     try {
         if (int category = list.CategoryPosition(); category > 0)
-            if (auto name = ExportCategoryName(list.Categories(), category); !name.empty())
+            if (auto name = ExportCategoryName(list.Categories(), category); !Blank(name))
                 AppendTextLine(out, "CATEGORIES", name);
     } catch (const ConvertError&) {
     }

@@ -1,6 +1,7 @@
 #include "export/RepeatMapping.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "common/Convert.h"
 #include "datafiles/DateBook.h"
@@ -76,7 +77,16 @@ RepeatMapping MapRepeat(const RepeatRule& rule, std::span<const int> exceptionDa
             m.exceptionDays.push_back(day);
 
     icalrecurrencetype& r = m.rule;
-    r.interval = static_cast<short>(c.interval);
+    if (c.interval > std::numeric_limits<short>::max()) {
+        // A rule holds at most 32767 as its interval. Dates in the file end in 2038, so from
+        // any first day the next one lies past the range of a weekly, monthly or yearly rule
+        // and at most once inside it for a daily one; only the first day is kept.
+        m.endDay = m.firstDay;
+        m.exceptionDays.clear();
+        r.interval = 1;
+    } else {
+        r.interval = static_cast<short>(c.interval);
+    }
     switch (c.type) {
         case kRepeatDaily:
             r.freq = ICAL_DAILY_RECURRENCE;

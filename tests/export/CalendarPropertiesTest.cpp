@@ -17,6 +17,7 @@
 #include "datafiles/DateBook.h"
 #include "datafiles/ToDoList.h"
 #include "export/ICalendarExport.h"
+#include "export/RepeatMapping.h"
 #include "tests/fixtures/Zones.h"
 
 namespace lodestar {
@@ -366,6 +367,55 @@ TEST_F(CalendarProperties, ADrainGetsTheSameTextInPieces) {
     EXPECT_EQ(drained.records, whole.records);
     ASSERT_GE(pieces.size(), 2u);
     for (size_t size : pieces) EXPECT_LE(size, ExportResult::kPiece + 4096);
+}
+
+// Texts of nothing but blanks are left out, since readers drop them with a complaint (a
+// display alarm then says the alarm box's caption); an interval past what a rule can hold
+// keeps the first day instead of turning negative.
+TEST_F(CalendarProperties, BlankTextsAndHugeIntervalsStayReadable) {
+    fixtures::DateBookBuilder b;
+    b.Category(1, "  ");
+    DateBookEvent blank;
+    blank.id = 1;
+    blank.start = UtcSeconds(2001, 3, 5, 14);
+    blank.end = UtcSeconds(2001, 3, 5, 15);
+    blank.description = " ";
+    blank.note = "\t";
+    blank.category = 1;
+    blank.alarm = true;
+    b.Event(blank);
+    TPDateBook book;
+    book.LoadFromBuffer(b.Build());
+    const std::string ics = ICalendarExport(&book, {}, nullptr, {}, Options(false)).text;
+
+    auto event = Component(ics, "VEVENT", 0);
+    event.erase(std::find(event.begin(), event.end(), "BEGIN:VALARM"), event.end());
+    for (const char* name : {"SUMMARY", "DESCRIPTION", "CATEGORIES"})
+        EXPECT_FALSE(std::any_of(event.begin(), event.end(), [&](const std::string& l) {
+            return l.rfind(name, 0) == 0;
+        })) << name;
+    EXPECT_TRUE(Has(Component(ics, "VALARM", 0), "DESCRIPTION:Lodestar Alarm"));
+    // libical reads the whole calendar without an error property.
+    icalcomponent* parsed = icalparser_parse_string(ics.c_str());
+    ASSERT_NE(parsed, nullptr);
+    std::string errors;
+    for (icalcomponent* c = icalcomponent_get_first_component(parsed, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(parsed, ICAL_ANY_COMPONENT))
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY))
+            errors += icalproperty_as_ical_string(p);
+    icalcomponent_free(parsed);
+    EXPECT_EQ(errors, "");
+
+    // A shifted record can give any interval; one past a rule's 32767 keeps the first day.
+    for (int type : {kRepeatDaily, kRepeatWeekly}) {
+        SCOPED_TRACE(type);
+        RepeatRule rule{type, 40000, EncodeDate(2001, 3, 5), EncodeDate(2031, 12, 31), 0x02, 0};
+        RepeatMapping m = MapRepeat(rule, {});
+        ASSERT_TRUE(m.occurs);
+        EXPECT_GT(m.rule.interval, 0);
+        EXPECT_EQ(m.endDay, m.firstDay);
+    }
 }
 
 }  // namespace
