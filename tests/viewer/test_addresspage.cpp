@@ -231,8 +231,8 @@ void TestAddressPage::listRows() {
     QCOMPARE(RowTexts(p.ABListBox), rows);
     // Each row carries its record's index.
     for (int k = 0; k < p.ABListBox->count(); ++k) {
-        s->viewer->PAddressBook1.SetEntryIndex(p.ABListBox->RowIndex(k));
-        QCOMPARE(RecordText(AddressRowText(s->viewer->PAddressBook1, s->viewer->View().SortOrder)),
+        s->viewer->Work().AddressBook().SetEntryIndex(p.ABListBox->RowIndex(k));
+        QCOMPARE(RecordText(AddressRowText(s->viewer->Work().AddressBook(), s->viewer->View().SortOrder)),
                  rows[k]);
     }
     // A stored entry that does not exist is "All" also for the shutdown write.
@@ -680,7 +680,7 @@ void TestAddressPage::privateBoxOnlyShows() {
     QVERIFY(OpenRow(p, row));
     QCOMPARE(p.ABcbPrivate->isChecked(), ticked);
     // Moving the record elsewhere (a repaint, say) does not change what the box shows.
-    s->viewer->PAddressBook1.SetEntryIndex(0);
+    s->viewer->Work().AddressBook().SetEntryIndex(0);
     QTest::mouseClick(p.ABcbPrivate, Qt::LeftButton);
     QCOMPARE(p.ABcbPrivate->isChecked(), ticked);
     QTest::mouseClick(p.ABcbPrivate, Qt::LeftButton);

@@ -234,10 +234,10 @@ class TestDesktop : public QObject {
         data.WriteFiles(TwoMemos());
         data.WriteSettings();
         auto viewer = StartViewer(data.Settings());
-        QVERIFY(viewer->MemoPlusDrawingDB1.InputFile().empty());
+        QVERIFY(viewer->Work().Drawings().InputFile().empty());
         data.WriteDrawings(fixtures::DrawingDbBuilder());
         viewer->LiveWatch().Settle();
-        QCOMPARE(QString::fromStdString(viewer->MemoPlusDrawingDB1.InputFile()),
+        QCOMPARE(QString::fromStdString(viewer->Work().Drawings().InputFile()),
                  QString::fromStdString(data.Drawings()));
     }
 
@@ -253,7 +253,7 @@ class TestDesktop : public QObject {
                            /*withPaths=*/false);
         auto viewer = StartViewer(data.Settings());
         QVERIFY(!viewer->InFirstRunState());
-        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(2));
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(2));
         QCOMPARE(QString::fromStdString(viewer->CurrentSettings().MemoPadFile),
                  QStringLiteral("~/memopad/memopad.dat"));  // kept as stored
     }

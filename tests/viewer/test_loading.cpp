@@ -116,12 +116,12 @@ class TestLoading : public QObject {
         // Everything else is loaded, and the page buttons work.
         QVERIFY(!viewer->InFirstRunState());
         QVERIFY(viewer->SpeedButton3->isEnabled());
-        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(2));
-        QCOMPARE(viewer->PToDoList1.InputFile(), data.ToDo());
-        QCOMPARE(viewer->PDateBook1.InputFile(), data.DateBook());
-        QCOMPARE(viewer->PAddressBook1.InputFile(), data.Address());
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(2));
+        QCOMPARE(viewer->Work().ToDoList().InputFile(), data.ToDo());
+        QCOMPARE(viewer->Work().DateBook().InputFile(), data.DateBook());
+        QCOMPARE(viewer->Work().AddressBook().InputFile(), data.Address());
         // No drawings: an open memo offers none.
-        QVERIFY(viewer->MemoPlusDrawingDB1.InputFile().empty());
+        QVERIFY(viewer->Work().Drawings().InputFile().empty());
         viewer->show();
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
         MemoPage& memos = viewer->MemoView();
@@ -160,7 +160,7 @@ class TestLoading : public QObject {
         }
         QCOMPARE(Messages(), said);
         QCOMPARE(RowTexts(list), rows);
-        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(11));
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(11));
         // Another file rewritten while the memo pad is still a folder: no second box.
         fixtures::ToDoBuilder().WriteTo(data.ToDo());
         viewer->LiveWatch().Settle();
@@ -179,13 +179,13 @@ class TestLoading : public QObject {
         const std::vector<std::string>& paths = files.Paths();
         auto viewer = StartViewer(data.Settings());
         QVERIFY(!viewer->InFirstRunState());
-        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(2));
-        QCOMPARE(viewer->PMemoPad1.InputFile(), paths[0]);
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(2));
+        QCOMPARE(viewer->Work().MemoPad().InputFile(), paths[0]);
         QVERIFY(Messages().empty());
         // Watched by the same bytes.
         Memos(3).WriteTo(paths[0]);
         viewer->LiveWatch().Settle();
-        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(3));
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(3));
         QVERIFY(Messages().empty());
     }
 
@@ -201,7 +201,7 @@ class TestLoading : public QObject {
         // The dialog's Reload finds the files by their bytes.
         Memos(3).WriteTo(paths[0]);
         QTest::mouseClick(dialog.Button3, Qt::LeftButton);
-        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(3));
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(3));
         // OK with the boxes as they were writes the paths back byte for byte.
         QTest::mouseClick(dialog.Button1, Qt::LeftButton);
         QVERIFY(Messages().empty());

@@ -204,7 +204,7 @@ void TestMemoPage::listRows() {
         QVERIFY(list->itemText(k).startsWith(QString::asprintf("%2d. ", k + 1)));
         int index = list->RowIndex(k);
         QString title = QString::fromStdString(
-            std::string(s->viewer->PMemoPad1.Memos()[static_cast<size_t>(index)].first));
+            std::string(s->viewer->Work().MemoPad().Memos()[static_cast<size_t>(index)].first));
         QCOMPARE(title.replace('\t', ' '), titles[k]);
     }
 }

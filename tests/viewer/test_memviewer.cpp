@@ -137,7 +137,7 @@ void TestMemViewer::firstRunState() {
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     QVERIFY(viewer->Image1->isEnabled());
     QCOMPARE(viewer->pos(), QPoint(0, 0));
-    QVERIFY(viewer->PMemoPad1.Memos().empty());
+    QVERIFY(viewer->Work().MemoPad().Memos().empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -183,7 +183,7 @@ void TestMemViewer::settingsPathFromFirstArgument() {
         QCOMPARE(viewer->SettingsPath(), data.Settings());
         QCOMPARE(viewer->View().FilterType, 1);
         QCOMPARE(viewer->View().FindString, std::string("MILK"));
-        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(3));
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(3));
         viewer->ChangeSettings([](Settings& s) { s.FilterType = 2; });
     }
     // The shutdown write went to the same file, and nothing to the default one.
@@ -466,7 +466,7 @@ void TestMemViewer::passwordGate() {
         QCOMPARE(shownText, QString(entry.size(), '*'));
         QCOMPARE(started, accepted);
         // Refused: no data file was read.
-        QCOMPARE(viewer->PMemoPad1.Memos().empty(), !accepted);
+        QCOMPARE(viewer->Work().MemoPad().Memos().empty(), !accepted);
     }
     if (!accepted) {
         QCOMPARE(data.SettingsBytes(), before);

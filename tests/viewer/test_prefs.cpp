@@ -127,7 +127,7 @@ class Run {
     }
     void Ok() { QTest::mouseClick(Dialog().Button1, Qt::LeftButton); }
 
-    size_t MemoCount() const { return window_->PMemoPad1.Memos().size(); }
+    size_t MemoCount() const { return window_->Work().MemoPad().Memos().size(); }
 
   private:
     QString settingsName_;
@@ -682,7 +682,7 @@ class TestPrefs : public QObject {
         QCOMPARE(ReadKey(run.Settings(), "SETTINGS", "FilterType"), std::string("2"));
         QCOMPARE(run.Window().View().FindString, std::string("SMITH & CO 1A"));
         QCOMPARE(run.Window().View().FilterType, 2);
-        QCOMPARE(run.Window().PDateBook1.FindString(), std::string("SMITH & CO 1A"));
+        QCOMPARE(run.Window().Work().DateBook().FindString(), std::string("SMITH & CO 1A"));
     }
 
     // "Show Entries Containing" with the find text emptied: the lists filter nothing and show
@@ -990,7 +990,7 @@ class TestPrefs : public QObject {
         QVERIFY(run.Started());
         QVERIFY(!run.Window().InFirstRunState());
         QCOMPARE(run.MemoCount(), size_t(1));
-        QCOMPARE(run.Window().PToDoList1.Count(), size_t(1));
+        QCOMPARE(run.Window().Work().ToDoList().Count(), size_t(1));
         run.Open();
         run.Ok();  // the first OK of a run, with nothing new on disk
         QVERIFY(!run.Dialog().PathChanged());
@@ -1005,7 +1005,7 @@ class TestPrefs : public QObject {
         run.Ok();
         QCOMPARE(ReadKey(run.Settings(), "TODOLIST", "ToDoListFile"), newer[3].toStdString());
         QCOMPARE(run.Window().CurrentSettings().ToDoListFile, newer[3].toStdString());
-        QCOMPARE(run.Window().PToDoList1.Count(), size_t(3));
+        QCOMPARE(run.Window().Work().ToDoList().Count(), size_t(3));
         QCOMPARE(run.MemoCount(), size_t(2));
     }
 

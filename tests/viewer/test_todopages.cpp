@@ -89,8 +89,8 @@ QStringList Listed(Started& s) {
     QStringList out;
     RowList* list = s.Page().TDListBox;
     for (int row = 0; row < list->count(); ++row) {
-        s.viewer->PToDoList1.SetEntryIndex(list->RowIndex(row));
-        out << QString::fromStdString(std::string(s.viewer->PToDoList1.Description()));
+        s.viewer->Work().ToDoList().SetEntryIndex(list->RowIndex(row));
+        out << QString::fromStdString(std::string(s.viewer->Work().ToDoList().Description()));
     }
     return out;
 }

@@ -61,22 +61,6 @@ constexpr int kClientWidth = 226;
 constexpr int kClientHeight = 242;
 constexpr int kButtonPanelHeight = 26;
 
-// Whether something is at a data file's path. A missing file means the first-run state or a
-// reload that does nothing; anything else there (a pipe, a folder) is read and refused with
-// the error box naming it. The path's bytes are asked as they are: a name that is no UTF-8
-// must not be lost in a conversion to text on the way.
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(ExpandHome(path).c_str(), &st) == 0;
-}
-
-// A data file read into a component of its own, apart from the one on show.
-template <typename Component>
-void ReadInto(Component& fresh, const std::string& path) {
-    fresh.SetInputFile(path);
-    fresh.LoadFromInputFile();
-}
-
 // What the command line says of a file read only in part.
 std::string ReadInPartText(const std::string& path) {
     return path + " ends before its last record; the complete records are shown";
@@ -136,35 +120,35 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     // stack pages with one line here, e.g.
     //     AddPage<ToDoPages>({Page::ToDo, Page::TDShow, Page::TDDetail, Page::TDNote},
     //                        DataFile::ToDoList, *this, tsToDo, tsTDShow, tsTDDetail, tsTDNote,
-    //                        PToDoList1);
+    //                        work_.ToDoList());
     // Pages that follow one data file reload, and every page rebuilds on a filter change, in
     // the order of these lines.
     // The address page comes first: a filter change rebuilds its list before the memo list.
     addressView_ = AddPage<AddressPage>({Page::AddBook}, DataFile::AddressBook, *this, tsAddBook,
-                                        PAddressBook1);
+                                        work_.AddressBook());
     drawingView_ = AddPage<DrawingPage>({Page::Drawing}, DataFile::None, *this, tsDrawing);
-    memoView_ = AddPage<MemoPage>({Page::MemoPad}, DataFile::MemoPad, *this, tsMemoPad, PMemoPad1,
-                                  MemoPlusDrawingDB1, *drawingView_);
+    memoView_ = AddPage<MemoPage>({Page::MemoPad}, DataFile::MemoPad, *this, tsMemoPad,
+                                  work_.MemoPad(), work_.Drawings(), *drawingView_);
     // The date book pages: the month calendar holds the shown date that the day view shows;
     // the details and note pages show the day view's selected event.
-    monthView_ =
-        AddPage<MonthPage>({Page::MonthView}, DataFile::DateBook, *this, tsMonthView, PDateBook1);
-    dayView_ = AddPage<DayPage>({Page::DayView}, DataFile::DateBook, *this, tsDayView, PDateBook1,
-                                *monthView_);
+    monthView_ = AddPage<MonthPage>({Page::MonthView}, DataFile::DateBook, *this, tsMonthView,
+                                    work_.DateBook());
+    dayView_ = AddPage<DayPage>({Page::DayView}, DataFile::DateBook, *this, tsDayView,
+                                work_.DateBook(), *monthView_);
     eventView_ = AddPage<EventPages>({Page::DBDetails, Page::DBNote}, DataFile::None, *this,
-                                     tsDBDetails, tsDBNote, PDateBook1, *dayView_);
+                                     tsDBDetails, tsDBNote, work_.DateBook(), *dayView_);
     monthView_->SetDayPage(dayView_);
     dayView_->SetEventPages(eventView_);
     toDoView_ = AddPage<ToDoPages>({Page::ToDo, Page::TDShow, Page::TDDetail, Page::TDNote},
                                    DataFile::ToDoList, *this, tsToDo, tsTDShow, tsTDDetail,
-                                   tsTDNote, PToDoList1);
+                                   tsTDNote, work_.ToDoList());
 
     CreateMenus();
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(30000);
     // The timer runs from the start; the start-up read and the preferences switch it.
-    alarms_ = new Alarms(*this, PDateBook1, this);
+    alarms_ = new Alarms(*this, work_.DateBook(), this);
     connect(Timer1, &QTimer::timeout, alarms_, &Alarms::Timer1Timer);
     Timer1->start();
     live_ = new LiveFiles(this);
@@ -342,9 +326,11 @@ bool TfMemViewer::FormCreate() {
     // 5. and 6. The start-up read, then the to-do display options.
     {
         const IniFile ini(settingsPath_);
-        ReadSettings(ini, kStartupRead, settings_);
-        ReadSettings(ini, kToDoOptions, settings_);
+        Settings read;
+        ReadSettings(ini, kStartupRead, read);
+        ReadSettings(ini, kToDoOptions, read);
         if (!ini.ReadError().empty()) ReportUnreadableSettings(ini.ReadError());
+        work_.Start(read, CurrentFormatSettings());
     }
     ApplyStartupSettings();
     // 7. All four files, or the first-run state.
@@ -357,12 +343,12 @@ bool TfMemViewer::FormCreate() {
     // 9. and 10. The address page, then the page of the last run.
     ShowPage(Page::AddBook);
     if (ViewerPage* address = PageAt(Page::AddBook)) address->Shown();
-    std::optional<Page> page = PageFromActivePage(settings_.ActivePage);
+    std::optional<Page> page = PageFromActivePage(work_.CurrentSettings().ActivePage);
     if (page) {
         ShowPage(*page);
         if (ViewerPage* shown = PageAt(*page)) shown->Shown();
     }
-    SetAlarmsEnabled(settings_.AlarmsEnabled);
+    SetAlarmsEnabled(work_.CurrentSettings().AlarmsEnabled);
     return true;
 }
 
@@ -386,30 +372,28 @@ void TfMemViewer::MoveOnScreen(int left, int top) {
 }
 
 void TfMemViewer::ApplyStartupSettings() {
-    MoveOnScreen(settings_.Left, settings_.Top);
-    view_ = ViewStateFrom(settings_, CurrentFormatSettings());
-    StayOnTop1->setChecked(settings_.StayOnTop);
+    const Settings& settings = work_.CurrentSettings();
+    MoveOnScreen(settings.Left, settings.Top);
+    StayOnTop1->setChecked(settings.StayOnTop);
     SetAlwaysOnTop(StayOnTop1->isChecked());
-    SetFontName(Utf8Text(settings_.FontName));
-    for (const PageEntry& e : pages_) e.page->ReadSettings(settings_);
+    SetFontName(Utf8Text(settings.FontName));
+    for (const PageEntry& e : pages_) e.page->ReadSettings(work_.CurrentSettings());
 }
 
 void TfMemViewer::ChangeSettings(const std::function<void(Settings&)>& change) {
-    change(settings_);
-    SettingsChanged();
+    work_.ChangeSettings(change);
+    FollowAlarmsSetting();
 }
 
-void TfMemViewer::SettingsChanged() {
-    // The regional formats stay those of the start.
-    FormatSettings formats = view_.Formats;
-    view_ = ViewStateFrom(settings_, formats);
-    PDateBook1.SetFindString(view_.FindString);
-    SetAlarmsEnabled(settings_.AlarmsEnabled);
+void TfMemViewer::FollowAlarmsSetting() {
+    if (work_.CurrentSettings().AlarmsEnabled)
+        Timer1->start();
+    else
+        Timer1->stop();
 }
 
 void TfMemViewer::ApplyPreferences(const Settings& written) {
-    CopySettings(written, kDialogWrite, settings_);
-    SettingsChanged();
+    ChangeSettings([&](Settings& s) { CopySettings(written, kDialogWrite, s); });
 }
 
 void TfMemViewer::EnterFirstRunState() {
@@ -431,52 +415,23 @@ void TfMemViewer::SetPageButtonsEnabled(bool on) {
 }
 
 bool TfMemViewer::AllFilesExist() const {
-    return FileExists(settings_.MemoPadFile) && FileExists(settings_.AddressBookFile) &&
-           FileExists(settings_.DateBookFile) && FileExists(settings_.ToDoListFile);
+    return work_.AllFilesExist();
 }
 
 void TfMemViewer::LoadAllFiles() {
     const Page shown = CurrentPage();
-    const std::vector<std::string> paths = DataFilePaths();
-    // Every file is read before any is taken: one that cannot be read leaves every component
-    // and every list whole, as they were, so that no list keeps rows into emptied data. The
-    // files stay watched as they are now, so that the file put right is read.
-    TPMemoPad memos;
-    TPAddressBook addresses;
-    TPDateBook dates;
-    TPToDoList toDos;
+    const std::vector<std::string> paths = work_.DataFilePaths();
+    // A file that cannot be read leaves every component and every list as they were. The files
+    // stay watched as they are now, so that the file put right is read.
+    LoadReport report;
     try {
-        ReadInto(memos, paths[0]);
-        ReadInto(addresses, paths[1]);
-        ReadInto(dates, paths[2]);
-        ReadInto(toDos, paths[3]);
+        report = work_.Load();
     } catch (const std::exception&) {
         WatchLoadedFiles();
         throw;
     }
-    // The drawing database beside the memo pad folder. One that cannot be read costs only the
-    // drawings: it is said once, and everything else loads.
-    TMemoPlusDrawingDB drawings;
-    std::optional<std::string> drawingsFailure;
-    if (FileExists(paths[4])) {
-        try {
-            ReadInto(drawings, paths[4]);
-        } catch (const NotMemoPlusFile& e) {
-            drawingsFailure = paths[4] + ": " + e.what();
-        } catch (const std::exception& e) {
-            drawingsFailure = e.what();
-        }
-        // No drawings, and so no Drawing button.
-        if (drawingsFailure) drawings = TMemoPlusDrawingDB();
-    }
-    // All read: the window takes them, and each page is rebuilt on its new data. A page whose
-    // rebuild fails does not keep the others on the old data.
-    dates.SetFindString(view_.FindString);
-    PMemoPad1 = std::move(memos);
-    PAddressBook1 = std::move(addresses);
-    PDateBook1 = std::move(dates);
-    PToDoList1 = std::move(toDos);
-    MemoPlusDrawingDB1 = std::move(drawings);
+    // All read and taken: each page is rebuilt on its new data. A page whose rebuild fails does
+    // not keep the others on the old data.
     std::exception_ptr failed;
     for (DataFile file :
          {DataFile::MemoPad, DataFile::AddressBook, DataFile::DateBook, DataFile::ToDoList}) {
@@ -491,36 +446,28 @@ void TfMemViewer::LoadAllFiles() {
     WatchLoadedFiles();
     // A file read only in part, and a drawing database that cannot be read, are said once:
     // not again at every reload while the file stays as it is.
-    const bool inPart[4] = {PMemoPad1.Truncated(), PAddressBook1.Truncated(),
-                            PDateBook1.Truncated(), PToDoList1.Truncated()};
     for (size_t i = 0; i < 4; ++i)
-        TellOnce(paths[i], inPart[i] ? std::optional(ReadInPartText(paths[i])) : std::nullopt,
+        TellOnce(paths[i],
+                 report.inPart[i] ? std::optional(ReadInPartText(paths[i])) : std::nullopt,
                  MessageKind::Information);
-    if (drawingsFailure)
-        TellOnce(paths[4], drawingsFailure, MessageKind::Error);
+    if (report.drawingsFailure)
+        TellOnce(paths[4], report.drawingsFailure, MessageKind::Error);
     else
-        TellOnce(
-            paths[4],
-            MemoPlusDrawingDB1.Truncated() ? std::optional(ReadInPartText(paths[4])) : std::nullopt,
-            MessageKind::Information);
+        TellOnce(paths[4],
+                 report.drawingsInPart ? std::optional(ReadInPartText(paths[4])) : std::nullopt,
+                 MessageKind::Information);
     if (failed) std::rethrow_exception(failed);
 }
 
-std::vector<std::string> TfMemViewer::DataFilePaths() const {
-    return {ExpandHome(settings_.MemoPadFile), ExpandHome(settings_.AddressBookFile),
-            ExpandHome(settings_.DateBookFile), ExpandHome(settings_.ToDoListFile),
-            LocateDrawingDatabase(ExpandHome(settings_.MemoPadFile))};
-}
-
 void TfMemViewer::WatchLoadedFiles() {
-    std::vector<std::string> paths = DataFilePaths();
+    std::vector<std::string> paths = work_.DataFilePaths();
     const std::string drawings = paths[4];
     paths.pop_back();
     live_->Watch(paths, {drawings});
 }
 
 bool TfMemViewer::FileReadsWhole(const std::string& name) const {
-    const std::vector<std::string> paths = DataFilePaths();
+    const std::vector<std::string> paths = work_.DataFilePaths();
     if (name == paths[0]) return ReadsWhole<TPMemoPad>(name);
     if (name == paths[1]) return ReadsWhole<TPAddressBook>(name);
     if (name == paths[2]) return ReadsWhole<TPDateBook>(name);
@@ -592,7 +539,7 @@ void TfMemViewer::SetFontName(const QString& family) {
     QFont f = font();
     f.setFamily(family);
     setFont(f);
-    settings_.FontName = family.toStdString();
+    work_.ChangeSettings([&](Settings& s) { s.FontName = family.toStdString(); });
     // The lists draw without smoothing, as the handheld's desktop lists do.
     QFont listFont = f;
     listFont.setStyleStrategy(QFont::NoAntialias);
@@ -607,26 +554,19 @@ void TfMemViewer::SetAlwaysOnTop(bool on) {
 }
 
 void TfMemViewer::SetAlarmsEnabled(bool on) {
-    settings_.AlarmsEnabled = on;
-    view_.AlarmsEnabled = on;
-    if (on)
-        Timer1->start();
-    else
-        Timer1->stop();
+    ChangeSettings([on](Settings& s) { s.AlarmsEnabled = on; });
 }
 
 void TfMemViewer::SetWeekStartDay(int day) {
-    settings_.WeekStartDay = day;
-    view_.WeekStartDay = day;
+    work_.ChangeSettings([day](Settings& s) { s.WeekStartDay = day; });
 }
 
 void TfMemViewer::SetTrayClickMode(int mode) {
-    settings_.TrayClickMode = mode;
+    work_.ChangeSettings([mode](Settings& s) { s.TrayClickMode = mode; });
 }
 
-void TfMemViewer::SetFilterMode(int mode) {
-    settings_.FilterType = mode;
-    view_.FilterType = mode;
+void TfMemViewer::SetFilterMode(FilterMode mode) {
+    work_.SetFilter(mode);
     RebuildLists();
 }
 
@@ -652,23 +592,25 @@ void TfMemViewer::WriteAtShutdown() {
 }
 
 void TfMemViewer::ShutdownWrite() {
-    for (const PageEntry& e : pages_) e.page->WriteSettings(settings_);
-    settings_.Top = pos().y();
-    settings_.Left = pos().x();
-    settings_.StayOnTop = StayOnTop1->isChecked();
     // The page on show, when it is one of the five the start can open; else the stored one stays.
     std::optional<std::string> name = ActivePageName(CurrentPage());
-    if (name) settings_.ActivePage = *name;
     const SettingField keep = name ? SettingField{} : SettingField{&Settings::ActivePage};
     // What this write would store, but the time: the same as the last write's, and the write
     // has been made for this end already.
-    settings_.LastShutdown.clear();
+    const Settings& settings = work_.ShutdownValues([&](Settings& s) {
+        for (const PageEntry& e : pages_) e.page->WriteSettings(s);
+        s.Top = pos().y();
+        s.Left = pos().x();
+        s.StayOnTop = StayOnTop1->isChecked();
+        if (name) s.ActivePage = *name;
+        s.LastShutdown.clear();
+    });
     IniFile values = IniFile::FromText("");
-    WriteSettings(values, kShutdownWrite, settings_, std::nullopt, keep);
+    WriteSettings(values, kShutdownWrite, settings, std::nullopt, keep);
     if (!shutdownWritten_.empty() && values.Text() == shutdownWritten_) return;
-    settings_.LastShutdown = FormatDateTime("c", Now());
+    work_.ShutdownValues([](Settings& s) { s.LastShutdown = FormatDateTime("c", Now()); });
     IniFile ini(settingsPath_);
-    WriteSettings(ini, kShutdownWrite, settings_, std::nullopt, keep);
+    WriteSettings(ini, kShutdownWrite, settings, std::nullopt, keep);
     ini.Save();
     shutdownWritten_ = values.Text();
 }
@@ -814,22 +756,22 @@ void TfMemViewer::OpenPageMenuAt(const QPoint& globalPos) {
 
 void TfMemViewer::ABPopupPopup() {
     Guarded(this, [&] {
-        const int mode = view_.FilterType;
+        const int mode = work_.View().FilterType;
         QAction* mark = mode == 2 ? Filter2 : mode == 1 ? Highlight1 : NoFilter1;
         if (mode >= 0 && mode <= 2) mark->setChecked(true);
-        bool any = !Trim(view_.FindString).empty();
+        bool any = !Trim(work_.View().FindString).empty();
         for (QAction* a : {Filter2, Highlight1, NoFilter1}) a->setEnabled(any);
     });
 }
 
 void TfMemViewer::Filter2Click() {
-    Guarded(this, [&] { SetFilterMode(2); });
+    Guarded(this, [&] { SetFilterMode(FilterMode::Filter); });
 }
 void TfMemViewer::Highlight1Click() {
-    Guarded(this, [&] { SetFilterMode(1); });
+    Guarded(this, [&] { SetFilterMode(FilterMode::Highlight); });
 }
 void TfMemViewer::NoFilter1Click() {
-    Guarded(this, [&] { SetFilterMode(0); });
+    Guarded(this, [&] { SetFilterMode(FilterMode::None); });
 }
 void TfMemViewer::Filter1Click() {
     Guarded(this, [&] {
@@ -865,11 +807,14 @@ void TfMemViewer::ExportShownPage() {
         categories = count;
     };
     if (kind == ExportKind::Memos)
-        listOf(Page::MemoPad, settings_.MemoPadCategory, PMemoPad1.Categories().size());
+        listOf(Page::MemoPad, work_.CurrentSettings().MemoPadCategory,
+               work_.MemoPad().Categories().size());
     else if (kind == ExportKind::Contacts)
-        listOf(Page::AddBook, settings_.AddressBookCategory, PAddressBook1.Categories().size());
+        listOf(Page::AddBook, work_.CurrentSettings().AddressBookCategory,
+               work_.AddressBook().Categories().size());
     else if (kind == ExportKind::ToDoCalendar)
-        listOf(Page::ToDo, settings_.ToDoListCategory, PToDoList1.Categories().size());
+        listOf(Page::ToDo, work_.CurrentSettings().ToDoListCategory,
+               work_.ToDoList().Categories().size());
     FileOpenRequest request;
     request.mode = target.folder ? FileDialogMode::Folder : FileDialogMode::Save;
     request.caption = QStringLiteral("Export");
@@ -880,8 +825,9 @@ void TfMemViewer::ExportShownPage() {
     if (chosen.isEmpty()) return;
     const std::string path = chosen.toStdString();
     const int written =
-        WritePageExport(kind, PageSelection(kind, view_, category, categories),
-                        {PMemoPad1, PAddressBook1, PToDoList1, PDateBook1}, view_, path);
+        WritePageExport(kind, PageSelection(kind, work_.View(), category, categories),
+                        {work_.MemoPad(), work_.AddressBook(), work_.ToDoList(), work_.DateBook()},
+                        work_.View(), path);
     ShowMessage(this, MessageKind::Information, QStringLiteral("Lodestar"),
                 QString::fromStdString(ExportMessage(kind, written, path)));
 }
@@ -891,7 +837,7 @@ void TfMemViewer::ExportShownPage() {
 
 void TfMemViewer::TrayIcon1Click() {
     Guarded(this, [&] {
-        switch (TrayClickAction(settings_.TrayClickMode, isVisible())) {
+        switch (TrayClickAction(work_.CurrentSettings().TrayClickMode, isVisible())) {
             case TrayAction::Show:
                 show();
                 break;

@@ -1,9 +1,10 @@
 #pragma once
 // The main window: one small tool window with a stack of pages without tabs, a row of page
-// buttons, the tray icon and its menu, the page menu and the text copy menu. It owns the four
-// desktop data file components, the drawing database, the settings value and the view state
-// for the whole run; the pages are classes of their own (viewer/ui/*Page.h) that it reaches
-// through ViewerPage.
+// buttons, the tray icon and its menu, the page menu and the text copy menu. It owns the
+// workspace (the four desktop data file components, the drawing database, the settings value
+// and the view state) for the whole run; the pages are classes of their own
+// (viewer/ui/*Page.h) that it reaches through ViewerPage and that reach the workspace through
+// PageHost.
 
 #include <QStringList>
 #include <QWidget>
@@ -14,14 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/AddressBook.h"
-#include "datafiles/DateBook.h"
-#include "datafiles/MemoPad.h"
-#include "datafiles/ToDoList.h"
-#include "drawings/MemoPlusDrawingDB.h"
 #include "settings/Settings.h"
 #include "viewer/model/MainWindowModel.h"
 #include "viewer/model/ViewState.h"
+#include "viewer/model/Workspace.h"
 #include "viewer/ui/Seams.h"
 #include "viewer/ui/ViewerPage.h"
 
@@ -51,9 +48,6 @@ class TitleButton;
 
 /// The page the preferences dialog opens on.
 enum class PrefsPage { Last, Filters, Display };
-
-/// The data file whose load a page follows (ViewerPage::Reload).
-enum class DataFile { None, MemoPad, AddressBook, DateBook, ToDoList };
 
 class TfMemViewer : public QWidget, public PageHost {
     Q_OBJECT
@@ -85,23 +79,19 @@ class TfMemViewer : public QWidget, public PageHost {
     const std::string& SettingsPath() const override { return settingsPath_; }
     /// The settings as the window holds them now (read at start, changed by the preferences
     /// and the page menu; the list categories as they were at start until the shutdown write).
-    const Settings& CurrentSettings() const { return settings_; }
-    const ViewState& View() const override { return view_; }
-    /// Changes settings: the view state, the date book's find text and the alarm timer follow.
-    /// The lists are not rebuilt (RebuildLists, LoadAllFiles).
+    const Settings& CurrentSettings() const { return work_.CurrentSettings(); }
+    /// What the window shows: the data, the settings, the view state.
+    Workspace& Work() override { return work_; }
+    const Workspace& Work() const override { return work_; }
+    /// Changes settings through the workspace: the view state, the date book's find text and
+    /// the alarm timer follow. The lists are not rebuilt (RebuildLists, LoadAllFiles).
     void ChangeSettings(const std::function<void(Settings&)>& change);
     /// The values the preferences dialog's OK wrote.
     void ApplyPreferences(const Settings& written);
     /// The filter mode of the page menu: every list is rebuilt.
-    void SetFilterMode(int mode);
+    void SetFilterMode(FilterMode mode);
     bool FirstShow = true;  ///< the next showing is the first one of this run
 
-    // ---- Components ----
-    TPMemoPad PMemoPad1;
-    TPAddressBook PAddressBook1;
-    TPToDoList PToDoList1;
-    TPDateBook PDateBook1;
-    TMemoPlusDrawingDB MemoPlusDrawingDB1;
     QSystemTrayIcon* TrayIcon1 = nullptr;  ///< null without a notification area
     QTimer* Timer1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
@@ -265,8 +255,6 @@ class TfMemViewer : public QWidget, public PageHost {
     void LeaveFirstRunState();
     void SetPageButtonsEnabled(bool on);
     void ApplyStartupSettings();
-    /// The four data files and the drawing database as the window opens them.
-    std::vector<std::string> DataFilePaths() const;
     /// The files the last load read, watched from now on for rewrites.
     void WatchLoadedFiles();
     bool FileReadsWhole(const std::string& path) const;
@@ -274,13 +262,12 @@ class TfMemViewer : public QWidget, public PageHost {
     /// The settings file is there but cannot be read: said at start, with the reason.
     void ReportUnreadableSettings(const std::string& reason);
     void ShutdownWrite();
-    /// The view state and what follows it, after a change of settings_.
-    void SettingsChanged();
+    /// The alarm timer runs when the settings say so (restarted when it ran).
+    void FollowAlarmsSetting();
 
     QStringList arguments_;
     std::string settingsPath_;
-    Settings settings_;
-    ViewState view_;
+    Workspace work_;
     std::vector<PageEntry> pages_;
     MemoPage* memoView_ = nullptr;
     AddressPage* addressView_ = nullptr;

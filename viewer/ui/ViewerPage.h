@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 #include "viewer/model/MainWindowModel.h"
 #include "viewer/model/ViewState.h"
+#include "viewer/model/Workspace.h"
 
 class QFont;
 class QKeyEvent;
@@ -25,9 +26,13 @@ class TitleButton;
 /// What a page may ask of the main window.
 class PageHost {
   public:
-    /// The shared view state; it changes only through the window, which then calls the pages'
-    /// FilterChanged (or Reload).
-    virtual const ViewState& View() const = 0;
+    /// What the window shows: the data components, the settings and the view state, and the
+    /// date book's shown date and selected event. The settings and the view state change only
+    /// through the window, which then calls the pages' FilterChanged (or Reload).
+    virtual Workspace& Work() = 0;
+    virtual const Workspace& Work() const = 0;
+    /// The shared view state.
+    const ViewState& View() const { return Work().View(); }
     /// The settings file, for a page that reads or writes its own batch (the to-do options).
     virtual const std::string& SettingsPath() const = 0;
     virtual Page CurrentPage() const = 0;
