@@ -232,7 +232,8 @@ void TestAddressPage::listRows() {
     // Each row carries its record's index.
     for (int k = 0; k < p.ABListBox->count(); ++k) {
         s->viewer->Work().AddressBook().SetEntryIndex(p.ABListBox->RowIndex(k));
-        QCOMPARE(RecordText(AddressRowText(s->viewer->Work().AddressBook(), s->viewer->View().SortOrder)),
+        QCOMPARE(RecordText(
+                     AddressRowText(s->viewer->Work().AddressBook(), s->viewer->View().SortOrder)),
                  rows[k]);
     }
     // A stored entry that does not exist is "All" also for the shutdown write.
