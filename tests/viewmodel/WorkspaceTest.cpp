@@ -122,8 +122,8 @@ TEST(Workspace, DateBookSelectionIsHeardOnceAChange) {
     work.Listen([&](WorkspaceChange) { ++heard; });
     work.SetShownDate(45000);
     work.SetShownDate(45000);
-    work.SetSelectedEvent(3);
-    work.SetSelectedEvent(3);
+    work.SetSelectedEvent(EventOccurrence{3, 45000});
+    work.SetSelectedEvent(EventOccurrence{3, 45000});
     work.SetSelectedEvent(std::nullopt);
     EXPECT_EQ(heard, 3);
     EXPECT_EQ(work.ShownDate(), 45000);

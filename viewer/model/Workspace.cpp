@@ -147,9 +147,9 @@ void Workspace::SetShownDate(DateTime date) {
     Tell(WorkspaceChange::ShownDate);
 }
 
-void Workspace::SetSelectedEvent(std::optional<int> record) {
-    if (record == selectedEvent_) return;
-    selectedEvent_ = record;
+void Workspace::SetSelectedEvent(std::optional<EventOccurrence> event) {
+    if (event == selectedEvent_) return;
+    selectedEvent_ = event;
     Tell(WorkspaceChange::SelectedEvent);
 }
 

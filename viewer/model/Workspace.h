@@ -40,6 +40,13 @@ enum class WorkspaceChange {
     SelectedEvent,  ///< the date book's selected event
 };
 
+/// One occurrence of a date book event: the record's index and the day it falls on.
+struct EventOccurrence {
+    int record = 0;
+    DateTime day = 0;
+    bool operator==(const EventOccurrence&) const = default;
+};
+
 /// What a load read that is worth saying: the files read only in part, and a drawing database
 /// that could not be read (which costs only the drawings).
 struct LoadReport {
@@ -97,9 +104,10 @@ class Workspace {
     // ---- The date book's pages ----
     DateTime ShownDate() const { return shownDate_; }
     void SetShownDate(DateTime date);
-    /// The record of the event selected in the day view; none when no row is selected.
-    std::optional<int> SelectedEvent() const { return selectedEvent_; }
-    void SetSelectedEvent(std::optional<int> record);
+    /// The event selected in the day view, on the day the view shows; none when no row with an
+    /// event is selected.
+    std::optional<EventOccurrence> SelectedEvent() const { return selectedEvent_; }
+    void SetSelectedEvent(std::optional<EventOccurrence> event);
 
     // ---- Listeners ----
     /// Adds a listener; the number takes it off again.
@@ -117,7 +125,7 @@ class Workspace {
     Settings settings_;
     ViewState view_;
     DateTime shownDate_ = 0;
-    std::optional<int> selectedEvent_;
+    std::optional<EventOccurrence> selectedEvent_;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListener_ = 0;
 };

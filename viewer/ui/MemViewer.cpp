@@ -128,17 +128,15 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
                                         work_.AddressBook());
     drawingView_ = AddPage<DrawingPage>({Page::Drawing}, DataFile::None, *this, tsDrawing);
     memoView_ = AddPage<MemoPage>({Page::MemoPad}, DataFile::MemoPad, *this, tsMemoPad,
-                                  work_.MemoPad(), work_.Drawings(), *drawingView_);
-    // The date book pages: the month calendar holds the shown date that the day view shows;
-    // the details and note pages show the day view's selected event.
+                                  work_.MemoPad(), work_.Drawings());
+    // The date book pages share the shown date and the selected event in the workspace, and
+    // open each other through OpenPage.
     monthView_ = AddPage<MonthPage>({Page::MonthView}, DataFile::DateBook, *this, tsMonthView,
                                     work_.DateBook());
-    dayView_ = AddPage<DayPage>({Page::DayView}, DataFile::DateBook, *this, tsDayView,
-                                work_.DateBook(), *monthView_);
+    dayView_ =
+        AddPage<DayPage>({Page::DayView}, DataFile::DateBook, *this, tsDayView, work_.DateBook());
     eventView_ = AddPage<EventPages>({Page::DBDetails, Page::DBNote}, DataFile::None, *this,
-                                     tsDBDetails, tsDBNote, work_.DateBook(), *dayView_);
-    monthView_->SetDayPage(dayView_);
-    dayView_->SetEventPages(eventView_);
+                                     tsDBDetails, tsDBNote, work_.DateBook());
     toDoView_ = AddPage<ToDoPages>({Page::ToDo, Page::TDShow, Page::TDDetail, Page::TDNote},
                                    DataFile::ToDoList, *this, tsToDo, tsTDShow, tsTDDetail,
                                    tsTDNote, work_.ToDoList());
@@ -289,6 +287,10 @@ Page TfMemViewer::CurrentPage() const {
 
 void TfMemViewer::ShowPage(Page page) {
     PageControl1->setCurrentIndex(static_cast<int>(page));
+}
+
+void TfMemViewer::OpenPage(Page page) {
+    if (ViewerPage* view = PageAt(page)) view->Open(page);
 }
 
 QWidget* TfMemViewer::PageWidget(Page page) const {

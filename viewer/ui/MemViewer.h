@@ -127,6 +127,7 @@ class TfMemViewer : public QWidget, public PageHost {
     // ---- Pages ----
     Page CurrentPage() const override;
     void ShowPage(Page page) override;
+    void OpenPage(Page page) override;
     QWidget* PageWidget(Page page) const;
     bool InFirstRunState() const { return firstRun_; }
     bool HasTray() const { return TrayIcon1 != nullptr; }

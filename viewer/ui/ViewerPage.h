@@ -37,6 +37,10 @@ class PageHost {
     virtual const std::string& SettingsPath() const = 0;
     virtual Page CurrentPage() const = 0;
     virtual void ShowPage(Page page) = 0;
+    /// Brings a page forward as its own handler does (ViewerPage::Open): how one page opens
+    /// another (the day view from the calendar, an event's details from the day view) without
+    /// knowing its class.
+    virtual void OpenPage(Page page) = 0;
     /// A title button at the top left of a page panel; a click opens the page menu below it, a
     /// right click at the pointer.
     virtual TitleButton* AddTitleButton(QWidget* parent, const QString& caption) = 0;
@@ -84,6 +88,8 @@ class ViewerPage {
     virtual void StepCategory() {}
     /// The window brought the page to the front by a page button or at start.
     virtual void Shown() {}
+    /// Another page asked for one of this page's stack pages (PageHost::OpenPage).
+    virtual void Open(Page page) { (void)page; }
     /// The window was shown.
     virtual void WindowShown() {}
     /// A key the window got while one of the page's stack pages was on show (Escape, Enter for
