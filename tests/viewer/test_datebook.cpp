@@ -168,6 +168,7 @@ class TestDateBook : public QObject {
     void dayRowHeightsFollowTheDescription();
     void weekButtons_data();
     void weekButtons();
+    void shownDateAndSelectionAreShared();
     void noteStrip_data();
     void noteStrip();
     void details_data();
@@ -449,6 +450,28 @@ void TestDateBook::weekButtons() {
     QCOMPARE(day.bbDayView->text(), QLocale::c().toString(to, "MMM d, yy"));
     QVERIFY(day.sbDOW[static_cast<size_t>(to.dayOfWeek() % 7)]->isChecked());
     QCOMPARE(s->viewer->focusWidget(), day.Button6);
+    QCOMPARE(s->viewer->CurrentPage(), Page::DayView);
+}
+
+void TestDateBook::shownDateAndSelectionAreShared() {
+    auto s = Start({}, "DayView");
+    QVERIFY(s);
+    const Workspace& work = s->viewer->Work();
+    DayPage& day = s->Day();
+    // The day view's week arrow moves the date the month calendar shows.
+    QTest::mouseClick(day.SpeedButton11, Qt::LeftButton);
+    QCOMPARE(work.ShownDate(), EncodeDate(2026, 3, 21));
+    QCOMPARE(s->Month().PMVCalendar->CalendarDate(), EncodeDate(2026, 3, 21));
+    // Back on the 14th, the selected row is the event of that day.
+    QTest::mouseClick(day.SpeedButton12, Qt::LeftButton);
+    day.lbDayView->setCurrentRow(RowOfRecord(day, 2));
+    QVERIFY(work.SelectedEvent());
+    QCOMPARE(work.SelectedEvent()->record, 1);
+    QCOMPARE(work.SelectedEvent()->day, EncodeDate(2026, 3, 14));
+    // Another day's rows have nothing selected: "Details" opens no event of the day before.
+    QTest::mouseClick(day.SpeedButton11, Qt::LeftButton);
+    QVERIFY(!work.SelectedEvent());
+    QTest::mouseClick(day.bDBDetails, Qt::LeftButton);
     QCOMPARE(s->viewer->CurrentPage(), Page::DayView);
 }
 
