@@ -120,7 +120,7 @@ bool SaveWithPopup(QWidget& window, QWidget& popup, const QString& file) {
 
 // The memo category list dropped down, and the memo with tab stops open.
 bool SaveMemoPictures(lodestar::TfMemViewer& window, const QDir& folder) {
-    lodestar::MemoPage& page = window.MemoView();
+    lodestar::MemoPage& page = window.PageOf<lodestar::MemoPage>();
     page.CatCombo->showPopup();
     QWidget* list = page.CatCombo->view()->window();
     bool saved = SaveWithPopup(window, *list, folder.filePath("memo-categories.png"));
@@ -152,7 +152,7 @@ bool SaveAddressPictures(lodestar::TfMemViewer& window, const QDir& folder) {
         s.FilterType = 1;
     });
     window.RebuildLists();
-    lodestar::AddressPage& page = window.AddressView();
+    lodestar::AddressPage& page = window.PageOf<lodestar::AddressPage>();
     page.ABCatCombo->setCurrentIndex(std::min(5, page.ABCatCombo->count() - 1));
     page.ABCatComboChange();
     window.ShowPage(lodestar::Page::AddBook);

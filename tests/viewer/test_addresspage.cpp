@@ -89,7 +89,7 @@ AddressBookBuilder Thirty() {
 struct Started {
     DataFolder data;
     std::unique_ptr<TfMemViewer> viewer;
-    AddressPage& Page() { return viewer->AddressView(); }
+    AddressPage& Page() { return viewer->PageOf<AddressPage>(); }
 };
 
 // A window on the address page over `book`, with further settings.
@@ -780,7 +780,7 @@ void TestAddressPage::pageMenuRefreshesEveryList() {
     QVERIFY(s);
     TfMemViewer& v = *s->viewer;
     AddressPage& p = s->Page();
-    RowList* memos = v.MemoView().ListBox1;
+    RowList* memos = v.PageOf<MemoPage>().ListBox1;
     QCOMPARE(p.ABListBox->count(), 5);
     QCOMPARE(memos->count(), 2);
     v.Filter2Click();
@@ -840,25 +840,25 @@ void TestAddressPage::pageMenuRefreshesThePagesOfTheOtherFiles() {
     TfMemViewer& v = *viewer;
     auto dayRecords = [&] {
         QList<int> records;
-        for (const DayRow& r : v.DayView().Rows())
+        for (const DayRow& r : v.PageOf<DayPage>().Rows())
             if (r.IsEvent()) records << r.record;
         return records;
     };
     QCOMPARE(dayRecords(), (QList<int>{1, 2}));
-    QCOMPARE(v.ToDoView().TDListBox->count(), 2);
+    QCOMPARE(v.PageOf<ToDoPages>().TDListBox->count(), 2);
 
     v.Filter2Click();
-    QCOMPARE(RowTexts(v.AddressView().ABListBox), QStringList{"Smith, John"});
-    QCOMPARE(v.MemoView().ListBox1->count(), 1);
-    QCOMPARE(v.ToDoView().TDListBox->count(), 1);
-    QCOMPARE(v.MonthView().PMVCalendar->FilterType(), 2);
+    QCOMPARE(RowTexts(v.PageOf<AddressPage>().ABListBox), QStringList{"Smith, John"});
+    QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 1);
+    QCOMPARE(v.PageOf<ToDoPages>().TDListBox->count(), 1);
+    QCOMPARE(v.PageOf<MonthPage>().PMVCalendar->FilterType(), 2);
     QCOMPARE(dayRecords(), (QList<int>{1, 2}));
 
     v.NoFilter1Click();
-    QCOMPARE(v.AddressView().ABListBox->count(), 5);
-    QCOMPARE(v.MemoView().ListBox1->count(), 2);
-    QCOMPARE(v.ToDoView().TDListBox->count(), 2);
-    QCOMPARE(v.MonthView().PMVCalendar->FilterType(), 0);
+    QCOMPARE(v.PageOf<AddressPage>().ABListBox->count(), 5);
+    QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 2);
+    QCOMPARE(v.PageOf<ToDoPages>().TDListBox->count(), 2);
+    QCOMPARE(v.PageOf<MonthPage>().PMVCalendar->FilterType(), 0);
 }
 
 void TestAddressPage::pageMenuRadioEntries_data() {

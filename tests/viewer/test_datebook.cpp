@@ -87,9 +87,9 @@ fixtures::DateBookBuilder DateBook() {
 struct Started {
     DataFolder data;
     std::unique_ptr<TfMemViewer> viewer;
-    MonthPage& Month() const { return viewer->MonthView(); }
-    DayPage& Day() const { return viewer->DayView(); }
-    EventPages& Events() const { return viewer->EventView(); }
+    MonthPage& Month() const { return viewer->PageOf<MonthPage>(); }
+    DayPage& Day() const { return viewer->PageOf<DayPage>(); }
+    EventPages& Events() const { return viewer->PageOf<EventPages>(); }
 };
 
 std::unique_ptr<Started> Start(const Keys& keys = {}, const std::string& activePage = "MonthView",

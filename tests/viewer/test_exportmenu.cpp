@@ -245,9 +245,9 @@ void TestExport::memoFolderFollowsTheListCategoryAndRules() {
 void TestExport::addressPageCategoryBoxDecides() {
     auto s = Start({});
     s->viewer->ShowPage(Page::AddBook);
-    QComboBox* box = s->viewer->AddressView().ABCatCombo;
+    QComboBox* box = s->viewer->PageOf<AddressPage>().ABCatCombo;
     box->setCurrentIndex(box->findText("Friends"));
-    s->viewer->AddressView().ABCatComboChange();
+    s->viewer->PageOf<AddressPage>().ABCatComboChange();
     QTemporaryDir out;
     const QString path = out.path() + "/friends.vcf";
     SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return path; });

@@ -124,7 +124,7 @@ class TestLoading : public QObject {
         QVERIFY(viewer->Work().Drawings().InputFile().empty());
         viewer->show();
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
-        MemoPage& memos = viewer->MemoView();
+        MemoPage& memos = viewer->PageOf<MemoPage>();
         QTest::mouseClick(memos.ListBox1->viewport(), Qt::LeftButton, {},
                           memos.ListBox1->RowRect(0).center());
         QVERIFY(memos.MemoPanel->isVisible());
@@ -142,7 +142,7 @@ class TestLoading : public QObject {
         data.WriteFiles(Memos(11));
         auto viewer = StartOnPage(data, {}, "MemoPad", /*show=*/true);
         QVERIFY(viewer);
-        RowList* list = viewer->MemoView().ListBox1;
+        RowList* list = viewer->PageOf<MemoPage>().ListBox1;
         const QStringList rows = RowTexts(list);
         QCOMPARE(rows.size(), 11);
         // The memo pad replaced by a folder, as the live reload finds it.

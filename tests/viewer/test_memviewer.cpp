@@ -129,11 +129,13 @@ void TestMemViewer::firstRunState() {
     }
     QVERIFY(viewer->InFirstRunState());
     QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
-    QCOMPARE(RowTexts(viewer->MemoView().ListBox1), (QStringList{"First time running Lodestar:",
-                                                      "Press the green button to select files."}));
+    QCOMPARE(
+        RowTexts(viewer->PageOf<MemoPage>().ListBox1),
+        (QStringList{"First time running Lodestar:", "Press the green button to select files."}));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             viewer->MemoView().ListBox1, viewer->MemoView().CatCombo, viewer->SpeedButton1, viewer->SpeedButton2,
-             viewer->SpeedButton3, viewer->SpeedButton4, viewer->MemoView().Label1})
+             viewer->PageOf<MemoPage>().ListBox1, viewer->PageOf<MemoPage>().CatCombo,
+             viewer->SpeedButton1, viewer->SpeedButton2, viewer->SpeedButton3, viewer->SpeedButton4,
+             viewer->PageOf<MemoPage>().Label1})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     QVERIFY(viewer->Image1->isEnabled());
     QCOMPARE(viewer->pos(), QPoint(0, 0));
@@ -302,11 +304,11 @@ void TestMemViewer::reloadInBothMenus() {
     data.WriteFiles(ThreeMemos());
     data.WriteSettings({{{"SETTINGS", "ActivePage"}, "ToDoList"}, {{"MEMOPAD", "Category"}, "3"}});
     auto viewer = StartViewer(data.Settings());
-    QCOMPARE(viewer->MemoView().ListBox1->count(), 3);
+    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 3);
     ThreeMemos().Memo(14, "Another", 0).WriteTo(data.MemoPad());
     if (removeToDo) QFile::remove(QString::fromStdString(data.ToDo()));
     (trayMenu ? viewer->Reload1 : viewer->Reload2)->trigger();
-    QCOMPARE(viewer->MemoView().ListBox1->count(), expectedRows);
+    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), expectedRows);
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);  // a reload keeps the page on show
     QVERIFY(Messages().empty());
 }
@@ -324,7 +326,7 @@ void TestMemViewer::loadErrorIsShownAndStartGoesOn() {
     QCOMPARE(Messages(), std::vector<QString>{error});
     // Nothing is taken from a load that failed; the page choice and the timer switch are
     // skipped: the alarm timer runs on as it was created.
-    QCOMPARE(viewer->MemoView().ListBox1->count(), 0);
+    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 0);
     QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
     QVERIFY(viewer->Timer1->isActive());
     // A reload meets the same error in a handler: shown, and the program goes on.
@@ -335,7 +337,7 @@ void TestMemViewer::loadErrorIsShownAndStartGoesOn() {
     fixtures::ToDoBuilder().WriteTo(data.ToDo());
     viewer->Reload2->trigger();
     QCOMPARE(Messages().size(), size_t(2));
-    QCOMPARE(viewer->MemoView().ListBox1->count(), 3);
+    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -366,9 +368,9 @@ void TestMemViewer::shutdownWrite() {
         auto viewer = StartViewer(data.Settings());
         QCOMPARE(viewer->pos(), QPoint(9, 7));
         viewer->SpeedButton4->click();
-        viewer->MemoView().CatCombo->setCurrentIndex(2);
-        viewer->MemoView().CatComboChange();
-        viewer->ToDoView().ToDoCategory = 4;
+        viewer->PageOf<MemoPage>().CatCombo->setCurrentIndex(2);
+        viewer->PageOf<MemoPage>().CatComboChange();
+        viewer->PageOf<ToDoPages>().ToDoCategory = 4;
         viewer->move(40, 50);
         viewer->Filter2->trigger();
         viewer->StayOnTop1->trigger();
@@ -508,7 +510,7 @@ void TestMemViewer::noPasswordShowsNoDialog() {
     auto viewer = StartViewer(data.Settings(), false, &started);
     QVERIFY(started);
     QVERIFY(!dialogShown);
-    QCOMPARE(viewer->MemoView().ListBox1->count(), 1);  // category 0, "Unfiled": one memo
+    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 1);  // category 0, "Unfiled": one memo
 }
 
 void TestMemViewer::categoryListDropsDownBelowTheBox_data() {
@@ -590,7 +592,7 @@ void TestMemViewer::pageMenuEntrySetsFilterMode() {
         QVERIFY(chosen->isEnabled());
         chosen->trigger();
         QCOMPARE(viewer->View().FilterType, after);
-        QCOMPARE(viewer->MemoView().ListBox1->count(), rows);
+        QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), rows);
         // The next opening marks the chosen entry.
         viewer->ABPopupPopup();
         for (QAction* a : {viewer->Filter2, viewer->Highlight1, viewer->NoFilter1})
@@ -661,7 +663,7 @@ void TestMemViewer::windowFrameAndFont() {
     QCOMPARE(viewer->minimumSize(), viewer->maximumSize());
     QVERIFY(!(viewer->windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(viewer->FontName(), QString("Liberation Serif"));
-    QCOMPARE(viewer->MemoView().ListBox1->font().family(), QString("Liberation Serif"));
+    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->font().family(), QString("Liberation Serif"));
     QCOMPARE(viewer->font().pixelSize(), 12);
     // Every page of the stack, in order, and the page buttons at their places.
     QStringList names;
@@ -754,11 +756,12 @@ void TestMemViewer::firstLoadLeavesTheFirstRunState() {
     QVERIFY(viewer->AllFilesExist());
     viewer->LoadAllFiles();
     QVERIFY(!viewer->InFirstRunState());
-    QVERIFY(dynamic_cast<OwnerDrawDelegate*>(viewer->MemoView().ListBox1->itemDelegate()));
-    QCOMPARE(RowTexts(viewer->MemoView().ListBox1), QStringList{" 1. Groceries"});
+    QVERIFY(dynamic_cast<OwnerDrawDelegate*>(viewer->PageOf<MemoPage>().ListBox1->itemDelegate()));
+    QCOMPARE(RowTexts(viewer->PageOf<MemoPage>().ListBox1), QStringList{" 1. Groceries"});
     for (QWidget* w : std::initializer_list<QWidget*>{
-             viewer->MemoView().ListBox1, viewer->MemoView().CatCombo, viewer->SpeedButton1, viewer->SpeedButton2,
-             viewer->SpeedButton3, viewer->SpeedButton4, viewer->MemoView().Label1})
+             viewer->PageOf<MemoPage>().ListBox1, viewer->PageOf<MemoPage>().CatCombo,
+             viewer->SpeedButton1, viewer->SpeedButton2, viewer->SpeedButton3, viewer->SpeedButton4,
+             viewer->PageOf<MemoPage>().Label1})
         QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
     viewer->SpeedButton3->click();
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);

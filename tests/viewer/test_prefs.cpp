@@ -693,8 +693,8 @@ class TestPrefs : public QObject {
         Run again(Run::PathsIni(files) + "[SETTINGS]\nFilterType=2\nFindString=MEMO 1\n");
         TfMemViewer& w = again.Window();
         QVERIFY(again.Started());
-        QCOMPARE(w.MemoView().ListBox1->count(), 1);
-        QCOMPARE(w.ToDoView().TDListBox->count(), 0);
+        QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 1);
+        QCOMPARE(w.PageOf<ToDoPages>().TDListBox->count(), 0);
         TfPrefs& prefs = again.Dialog();
         again.Open();
         prefs.PrefPages->setCurrentIndex(TfPrefs::kFilters);
@@ -703,8 +703,8 @@ class TestPrefs : public QObject {
         again.Ok();
         QCOMPARE(w.View().FilterType, 2);
         QCOMPARE(w.View().FindString, std::string());
-        QCOMPARE(w.MemoView().ListBox1->count(), 2);
-        QCOMPARE(w.ToDoView().TDListBox->count(), 2);
+        QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 2);
+        QCOMPARE(w.PageOf<ToDoPages>().TDListBox->count(), 2);
         w.ABPopupPopup();
         for (QAction* a : {w.Filter2, w.Highlight1, w.NoFilter1}) QVERIFY(!a->isEnabled());
     }
@@ -1160,7 +1160,7 @@ class TestPrefs : public QObject {
         TfMemViewer& w = run.Window();
         QVERIFY(w.InFirstRunState());
         QVERIFY(!w.SpeedButton4->isEnabled());
-        QCOMPARE(w.MemoView().ListBox1->count(), 2);
+        QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 2);
         const QStringList files = run.WriteFiles(3);
         QStringList answers = files;
         SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return answers.takeFirst(); });
@@ -1180,8 +1180,8 @@ class TestPrefs : public QObject {
         QCOMPARE(w.CurrentSettings().DateBookFile, files[2].toStdString());
         QCOMPARE(w.CurrentSettings().ToDoListFile, files[3].toStdString());
         QCOMPARE(run.MemoCount(), size_t(3));
-        QVERIFY(w.MemoView().ListBox1->isEnabled());
-        QCOMPARE(w.MemoView().ListBox1->count(), 3);
+        QVERIFY(w.PageOf<MemoPage>().ListBox1->isEnabled());
+        QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 3);
         for (QToolButton* b : {w.SpeedButton1, w.SpeedButton2, w.SpeedButton3, w.SpeedButton4})
             QVERIFY(b->isEnabled());
         QCOMPARE(ReadKey(run.Settings(), "MEMOPAD", "MemoPadFile"), files[0].toStdString());

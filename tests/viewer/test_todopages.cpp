@@ -70,7 +70,7 @@ std::vector<ToDoItem> DayItems() {
 struct Started {
     DataFolder data;
     std::unique_ptr<TfMemViewer> viewer;
-    ToDoPages& Page() const { return viewer->ToDoView(); }
+    ToDoPages& Page() const { return viewer->PageOf<ToDoPages>(); }
 };
 
 std::unique_ptr<Started> Start(const std::vector<ToDoItem>& items, const Keys& keys = {},
@@ -672,7 +672,7 @@ void TestToDoPages::screenshots() {
     auto viewer = StartViewer(data.Settings());
     viewer->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
-    ToDoPages& page = viewer->ToDoView();
+    ToDoPages& page = viewer->PageOf<ToDoPages>();
     auto save = [&](const char* name) {
         QCoreApplication::processEvents();
         QVERIFY(viewer->grab().save(QDir(QString::fromLocal8Bit(out)).filePath(name)));

@@ -111,35 +111,27 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     CreateFrame();
 
     // ---- The pages ----
-    // Each page group is a class of its own in viewer/ui that builds its controls on the stack
-    // pages named here and is reached only through ViewerPage: Reload after the load of the
-    // data file named here (in this order), FilterChanged from the page menu and the
-    // preferences, StepCategory from its page button, KeyPressed while one of its stack pages
-    // is on show, ReadSettings after the start-up read and WriteSettings before the shutdown
-    // write. A stack page without a class is an empty placeholder: a new page class takes its
-    // stack pages with one line here, e.g.
-    //     AddPage<ToDoPages>({Page::ToDo, Page::TDShow, Page::TDDetail, Page::TDNote},
-    //                        DataFile::ToDoList, *this, tsToDo, tsTDShow, tsTDDetail, tsTDNote,
-    //                        work_.ToDoList());
-    // Pages that follow one data file reload, and every page rebuilds on a filter change, in
-    // the order of these lines.
-    // The address page comes first: a filter change rebuilds its list before the memo list.
-    addressView_ = AddPage<AddressPage>({Page::AddBook}, DataFile::AddressBook, *this, tsAddBook,
-                                        work_.AddressBook());
-    drawingView_ = AddPage<DrawingPage>({Page::Drawing}, DataFile::None, *this, tsDrawing);
-    memoView_ = AddPage<MemoPage>({Page::MemoPad}, DataFile::MemoPad, *this, tsMemoPad,
+    // The stack pages are the rows of the page table (viewer/model/PageTable.h). Each page
+    // group is a class of its own in viewer/ui that builds its controls on its stack pages and
+    // is reached only through ViewerPage: Reload after the load of the data file its first
+    // stack page's row names (in the order of these lines), FilterChanged from the page menu
+    // and the preferences, StepCategory from its page button, Open when another page asks for
+    // it, KeyPressed while one of its stack pages is on show, ReadSettings after the start-up
+    // read and WriteSettings before the shutdown write. It reaches the data through the
+    // workspace (PageHost::Work), never through another page. A stack page without a class is
+    // an empty placeholder. Every page rebuilds on a filter change in the order of these lines:
+    // the address page first, so that its list is rebuilt before the memo list.
+    AddPage<AddressPage>({Page::AddBook}, *this, PageWidget(Page::AddBook), work_.AddressBook());
+    AddPage<DrawingPage>({Page::Drawing}, *this, PageWidget(Page::Drawing));
+    memoView_ = AddPage<MemoPage>({Page::MemoPad}, *this, PageWidget(Page::MemoPad),
                                   work_.MemoPad(), work_.Drawings());
-    // The date book pages share the shown date and the selected event in the workspace, and
-    // open each other through OpenPage.
-    monthView_ = AddPage<MonthPage>({Page::MonthView}, DataFile::DateBook, *this, tsMonthView,
-                                    work_.DateBook());
-    dayView_ =
-        AddPage<DayPage>({Page::DayView}, DataFile::DateBook, *this, tsDayView, work_.DateBook());
-    eventView_ = AddPage<EventPages>({Page::DBDetails, Page::DBNote}, DataFile::None, *this,
-                                     tsDBDetails, tsDBNote, work_.DateBook());
-    toDoView_ = AddPage<ToDoPages>({Page::ToDo, Page::TDShow, Page::TDDetail, Page::TDNote},
-                                   DataFile::ToDoList, *this, tsToDo, tsTDShow, tsTDDetail,
-                                   tsTDNote, work_.ToDoList());
+    AddPage<MonthPage>({Page::MonthView}, *this, PageWidget(Page::MonthView), work_.DateBook());
+    AddPage<DayPage>({Page::DayView}, *this, PageWidget(Page::DayView), work_.DateBook());
+    AddPage<EventPages>({Page::DBDetails, Page::DBNote}, *this, PageWidget(Page::DBDetails),
+                        PageWidget(Page::DBNote), work_.DateBook());
+    AddPage<ToDoPages>({Page::ToDo, Page::TDShow, Page::TDDetail, Page::TDNote}, *this,
+                       PageWidget(Page::ToDo), PageWidget(Page::TDShow), PageWidget(Page::TDDetail),
+                       PageWidget(Page::TDNote), work_.ToDoList());
 
     CreateMenus();
     Timer1 = new QTimer(this);
@@ -157,9 +149,10 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
 }
 
 template <typename T, typename... Args>
-T* TfMemViewer::AddPage(std::vector<Page> stackPages, DataFile file, Args&&... args) {
+T* TfMemViewer::AddPage(std::vector<Page> stackPages, Args&&... args) {
     auto page = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = page.get();
+    const DataFile file = RowOf(stackPages.front()).file;
     pages_.push_back(PageEntry{std::move(page), std::move(stackPages), file});
     return raw;
 }
@@ -188,16 +181,12 @@ void TfMemViewer::CreateFrame() {
     PageControl1 = new QStackedWidget(this);
     PageControl1->setObjectName("PageControl1");
     PageControl1->setGeometry(0, 0, kClientWidth, kClientHeight - kButtonPanelHeight);
-    QWidget** pages[kPageCount] = {&tsMemoPad, &tsAddBook,   &tsMonthView, &tsDayView,
-                                   &tsToDo,    &tsTDShow,    &tsTDDetail,  &tsTDNote,
-                                   &tsDrawing, &tsDBDetails, &tsDBNote};
-    for (int i = 0; i < kPageCount; ++i) {
+    for (const PageRow& row : PageTable()) {
         auto* page = new QWidget(PageControl1);
-        page->setObjectName(PageObjectName(static_cast<Page>(i)));
+        page->setObjectName(row.objectName);
         // The stack gives its pages their size only when laid out; the page classes build on it.
         page->resize(PageControl1->size());
         PageControl1->addWidget(page);
-        *pages[i] = page;
     }
 
     ButtonPanel = new QFrame(this);
@@ -209,15 +198,32 @@ void TfMemViewer::CreateFrame() {
     Image1->setGeometry(0, 1, 15, 25);
     Image1->setPixmap(QPixmap(":/glyphs/green.xpm"));
     Image1->setCursor(Qt::PointingHandCursor);
-    SpeedButton1 = MakePageButton(ButtonPanel, 23, "datebook.xpm", "SpeedButton1");
-    SpeedButton2 = MakePageButton(ButtonPanel, 62, "address.xpm", "SpeedButton2");
-    SpeedButton3 = MakePageButton(ButtonPanel, 136, "todo.xpm", "SpeedButton3");
-    SpeedButton4 = MakePageButton(ButtonPanel, 176, "memo.xpm", "SpeedButton4");
     connect(Image1, &PictureButton::clicked, this, &TfMemViewer::Image1Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TfMemViewer::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TfMemViewer::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TfMemViewer::SpeedButton3Click);
-    connect(SpeedButton4, &QToolButton::clicked, this, &TfMemViewer::SpeedButton4Click);
+    // The page buttons, left to right; the page each brings forward is the page table's. The
+    // date book button alternates between the month view and the day view.
+    struct ButtonLook {
+        PageButton button;
+        const char* name;
+        const char* glyph;
+        int left;
+    };
+    constexpr ButtonLook kButtons[] = {{PageButton::DateBook, "SpeedButton1", "datebook.xpm", 23},
+                                       {PageButton::AddressBook, "SpeedButton2", "address.xpm", 62},
+                                       {PageButton::ToDoList, "SpeedButton3", "todo.xpm", 136},
+                                       {PageButton::MemoPad, "SpeedButton4", "memo.xpm", 176}};
+    QToolButton** fields[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+        QToolButton* b =
+            MakePageButton(ButtonPanel, kButtons[i].left, kButtons[i].glyph, kButtons[i].name);
+        const Page page = PageOfButton(kButtons[i].button);
+        connect(b, &QToolButton::clicked, this, [this, b, page] {
+            Guarded(this, [&] {
+                b->setDown(false);
+                PageButtonClick(page);
+            });
+        });
+        *fields[i] = b;
+    }
 }
 
 TitleButton* TfMemViewer::AddTitleButton(QWidget* page, const QString& caption) {
@@ -698,37 +704,7 @@ bool TfMemViewer::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Page buttons
 
-void TfMemViewer::SpeedButton1Click() {
-    Guarded(this, [&] {
-        SpeedButton1->setDown(false);
-        // The month view, or from the month view the day view: pressed again and again it
-        // alternates between them.
-        PageButton(Page::MonthView);
-    });
-}
-
-void TfMemViewer::SpeedButton2Click() {
-    Guarded(this, [&] {
-        SpeedButton2->setDown(false);
-        PageButton(Page::AddBook);
-    });
-}
-
-void TfMemViewer::SpeedButton3Click() {
-    Guarded(this, [&] {
-        SpeedButton3->setDown(false);
-        PageButton(Page::ToDo);
-    });
-}
-
-void TfMemViewer::SpeedButton4Click() {
-    Guarded(this, [&] {
-        SpeedButton4->setDown(false);
-        PageButton(Page::MemoPad);
-    });
-}
-
-void TfMemViewer::PageButton(Page page) {
+void TfMemViewer::PageButtonClick(Page page) {
     ViewerPage* view = PageAt(page);
     if (CurrentPage() != page) {
         ShowPage(page);

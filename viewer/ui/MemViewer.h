@@ -8,15 +8,18 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "settings/Settings.h"
 #include "viewer/model/MainWindowModel.h"
+#include "viewer/model/PageTable.h"
 #include "viewer/model/ViewState.h"
 #include "viewer/model/Workspace.h"
 #include "viewer/ui/Seams.h"
@@ -34,15 +37,9 @@ class QToolButton;
 
 namespace lodestar {
 
-class AddressPage;
 class Alarms;
-class DayPage;
-class DrawingPage;
-class EventPages;
 class LiveFiles;
 class MemoPage;
-class MonthPage;
-class ToDoPages;
 class PictureButton;
 class TitleButton;
 
@@ -135,13 +132,13 @@ class TfMemViewer : public QWidget, public PageHost {
     Alarms& AlarmTimer() const { return *alarms_; }
     /// The watcher of the loaded files (tests drive its settling directly).
     LiveFiles& LiveWatch() const { return *live_; }
-    MemoPage& MemoView() const { return *memoView_; }
-    AddressPage& AddressView() const { return *addressView_; }
-    DrawingPage& DrawingView() const { return *drawingView_; }
-    MonthPage& MonthView() const { return *monthView_; }
-    DayPage& DayView() const { return *dayView_; }
-    EventPages& EventView() const { return *eventView_; }
-    ToDoPages& ToDoView() const { return *toDoView_; }
+    /// The page class of a kind (MemoPage, DayPage...), for the tests.
+    template <typename T>
+    T& PageOf() const {
+        for (const PageEntry& e : pages_)
+            if (auto* page = dynamic_cast<T*>(e.page.get())) return *page;
+        throw std::logic_error("no page of that class");
+    }
 
     TitleButton* AddTitleButton(QWidget* parent, const QString& caption) override;
     void OpenPageMenu() override { Label2Click(); }
@@ -152,17 +149,6 @@ class TfMemViewer : public QWidget, public PageHost {
 
     // ---- Controls of the frame, named as on the form ----
     QStackedWidget* PageControl1 = nullptr;
-    QWidget* tsMemoPad = nullptr;
-    QWidget* tsAddBook = nullptr;
-    QWidget* tsMonthView = nullptr;
-    QWidget* tsDayView = nullptr;
-    QWidget* tsToDo = nullptr;
-    QWidget* tsTDShow = nullptr;
-    QWidget* tsTDDetail = nullptr;
-    QWidget* tsTDNote = nullptr;
-    QWidget* tsDrawing = nullptr;
-    QWidget* tsDBDetails = nullptr;
-    QWidget* tsDBNote = nullptr;
 
     QFrame* ButtonPanel = nullptr;
     PictureButton* Image1 = nullptr;
@@ -189,10 +175,6 @@ class TfMemViewer : public QWidget, public PageHost {
 
   public slots:
     // Frame.
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
     void Image1Click();
     void Label2Click();
     void TrayIcon1Click();
@@ -238,15 +220,16 @@ class TfMemViewer : public QWidget, public PageHost {
         std::vector<Page> stackPages;
         DataFile file = DataFile::None;
     };
-    /// Makes a page class and registers it (see the constructor).
+    /// Makes a page class on its stack pages and registers it (see the constructor); it
+    /// follows the data file of its first stack page's row in the page table.
     template <typename T, typename... Args>
-    T* AddPage(std::vector<Page> stackPages, DataFile file, Args&&... args);
+    T* AddPage(std::vector<Page> stackPages, Args&&... args);
     /// The page class that fills a stack page; null for a placeholder.
     ViewerPage* PageAt(Page page) const;
     /// Every page that follows `file` reloads, in registration order.
     void ReloadPages(DataFile file);
     /// A page button: brings `page` to the front, or, when it is in front, steps its category.
-    void PageButton(Page page);
+    void PageButtonClick(Page page);
 
     void CreateFrame();
     void CreateMenus();
@@ -270,9 +253,7 @@ class TfMemViewer : public QWidget, public PageHost {
     std::string settingsPath_;
     Workspace work_;
     std::vector<PageEntry> pages_;
-    MemoPage* memoView_ = nullptr;
-    AddressPage* addressView_ = nullptr;
-    DrawingPage* drawingView_ = nullptr;
+    MemoPage* memoView_ = nullptr;  // the page of the first-run state
     LiveFiles* live_ = nullptr;
     Alarms* alarms_ = nullptr;
     std::string liveError_;  // the last live reload's failure, shown once
@@ -281,10 +262,6 @@ class TfMemViewer : public QWidget, public PageHost {
     void TellOnce(const std::string& path, const std::optional<std::string>& text,
                   MessageKind kind);
     std::map<std::string, std::string> told_;  // by path: the notice last shown
-    ToDoPages* toDoView_ = nullptr;
-    MonthPage* monthView_ = nullptr;
-    DayPage* dayView_ = nullptr;
-    EventPages* eventView_ = nullptr;
     bool started_ = false;  // FormCreate went through the gate: the shutdown write is due
     bool sessionEnding_ = false;
     std::string shutdownWritten_;  // the values of the last shutdown write, but its time
