@@ -162,8 +162,8 @@ bool SaveAddressPictures(lodestar::TfMemViewer& window, const QDir& folder) {
     bool saved = SavePicture(window, folder.filePath("address-list.png"));
 
     page.Label2->click();
-    saved = SaveWithPopup(window, *window.ABPopup, folder.filePath("address-menu.png")) && saved;
-    window.ABPopup->hide();
+    saved = SaveWithPopup(window, *window.pageMenu, folder.filePath("address-menu.png")) && saved;
+    window.pageMenu->hide();
 
     TypeInto(page.ABLookUp, Qt::Key_Return);
     return SavePicture(window, folder.filePath("address-card.png")) && saved;
@@ -171,17 +171,17 @@ bool SaveAddressPictures(lodestar::TfMemViewer& window, const QDir& folder) {
 
 // Chooses "Exit" once the window is in the named state (empty: as it is).
 void ExitFrom(lodestar::TfMemViewer& window, const QByteArray& state) {
-    QAction* exit = window.Exit1;
+    QAction* exit = window.exitAction;
     auto chooseExit = [exit] { QTimer::singleShot(0, exit, &QAction::trigger); };
     if (state == "hidden") {
         window.close();
     } else if (state == "minimised") {
         window.setWindowState(Qt::WindowMinimized);
     } else if (state == "pagemenu") {
-        window.Label2Click();
+        window.OpenPageMenu();
     } else if (state == "preferences") {
         chooseExit();  // from inside the dialog's own loop
-        window.Image1Click();
+        window.OpenPreferencesDialog();
         return;
     }
     chooseExit();
@@ -221,12 +221,12 @@ int main(int argc, char** argv) {
     lodestar::TfMemViewer window(arguments, tray);
     lodestar::FollowSessionEnd(window, terminationSignals);
     if (const int tick = qEnvironmentVariableIntValue("LODESTAR_ALARM_TICK"); tick > 0)
-        window.Timer1->setInterval(tick);
+        window.alarmTimer->setInterval(tick);
     if (!window.FormCreate()) return 0;
     // A signal during start-up has ended the loops that ran so far; the main loop would not.
     if (terminationSignals.Received()) return 0;
     lodestar::WriteOnExit(&window);
-    instance.Listen([&window] { window.ShowLodestar1Click(); });
+    instance.Listen([&window] { window.ShowWindow(); });
     // The preferences dialog, created once and kept hidden until the window opens it. It is
     // made right after the window's first paint, so that the window shows sooner; no input can
     // reach the window before that paint.

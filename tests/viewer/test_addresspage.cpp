@@ -656,12 +656,12 @@ void TestAddressPage::longValuesShowAndCopyAsStored() {
     cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
     p.ABMemo->setTextCursor(cursor);
     QTest::mousePress(p.ABMemo->viewport(), Qt::RightButton, {}, QPoint(20, 10));
-    QTRY_VERIFY(v.PopCopy->isVisible());
-    v.Copy1->trigger();
-    v.PopCopy->hide();
+    QTRY_VERIFY(v.copyMenu->isVisible());
+    v.copyAction->trigger();
+    v.copyMenu->hide();
     QCOMPARE(QApplication::clipboard()->text().toUtf8(), value.toUtf8());
-    v.SelectAll1->trigger();
-    v.Copy1->trigger();
+    v.selectAllAction->trigger();
+    v.copyAction->trigger();
     QVERIFY(QApplication::clipboard()->text().split('\n').contains(line));
 }
 
@@ -731,24 +731,24 @@ void TestAddressPage::pageButton() {
     AddressPage& p = s->Page();
     QCOMPARE(v.CurrentPage(), Page::MemoPad);
     // From another page: the address page, the focus in the look-up box.
-    QTest::mouseClick(v.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(v.addressBookButton, Qt::LeftButton);
     QCOMPARE(v.CurrentPage(), Page::AddBook);
     QVERIFY(p.ABLookUp->hasFocus());
     // On show at "All": the first entry, and the list rebuilt for it.
     QCOMPARE(p.ABCatCombo->currentText(), QString("All"));
-    QTest::mouseClick(v.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(v.addressBookButton, Qt::LeftButton);
     QCOMPARE(p.ABCatCombo->currentIndex(), 0);
     QCOMPARE(p.AddressCategory, 0);
     QCOMPARE(RowTexts(p.ABListBox), (QStringList{"bell, bob", "Zorn, Al"}));
-    QTest::mouseClick(v.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(v.addressBookButton, Qt::LeftButton);
     QCOMPARE(p.ABCatCombo->currentText(), QString("Business"));
     // With a card on show: Done.
     QVERIFY(OpenRow(p, "Smith, John"));
-    QTest::mouseClick(v.SpeedButton4, Qt::LeftButton);
-    QTest::mouseClick(v.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(v.memoPadButton, Qt::LeftButton);
+    QTest::mouseClick(v.addressBookButton, Qt::LeftButton);
     QVERIFY(!p.InListMode());
     QVERIFY(p.ABMemo->hasFocus());
-    QTest::mouseClick(v.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(v.addressBookButton, Qt::LeftButton);
     QVERIFY(p.InListMode());
     QCOMPARE(p.ABCatCombo->currentText(), QString("Business"));
 }
@@ -764,7 +764,7 @@ void TestAddressPage::reloadWhileACardIsShown() {
     AddressBookBuilder more = People();
     more.Add(Card("Adams", "", "", 0));
     more.WriteTo(s->data.Address());
-    v.Reload2Click();
+    v.PageMenuReload();
     QVERIFY(!p.InListMode());
     QCOMPARE(BlockTexts(p.ABMemo), card);
     QVERIFY(p.ABcbPrivate->isHidden());
@@ -783,20 +783,20 @@ void TestAddressPage::pageMenuRefreshesEveryList() {
     RowList* memos = v.PageOf<MemoPage>().ListBox1;
     QCOMPARE(p.ABListBox->count(), 5);
     QCOMPARE(memos->count(), 2);
-    v.Filter2Click();
+    v.ChooseFilter();
     QCOMPARE(RowTexts(p.ABListBox), QStringList{"Smith, John"});
     QCOMPARE(memos->count(), 1);
-    v.Highlight1Click();
+    v.ChooseHighlight();
     QCOMPARE(p.ABListBox->count(), 5);
     QVERIFY(HasColour(RenderedRow(p.ABListBox, RowTexts(p.ABListBox).indexOf("Smith, John")),
                       QColor(255, 0, 0)));
     // While a card is on show the list is rebuilt for the remembered category.
     QVERIFY(OpenRow(p, "Baker"));
     QCOMPARE(p.ABCatCombo->currentText(), QString("Personal"));
-    v.Filter2Click();
+    v.ChooseFilter();
     QVERIFY(!p.InListMode());
     QCOMPARE(RowTexts(p.ABListBox), QStringList{"Smith, John"});
-    v.NoFilter1Click();
+    v.ChooseNoFilter();
     QCOMPARE(p.ABListBox->count(), 5);
     QCOMPARE(memos->count(), 2);
 }
@@ -847,14 +847,14 @@ void TestAddressPage::pageMenuRefreshesThePagesOfTheOtherFiles() {
     QCOMPARE(dayRecords(), (QList<int>{1, 2}));
     QCOMPARE(v.PageOf<ToDoPages>().TDListBox->count(), 2);
 
-    v.Filter2Click();
+    v.ChooseFilter();
     QCOMPARE(RowTexts(v.PageOf<AddressPage>().ABListBox), QStringList{"Smith, John"});
     QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 1);
     QCOMPARE(v.PageOf<ToDoPages>().TDListBox->count(), 1);
     QCOMPARE(v.PageOf<MonthPage>().PMVCalendar->FilterType(), 2);
     QCOMPARE(dayRecords(), (QList<int>{1, 2}));
 
-    v.NoFilter1Click();
+    v.ChooseNoFilter();
     QCOMPARE(v.PageOf<AddressPage>().ABListBox->count(), 5);
     QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 2);
     QCOMPARE(v.PageOf<ToDoPages>().TDListBox->count(), 2);
@@ -877,9 +877,9 @@ void TestAddressPage::pageMenuRadioEntries() {
     // The title button opens the page menu, also while a card is on show.
     QVERIFY(OpenRow(s->Page(), "Baker"));
     QTest::mouseClick(s->Page().Label2, Qt::LeftButton);
-    QTRY_VERIFY(v.ABPopup->isVisible());
-    for (QAction* a : {v.Filter2, v.Highlight1, v.NoFilter1}) QCOMPARE(a->isEnabled(), enabled);
-    v.ABPopup->hide();
+    QTRY_VERIFY(v.pageMenu->isVisible());
+    for (QAction* a : {v.filterAction, v.highlightAction, v.noFilterAction}) QCOMPARE(a->isEnabled(), enabled);
+    v.pageMenu->hide();
 }
 
 void TestAddressPage::showingTheWindowSelectsTheLookUpText() {
@@ -902,9 +902,9 @@ void TestAddressPage::copyMenuOnTheCard() {
     AddressPage& p = s->Page();
     QVERIFY(OpenRow(p, "Smith, John"));
     QTest::mousePress(p.ABMemo->viewport(), Qt::RightButton, {}, QPoint(20, 10));
-    QTRY_VERIFY(v.PopCopy->isVisible());
-    v.SelectAll1->trigger();
-    v.PopCopy->hide();
+    QTRY_VERIFY(v.copyMenu->isVisible());
+    v.selectAllAction->trigger();
+    v.copyMenu->hide();
     QCOMPARE(p.ABMemo->textCursor().selectedText().left(10), QString("John Smith"));
 }
 

@@ -229,7 +229,7 @@ void TestMemoPage::alphabeticalAfterReload() {
     auto s = Start({{{"MEMOPAD", "Category"}, "1"}, {{"MEMOPAD", "AlphaMemos"}, "1"}}, before);
     RowList* list = s->viewer->PageOf<MemoPage>().ListBox1;
     QCOMPARE(Titles(list), (QStringList{"apple", "Banana", "cherry"}));
-    s->viewer->NoFilter1Click();  // a rebuild on the kept keys
+    s->viewer->ChooseNoFilter();  // a rebuild on the kept keys
     QCOMPARE(Titles(list), (QStringList{"apple", "Banana", "cherry"}));
     fixtures::MemoPadBuilder after;
     after.Memo(1, "apricot", 0).Memo(2, "zucchini", 0).Memo(3, "Mango", 0);
@@ -267,7 +267,7 @@ void TestMemoPage::categoryBoxSelection() {
     // A rebuild for the list category (the filter menu, the preferences' OK) lists the same.
     const QStringList listed = RowTexts(s->viewer->PageOf<MemoPage>().ListBox1);
     QVERIFY(!listed.isEmpty());
-    s->viewer->NoFilter1Click();
+    s->viewer->ChooseNoFilter();
     QCOMPARE(RowTexts(s->viewer->PageOf<MemoPage>().ListBox1), listed);
     // Fifteen rows of 15 pixels drop down.
     QCOMPARE(combo->maxVisibleItems(), 15);
@@ -456,19 +456,19 @@ void TestMemoPage::noMemoOpensByItself() {
     if (how == "reload") {
         page.ListBox1->setCurrentRow(1);  // open a memo
         QVERIFY(page.ListPanel->isHidden());
-        v.Reload1->trigger();
+        v.trayReloadAction->trigger();
         page.Button1->click();
     } else if (how == "menu") {
-        v.SpeedButton4->click();  // the next category, "All": a rebuilt list
+        v.memoPadButton->click();  // the next category, "All": a rebuilt list
         QCOMPARE(page.CatCombo->currentText(), QString("All"));
         v.OpenPageMenu();
-        QVERIFY(QTest::qWaitForWindowExposed(v.ABPopup));
-        QTest::keyClick(v.ABPopup, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitForWindowExposed(v.pageMenu));
+        QTest::keyClick(v.pageMenu, Qt::Key_Escape);
     } else {
         // OK rebuilds the lists; the list gets the focus back when the dialog is gone.
         Preferences prefs(v);
         QTimer::singleShot(0, &prefs.Dialog(), [&] { prefs.Dialog().Button1->click(); });
-        QTest::mouseClick(v.Image1, Qt::LeftButton);
+        QTest::mouseClick(v.preferencesButton, Qt::LeftButton);
         v.activateWindow();  // as the window manager does once the dialog is gone
     }
     QTRY_VERIFY(page.ListBox1->hasFocus());
@@ -492,22 +492,22 @@ void TestMemoPage::memoPageButton() {
     auto s = Start({{{"MEMOPAD", "Category"}, "2"}});
     TfMemViewer& v = *s->viewer;
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Personal"));
-    v.SpeedButton4->click();
+    v.memoPadButton->click();
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("All"));
     QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 5);
-    v.SpeedButton4->click();  // from "All" to the first entry
+    v.memoPadButton->click();  // from "All" to the first entry
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Unfiled"));
     QCOMPARE(Titles(v.PageOf<MemoPage>().ListBox1), (QStringList{"Groceries", "Shopping list"}));
     QCOMPARE(v.PageOf<MemoPage>().MemoCategory, 0);
     // With a memo open the button acts as Done.
     v.PageOf<MemoPage>().ListBox1->setCurrentRow(1);
     QVERIFY(v.PageOf<MemoPage>().ListPanel->isHidden());
-    v.SpeedButton4->click();
+    v.memoPadButton->click();
     QVERIFY(!v.PageOf<MemoPage>().ListPanel->isHidden());
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Unfiled"));
     // From another page it only brings the memo page back.
-    v.SpeedButton3->click();
-    v.SpeedButton4->click();
+    v.toDoButton->click();
+    v.memoPadButton->click();
     QCOMPARE(v.CurrentPage(), Page::MemoPad);
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Unfiled"));
 }
@@ -582,19 +582,19 @@ void TestMemoPage::copyMenu() {
     TfMemViewer& v = *s->viewer;
     v.PageOf<MemoPage>().ListBox1->setCurrentRow(0);
     QStringList captions;
-    for (QAction* a : v.PopCopy->actions()) captions << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : v.copyMenu->actions()) captions << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(captions, (QStringList{"&Copy", "-", "Select &All"}));
     QTest::mousePress(v.PageOf<MemoPage>().Memo1->viewport(), Qt::RightButton, {}, QPoint(10, 5));
-    QVERIFY(v.PopCopy->isVisible());
-    v.PopCopy->close();
-    v.SelectAll1->trigger();
+    QVERIFY(v.copyMenu->isVisible());
+    v.copyMenu->close();
+    v.selectAllAction->trigger();
     QCOMPARE(v.PageOf<MemoPage>().Memo1->textCursor().selectedText().size(),
              v.PageOf<MemoPage>().Memo1->toPlainText().size());
-    v.Copy1->trigger();
+    v.copyAction->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QString("Groceries\nBuy milk"));
     // A left press does not open the menu.
     QTest::mousePress(v.PageOf<MemoPage>().Memo1->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
-    QVERIFY(!v.PopCopy->isVisible());
+    QVERIFY(!v.copyMenu->isVisible());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -651,29 +651,29 @@ void TestMemoPage::pageMenu() {
                     {{"SETTINGS", "FilterType"}, filterType.toStdString()}});
     TfMemViewer& v = *s->viewer;
     QStringList captions;
-    for (QAction* a : v.ABPopup->actions()) captions << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : v.pageMenu->actions()) captions << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(captions, (QStringList{"Filter", "Highlight", "No Filter", "Set Filter...", "-",
                                     "Display...", "-", "Reload", "Export..."}));
-    v.ABPopupPopup();
-    for (QAction* a : {v.Filter2, v.Highlight1, v.NoFilter1})
+    v.PreparePageMenu();
+    for (QAction* a : {v.filterAction, v.highlightAction, v.noFilterAction})
         QCOMPARE(a->isEnabled(), radiosEnabled);
-    for (QAction* a : {v.Filter2, v.Highlight1, v.NoFilter1})
+    for (QAction* a : {v.filterAction, v.highlightAction, v.noFilterAction})
         QCOMPARE(a->isChecked(), a->text() == marked);
     // The radio entries set the mode for all lists and rebuild them.
-    v.Filter2Click();
+    v.ChooseFilter();
     QCOMPARE(v.View().FilterType, 2);
     // A blank find text filters nothing.
     const QStringList matches =
         findString == "MILK" ? QStringList{"Groceries", "Birthday"} : QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
     QCOMPARE(Titles(v.PageOf<MemoPage>().ListBox1), matches);
-    v.NoFilter1Click();
+    v.ChooseNoFilter();
     QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 5);
     // "Set Filter..." and "Display..." open the preferences on their pages.
     std::vector<PrefsPage> opened;
     v.OpenPreferences = [&](PrefsPage page) { opened.push_back(page); };
-    v.Filter1->trigger();
-    v.Display1->trigger();
-    QTest::mouseClick(v.Image1, Qt::LeftButton);
+    v.setFilterAction->trigger();
+    v.displayAction->trigger();
+    QTest::mouseClick(v.preferencesButton, Qt::LeftButton);
     QCOMPARE(opened,
              (std::vector<PrefsPage>{PrefsPage::Filters, PrefsPage::Display, PrefsPage::Last}));
 }

@@ -134,10 +134,10 @@ void TestMemViewer::firstRunState() {
         (QStringList{"First time running Lodestar:", "Press the green button to select files."}));
     for (QWidget* w : std::initializer_list<QWidget*>{
              viewer->PageOf<MemoPage>().ListBox1, viewer->PageOf<MemoPage>().CatCombo,
-             viewer->SpeedButton1, viewer->SpeedButton2, viewer->SpeedButton3, viewer->SpeedButton4,
+             viewer->dateBookButton, viewer->addressBookButton, viewer->toDoButton, viewer->memoPadButton,
              viewer->PageOf<MemoPage>().Label1})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-    QVERIFY(viewer->Image1->isEnabled());
+    QVERIFY(viewer->preferencesButton->isEnabled());
     QCOMPARE(viewer->pos(), QPoint(0, 0));
     QVERIFY(viewer->Work().MemoPad().Memos().empty());
 }
@@ -168,7 +168,7 @@ void TestMemViewer::activePage() {
     auto viewer = StartViewer(data.Settings());
     QVERIFY(!viewer->InFirstRunState());
     QCOMPARE(viewer->CurrentPage(), expected);
-    QVERIFY(viewer->Timer1->isActive());  // AlarmsEnabled defaults to on
+    QVERIFY(viewer->alarmTimer->isActive());  // AlarmsEnabled defaults to on
     QVERIFY(Messages().empty());
 }
 
@@ -217,8 +217,8 @@ void TestMemViewer::pageButtons() {
     data.WriteFiles(ThreeMemos());
     data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
     auto viewer = StartViewer(data.Settings());
-    QToolButton* byNumber[] = {nullptr, viewer->SpeedButton1, viewer->SpeedButton2,
-                               viewer->SpeedButton3, viewer->SpeedButton4};
+    QToolButton* byNumber[] = {nullptr, viewer->dateBookButton, viewer->addressBookButton,
+                               viewer->toDoButton, viewer->memoPadButton};
     for (int i = 0; i < buttons.size(); ++i) {
         QTest::mouseClick(byNumber[buttons[i]], Qt::LeftButton);
         QCOMPARE(viewer->CurrentPage(), pages[i]);
@@ -249,11 +249,11 @@ void TestMemViewer::trayClick() {
     data.WriteSettings({{{"SETTINGS", "TrayClickMode"}, std::to_string(mode)}});
     auto viewer = StartViewer(data.Settings(), /*withTray=*/true);
     QVERIFY(viewer->HasTray());
-    QCOMPARE(viewer->TrayIcon1->toolTip(), QString("Lodestar"));
+    QCOMPARE(viewer->trayIcon->toolTip(), QString("Lodestar"));
     QCOMPARE(viewer->CurrentSettings().TrayClickMode, mode);
     viewer->setVisible(visibleBefore);
     for (bool expected : visibleAfterClicks) {
-        viewer->TrayIcon1Click();
+        viewer->TrayIconClicked();
         QCOMPARE(viewer->isVisible(), expected);
     }
 }
@@ -266,14 +266,14 @@ void TestMemViewer::closeHidesWithTrayAndEndsWithout() {
         auto viewer = StartViewer(data.Settings(), /*withTray=*/true);
         // The tray menu, in its order.
         QStringList captions;
-        for (QAction* a : viewer->PopupMenu1->actions())
+        for (QAction* a : viewer->trayMenu->actions())
             captions << (a->isSeparator() ? "-" : a->text());
         QCOMPARE(captions,
                  (QStringList{"Show Lodestar", "Stay On Top", "Reload", "Export...", "-", "Exit"}));
         viewer->show();
         QVERIFY(!viewer->close());  // the close box only hides
         QVERIFY(!viewer->isVisible());
-        viewer->ShowLodestar1->trigger();
+        viewer->showWindowAction->trigger();
         QVERIFY(viewer->isVisible());
         QCOMPARE(viewer->CurrentPage(), Page::ToDo);
     }
@@ -307,7 +307,7 @@ void TestMemViewer::reloadInBothMenus() {
     QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 3);
     ThreeMemos().Memo(14, "Another", 0).WriteTo(data.MemoPad());
     if (removeToDo) QFile::remove(QString::fromStdString(data.ToDo()));
-    (trayMenu ? viewer->Reload1 : viewer->Reload2)->trigger();
+    (trayMenu ? viewer->trayReloadAction : viewer->reloadAction)->trigger();
     QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), expectedRows);
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);  // a reload keeps the page on show
     QVERIFY(Messages().empty());
@@ -328,14 +328,14 @@ void TestMemViewer::loadErrorIsShownAndStartGoesOn() {
     // skipped: the alarm timer runs on as it was created.
     QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 0);
     QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
-    QVERIFY(viewer->Timer1->isActive());
+    QVERIFY(viewer->alarmTimer->isActive());
     // A reload meets the same error in a handler: shown, and the program goes on.
-    viewer->Reload2->trigger();
+    viewer->reloadAction->trigger();
     QCOMPARE(Messages(), (std::vector<QString>{error, error}));
     // Once the file reads, the reload loads everything.
     QVERIFY(QDir().rmdir(QString::fromStdString(data.ToDo())));
     fixtures::ToDoBuilder().WriteTo(data.ToDo());
-    viewer->Reload2->trigger();
+    viewer->reloadAction->trigger();
     QCOMPARE(Messages().size(), size_t(2));
     QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 3);
 }
@@ -367,13 +367,13 @@ void TestMemViewer::shutdownWrite() {
     {
         auto viewer = StartViewer(data.Settings());
         QCOMPARE(viewer->pos(), QPoint(9, 7));
-        viewer->SpeedButton4->click();
+        viewer->memoPadButton->click();
         viewer->PageOf<MemoPage>().CatCombo->setCurrentIndex(2);
         viewer->PageOf<MemoPage>().CatComboChange();
         viewer->PageOf<ToDoPages>().ToDoCategory = 4;
         viewer->move(40, 50);
-        viewer->Filter2->trigger();
-        viewer->StayOnTop1->trigger();
+        viewer->filterAction->trigger();
+        viewer->stayOnTopAction->trigger();
         QVERIFY(viewer->AlwaysOnTop());
         viewer->ShowPage(pageAtShutdown);
     }
@@ -585,17 +585,17 @@ void TestMemViewer::pageMenuEntrySetsFilterMode() {
         auto viewer = StartViewer(data.Settings());
         QCOMPARE(viewer->View().FilterType, before);
         QAction* chosen = nullptr;
-        for (QAction* a : viewer->ABPopup->actions())
+        for (QAction* a : viewer->pageMenu->actions())
             if (a->text() == entry) chosen = a;
         QVERIFY(chosen);
-        viewer->ABPopupPopup();
+        viewer->PreparePageMenu();
         QVERIFY(chosen->isEnabled());
         chosen->trigger();
         QCOMPARE(viewer->View().FilterType, after);
         QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), rows);
         // The next opening marks the chosen entry.
-        viewer->ABPopupPopup();
-        for (QAction* a : {viewer->Filter2, viewer->Highlight1, viewer->NoFilter1})
+        viewer->PreparePageMenu();
+        for (QAction* a : {viewer->filterAction, viewer->highlightAction, viewer->noFilterAction})
             QCOMPARE(a->isChecked(), a == chosen);
     }
     QCOMPARE(IniValue(data.Settings(), "SETTINGS", "FilterType"), QString::number(after));
@@ -609,10 +609,10 @@ void TestMemViewer::escapeOnMemoPageOpensPageMenu() {
     viewer->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
     QTest::keyClick(viewer.get(), Qt::Key_Escape);
-    QVERIFY(viewer->ABPopup->isVisible());
+    QVERIFY(viewer->pageMenu->isVisible());
     // It opens just below the title button, at (3, 23) in the window.
-    QCOMPARE(viewer->ABPopup->pos(), viewer->mapToGlobal(QPoint(3, 23)));
-    viewer->ABPopup->close();
+    QCOMPARE(viewer->pageMenu->pos(), viewer->mapToGlobal(QPoint(3, 23)));
+    viewer->pageMenu->close();
 }
 
 void TestMemViewer::titleButtonsOpenThePageMenu_data() {
@@ -647,10 +647,10 @@ void TestMemViewer::titleButtonsOpenThePageMenu() {
         QTest::mousePress(title, Qt::RightButton, {}, at);
     else
         QTest::mouseClick(title, Qt::LeftButton, {}, at);
-    QVERIFY(viewer->ABPopup->isVisible());
-    QCOMPARE(viewer->ABPopup->pos(),
+    QVERIFY(viewer->pageMenu->isVisible());
+    QCOMPARE(viewer->pageMenu->pos(),
              rightButton ? title->mapToGlobal(at) : viewer->mapToGlobal(QPoint(3, 23)));
-    viewer->ABPopup->close();
+    viewer->pageMenu->close();
 }
 
 void TestMemViewer::windowFrameAndFont() {
@@ -667,19 +667,19 @@ void TestMemViewer::windowFrameAndFont() {
     QCOMPARE(viewer->font().pixelSize(), 12);
     // Every page of the stack, in order, and the page buttons at their places.
     QStringList names;
-    for (int i = 0; i < viewer->PageControl1->count(); ++i)
-        names << viewer->PageControl1->widget(i)->objectName();
+    for (int i = 0; i < viewer->pageStack->count(); ++i)
+        names << viewer->pageStack->widget(i)->objectName();
     QCOMPARE(names, (QStringList{"tsMemoPad", "tsAddBook", "tsMonthView", "tsDayView", "tsToDo",
                                  "tsTDShow", "tsTDDetail", "tsTDNote", "tsDrawing", "tsDBDetails",
                                  "tsDBNote"}));
-    QCOMPARE(viewer->PageControl1->geometry(), QRect(0, 0, 226, 216));
-    QCOMPARE(viewer->ButtonPanel->geometry(), QRect(0, 216, 226, 26));
-    QCOMPARE(viewer->Image1->geometry(), QRect(0, 1, 15, 25));
-    QCOMPARE(viewer->SpeedButton1->geometry(), QRect(23, 1, 25, 25));
-    QCOMPARE(viewer->SpeedButton2->geometry(), QRect(62, 1, 25, 25));
-    QCOMPARE(viewer->SpeedButton3->geometry(), QRect(136, 1, 25, 25));
-    QCOMPARE(viewer->SpeedButton4->geometry(), QRect(176, 1, 25, 25));
-    QCOMPARE(viewer->Timer1->interval(), 30000);
+    QCOMPARE(viewer->pageStack->geometry(), QRect(0, 0, 226, 216));
+    QCOMPARE(viewer->buttonPanel->geometry(), QRect(0, 216, 226, 26));
+    QCOMPARE(viewer->preferencesButton->geometry(), QRect(0, 1, 15, 25));
+    QCOMPARE(viewer->dateBookButton->geometry(), QRect(23, 1, 25, 25));
+    QCOMPARE(viewer->addressBookButton->geometry(), QRect(62, 1, 25, 25));
+    QCOMPARE(viewer->toDoButton->geometry(), QRect(136, 1, 25, 25));
+    QCOMPARE(viewer->memoPadButton->geometry(), QRect(176, 1, 25, 25));
+    QCOMPARE(viewer->alarmTimer->interval(), 30000);
 }
 
 void TestMemViewer::firstShowReadsThePositionAgain() {
@@ -760,10 +760,10 @@ void TestMemViewer::firstLoadLeavesTheFirstRunState() {
     QCOMPARE(RowTexts(viewer->PageOf<MemoPage>().ListBox1), QStringList{" 1. Groceries"});
     for (QWidget* w : std::initializer_list<QWidget*>{
              viewer->PageOf<MemoPage>().ListBox1, viewer->PageOf<MemoPage>().CatCombo,
-             viewer->SpeedButton1, viewer->SpeedButton2, viewer->SpeedButton3, viewer->SpeedButton4,
+             viewer->dateBookButton, viewer->addressBookButton, viewer->toDoButton, viewer->memoPadButton,
              viewer->PageOf<MemoPage>().Label1})
         QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
-    viewer->SpeedButton3->click();
+    viewer->toDoButton->click();
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);
 }
 

@@ -705,8 +705,8 @@ class TestPrefs : public QObject {
         QCOMPARE(w.View().FindString, std::string());
         QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 2);
         QCOMPARE(w.PageOf<ToDoPages>().TDListBox->count(), 2);
-        w.ABPopupPopup();
-        for (QAction* a : {w.Filter2, w.Highlight1, w.NoFilter1}) QVERIFY(!a->isEnabled());
+        w.PreparePageMenu();
+        for (QAction* a : {w.filterAction, w.highlightAction, w.noFilterAction}) QVERIFY(!a->isEnabled());
     }
 
     void appliesToWindow() {
@@ -738,7 +738,7 @@ class TestPrefs : public QObject {
         QVERIFY(w.View().AlphaMemos);
         QCOMPARE(w.View().SortOrder, 1);
         QVERIFY(!w.View().AlarmsEnabled);
-        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(!w.alarmTimer->isActive());
         QVERIFY(!w.View().ShowTimed);
         QVERIFY(w.View().ShowUntimed);
         QCOMPARE(w.View().StartTime, 6);
@@ -752,7 +752,7 @@ class TestPrefs : public QObject {
         run.Open();
         ClickBox(run.Dialog().cbAlarmsEnabled);
         run.Ok();
-        QVERIFY(w.Timer1->isActive());
+        QVERIFY(w.alarmTimer->isActive());
     }
 
     // ---- The password ---------------------------------------------------------------------
@@ -1144,11 +1144,11 @@ class TestPrefs : public QObject {
                 prefs.reject();
             });
             if (way == 'f')
-                w.Filter1->trigger();
+                w.setFilterAction->trigger();
             else if (way == 'd')
-                w.Display1->trigger();
+                w.displayAction->trigger();
             else
-                w.Image1Click();
+                w.OpenPreferencesDialog();
         }
         QCOMPARE(seen, shown);
         QCOMPARE(placed, QList<QRect>(shown.size(), centred));
@@ -1159,7 +1159,7 @@ class TestPrefs : public QObject {
         Run run;
         TfMemViewer& w = run.Window();
         QVERIFY(w.InFirstRunState());
-        QVERIFY(!w.SpeedButton4->isEnabled());
+        QVERIFY(!w.memoPadButton->isEnabled());
         QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 2);
         const QStringList files = run.WriteFiles(3);
         QStringList answers = files;
@@ -1172,7 +1172,7 @@ class TestPrefs : public QObject {
                 QTest::mouseClick(b, Qt::LeftButton);
             QTest::mouseClick(prefs.Button1, Qt::LeftButton);
         });
-        w.Image1Click();  // the green button, modal until OK
+        w.OpenPreferencesDialog();  // the green button, modal until OK
         QVERIFY(!prefs.isVisible());
         QVERIFY(!w.InFirstRunState());
         QCOMPARE(w.CurrentSettings().MemoPadFile, files[0].toStdString());
@@ -1182,7 +1182,7 @@ class TestPrefs : public QObject {
         QCOMPARE(run.MemoCount(), size_t(3));
         QVERIFY(w.PageOf<MemoPage>().ListBox1->isEnabled());
         QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 3);
-        for (QToolButton* b : {w.SpeedButton1, w.SpeedButton2, w.SpeedButton3, w.SpeedButton4})
+        for (QToolButton* b : {w.dateBookButton, w.addressBookButton, w.toDoButton, w.memoPadButton})
             QVERIFY(b->isEnabled());
         QCOMPARE(ReadKey(run.Settings(), "MEMOPAD", "MemoPadFile"), files[0].toStdString());
     }

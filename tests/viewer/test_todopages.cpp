@@ -559,10 +559,10 @@ void TestToDoPages::noteHeader() {
     }
     // The copy menu: a right press opens it, Select All and Copy take the whole note.
     QTest::mousePress(page.TDNote->viewport(), Qt::RightButton, {}, QPoint(10, 5));
-    QVERIFY(s->viewer->PopCopy->isVisible());
-    s->viewer->PopCopy->close();
-    s->viewer->SelectAll1->trigger();
-    s->viewer->Copy1->trigger();
+    QVERIFY(s->viewer->copyMenu->isVisible());
+    s->viewer->copyMenu->close();
+    s->viewer->selectAllAction->trigger();
+    s->viewer->copyAction->trigger();
     QCOMPARE(QApplication::clipboard()->text(), page.TDNote->toPlainText());
     page.bTDNoteDone->click();
     QCOMPARE(s->viewer->CurrentPage(), Page::ToDo);
@@ -609,20 +609,20 @@ void TestToDoPages::pageButton() {
     QCOMPARE(page.bTBLabel->text(), QString("To Do List"));
     QCOMPARE(page.bTBLabel->geometry(), QRect(3, 3, 102, 19));
     QTest::mouseClick(page.bTBLabel, Qt::LeftButton);
-    QVERIFY(v.ABPopup->isVisible());
-    QCOMPARE(v.ABPopup->pos(), v.mapToGlobal(QPoint(3, 23)));
-    v.ABPopup->close();
+    QVERIFY(v.pageMenu->isVisible());
+    QCOMPARE(v.pageMenu->pos(), v.mapToGlobal(QPoint(3, 23)));
+    v.pageMenu->close();
     QCOMPARE(page.TDCatCombo->currentText(), QString("A1"));
-    v.SpeedButton3->click();
+    v.toDoButton->click();
     QCOMPARE(page.TDCatCombo->currentText(), QString("All"));
     QCOMPARE(page.ToDoCategory, 3);
-    v.SpeedButton3->click();  // after "All" the first entry
+    v.toDoButton->click();  // after "All" the first entry
     QCOMPARE(page.TDCatCombo->currentText(), QString("Unfiled"));
     QCOMPARE(Listed(*s), (QStringList{"tomorrow", "pay rent"}));
     // From a details page the button only brings the list back.
     page.TDListBox->setCurrentRow(0);
     page.bTDDetails->click();
-    v.SpeedButton3->click();
+    v.toDoButton->click();
     QCOMPARE(v.CurrentPage(), Page::ToDo);
     QCOMPARE(page.TDCatCombo->currentText(), QString("Unfiled"));
     // The category box's own change.

@@ -134,13 +134,13 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
                        PageWidget(Page::TDNote), work_.ToDoList());
 
     CreateMenus();
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(30000);
+    alarmTimer = new QTimer(this);
+    alarmTimer->setObjectName("Timer1");
+    alarmTimer->setInterval(30000);
     // The timer runs from the start; the start-up read and the preferences switch it.
     alarms_ = new Alarms(*this, work_.DateBook(), this);
-    connect(Timer1, &QTimer::timeout, alarms_, &Alarms::Timer1Timer);
-    Timer1->start();
+    connect(alarmTimer, &QTimer::timeout, alarms_, &Alarms::Timer1Timer);
+    alarmTimer->start();
     live_ = new LiveFiles(this);
     live_->SetCompleteCheck([this](const std::string& path) { return FileReadsWhole(path); });
     connect(live_, &LiveFiles::ReloadDue, this, &TfMemViewer::LiveFilesChanged);
@@ -171,34 +171,34 @@ void TfMemViewer::ReloadPages(DataFile file) {
 
 TfMemViewer::~TfMemViewer() {
     WriteAtShutdown();
-    if (TrayIcon1) TrayIcon1->hide();
+    if (trayIcon) trayIcon->hide();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Building the frame
 
 void TfMemViewer::CreateFrame() {
-    PageControl1 = new QStackedWidget(this);
-    PageControl1->setObjectName("PageControl1");
-    PageControl1->setGeometry(0, 0, kClientWidth, kClientHeight - kButtonPanelHeight);
+    pageStack = new QStackedWidget(this);
+    pageStack->setObjectName("PageControl1");
+    pageStack->setGeometry(0, 0, kClientWidth, kClientHeight - kButtonPanelHeight);
     for (const PageRow& row : PageTable()) {
-        auto* page = new QWidget(PageControl1);
+        auto* page = new QWidget(pageStack);
         page->setObjectName(row.objectName);
         // The stack gives its pages their size only when laid out; the page classes build on it.
-        page->resize(PageControl1->size());
-        PageControl1->addWidget(page);
+        page->resize(pageStack->size());
+        pageStack->addWidget(page);
     }
 
-    ButtonPanel = new QFrame(this);
-    ButtonPanel->setObjectName("ButtonPanel");
-    ButtonPanel->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth,
+    buttonPanel = new QFrame(this);
+    buttonPanel->setObjectName("ButtonPanel");
+    buttonPanel->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth,
                              kButtonPanelHeight);
-    Image1 = new PictureButton(ButtonPanel);
-    Image1->setObjectName("Image1");
-    Image1->setGeometry(0, 1, 15, 25);
-    Image1->setPixmap(QPixmap(":/glyphs/green.xpm"));
-    Image1->setCursor(Qt::PointingHandCursor);
-    connect(Image1, &PictureButton::clicked, this, &TfMemViewer::Image1Click);
+    preferencesButton = new PictureButton(buttonPanel);
+    preferencesButton->setObjectName("Image1");
+    preferencesButton->setGeometry(0, 1, 15, 25);
+    preferencesButton->setPixmap(QPixmap(":/glyphs/green.xpm"));
+    preferencesButton->setCursor(Qt::PointingHandCursor);
+    connect(preferencesButton, &PictureButton::clicked, this, &TfMemViewer::OpenPreferencesDialog);
     // The page buttons, left to right; the page each brings forward is the page table's. The
     // date book button alternates between the month view and the day view.
     struct ButtonLook {
@@ -211,10 +211,10 @@ void TfMemViewer::CreateFrame() {
                                        {PageButton::AddressBook, "SpeedButton2", "address.xpm", 62},
                                        {PageButton::ToDoList, "SpeedButton3", "todo.xpm", 136},
                                        {PageButton::MemoPad, "SpeedButton4", "memo.xpm", 176}};
-    QToolButton** fields[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
+    QToolButton** fields[] = {&dateBookButton, &addressBookButton, &toDoButton, &memoPadButton};
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         QToolButton* b =
-            MakePageButton(ButtonPanel, kButtons[i].left, kButtons[i].glyph, kButtons[i].name);
+            MakePageButton(buttonPanel, kButtons[i].left, kButtons[i].glyph, kButtons[i].name);
         const Page page = PageOfButton(kButtons[i].button);
         connect(b, &QToolButton::clicked, this, [this, b, page] {
             Guarded(this, [&] {
@@ -229,70 +229,80 @@ void TfMemViewer::CreateFrame() {
 TitleButton* TfMemViewer::AddTitleButton(QWidget* page, const QString& caption) {
     auto* button = new TitleButton(caption, page);
     button->setGeometry(3, 3, 102, 19);
-    connect(button, &TitleButton::clicked, this, &TfMemViewer::Label2Click);
+    connect(button, &TitleButton::clicked, this, &TfMemViewer::OpenPageMenu);
     connect(button, &TitleButton::rightPressed, this,
             [this](const QPoint& at) { Guarded(this, [&] { OpenPageMenuAt(at); }); });
     return button;
 }
 
 void TfMemViewer::CreateMenus() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    ShowLodestar1 = PopupMenu1->addAction("Show Lodestar", this, &TfMemViewer::ShowLodestar1Click);
-    StayOnTop1 = PopupMenu1->addAction("Stay On Top", this, &TfMemViewer::StayOnTop1Click);
-    StayOnTop1->setCheckable(true);
-    Reload1 = PopupMenu1->addAction("Reload", this, &TfMemViewer::Reload1Click);
-    Export1 = PopupMenu1->addAction("Export...", this, &TfMemViewer::Export1Click);
-    PopupMenu1->addSeparator();
-    Exit1 = PopupMenu1->addAction("Exit", this, &TfMemViewer::Exit1Click);
+    trayMenu = new QMenu(this);
+    trayMenu->setObjectName("PopupMenu1");
+    showWindowAction = trayMenu->addAction("Show Lodestar", this, &TfMemViewer::ShowWindow);
+    stayOnTopAction = trayMenu->addAction("Stay On Top", this, &TfMemViewer::StayOnTopToggled);
+    stayOnTopAction->setCheckable(true);
+    trayReloadAction = trayMenu->addAction("Reload", this, &TfMemViewer::TrayReload);
+    trayExportAction = trayMenu->addAction("Export...", this, &TfMemViewer::TrayExport);
+    trayMenu->addSeparator();
+    exitAction = trayMenu->addAction("Exit", this, &TfMemViewer::ExitProgram);
 
-    ABPopup = new QMenu(this);
-    ABPopup->setObjectName("ABPopup");
+    pageMenu = new QMenu(this);
+    pageMenu->setObjectName("ABPopup");
     filterGroup_ = new QActionGroup(this);
     filterGroup_->setExclusive(true);
-    Filter2 = ABPopup->addAction("Filter", this, &TfMemViewer::Filter2Click);
-    Highlight1 = ABPopup->addAction("Highlight", this, &TfMemViewer::Highlight1Click);
-    NoFilter1 = ABPopup->addAction("No Filter", this, &TfMemViewer::NoFilter1Click);
-    for (QAction* a : {Filter2, Highlight1, NoFilter1}) {
+    filterAction = pageMenu->addAction("Filter", this, &TfMemViewer::ChooseFilter);
+    highlightAction = pageMenu->addAction("Highlight", this, &TfMemViewer::ChooseHighlight);
+    noFilterAction = pageMenu->addAction("No Filter", this, &TfMemViewer::ChooseNoFilter);
+    for (QAction* a : {filterAction, highlightAction, noFilterAction}) {
         a->setCheckable(true);
         filterGroup_->addAction(a);
     }
-    Filter1 = ABPopup->addAction("Set Filter...", this, &TfMemViewer::Filter1Click);
-    ABPopup->addSeparator();
-    Display1 = ABPopup->addAction("Display...", this, &TfMemViewer::Display1Click);
-    ABPopup->addSeparator();
-    Reload2 = ABPopup->addAction("Reload", this, &TfMemViewer::Reload2Click);
-    Export2 = ABPopup->addAction("Export...", this, &TfMemViewer::Export2Click);
-    connect(ABPopup, &QMenu::aboutToShow, this, &TfMemViewer::ABPopupPopup);
+    setFilterAction = pageMenu->addAction("Set Filter...", this, &TfMemViewer::OpenFilterPreferences);
+    pageMenu->addSeparator();
+    displayAction = pageMenu->addAction("Display...", this, &TfMemViewer::OpenDisplayPreferences);
+    pageMenu->addSeparator();
+    reloadAction = pageMenu->addAction("Reload", this, &TfMemViewer::PageMenuReload);
+    exportAction = pageMenu->addAction("Export...", this, &TfMemViewer::PageMenuExport);
+    connect(pageMenu, &QMenu::aboutToShow, this, &TfMemViewer::PreparePageMenu);
 
-    PopCopy = new QMenu(this);
-    PopCopy->setObjectName("PopCopy");
-    Copy1 = PopCopy->addAction("&Copy", this, &TfMemViewer::Copy1Click);
-    PopCopy->addSeparator();
-    SelectAll1 = PopCopy->addAction("Select &All", this, &TfMemViewer::SelectAll1Click);
+    copyMenu = new QMenu(this);
+    copyMenu->setObjectName("PopCopy");
+    copyAction = copyMenu->addAction("&Copy", this, &TfMemViewer::CopySelection);
+    copyMenu->addSeparator();
+    selectAllAction = copyMenu->addAction("Select &All", this, &TfMemViewer::SelectAllText);
+    // The form's names, by which the tests and the docs know the entries.
+    const std::pair<QAction*, const char*> formNames[] = {
+        {showWindowAction, "ShowLodestar1"}, {stayOnTopAction, "StayOnTop1"},
+        {trayReloadAction, "Reload1"},       {trayExportAction, "Export1"},
+        {exitAction, "Exit1"},               {filterAction, "Filter2"},
+        {highlightAction, "Highlight1"},     {noFilterAction, "NoFilter1"},
+        {setFilterAction, "Filter1"},        {displayAction, "Display1"},
+        {reloadAction, "Reload2"},           {exportAction, "Export2"},
+        {copyAction, "Copy1"},               {selectAllAction, "SelectAll1"}};
+    for (const auto& [action, name] : formNames) action->setObjectName(name);
 }
 
 void TfMemViewer::CreateTray() {
-    TrayIcon1 = new QSystemTrayIcon(QIcon(":/glyphs/tray.xpm"), this);
-    TrayIcon1->setObjectName("TrayIcon1");
-    TrayIcon1->setToolTip("Lodestar");
-    TrayIcon1->setContextMenu(PopupMenu1);
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+    trayIcon = new QSystemTrayIcon(QIcon(":/glyphs/tray.xpm"), this);
+    trayIcon->setObjectName("TrayIcon1");
+    trayIcon->setToolTip("Lodestar");
+    trayIcon->setContextMenu(trayMenu);
+    connect(trayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) TrayIcon1Click();
+                if (reason == QSystemTrayIcon::Trigger) TrayIconClicked();
             });
-    TrayIcon1->show();
+    trayIcon->show();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Pages
 
 Page TfMemViewer::CurrentPage() const {
-    return static_cast<Page>(PageControl1->currentIndex());
+    return static_cast<Page>(pageStack->currentIndex());
 }
 
 void TfMemViewer::ShowPage(Page page) {
-    PageControl1->setCurrentIndex(static_cast<int>(page));
+    pageStack->setCurrentIndex(static_cast<int>(page));
 }
 
 void TfMemViewer::OpenPage(Page page) {
@@ -300,7 +310,7 @@ void TfMemViewer::OpenPage(Page page) {
 }
 
 QWidget* TfMemViewer::PageWidget(Page page) const {
-    return PageControl1->widget(static_cast<int>(page));
+    return pageStack->widget(static_cast<int>(page));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -382,8 +392,8 @@ void TfMemViewer::MoveOnScreen(int left, int top) {
 void TfMemViewer::ApplyStartupSettings() {
     const Settings& settings = work_.CurrentSettings();
     MoveOnScreen(settings.Left, settings.Top);
-    StayOnTop1->setChecked(settings.StayOnTop);
-    SetAlwaysOnTop(StayOnTop1->isChecked());
+    stayOnTopAction->setChecked(settings.StayOnTop);
+    SetAlwaysOnTop(stayOnTopAction->isChecked());
     SetFontName(Utf8Text(settings.FontName));
     for (const PageEntry& e : pages_) e.page->ReadSettings(work_.CurrentSettings());
 }
@@ -395,9 +405,9 @@ void TfMemViewer::ChangeSettings(const std::function<void(Settings&)>& change) {
 
 void TfMemViewer::FollowAlarmsSetting() {
     if (work_.CurrentSettings().AlarmsEnabled)
-        Timer1->start();
+        alarmTimer->start();
     else
-        Timer1->stop();
+        alarmTimer->stop();
 }
 
 void TfMemViewer::ApplyPreferences(const Settings& written) {
@@ -418,7 +428,7 @@ void TfMemViewer::LeaveFirstRunState() {
 }
 
 void TfMemViewer::SetPageButtonsEnabled(bool on) {
-    for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
+    for (QToolButton* b : {dateBookButton, addressBookButton, toDoButton, memoPadButton})
         b->setEnabled(on);
 }
 
@@ -609,7 +619,7 @@ void TfMemViewer::ShutdownWrite() {
         for (const PageEntry& e : pages_) e.page->WriteSettings(s);
         s.Top = pos().y();
         s.Left = pos().x();
-        s.StayOnTop = StayOnTop1->isChecked();
+        s.StayOnTop = stayOnTopAction->isChecked();
         if (name) s.ActivePage = *name;
         s.LastShutdown.clear();
     });
@@ -653,10 +663,10 @@ void TfMemViewer::closeEvent(QCloseEvent* event) {
 void TfMemViewer::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized() && HasTray())
-        QTimer::singleShot(0, this, &TfMemViewer::AppMinimize);
+        QTimer::singleShot(0, this, &TfMemViewer::HideInsteadOfMinimising);
 }
 
-void TfMemViewer::AppMinimize() {
+void TfMemViewer::HideInsteadOfMinimising() {
     Guarded(this, [&] {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         hide();
@@ -694,7 +704,7 @@ bool TfMemViewer::eventFilter(QObject* watched, QEvent* event) {
         for (QTextEdit* box : copyMenuBoxes_) {
             if (watched != box->viewport() || mouse->button() != Qt::RightButton) continue;
             QPoint inBox = box->viewport()->mapTo(box, mouse->position().toPoint());
-            Guarded(this, [&] { TDNoteMouseDown(box, inBox); });
+            Guarded(this, [&] { OpenCopyMenu(box, inBox); });
             return true;
         }
     }
@@ -714,7 +724,7 @@ void TfMemViewer::PageButtonClick(Page page) {
     }
 }
 
-void TfMemViewer::Image1Click() {
+void TfMemViewer::OpenPreferencesDialog() {
     Guarded(this, [&] {
         if (OpenPreferences) OpenPreferences(PrefsPage::Last);
     });
@@ -723,51 +733,51 @@ void TfMemViewer::Image1Click() {
 // ---------------------------------------------------------------------------------------------
 // Page menu
 
-void TfMemViewer::Label2Click() {
+void TfMemViewer::OpenPageMenu() {
     // Every title button stands at (3, 3), 19 high: the menu opens just below it.
     Guarded(this, [&] { OpenPageMenuAt(mapToGlobal(QPoint(3, 3 + 19 + 1))); });
 }
 
 void TfMemViewer::OpenPageMenuAt(const QPoint& globalPos) {
-    ABPopup->popup(globalPos);
+    pageMenu->popup(globalPos);
 }
 
-void TfMemViewer::ABPopupPopup() {
+void TfMemViewer::PreparePageMenu() {
     Guarded(this, [&] {
         const int mode = work_.View().FilterType;
-        QAction* mark = mode == 2 ? Filter2 : mode == 1 ? Highlight1 : NoFilter1;
+        QAction* mark = mode == 2 ? filterAction : mode == 1 ? highlightAction : noFilterAction;
         if (mode >= 0 && mode <= 2) mark->setChecked(true);
         bool any = !Trim(work_.View().FindString).empty();
-        for (QAction* a : {Filter2, Highlight1, NoFilter1}) a->setEnabled(any);
+        for (QAction* a : {filterAction, highlightAction, noFilterAction}) a->setEnabled(any);
     });
 }
 
-void TfMemViewer::Filter2Click() {
+void TfMemViewer::ChooseFilter() {
     Guarded(this, [&] { SetFilterMode(FilterMode::Filter); });
 }
-void TfMemViewer::Highlight1Click() {
+void TfMemViewer::ChooseHighlight() {
     Guarded(this, [&] { SetFilterMode(FilterMode::Highlight); });
 }
-void TfMemViewer::NoFilter1Click() {
+void TfMemViewer::ChooseNoFilter() {
     Guarded(this, [&] { SetFilterMode(FilterMode::None); });
 }
-void TfMemViewer::Filter1Click() {
+void TfMemViewer::OpenFilterPreferences() {
     Guarded(this, [&] {
         if (OpenPreferences) OpenPreferences(PrefsPage::Filters);
     });
 }
-void TfMemViewer::Display1Click() {
+void TfMemViewer::OpenDisplayPreferences() {
     Guarded(this, [&] {
         if (OpenPreferences) OpenPreferences(PrefsPage::Display);
     });
 }
-void TfMemViewer::Reload2Click() {
+void TfMemViewer::PageMenuReload() {
     Guarded(this, [&] {
         if (AllFilesExist()) LoadAllFiles();
     });
 }
 
-void TfMemViewer::Export2Click() {
+void TfMemViewer::PageMenuExport() {
     Guarded(this, [&] { ExportShownPage(); });
 }
 
@@ -813,7 +823,7 @@ void TfMemViewer::ExportShownPage() {
 // ---------------------------------------------------------------------------------------------
 // Tray
 
-void TfMemViewer::TrayIcon1Click() {
+void TfMemViewer::TrayIconClicked() {
     Guarded(this, [&] {
         switch (TrayClickAction(work_.CurrentSettings().TrayClickMode, isVisible())) {
             case TrayAction::Show:
@@ -832,7 +842,7 @@ void TfMemViewer::TrayIcon1Click() {
     });
 }
 
-void TfMemViewer::ShowLodestar1Click() {
+void TfMemViewer::ShowWindow() {
     Guarded(this, [&] {
         show();
         raise();
@@ -840,22 +850,22 @@ void TfMemViewer::ShowLodestar1Click() {
     });
 }
 
-void TfMemViewer::StayOnTop1Click() {
+void TfMemViewer::StayOnTopToggled() {
     // The action toggles its own check mark.
-    Guarded(this, [&] { SetAlwaysOnTop(StayOnTop1->isChecked()); });
+    Guarded(this, [&] { SetAlwaysOnTop(stayOnTopAction->isChecked()); });
 }
 
-void TfMemViewer::Reload1Click() {
+void TfMemViewer::TrayReload() {
     Guarded(this, [&] {
         if (AllFilesExist()) LoadAllFiles();
     });
 }
 
-void TfMemViewer::Export1Click() {
+void TfMemViewer::TrayExport() {
     Guarded(this, [&] { ExportShownPage(); });
 }
 
-void TfMemViewer::Exit1Click() {
+void TfMemViewer::ExitProgram() {
     Guarded(this, [&] {
         QCoreApplication::processEvents();
         // Not quit(): that first asks every window to close, and the close box's refusal (the
@@ -868,14 +878,14 @@ void TfMemViewer::Exit1Click() {
 // ---------------------------------------------------------------------------------------------
 // The text copy menu
 
-void TfMemViewer::TDNoteMouseDown(QTextEdit* box, const QPoint& pointInBox) {
+void TfMemViewer::OpenCopyMenu(QTextEdit* box, const QPoint& pointInBox) {
     popupOwner_ = box;
     // The window's client origin, plus the box's place in its parent, plus the click point.
     QPoint client = box->parentWidget()->mapTo(this, box->pos()) + pointInBox;
-    PopCopy->popup(mapToGlobal(client));
+    copyMenu->popup(mapToGlobal(client));
 }
 
-void TfMemViewer::Copy1Click() {
+void TfMemViewer::CopySelection() {
     Guarded(this, [&] {
         if (!popupOwner_) return;
         QString selected = popupOwner_->textCursor().selection().toPlainText();
@@ -883,7 +893,7 @@ void TfMemViewer::Copy1Click() {
     });
 }
 
-void TfMemViewer::SelectAll1Click() {
+void TfMemViewer::SelectAllText() {
     Guarded(this, [&] {
         if (popupOwner_) popupOwner_->selectAll();
     });

@@ -89,11 +89,11 @@ class TfMemViewer : public QWidget, public PageHost {
     void SetFilterMode(FilterMode mode);
     bool FirstShow = true;  ///< the next showing is the first one of this run
 
-    QSystemTrayIcon* TrayIcon1 = nullptr;  ///< null without a notification area
-    QTimer* Timer1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QMenu* ABPopup = nullptr;
-    QMenu* PopCopy = nullptr;
+    QSystemTrayIcon* trayIcon = nullptr;  ///< null without a notification area
+    QTimer* alarmTimer = nullptr;
+    QMenu* trayMenu = nullptr;
+    QMenu* pageMenu = nullptr;
+    QMenu* copyMenu = nullptr;
 
     // ---- Operations for the other parts of the program ----
     /// Whether the memo pad, address book, date book and to-do list files all exist.
@@ -127,7 +127,7 @@ class TfMemViewer : public QWidget, public PageHost {
     void OpenPage(Page page) override;
     QWidget* PageWidget(Page page) const;
     bool InFirstRunState() const { return firstRun_; }
-    bool HasTray() const { return TrayIcon1 != nullptr; }
+    bool HasTray() const { return trayIcon != nullptr; }
     /// The alarm timer's handler (tests drive its ticks directly).
     Alarms& AlarmTimer() const { return *alarms_; }
     /// The watcher of the loaded files (tests drive its settling directly).
@@ -141,61 +141,62 @@ class TfMemViewer : public QWidget, public PageHost {
     }
 
     TitleButton* AddTitleButton(QWidget* parent, const QString& caption) override;
-    void OpenPageMenu() override { Label2Click(); }
-    /// Gives a read-only text box the copy menu: a right press opens PopCopy (TDNoteMouseDown).
+    /// Gives a read-only text box the copy menu: a right press opens copyMenu (OpenCopyMenu).
     void AttachCopyMenu(QTextEdit* box) override;
-    /// Remembers the box as the menu's owner and opens PopCopy at the pressed point.
-    void TDNoteMouseDown(QTextEdit* box, const QPoint& pointInBox);
+    /// Remembers the box as the menu's owner and opens copyMenu at the pressed point.
+    void OpenCopyMenu(QTextEdit* box, const QPoint& pointInBox);
 
-    // ---- Controls of the frame, named as on the form ----
-    QStackedWidget* PageControl1 = nullptr;
+    // ---- Controls of the frame; each keeps the form's name as its object name (the table in
+    // docs/ARCHITECTURE.md maps one to the other) ----
+    QStackedWidget* pageStack = nullptr;
 
-    QFrame* ButtonPanel = nullptr;
-    PictureButton* Image1 = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    QToolButton* SpeedButton3 = nullptr;
-    QToolButton* SpeedButton4 = nullptr;
+    QFrame* buttonPanel = nullptr;
+    PictureButton* preferencesButton = nullptr;
+    QToolButton* dateBookButton = nullptr;
+    QToolButton* addressBookButton = nullptr;
+    QToolButton* toDoButton = nullptr;
+    QToolButton* memoPadButton = nullptr;
 
     // Menu entries.
-    QAction* ShowLodestar1 = nullptr;
-    QAction* StayOnTop1 = nullptr;
-    QAction* Reload1 = nullptr;
-    QAction* Export1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QAction* Filter2 = nullptr;
-    QAction* Highlight1 = nullptr;
-    QAction* NoFilter1 = nullptr;
-    QAction* Filter1 = nullptr;
-    QAction* Display1 = nullptr;
-    QAction* Reload2 = nullptr;
-    QAction* Export2 = nullptr;
-    QAction* Copy1 = nullptr;
-    QAction* SelectAll1 = nullptr;
+    QAction* showWindowAction = nullptr;
+    QAction* stayOnTopAction = nullptr;
+    QAction* trayReloadAction = nullptr;
+    QAction* trayExportAction = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* filterAction = nullptr;
+    QAction* highlightAction = nullptr;
+    QAction* noFilterAction = nullptr;
+    QAction* setFilterAction = nullptr;
+    QAction* displayAction = nullptr;
+    QAction* reloadAction = nullptr;
+    QAction* exportAction = nullptr;
+    QAction* copyAction = nullptr;
+    QAction* selectAllAction = nullptr;
 
   public slots:
     // Frame.
-    void Image1Click();
-    void Label2Click();
-    void TrayIcon1Click();
-    void ShowLodestar1Click();
-    void StayOnTop1Click();
-    void Reload1Click();
-    void Export1Click();
-    void Exit1Click();
-    void AppMinimize();
+    void OpenPreferencesDialog();
+    /// A title button's click or a page's Escape: the page menu below the title buttons.
+    void OpenPageMenu() override;
+    void TrayIconClicked();
+    void ShowWindow();
+    void StayOnTopToggled();
+    void TrayReload();
+    void TrayExport();
+    void ExitProgram();
+    void HideInsteadOfMinimising();
     // Page menu.
-    void ABPopupPopup();
-    void Filter2Click();
-    void Highlight1Click();
-    void NoFilter1Click();
-    void Filter1Click();
-    void Display1Click();
-    void Reload2Click();
-    void Export2Click();
+    void PreparePageMenu();
+    void ChooseFilter();
+    void ChooseHighlight();
+    void ChooseNoFilter();
+    void OpenFilterPreferences();
+    void OpenDisplayPreferences();
+    void PageMenuReload();
+    void PageMenuExport();
     // Copy menu.
-    void Copy1Click();
-    void SelectAll1Click();
+    void CopySelection();
+    void SelectAllText();
 
     /// A data file changed on disk and has settled: reload, keeping the page, the list
     /// categories, the selected rows and what is open where they still exist.
