@@ -162,8 +162,10 @@ bool SaveAddressPictures(lodestar::TfMemViewer& window, const QDir& folder) {
     bool saved = SavePicture(window, folder.filePath("address-list.png"));
 
     page.Label2->click();
-    saved = SaveWithPopup(window, *window.pageMenu, folder.filePath("address-menu.png")) && saved;
-    window.pageMenu->hide();
+    saved = SaveWithPopup(window, *window.findChild<QMenu*>("ABPopup"),
+                          folder.filePath("address-menu.png")) &&
+            saved;
+    window.findChild<QMenu*>("ABPopup")->hide();
 
     TypeInto(page.ABLookUp, Qt::Key_Return);
     return SavePicture(window, folder.filePath("address-card.png")) && saved;
@@ -171,7 +173,7 @@ bool SaveAddressPictures(lodestar::TfMemViewer& window, const QDir& folder) {
 
 // Chooses "Exit" once the window is in the named state (empty: as it is).
 void ExitFrom(lodestar::TfMemViewer& window, const QByteArray& state) {
-    QAction* exit = window.exitAction;
+    QAction* exit = window.findChild<QAction*>("Exit1");
     auto chooseExit = [exit] { QTimer::singleShot(0, exit, &QAction::trigger); };
     if (state == "hidden") {
         window.close();
@@ -221,7 +223,7 @@ int main(int argc, char** argv) {
     lodestar::TfMemViewer window(arguments, tray);
     lodestar::FollowSessionEnd(window, terminationSignals);
     if (const int tick = qEnvironmentVariableIntValue("LODESTAR_ALARM_TICK"); tick > 0)
-        window.alarmTimer->setInterval(tick);
+        window.findChild<QTimer*>("Timer1")->setInterval(tick);
     if (!window.FormCreate()) return 0;
     // A signal during start-up has ended the loops that ran so far; the main loop would not.
     if (terminationSignals.Received()) return 0;

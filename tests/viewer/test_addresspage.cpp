@@ -656,12 +656,12 @@ void TestAddressPage::longValuesShowAndCopyAsStored() {
     cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
     p.ABMemo->setTextCursor(cursor);
     QTest::mousePress(p.ABMemo->viewport(), Qt::RightButton, {}, QPoint(20, 10));
-    QTRY_VERIFY(v.copyMenu->isVisible());
-    v.copyAction->trigger();
-    v.copyMenu->hide();
+    QTRY_VERIFY(FramePart<QMenu>(&v, "PopCopy")->isVisible());
+    MenuEntry(&v, "PopCopy", "Copy1")->trigger();
+    FramePart<QMenu>(&v, "PopCopy")->hide();
     QCOMPARE(QApplication::clipboard()->text().toUtf8(), value.toUtf8());
-    v.selectAllAction->trigger();
-    v.copyAction->trigger();
+    MenuEntry(&v, "PopCopy", "SelectAll1")->trigger();
+    MenuEntry(&v, "PopCopy", "Copy1")->trigger();
     QVERIFY(QApplication::clipboard()->text().split('\n').contains(line));
 }
 
@@ -731,24 +731,24 @@ void TestAddressPage::pageButton() {
     AddressPage& p = s->Page();
     QCOMPARE(v.CurrentPage(), Page::MemoPad);
     // From another page: the address page, the focus in the look-up box.
-    QTest::mouseClick(v.addressBookButton, Qt::LeftButton);
+    QTest::mouseClick(FramePart<QToolButton>(&v, "SpeedButton2"), Qt::LeftButton);
     QCOMPARE(v.CurrentPage(), Page::AddBook);
     QVERIFY(p.ABLookUp->hasFocus());
     // On show at "All": the first entry, and the list rebuilt for it.
     QCOMPARE(p.ABCatCombo->currentText(), QString("All"));
-    QTest::mouseClick(v.addressBookButton, Qt::LeftButton);
+    QTest::mouseClick(FramePart<QToolButton>(&v, "SpeedButton2"), Qt::LeftButton);
     QCOMPARE(p.ABCatCombo->currentIndex(), 0);
     QCOMPARE(p.AddressCategory, 0);
     QCOMPARE(RowTexts(p.ABListBox), (QStringList{"bell, bob", "Zorn, Al"}));
-    QTest::mouseClick(v.addressBookButton, Qt::LeftButton);
+    QTest::mouseClick(FramePart<QToolButton>(&v, "SpeedButton2"), Qt::LeftButton);
     QCOMPARE(p.ABCatCombo->currentText(), QString("Business"));
     // With a card on show: Done.
     QVERIFY(OpenRow(p, "Smith, John"));
-    QTest::mouseClick(v.memoPadButton, Qt::LeftButton);
-    QTest::mouseClick(v.addressBookButton, Qt::LeftButton);
+    QTest::mouseClick(FramePart<QToolButton>(&v, "SpeedButton4"), Qt::LeftButton);
+    QTest::mouseClick(FramePart<QToolButton>(&v, "SpeedButton2"), Qt::LeftButton);
     QVERIFY(!p.InListMode());
     QVERIFY(p.ABMemo->hasFocus());
-    QTest::mouseClick(v.addressBookButton, Qt::LeftButton);
+    QTest::mouseClick(FramePart<QToolButton>(&v, "SpeedButton2"), Qt::LeftButton);
     QVERIFY(p.InListMode());
     QCOMPARE(p.ABCatCombo->currentText(), QString("Business"));
 }
@@ -877,9 +877,11 @@ void TestAddressPage::pageMenuRadioEntries() {
     // The title button opens the page menu, also while a card is on show.
     QVERIFY(OpenRow(s->Page(), "Baker"));
     QTest::mouseClick(s->Page().Label2, Qt::LeftButton);
-    QTRY_VERIFY(v.pageMenu->isVisible());
-    for (QAction* a : {v.filterAction, v.highlightAction, v.noFilterAction}) QCOMPARE(a->isEnabled(), enabled);
-    v.pageMenu->hide();
+    QTRY_VERIFY(FramePart<QMenu>(&v, "ABPopup")->isVisible());
+    for (QAction* a : {MenuEntry(&v, "ABPopup", "Filter2"), MenuEntry(&v, "ABPopup", "Highlight1"),
+                       MenuEntry(&v, "ABPopup", "NoFilter1")})
+        QCOMPARE(a->isEnabled(), enabled);
+    FramePart<QMenu>(&v, "ABPopup")->hide();
 }
 
 void TestAddressPage::showingTheWindowSelectsTheLookUpText() {
@@ -902,9 +904,9 @@ void TestAddressPage::copyMenuOnTheCard() {
     AddressPage& p = s->Page();
     QVERIFY(OpenRow(p, "Smith, John"));
     QTest::mousePress(p.ABMemo->viewport(), Qt::RightButton, {}, QPoint(20, 10));
-    QTRY_VERIFY(v.copyMenu->isVisible());
-    v.selectAllAction->trigger();
-    v.copyMenu->hide();
+    QTRY_VERIFY(FramePart<QMenu>(&v, "PopCopy")->isVisible());
+    MenuEntry(&v, "PopCopy", "SelectAll1")->trigger();
+    FramePart<QMenu>(&v, "PopCopy")->hide();
     QCOMPARE(p.ABMemo->textCursor().selectedText().left(10), QString("John Smith"));
 }
 

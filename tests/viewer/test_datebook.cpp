@@ -367,9 +367,9 @@ void TestDateBook::calendarFollowsTheFilterAndTheWeekStart() {
     QVERIFY(!calendar->ShowTimed());
     QCOMPARE(calendar->FindString(), "LUNCH");
     QCOMPARE(calendar->FilterType(), 0);
-    s->viewer->highlightAction->trigger();
+    MenuEntry(&*s->viewer, "ABPopup", "Highlight1")->trigger();
     QCOMPARE(calendar->FilterType(), 1);
-    s->viewer->filterAction->trigger();
+    MenuEntry(&*s->viewer, "ABPopup", "Filter2")->trigger();
     QCOMPARE(calendar->FilterType(), 2);
 }
 
@@ -595,8 +595,8 @@ void TestDateBook::notePage() {
             ev.DBNoteTop->width());
     // The copy menu opens on a right press.
     QTest::mousePress(ev.DBNote->viewport(), Qt::RightButton, {}, QPoint(10, 10));
-    QVERIFY(s->viewer->copyMenu->isVisible());
-    s->viewer->copyMenu->close();
+    QVERIFY(FramePart<QMenu>(&*s->viewer, "PopCopy")->isVisible());
+    FramePart<QMenu>(&*s->viewer, "PopCopy")->close();
     QTest::mouseClick(ev.Button7, Qt::LeftButton);
     QCOMPARE(s->viewer->CurrentPage(), Page::DayView);
 
@@ -618,7 +618,7 @@ void TestDateBook::datebookPageButton() {
     QVERIFY(s);
     QList<Page> seen;
     for (int i = 0; i < 3; ++i) {
-        QTest::mouseClick(s->viewer->dateBookButton, Qt::LeftButton);
+        QTest::mouseClick(FramePart<QToolButton>(&*s->viewer, "SpeedButton1"), Qt::LeftButton);
         seen << s->viewer->CurrentPage();
     }
     QCOMPARE(seen, (QList<Page>{Page::MonthView, Page::DayView, Page::MonthView}));
@@ -640,7 +640,7 @@ void TestDateBook::reloadKeepsDateAndPage() {
     fixtures::DateBookBuilder more = DateBook();
     more.Event(Event(12, 8, 0, 9, 0, "Added"));
     more.WriteTo(s->data.DateBook());
-    s->viewer->trayReloadAction->trigger();
+    MenuEntry(&*s->viewer, "PopupMenu1", "Reload1")->trigger();
     QCOMPARE(s->viewer->CurrentPage(), Page::MonthView);
     QCOMPARE(s->Month().ShownDate(), EncodeDate(2026, 3, 12));
     QCOMPARE(s->Day().bbDayView->text(), "Mar 12, 26");

@@ -115,7 +115,7 @@ class TestLoading : public QObject {
         QCOMPARE(Messages(), said);
         // Everything else is loaded, and the page buttons work.
         QVERIFY(!viewer->InFirstRunState());
-        QVERIFY(viewer->toDoButton->isEnabled());
+        QVERIFY(FramePart<QToolButton>(&*viewer, "SpeedButton3")->isEnabled());
         QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(2));
         QCOMPARE(viewer->Work().ToDoList().InputFile(), data.ToDo());
         QCOMPARE(viewer->Work().DateBook().InputFile(), data.DateBook());
@@ -239,7 +239,7 @@ class TestLoading : public QObject {
         const std::vector<QString> said{Text(ReadInPart(path))};
         QCOMPARE(Messages(), said);
         // Not again while the file stays as it is: a reload, a live reload of another file.
-        viewer->trayReloadAction->trigger();
+        MenuEntry(&*viewer, "PopupMenu1", "Reload1")->trigger();
         fixtures::AddressBookBuilder().WriteTo(data.Address());
         viewer->LiveWatch().Settle();
         QCOMPARE(Messages(), said);
@@ -248,10 +248,10 @@ class TestLoading : public QObject {
             Memos(2).WriteTo(path);
         else
             fixtures::ToDoBuilder().WriteTo(path);
-        viewer->trayReloadAction->trigger();
+        MenuEntry(&*viewer, "PopupMenu1", "Reload1")->trigger();
         QCOMPARE(Messages(), said);
         fixtures::WriteFile(path, bytes.toStdString());
-        viewer->trayReloadAction->trigger();
+        MenuEntry(&*viewer, "PopupMenu1", "Reload1")->trigger();
         QCOMPARE(Messages(), (std::vector<QString>{said[0], said[0]}));
     }
 

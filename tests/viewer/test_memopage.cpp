@@ -456,19 +456,20 @@ void TestMemoPage::noMemoOpensByItself() {
     if (how == "reload") {
         page.ListBox1->setCurrentRow(1);  // open a memo
         QVERIFY(page.ListPanel->isHidden());
-        v.trayReloadAction->trigger();
+        MenuEntry(&v, "PopupMenu1", "Reload1")->trigger();
         page.Button1->click();
     } else if (how == "menu") {
-        v.memoPadButton->click();  // the next category, "All": a rebuilt list
+        FramePart<QToolButton>(&v, "SpeedButton4")
+            ->click();  // the next category, "All": a rebuilt list
         QCOMPARE(page.CatCombo->currentText(), QString("All"));
         v.OpenPageMenu();
-        QVERIFY(QTest::qWaitForWindowExposed(v.pageMenu));
-        QTest::keyClick(v.pageMenu, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitForWindowExposed(FramePart<QMenu>(&v, "ABPopup")));
+        QTest::keyClick(FramePart<QMenu>(&v, "ABPopup"), Qt::Key_Escape);
     } else {
         // OK rebuilds the lists; the list gets the focus back when the dialog is gone.
         Preferences prefs(v);
         QTimer::singleShot(0, &prefs.Dialog(), [&] { prefs.Dialog().Button1->click(); });
-        QTest::mouseClick(v.preferencesButton, Qt::LeftButton);
+        QTest::mouseClick(FramePart<PictureButton>(&v, "Image1"), Qt::LeftButton);
         v.activateWindow();  // as the window manager does once the dialog is gone
     }
     QTRY_VERIFY(page.ListBox1->hasFocus());
@@ -492,22 +493,22 @@ void TestMemoPage::memoPageButton() {
     auto s = Start({{{"MEMOPAD", "Category"}, "2"}});
     TfMemViewer& v = *s->viewer;
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Personal"));
-    v.memoPadButton->click();
+    FramePart<QToolButton>(&v, "SpeedButton4")->click();
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("All"));
     QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 5);
-    v.memoPadButton->click();  // from "All" to the first entry
+    FramePart<QToolButton>(&v, "SpeedButton4")->click();  // from "All" to the first entry
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Unfiled"));
     QCOMPARE(Titles(v.PageOf<MemoPage>().ListBox1), (QStringList{"Groceries", "Shopping list"}));
     QCOMPARE(v.PageOf<MemoPage>().MemoCategory, 0);
     // With a memo open the button acts as Done.
     v.PageOf<MemoPage>().ListBox1->setCurrentRow(1);
     QVERIFY(v.PageOf<MemoPage>().ListPanel->isHidden());
-    v.memoPadButton->click();
+    FramePart<QToolButton>(&v, "SpeedButton4")->click();
     QVERIFY(!v.PageOf<MemoPage>().ListPanel->isHidden());
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Unfiled"));
     // From another page it only brings the memo page back.
-    v.toDoButton->click();
-    v.memoPadButton->click();
+    FramePart<QToolButton>(&v, "SpeedButton3")->click();
+    FramePart<QToolButton>(&v, "SpeedButton4")->click();
     QCOMPARE(v.CurrentPage(), Page::MemoPad);
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Unfiled"));
 }
@@ -582,19 +583,20 @@ void TestMemoPage::copyMenu() {
     TfMemViewer& v = *s->viewer;
     v.PageOf<MemoPage>().ListBox1->setCurrentRow(0);
     QStringList captions;
-    for (QAction* a : v.copyMenu->actions()) captions << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : FramePart<QMenu>(&v, "PopCopy")->actions())
+        captions << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(captions, (QStringList{"&Copy", "-", "Select &All"}));
     QTest::mousePress(v.PageOf<MemoPage>().Memo1->viewport(), Qt::RightButton, {}, QPoint(10, 5));
-    QVERIFY(v.copyMenu->isVisible());
-    v.copyMenu->close();
-    v.selectAllAction->trigger();
+    QVERIFY(FramePart<QMenu>(&v, "PopCopy")->isVisible());
+    FramePart<QMenu>(&v, "PopCopy")->close();
+    MenuEntry(&v, "PopCopy", "SelectAll1")->trigger();
     QCOMPARE(v.PageOf<MemoPage>().Memo1->textCursor().selectedText().size(),
              v.PageOf<MemoPage>().Memo1->toPlainText().size());
-    v.copyAction->trigger();
+    MenuEntry(&v, "PopCopy", "Copy1")->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QString("Groceries\nBuy milk"));
     // A left press does not open the menu.
     QTest::mousePress(v.PageOf<MemoPage>().Memo1->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
-    QVERIFY(!v.copyMenu->isVisible());
+    QVERIFY(!FramePart<QMenu>(&v, "PopCopy")->isVisible());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -651,13 +653,16 @@ void TestMemoPage::pageMenu() {
                     {{"SETTINGS", "FilterType"}, filterType.toStdString()}});
     TfMemViewer& v = *s->viewer;
     QStringList captions;
-    for (QAction* a : v.pageMenu->actions()) captions << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : FramePart<QMenu>(&v, "ABPopup")->actions())
+        captions << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(captions, (QStringList{"Filter", "Highlight", "No Filter", "Set Filter...", "-",
                                     "Display...", "-", "Reload", "Export..."}));
     v.PreparePageMenu();
-    for (QAction* a : {v.filterAction, v.highlightAction, v.noFilterAction})
+    for (QAction* a : {MenuEntry(&v, "ABPopup", "Filter2"), MenuEntry(&v, "ABPopup", "Highlight1"),
+                       MenuEntry(&v, "ABPopup", "NoFilter1")})
         QCOMPARE(a->isEnabled(), radiosEnabled);
-    for (QAction* a : {v.filterAction, v.highlightAction, v.noFilterAction})
+    for (QAction* a : {MenuEntry(&v, "ABPopup", "Filter2"), MenuEntry(&v, "ABPopup", "Highlight1"),
+                       MenuEntry(&v, "ABPopup", "NoFilter1")})
         QCOMPARE(a->isChecked(), a->text() == marked);
     // The radio entries set the mode for all lists and rebuild them.
     v.ChooseFilter();
@@ -670,10 +675,10 @@ void TestMemoPage::pageMenu() {
     QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 5);
     // "Set Filter..." and "Display..." open the preferences on their pages.
     std::vector<PrefsPage> opened;
-    v.OpenPreferences = [&](PrefsPage page) { opened.push_back(page); };
-    v.setFilterAction->trigger();
-    v.displayAction->trigger();
-    QTest::mouseClick(v.preferencesButton, Qt::LeftButton);
+    v.SetPreferencesOpener([&](PrefsPage page) { opened.push_back(page); });
+    MenuEntry(&v, "ABPopup", "Filter1")->trigger();
+    MenuEntry(&v, "ABPopup", "Display1")->trigger();
+    QTest::mouseClick(FramePart<PictureButton>(&v, "Image1"), Qt::LeftButton);
     QCOMPARE(opened,
              (std::vector<PrefsPage>{PrefsPage::Filters, PrefsPage::Display, PrefsPage::Last}));
 }

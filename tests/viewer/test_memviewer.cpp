@@ -134,10 +134,12 @@ void TestMemViewer::firstRunState() {
         (QStringList{"First time running Lodestar:", "Press the green button to select files."}));
     for (QWidget* w : std::initializer_list<QWidget*>{
              viewer->PageOf<MemoPage>().ListBox1, viewer->PageOf<MemoPage>().CatCombo,
-             viewer->dateBookButton, viewer->addressBookButton, viewer->toDoButton, viewer->memoPadButton,
-             viewer->PageOf<MemoPage>().Label1})
+             FramePart<QToolButton>(&*viewer, "SpeedButton1"),
+             FramePart<QToolButton>(&*viewer, "SpeedButton2"),
+             FramePart<QToolButton>(&*viewer, "SpeedButton3"),
+             FramePart<QToolButton>(&*viewer, "SpeedButton4"), viewer->PageOf<MemoPage>().Label1})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-    QVERIFY(viewer->preferencesButton->isEnabled());
+    QVERIFY(FramePart<PictureButton>(&*viewer, "Image1")->isEnabled());
     QCOMPARE(viewer->pos(), QPoint(0, 0));
     QVERIFY(viewer->Work().MemoPad().Memos().empty());
 }
@@ -168,7 +170,7 @@ void TestMemViewer::activePage() {
     auto viewer = StartViewer(data.Settings());
     QVERIFY(!viewer->InFirstRunState());
     QCOMPARE(viewer->CurrentPage(), expected);
-    QVERIFY(viewer->alarmTimer->isActive());  // AlarmsEnabled defaults to on
+    QVERIFY(FramePart<QTimer>(&*viewer, "Timer1")->isActive());  // AlarmsEnabled defaults to on
     QVERIFY(Messages().empty());
 }
 
@@ -217,8 +219,10 @@ void TestMemViewer::pageButtons() {
     data.WriteFiles(ThreeMemos());
     data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
     auto viewer = StartViewer(data.Settings());
-    QToolButton* byNumber[] = {nullptr, viewer->dateBookButton, viewer->addressBookButton,
-                               viewer->toDoButton, viewer->memoPadButton};
+    QToolButton* byNumber[] = {nullptr, FramePart<QToolButton>(&*viewer, "SpeedButton1"),
+                               FramePart<QToolButton>(&*viewer, "SpeedButton2"),
+                               FramePart<QToolButton>(&*viewer, "SpeedButton3"),
+                               FramePart<QToolButton>(&*viewer, "SpeedButton4")};
     for (int i = 0; i < buttons.size(); ++i) {
         QTest::mouseClick(byNumber[buttons[i]], Qt::LeftButton);
         QCOMPARE(viewer->CurrentPage(), pages[i]);
@@ -249,7 +253,7 @@ void TestMemViewer::trayClick() {
     data.WriteSettings({{{"SETTINGS", "TrayClickMode"}, std::to_string(mode)}});
     auto viewer = StartViewer(data.Settings(), /*withTray=*/true);
     QVERIFY(viewer->HasTray());
-    QCOMPARE(viewer->trayIcon->toolTip(), QString("Lodestar"));
+    QCOMPARE(FramePart<QSystemTrayIcon>(&*viewer, "TrayIcon1")->toolTip(), QString("Lodestar"));
     QCOMPARE(viewer->CurrentSettings().TrayClickMode, mode);
     viewer->setVisible(visibleBefore);
     for (bool expected : visibleAfterClicks) {
@@ -266,14 +270,14 @@ void TestMemViewer::closeHidesWithTrayAndEndsWithout() {
         auto viewer = StartViewer(data.Settings(), /*withTray=*/true);
         // The tray menu, in its order.
         QStringList captions;
-        for (QAction* a : viewer->trayMenu->actions())
+        for (QAction* a : FramePart<QMenu>(&*viewer, "PopupMenu1")->actions())
             captions << (a->isSeparator() ? "-" : a->text());
         QCOMPARE(captions,
                  (QStringList{"Show Lodestar", "Stay On Top", "Reload", "Export...", "-", "Exit"}));
         viewer->show();
         QVERIFY(!viewer->close());  // the close box only hides
         QVERIFY(!viewer->isVisible());
-        viewer->showWindowAction->trigger();
+        MenuEntry(&*viewer, "PopupMenu1", "ShowLodestar1")->trigger();
         QVERIFY(viewer->isVisible());
         QCOMPARE(viewer->CurrentPage(), Page::ToDo);
     }
@@ -307,7 +311,9 @@ void TestMemViewer::reloadInBothMenus() {
     QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 3);
     ThreeMemos().Memo(14, "Another", 0).WriteTo(data.MemoPad());
     if (removeToDo) QFile::remove(QString::fromStdString(data.ToDo()));
-    (trayMenu ? viewer->trayReloadAction : viewer->reloadAction)->trigger();
+    (trayMenu ? MenuEntry(&*viewer, "PopupMenu1", "Reload1")
+              : MenuEntry(&*viewer, "ABPopup", "Reload2"))
+        ->trigger();
     QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), expectedRows);
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);  // a reload keeps the page on show
     QVERIFY(Messages().empty());
@@ -328,14 +334,14 @@ void TestMemViewer::loadErrorIsShownAndStartGoesOn() {
     // skipped: the alarm timer runs on as it was created.
     QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 0);
     QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
-    QVERIFY(viewer->alarmTimer->isActive());
+    QVERIFY(FramePart<QTimer>(&*viewer, "Timer1")->isActive());
     // A reload meets the same error in a handler: shown, and the program goes on.
-    viewer->reloadAction->trigger();
+    MenuEntry(&*viewer, "ABPopup", "Reload2")->trigger();
     QCOMPARE(Messages(), (std::vector<QString>{error, error}));
     // Once the file reads, the reload loads everything.
     QVERIFY(QDir().rmdir(QString::fromStdString(data.ToDo())));
     fixtures::ToDoBuilder().WriteTo(data.ToDo());
-    viewer->reloadAction->trigger();
+    MenuEntry(&*viewer, "ABPopup", "Reload2")->trigger();
     QCOMPARE(Messages().size(), size_t(2));
     QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 3);
 }
@@ -367,13 +373,13 @@ void TestMemViewer::shutdownWrite() {
     {
         auto viewer = StartViewer(data.Settings());
         QCOMPARE(viewer->pos(), QPoint(9, 7));
-        viewer->memoPadButton->click();
+        FramePart<QToolButton>(&*viewer, "SpeedButton4")->click();
         viewer->PageOf<MemoPage>().CatCombo->setCurrentIndex(2);
         viewer->PageOf<MemoPage>().CatComboChange();
         viewer->PageOf<ToDoPages>().ToDoCategory = 4;
         viewer->move(40, 50);
-        viewer->filterAction->trigger();
-        viewer->stayOnTopAction->trigger();
+        MenuEntry(&*viewer, "ABPopup", "Filter2")->trigger();
+        MenuEntry(&*viewer, "PopupMenu1", "StayOnTop1")->trigger();
         QVERIFY(viewer->AlwaysOnTop());
         viewer->ShowPage(pageAtShutdown);
     }
@@ -585,7 +591,7 @@ void TestMemViewer::pageMenuEntrySetsFilterMode() {
         auto viewer = StartViewer(data.Settings());
         QCOMPARE(viewer->View().FilterType, before);
         QAction* chosen = nullptr;
-        for (QAction* a : viewer->pageMenu->actions())
+        for (QAction* a : FramePart<QMenu>(&*viewer, "ABPopup")->actions())
             if (a->text() == entry) chosen = a;
         QVERIFY(chosen);
         viewer->PreparePageMenu();
@@ -595,7 +601,9 @@ void TestMemViewer::pageMenuEntrySetsFilterMode() {
         QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), rows);
         // The next opening marks the chosen entry.
         viewer->PreparePageMenu();
-        for (QAction* a : {viewer->filterAction, viewer->highlightAction, viewer->noFilterAction})
+        for (QAction* a : {MenuEntry(&*viewer, "ABPopup", "Filter2"),
+                           MenuEntry(&*viewer, "ABPopup", "Highlight1"),
+                           MenuEntry(&*viewer, "ABPopup", "NoFilter1")})
             QCOMPARE(a->isChecked(), a == chosen);
     }
     QCOMPARE(IniValue(data.Settings(), "SETTINGS", "FilterType"), QString::number(after));
@@ -609,10 +617,10 @@ void TestMemViewer::escapeOnMemoPageOpensPageMenu() {
     viewer->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
     QTest::keyClick(viewer.get(), Qt::Key_Escape);
-    QVERIFY(viewer->pageMenu->isVisible());
+    QVERIFY(FramePart<QMenu>(&*viewer, "ABPopup")->isVisible());
     // It opens just below the title button, at (3, 23) in the window.
-    QCOMPARE(viewer->pageMenu->pos(), viewer->mapToGlobal(QPoint(3, 23)));
-    viewer->pageMenu->close();
+    QCOMPARE(FramePart<QMenu>(&*viewer, "ABPopup")->pos(), viewer->mapToGlobal(QPoint(3, 23)));
+    FramePart<QMenu>(&*viewer, "ABPopup")->close();
 }
 
 void TestMemViewer::titleButtonsOpenThePageMenu_data() {
@@ -647,10 +655,10 @@ void TestMemViewer::titleButtonsOpenThePageMenu() {
         QTest::mousePress(title, Qt::RightButton, {}, at);
     else
         QTest::mouseClick(title, Qt::LeftButton, {}, at);
-    QVERIFY(viewer->pageMenu->isVisible());
-    QCOMPARE(viewer->pageMenu->pos(),
+    QVERIFY(FramePart<QMenu>(&*viewer, "ABPopup")->isVisible());
+    QCOMPARE(FramePart<QMenu>(&*viewer, "ABPopup")->pos(),
              rightButton ? title->mapToGlobal(at) : viewer->mapToGlobal(QPoint(3, 23)));
-    viewer->pageMenu->close();
+    FramePart<QMenu>(&*viewer, "ABPopup")->close();
 }
 
 void TestMemViewer::windowFrameAndFont() {
@@ -667,19 +675,20 @@ void TestMemViewer::windowFrameAndFont() {
     QCOMPARE(viewer->font().pixelSize(), 12);
     // Every page of the stack, in order, and the page buttons at their places.
     QStringList names;
-    for (int i = 0; i < viewer->pageStack->count(); ++i)
-        names << viewer->pageStack->widget(i)->objectName();
+    for (int i = 0; i < FramePart<QStackedWidget>(&*viewer, "PageControl1")->count(); ++i)
+        names << FramePart<QStackedWidget>(&*viewer, "PageControl1")->widget(i)->objectName();
     QCOMPARE(names, (QStringList{"tsMemoPad", "tsAddBook", "tsMonthView", "tsDayView", "tsToDo",
                                  "tsTDShow", "tsTDDetail", "tsTDNote", "tsDrawing", "tsDBDetails",
                                  "tsDBNote"}));
-    QCOMPARE(viewer->pageStack->geometry(), QRect(0, 0, 226, 216));
-    QCOMPARE(viewer->buttonPanel->geometry(), QRect(0, 216, 226, 26));
-    QCOMPARE(viewer->preferencesButton->geometry(), QRect(0, 1, 15, 25));
-    QCOMPARE(viewer->dateBookButton->geometry(), QRect(23, 1, 25, 25));
-    QCOMPARE(viewer->addressBookButton->geometry(), QRect(62, 1, 25, 25));
-    QCOMPARE(viewer->toDoButton->geometry(), QRect(136, 1, 25, 25));
-    QCOMPARE(viewer->memoPadButton->geometry(), QRect(176, 1, 25, 25));
-    QCOMPARE(viewer->alarmTimer->interval(), 30000);
+    QCOMPARE(FramePart<QStackedWidget>(&*viewer, "PageControl1")->geometry(),
+             QRect(0, 0, 226, 216));
+    QCOMPARE(FramePart<QFrame>(&*viewer, "ButtonPanel")->geometry(), QRect(0, 216, 226, 26));
+    QCOMPARE(FramePart<PictureButton>(&*viewer, "Image1")->geometry(), QRect(0, 1, 15, 25));
+    QCOMPARE(FramePart<QToolButton>(&*viewer, "SpeedButton1")->geometry(), QRect(23, 1, 25, 25));
+    QCOMPARE(FramePart<QToolButton>(&*viewer, "SpeedButton2")->geometry(), QRect(62, 1, 25, 25));
+    QCOMPARE(FramePart<QToolButton>(&*viewer, "SpeedButton3")->geometry(), QRect(136, 1, 25, 25));
+    QCOMPARE(FramePart<QToolButton>(&*viewer, "SpeedButton4")->geometry(), QRect(176, 1, 25, 25));
+    QCOMPARE(FramePart<QTimer>(&*viewer, "Timer1")->interval(), 30000);
 }
 
 void TestMemViewer::firstShowReadsThePositionAgain() {
@@ -691,7 +700,7 @@ void TestMemViewer::firstShowReadsThePositionAgain() {
     data.WriteSettings({{{"SETTINGS", "Top"}, "60"}, {{"SETTINGS", "Left"}, "abc"}});
     viewer->show();
     QCOMPARE(viewer->pos(), QPoint(0, 60));
-    QVERIFY(!viewer->FirstShow);
+    QVERIFY(!viewer->FirstShow());
     // Only the first showing reads it.
     viewer->hide();
     data.WriteSettings({{{"SETTINGS", "Top"}, "90"}});
@@ -760,10 +769,12 @@ void TestMemViewer::firstLoadLeavesTheFirstRunState() {
     QCOMPARE(RowTexts(viewer->PageOf<MemoPage>().ListBox1), QStringList{" 1. Groceries"});
     for (QWidget* w : std::initializer_list<QWidget*>{
              viewer->PageOf<MemoPage>().ListBox1, viewer->PageOf<MemoPage>().CatCombo,
-             viewer->dateBookButton, viewer->addressBookButton, viewer->toDoButton, viewer->memoPadButton,
-             viewer->PageOf<MemoPage>().Label1})
+             FramePart<QToolButton>(&*viewer, "SpeedButton1"),
+             FramePart<QToolButton>(&*viewer, "SpeedButton2"),
+             FramePart<QToolButton>(&*viewer, "SpeedButton3"),
+             FramePart<QToolButton>(&*viewer, "SpeedButton4"), viewer->PageOf<MemoPage>().Label1})
         QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
-    viewer->toDoButton->click();
+    FramePart<QToolButton>(&*viewer, "SpeedButton3")->click();
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);
 }
 

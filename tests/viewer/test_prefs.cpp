@@ -46,6 +46,7 @@
 #include "tests/fixtures/DateBookBuilder.h"
 #include "tests/fixtures/MemoPadBuilder.h"
 #include "tests/fixtures/ToDoBuilder.h"
+#include "tests/viewer/FramePart.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/PrefsBridge.h"
@@ -53,6 +54,8 @@
 #include "viewer/ui/ToDoPages.h"
 
 using namespace lodestar;
+using lodestar::testing::FramePart;
+using lodestar::testing::MenuEntry;
 
 namespace {
 
@@ -706,7 +709,10 @@ class TestPrefs : public QObject {
         QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 2);
         QCOMPARE(w.PageOf<ToDoPages>().TDListBox->count(), 2);
         w.PreparePageMenu();
-        for (QAction* a : {w.filterAction, w.highlightAction, w.noFilterAction}) QVERIFY(!a->isEnabled());
+        for (QAction* a :
+             {MenuEntry(&w, "ABPopup", "Filter2"), MenuEntry(&w, "ABPopup", "Highlight1"),
+              MenuEntry(&w, "ABPopup", "NoFilter1")})
+            QVERIFY(!a->isEnabled());
     }
 
     void appliesToWindow() {
@@ -738,7 +744,7 @@ class TestPrefs : public QObject {
         QVERIFY(w.View().AlphaMemos);
         QCOMPARE(w.View().SortOrder, 1);
         QVERIFY(!w.View().AlarmsEnabled);
-        QVERIFY(!w.alarmTimer->isActive());
+        QVERIFY(!FramePart<QTimer>(&w, "Timer1")->isActive());
         QVERIFY(!w.View().ShowTimed);
         QVERIFY(w.View().ShowUntimed);
         QCOMPARE(w.View().StartTime, 6);
@@ -752,7 +758,7 @@ class TestPrefs : public QObject {
         run.Open();
         ClickBox(run.Dialog().cbAlarmsEnabled);
         run.Ok();
-        QVERIFY(w.alarmTimer->isActive());
+        QVERIFY(FramePart<QTimer>(&w, "Timer1")->isActive());
     }
 
     // ---- The password ---------------------------------------------------------------------
@@ -1144,9 +1150,9 @@ class TestPrefs : public QObject {
                 prefs.reject();
             });
             if (way == 'f')
-                w.setFilterAction->trigger();
+                MenuEntry(&w, "ABPopup", "Filter1")->trigger();
             else if (way == 'd')
-                w.displayAction->trigger();
+                MenuEntry(&w, "ABPopup", "Display1")->trigger();
             else
                 w.OpenPreferencesDialog();
         }
@@ -1159,7 +1165,7 @@ class TestPrefs : public QObject {
         Run run;
         TfMemViewer& w = run.Window();
         QVERIFY(w.InFirstRunState());
-        QVERIFY(!w.memoPadButton->isEnabled());
+        QVERIFY(!FramePart<QToolButton>(&w, "SpeedButton4")->isEnabled());
         QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 2);
         const QStringList files = run.WriteFiles(3);
         QStringList answers = files;
@@ -1182,7 +1188,10 @@ class TestPrefs : public QObject {
         QCOMPARE(run.MemoCount(), size_t(3));
         QVERIFY(w.PageOf<MemoPage>().ListBox1->isEnabled());
         QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 3);
-        for (QToolButton* b : {w.dateBookButton, w.addressBookButton, w.toDoButton, w.memoPadButton})
+        for (QToolButton* b : {FramePart<QToolButton>(&w, "SpeedButton1"),
+                               FramePart<QToolButton>(&w, "SpeedButton2"),
+                               FramePart<QToolButton>(&w, "SpeedButton3"),
+                               FramePart<QToolButton>(&w, "SpeedButton4")})
             QVERIFY(b->isEnabled());
         QCOMPARE(ReadKey(run.Settings(), "MEMOPAD", "MemoPadFile"), files[0].toStdString());
     }

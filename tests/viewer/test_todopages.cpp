@@ -559,10 +559,10 @@ void TestToDoPages::noteHeader() {
     }
     // The copy menu: a right press opens it, Select All and Copy take the whole note.
     QTest::mousePress(page.TDNote->viewport(), Qt::RightButton, {}, QPoint(10, 5));
-    QVERIFY(s->viewer->copyMenu->isVisible());
-    s->viewer->copyMenu->close();
-    s->viewer->selectAllAction->trigger();
-    s->viewer->copyAction->trigger();
+    QVERIFY(FramePart<QMenu>(&*s->viewer, "PopCopy")->isVisible());
+    FramePart<QMenu>(&*s->viewer, "PopCopy")->close();
+    MenuEntry(&*s->viewer, "PopCopy", "SelectAll1")->trigger();
+    MenuEntry(&*s->viewer, "PopCopy", "Copy1")->trigger();
     QCOMPARE(QApplication::clipboard()->text(), page.TDNote->toPlainText());
     page.bTDNoteDone->click();
     QCOMPARE(s->viewer->CurrentPage(), Page::ToDo);
@@ -609,20 +609,20 @@ void TestToDoPages::pageButton() {
     QCOMPARE(page.bTBLabel->text(), QString("To Do List"));
     QCOMPARE(page.bTBLabel->geometry(), QRect(3, 3, 102, 19));
     QTest::mouseClick(page.bTBLabel, Qt::LeftButton);
-    QVERIFY(v.pageMenu->isVisible());
-    QCOMPARE(v.pageMenu->pos(), v.mapToGlobal(QPoint(3, 23)));
-    v.pageMenu->close();
+    QVERIFY(FramePart<QMenu>(&v, "ABPopup")->isVisible());
+    QCOMPARE(FramePart<QMenu>(&v, "ABPopup")->pos(), v.mapToGlobal(QPoint(3, 23)));
+    FramePart<QMenu>(&v, "ABPopup")->close();
     QCOMPARE(page.TDCatCombo->currentText(), QString("A1"));
-    v.toDoButton->click();
+    FramePart<QToolButton>(&v, "SpeedButton3")->click();
     QCOMPARE(page.TDCatCombo->currentText(), QString("All"));
     QCOMPARE(page.ToDoCategory, 3);
-    v.toDoButton->click();  // after "All" the first entry
+    FramePart<QToolButton>(&v, "SpeedButton3")->click();  // after "All" the first entry
     QCOMPARE(page.TDCatCombo->currentText(), QString("Unfiled"));
     QCOMPARE(Listed(*s), (QStringList{"tomorrow", "pay rent"}));
     // From a details page the button only brings the list back.
     page.TDListBox->setCurrentRow(0);
     page.bTDDetails->click();
-    v.toDoButton->click();
+    FramePart<QToolButton>(&v, "SpeedButton3")->click();
     QCOMPARE(v.CurrentPage(), Page::ToDo);
     QCOMPARE(page.TDCatCombo->currentText(), QString("Unfiled"));
     // The category box's own change.

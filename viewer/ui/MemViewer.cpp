@@ -134,13 +134,13 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
                        PageWidget(Page::TDNote), work_.ToDoList());
 
     CreateMenus();
-    alarmTimer = new QTimer(this);
-    alarmTimer->setObjectName("Timer1");
-    alarmTimer->setInterval(30000);
+    alarmTimer_ = new QTimer(this);
+    alarmTimer_->setObjectName("Timer1");
+    alarmTimer_->setInterval(30000);
     // The timer runs from the start; the start-up read and the preferences switch it.
     alarms_ = new Alarms(*this, work_.DateBook(), this);
-    connect(alarmTimer, &QTimer::timeout, alarms_, &Alarms::Timer1Timer);
-    alarmTimer->start();
+    connect(alarmTimer_, &QTimer::timeout, alarms_, &Alarms::Timer1Timer);
+    alarmTimer_->start();
     live_ = new LiveFiles(this);
     live_->SetCompleteCheck([this](const std::string& path) { return FileReadsWhole(path); });
     connect(live_, &LiveFiles::ReloadDue, this, &TfMemViewer::LiveFilesChanged);
@@ -171,34 +171,34 @@ void TfMemViewer::ReloadPages(DataFile file) {
 
 TfMemViewer::~TfMemViewer() {
     WriteAtShutdown();
-    if (trayIcon) trayIcon->hide();
+    if (trayIcon_) trayIcon_->hide();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Building the frame
 
 void TfMemViewer::CreateFrame() {
-    pageStack = new QStackedWidget(this);
-    pageStack->setObjectName("PageControl1");
-    pageStack->setGeometry(0, 0, kClientWidth, kClientHeight - kButtonPanelHeight);
+    pageStack_ = new QStackedWidget(this);
+    pageStack_->setObjectName("PageControl1");
+    pageStack_->setGeometry(0, 0, kClientWidth, kClientHeight - kButtonPanelHeight);
     for (const PageRow& row : PageTable()) {
-        auto* page = new QWidget(pageStack);
+        auto* page = new QWidget(pageStack_);
         page->setObjectName(row.objectName);
         // The stack gives its pages their size only when laid out; the page classes build on it.
-        page->resize(pageStack->size());
-        pageStack->addWidget(page);
+        page->resize(pageStack_->size());
+        pageStack_->addWidget(page);
     }
 
-    buttonPanel = new QFrame(this);
-    buttonPanel->setObjectName("ButtonPanel");
-    buttonPanel->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth,
-                             kButtonPanelHeight);
-    preferencesButton = new PictureButton(buttonPanel);
-    preferencesButton->setObjectName("Image1");
-    preferencesButton->setGeometry(0, 1, 15, 25);
-    preferencesButton->setPixmap(QPixmap(":/glyphs/green.xpm"));
-    preferencesButton->setCursor(Qt::PointingHandCursor);
-    connect(preferencesButton, &PictureButton::clicked, this, &TfMemViewer::OpenPreferencesDialog);
+    buttonPanel_ = new QFrame(this);
+    buttonPanel_->setObjectName("ButtonPanel");
+    buttonPanel_->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth,
+                              kButtonPanelHeight);
+    preferencesButton_ = new PictureButton(buttonPanel_);
+    preferencesButton_->setObjectName("Image1");
+    preferencesButton_->setGeometry(0, 1, 15, 25);
+    preferencesButton_->setPixmap(QPixmap(":/glyphs/green.xpm"));
+    preferencesButton_->setCursor(Qt::PointingHandCursor);
+    connect(preferencesButton_, &PictureButton::clicked, this, &TfMemViewer::OpenPreferencesDialog);
     // The page buttons, left to right; the page each brings forward is the page table's. The
     // date book button alternates between the month view and the day view.
     struct ButtonLook {
@@ -211,10 +211,10 @@ void TfMemViewer::CreateFrame() {
                                        {PageButton::AddressBook, "SpeedButton2", "address.xpm", 62},
                                        {PageButton::ToDoList, "SpeedButton3", "todo.xpm", 136},
                                        {PageButton::MemoPad, "SpeedButton4", "memo.xpm", 176}};
-    QToolButton** fields[] = {&dateBookButton, &addressBookButton, &toDoButton, &memoPadButton};
+    QToolButton** fields[] = {&dateBookButton_, &addressBookButton_, &toDoButton_, &memoPadButton_};
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         QToolButton* b =
-            MakePageButton(buttonPanel, kButtons[i].left, kButtons[i].glyph, kButtons[i].name);
+            MakePageButton(buttonPanel_, kButtons[i].left, kButtons[i].glyph, kButtons[i].name);
         const Page page = PageOfButton(kButtons[i].button);
         connect(b, &QToolButton::clicked, this, [this, b, page] {
             Guarded(this, [&] {
@@ -236,73 +236,80 @@ TitleButton* TfMemViewer::AddTitleButton(QWidget* page, const QString& caption) 
 }
 
 void TfMemViewer::CreateMenus() {
-    trayMenu = new QMenu(this);
-    trayMenu->setObjectName("PopupMenu1");
-    showWindowAction = trayMenu->addAction("Show Lodestar", this, &TfMemViewer::ShowWindow);
-    stayOnTopAction = trayMenu->addAction("Stay On Top", this, &TfMemViewer::StayOnTopToggled);
-    stayOnTopAction->setCheckable(true);
-    trayReloadAction = trayMenu->addAction("Reload", this, &TfMemViewer::TrayReload);
-    trayExportAction = trayMenu->addAction("Export...", this, &TfMemViewer::TrayExport);
-    trayMenu->addSeparator();
-    exitAction = trayMenu->addAction("Exit", this, &TfMemViewer::ExitProgram);
+    trayMenu_ = new QMenu(this);
+    trayMenu_->setObjectName("PopupMenu1");
+    showWindowAction_ = trayMenu_->addAction("Show Lodestar", this, &TfMemViewer::ShowWindow);
+    stayOnTopAction_ = trayMenu_->addAction("Stay On Top", this, &TfMemViewer::StayOnTopToggled);
+    stayOnTopAction_->setCheckable(true);
+    trayReloadAction_ = trayMenu_->addAction("Reload", this, &TfMemViewer::TrayReload);
+    trayExportAction_ = trayMenu_->addAction("Export...", this, &TfMemViewer::TrayExport);
+    trayMenu_->addSeparator();
+    exitAction_ = trayMenu_->addAction("Exit", this, &TfMemViewer::ExitProgram);
 
-    pageMenu = new QMenu(this);
-    pageMenu->setObjectName("ABPopup");
+    pageMenu_ = new QMenu(this);
+    pageMenu_->setObjectName("ABPopup");
     filterGroup_ = new QActionGroup(this);
     filterGroup_->setExclusive(true);
-    filterAction = pageMenu->addAction("Filter", this, &TfMemViewer::ChooseFilter);
-    highlightAction = pageMenu->addAction("Highlight", this, &TfMemViewer::ChooseHighlight);
-    noFilterAction = pageMenu->addAction("No Filter", this, &TfMemViewer::ChooseNoFilter);
-    for (QAction* a : {filterAction, highlightAction, noFilterAction}) {
+    filterAction_ = pageMenu_->addAction("Filter", this, &TfMemViewer::ChooseFilter);
+    highlightAction_ = pageMenu_->addAction("Highlight", this, &TfMemViewer::ChooseHighlight);
+    noFilterAction_ = pageMenu_->addAction("No Filter", this, &TfMemViewer::ChooseNoFilter);
+    for (QAction* a : {filterAction_, highlightAction_, noFilterAction_}) {
         a->setCheckable(true);
         filterGroup_->addAction(a);
     }
-    setFilterAction = pageMenu->addAction("Set Filter...", this, &TfMemViewer::OpenFilterPreferences);
-    pageMenu->addSeparator();
-    displayAction = pageMenu->addAction("Display...", this, &TfMemViewer::OpenDisplayPreferences);
-    pageMenu->addSeparator();
-    reloadAction = pageMenu->addAction("Reload", this, &TfMemViewer::PageMenuReload);
-    exportAction = pageMenu->addAction("Export...", this, &TfMemViewer::PageMenuExport);
-    connect(pageMenu, &QMenu::aboutToShow, this, &TfMemViewer::PreparePageMenu);
+    setFilterAction_ =
+        pageMenu_->addAction("Set Filter...", this, &TfMemViewer::OpenFilterPreferences);
+    pageMenu_->addSeparator();
+    displayAction_ = pageMenu_->addAction("Display...", this, &TfMemViewer::OpenDisplayPreferences);
+    pageMenu_->addSeparator();
+    reloadAction_ = pageMenu_->addAction("Reload", this, &TfMemViewer::PageMenuReload);
+    exportAction_ = pageMenu_->addAction("Export...", this, &TfMemViewer::PageMenuExport);
+    connect(pageMenu_, &QMenu::aboutToShow, this, &TfMemViewer::PreparePageMenu);
 
-    copyMenu = new QMenu(this);
-    copyMenu->setObjectName("PopCopy");
-    copyAction = copyMenu->addAction("&Copy", this, &TfMemViewer::CopySelection);
-    copyMenu->addSeparator();
-    selectAllAction = copyMenu->addAction("Select &All", this, &TfMemViewer::SelectAllText);
+    copyMenu_ = new QMenu(this);
+    copyMenu_->setObjectName("PopCopy");
+    copyAction_ = copyMenu_->addAction("&Copy", this, &TfMemViewer::CopySelection);
+    copyMenu_->addSeparator();
+    selectAllAction_ = copyMenu_->addAction("Select &All", this, &TfMemViewer::SelectAllText);
     // The form's names, by which the tests and the docs know the entries.
-    const std::pair<QAction*, const char*> formNames[] = {
-        {showWindowAction, "ShowLodestar1"}, {stayOnTopAction, "StayOnTop1"},
-        {trayReloadAction, "Reload1"},       {trayExportAction, "Export1"},
-        {exitAction, "Exit1"},               {filterAction, "Filter2"},
-        {highlightAction, "Highlight1"},     {noFilterAction, "NoFilter1"},
-        {setFilterAction, "Filter1"},        {displayAction, "Display1"},
-        {reloadAction, "Reload2"},           {exportAction, "Export2"},
-        {copyAction, "Copy1"},               {selectAllAction, "SelectAll1"}};
+    const std::pair<QAction*, const char*> formNames[] = {{showWindowAction_, "ShowLodestar1"},
+                                                          {stayOnTopAction_, "StayOnTop1"},
+                                                          {trayReloadAction_, "Reload1"},
+                                                          {trayExportAction_, "Export1"},
+                                                          {exitAction_, "Exit1"},
+                                                          {filterAction_, "Filter2"},
+                                                          {highlightAction_, "Highlight1"},
+                                                          {noFilterAction_, "NoFilter1"},
+                                                          {setFilterAction_, "Filter1"},
+                                                          {displayAction_, "Display1"},
+                                                          {reloadAction_, "Reload2"},
+                                                          {exportAction_, "Export2"},
+                                                          {copyAction_, "Copy1"},
+                                                          {selectAllAction_, "SelectAll1"}};
     for (const auto& [action, name] : formNames) action->setObjectName(name);
 }
 
 void TfMemViewer::CreateTray() {
-    trayIcon = new QSystemTrayIcon(QIcon(":/glyphs/tray.xpm"), this);
-    trayIcon->setObjectName("TrayIcon1");
-    trayIcon->setToolTip("Lodestar");
-    trayIcon->setContextMenu(trayMenu);
-    connect(trayIcon, &QSystemTrayIcon::activated, this,
+    trayIcon_ = new QSystemTrayIcon(QIcon(":/glyphs/tray.xpm"), this);
+    trayIcon_->setObjectName("TrayIcon1");
+    trayIcon_->setToolTip("Lodestar");
+    trayIcon_->setContextMenu(trayMenu_);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger) TrayIconClicked();
             });
-    trayIcon->show();
+    trayIcon_->show();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Pages
 
 Page TfMemViewer::CurrentPage() const {
-    return static_cast<Page>(pageStack->currentIndex());
+    return static_cast<Page>(pageStack_->currentIndex());
 }
 
 void TfMemViewer::ShowPage(Page page) {
-    pageStack->setCurrentIndex(static_cast<int>(page));
+    pageStack_->setCurrentIndex(static_cast<int>(page));
 }
 
 void TfMemViewer::OpenPage(Page page) {
@@ -310,7 +317,7 @@ void TfMemViewer::OpenPage(Page page) {
 }
 
 QWidget* TfMemViewer::PageWidget(Page page) const {
-    return pageStack->widget(static_cast<int>(page));
+    return pageStack_->widget(static_cast<int>(page));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -319,7 +326,7 @@ QWidget* TfMemViewer::PageWidget(Page page) const {
 bool TfMemViewer::FormCreate() {
     // 1. The first showing reads the position again; the minimise box is gone (flags above);
     //    minimising is caught in changeEvent.
-    FirstShow = true;
+    firstShow_ = true;
     // 2. and 3. The settings file (the values for the to-do views come with the view state).
     settingsPath_ = SettingsPathFromArguments(arguments_).toStdString();
     // 4. The password gate, before any other setting is read.
@@ -392,8 +399,8 @@ void TfMemViewer::MoveOnScreen(int left, int top) {
 void TfMemViewer::ApplyStartupSettings() {
     const Settings& settings = work_.CurrentSettings();
     MoveOnScreen(settings.Left, settings.Top);
-    stayOnTopAction->setChecked(settings.StayOnTop);
-    SetAlwaysOnTop(stayOnTopAction->isChecked());
+    stayOnTopAction_->setChecked(settings.StayOnTop);
+    SetAlwaysOnTop(stayOnTopAction_->isChecked());
     SetFontName(Utf8Text(settings.FontName));
     for (const PageEntry& e : pages_) e.page->ReadSettings(work_.CurrentSettings());
 }
@@ -405,9 +412,9 @@ void TfMemViewer::ChangeSettings(const std::function<void(Settings&)>& change) {
 
 void TfMemViewer::FollowAlarmsSetting() {
     if (work_.CurrentSettings().AlarmsEnabled)
-        alarmTimer->start();
+        alarmTimer_->start();
     else
-        alarmTimer->stop();
+        alarmTimer_->stop();
 }
 
 void TfMemViewer::ApplyPreferences(const Settings& written) {
@@ -428,7 +435,7 @@ void TfMemViewer::LeaveFirstRunState() {
 }
 
 void TfMemViewer::SetPageButtonsEnabled(bool on) {
-    for (QToolButton* b : {dateBookButton, addressBookButton, toDoButton, memoPadButton})
+    for (QToolButton* b : {dateBookButton_, addressBookButton_, toDoButton_, memoPadButton_})
         b->setEnabled(on);
 }
 
@@ -619,7 +626,7 @@ void TfMemViewer::ShutdownWrite() {
         for (const PageEntry& e : pages_) e.page->WriteSettings(s);
         s.Top = pos().y();
         s.Left = pos().x();
-        s.StayOnTop = stayOnTopAction->isChecked();
+        s.StayOnTop = stayOnTopAction_->isChecked();
         if (name) s.ActivePage = *name;
         s.LastShutdown.clear();
     });
@@ -639,8 +646,8 @@ void TfMemViewer::ShutdownWrite() {
 void TfMemViewer::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Guarded(this, [&] {
-        if (FirstShow && started_) {
-            FirstShow = false;
+        if (firstShow_ && started_) {
+            firstShow_ = false;
             const Settings position = ReadSettings(settingsPath_, kPositionRead);
             MoveOnScreen(position.Left, position.Top);
         }
@@ -726,7 +733,7 @@ void TfMemViewer::PageButtonClick(Page page) {
 
 void TfMemViewer::OpenPreferencesDialog() {
     Guarded(this, [&] {
-        if (OpenPreferences) OpenPreferences(PrefsPage::Last);
+        if (openPreferences_) openPreferences_(PrefsPage::Last);
     });
 }
 
@@ -739,16 +746,16 @@ void TfMemViewer::OpenPageMenu() {
 }
 
 void TfMemViewer::OpenPageMenuAt(const QPoint& globalPos) {
-    pageMenu->popup(globalPos);
+    pageMenu_->popup(globalPos);
 }
 
 void TfMemViewer::PreparePageMenu() {
     Guarded(this, [&] {
         const int mode = work_.View().FilterType;
-        QAction* mark = mode == 2 ? filterAction : mode == 1 ? highlightAction : noFilterAction;
+        QAction* mark = mode == 2 ? filterAction_ : mode == 1 ? highlightAction_ : noFilterAction_;
         if (mode >= 0 && mode <= 2) mark->setChecked(true);
         bool any = !Trim(work_.View().FindString).empty();
-        for (QAction* a : {filterAction, highlightAction, noFilterAction}) a->setEnabled(any);
+        for (QAction* a : {filterAction_, highlightAction_, noFilterAction_}) a->setEnabled(any);
     });
 }
 
@@ -763,12 +770,12 @@ void TfMemViewer::ChooseNoFilter() {
 }
 void TfMemViewer::OpenFilterPreferences() {
     Guarded(this, [&] {
-        if (OpenPreferences) OpenPreferences(PrefsPage::Filters);
+        if (openPreferences_) openPreferences_(PrefsPage::Filters);
     });
 }
 void TfMemViewer::OpenDisplayPreferences() {
     Guarded(this, [&] {
-        if (OpenPreferences) OpenPreferences(PrefsPage::Display);
+        if (openPreferences_) openPreferences_(PrefsPage::Display);
     });
 }
 void TfMemViewer::PageMenuReload() {
@@ -852,7 +859,7 @@ void TfMemViewer::ShowWindow() {
 
 void TfMemViewer::StayOnTopToggled() {
     // The action toggles its own check mark.
-    Guarded(this, [&] { SetAlwaysOnTop(stayOnTopAction->isChecked()); });
+    Guarded(this, [&] { SetAlwaysOnTop(stayOnTopAction_->isChecked()); });
 }
 
 void TfMemViewer::TrayReload() {
@@ -882,7 +889,7 @@ void TfMemViewer::OpenCopyMenu(QTextEdit* box, const QPoint& pointInBox) {
     popupOwner_ = box;
     // The window's client origin, plus the box's place in its parent, plus the click point.
     QPoint client = box->parentWidget()->mapTo(this, box->pos()) + pointInBox;
-    copyMenu->popup(mapToGlobal(client));
+    copyMenu_->popup(mapToGlobal(client));
 }
 
 void TfMemViewer::CopySelection() {

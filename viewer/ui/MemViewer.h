@@ -87,13 +87,8 @@ class TfMemViewer : public QWidget, public PageHost {
     void ApplyPreferences(const Settings& written);
     /// The filter mode of the page menu: every list is rebuilt.
     void SetFilterMode(FilterMode mode);
-    bool FirstShow = true;  ///< the next showing is the first one of this run
-
-    QSystemTrayIcon* trayIcon = nullptr;  ///< null without a notification area
-    QTimer* alarmTimer = nullptr;
-    QMenu* trayMenu = nullptr;
-    QMenu* pageMenu = nullptr;
-    QMenu* copyMenu = nullptr;
+    /// Whether the next showing is the first one of this run (it reads the position again).
+    bool FirstShow() const { return firstShow_; }
 
     // ---- Operations for the other parts of the program ----
     /// Whether the memo pad, address book, date book and to-do list files all exist.
@@ -119,7 +114,9 @@ class TfMemViewer : public QWidget, public PageHost {
     void SetTrayClickMode(int mode);
 
     /// Opens the preferences dialog modally on a page; set by whoever creates the dialog.
-    std::function<void(PrefsPage)> OpenPreferences;
+    void SetPreferencesOpener(std::function<void(PrefsPage)> open) {
+        openPreferences_ = std::move(open);
+    }
 
     // ---- Pages ----
     Page CurrentPage() const override;
@@ -127,7 +124,7 @@ class TfMemViewer : public QWidget, public PageHost {
     void OpenPage(Page page) override;
     QWidget* PageWidget(Page page) const;
     bool InFirstRunState() const { return firstRun_; }
-    bool HasTray() const { return trayIcon != nullptr; }
+    bool HasTray() const { return trayIcon_ != nullptr; }
     /// The alarm timer's handler (tests drive its ticks directly).
     Alarms& AlarmTimer() const { return *alarms_; }
     /// The watcher of the loaded files (tests drive its settling directly).
@@ -141,37 +138,10 @@ class TfMemViewer : public QWidget, public PageHost {
     }
 
     TitleButton* AddTitleButton(QWidget* parent, const QString& caption) override;
-    /// Gives a read-only text box the copy menu: a right press opens copyMenu (OpenCopyMenu).
+    /// Gives a read-only text box the copy menu: a right press opens copyMenu_ (OpenCopyMenu).
     void AttachCopyMenu(QTextEdit* box) override;
-    /// Remembers the box as the menu's owner and opens copyMenu at the pressed point.
+    /// Remembers the box as the menu's owner and opens copyMenu_ at the pressed point.
     void OpenCopyMenu(QTextEdit* box, const QPoint& pointInBox);
-
-    // ---- Controls of the frame; each keeps the form's name as its object name (the table in
-    // docs/ARCHITECTURE.md maps one to the other) ----
-    QStackedWidget* pageStack = nullptr;
-
-    QFrame* buttonPanel = nullptr;
-    PictureButton* preferencesButton = nullptr;
-    QToolButton* dateBookButton = nullptr;
-    QToolButton* addressBookButton = nullptr;
-    QToolButton* toDoButton = nullptr;
-    QToolButton* memoPadButton = nullptr;
-
-    // Menu entries.
-    QAction* showWindowAction = nullptr;
-    QAction* stayOnTopAction = nullptr;
-    QAction* trayReloadAction = nullptr;
-    QAction* trayExportAction = nullptr;
-    QAction* exitAction = nullptr;
-    QAction* filterAction = nullptr;
-    QAction* highlightAction = nullptr;
-    QAction* noFilterAction = nullptr;
-    QAction* setFilterAction = nullptr;
-    QAction* displayAction = nullptr;
-    QAction* reloadAction = nullptr;
-    QAction* exportAction = nullptr;
-    QAction* copyAction = nullptr;
-    QAction* selectAllAction = nullptr;
 
   public slots:
     // Frame.
@@ -250,6 +220,41 @@ class TfMemViewer : public QWidget, public PageHost {
     /// The alarm timer runs when the settings say so (restarted when it ran).
     void FollowAlarmsSetting();
 
+    // Controls of the frame; each keeps the form's name as its object name (the table in
+    // docs/ARCHITECTURE.md maps one to the other)
+    QStackedWidget* pageStack_ = nullptr;
+
+    QFrame* buttonPanel_ = nullptr;
+    PictureButton* preferencesButton_ = nullptr;
+    QToolButton* dateBookButton_ = nullptr;
+    QToolButton* addressBookButton_ = nullptr;
+    QToolButton* toDoButton_ = nullptr;
+    QToolButton* memoPadButton_ = nullptr;
+
+    // Menu entries.
+    QAction* showWindowAction_ = nullptr;
+    QAction* stayOnTopAction_ = nullptr;
+    QAction* trayReloadAction_ = nullptr;
+    QAction* trayExportAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QAction* filterAction_ = nullptr;
+    QAction* highlightAction_ = nullptr;
+    QAction* noFilterAction_ = nullptr;
+    QAction* setFilterAction_ = nullptr;
+    QAction* displayAction_ = nullptr;
+    QAction* reloadAction_ = nullptr;
+    QAction* exportAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* selectAllAction_ = nullptr;
+
+    QSystemTrayIcon* trayIcon_ = nullptr;  ///< null without a notification area
+    QTimer* alarmTimer_ = nullptr;
+    QMenu* trayMenu_ = nullptr;
+    QMenu* pageMenu_ = nullptr;
+    QMenu* copyMenu_ = nullptr;
+
+    std::function<void(PrefsPage)> openPreferences_;
+    bool firstShow_ = true;
     QStringList arguments_;
     std::string settingsPath_;
     Workspace work_;
