@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 #include "common/HomePath.h"
@@ -83,32 +84,32 @@ LoadReport Workspace::Load() {
 
 bool Workspace::ReloadFile(DataFile file) {
     const std::string path = PathOf(file);
+    // The file read into a component of its own, taken when it read; whether it ends early.
+    auto take = [&](auto& component) {
+        auto fresh = ReadFresh<std::remove_reference_t<decltype(component)>>(path);
+        if constexpr (std::is_same_v<decltype(fresh), TPDateBook>)
+            fresh.SetFindString(view_.FindString);
+        component = std::move(fresh);
+        return component.Truncated();
+    };
     bool inPart = false;
     switch (file) {
         case DataFile::None:
             return false;
         case DataFile::MemoPad:
-            memoPad_ = ReadFresh<TPMemoPad>(path);
-            inPart = memoPad_.Truncated();
+            inPart = take(memoPad_);
             break;
         case DataFile::AddressBook:
-            addressBook_ = ReadFresh<TPAddressBook>(path);
-            inPart = addressBook_.Truncated();
+            inPart = take(addressBook_);
             break;
-        case DataFile::DateBook: {
-            TPDateBook dates = ReadFresh<TPDateBook>(path);
-            dates.SetFindString(view_.FindString);
-            dateBook_ = std::move(dates);
-            inPart = dateBook_.Truncated();
+        case DataFile::DateBook:
+            inPart = take(dateBook_);
             break;
-        }
         case DataFile::ToDoList:
-            toDoList_ = ReadFresh<TPToDoList>(path);
-            inPart = toDoList_.Truncated();
+            inPart = take(toDoList_);
             break;
         case DataFile::Drawings:
-            drawings_ = ReadFresh<TMemoPlusDrawingDB>(path);
-            inPart = drawings_.Truncated();
+            inPart = take(drawings_);
             break;
     }
     Tell(WorkspaceChange::FileReloaded);
