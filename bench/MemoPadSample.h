@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
+#include "builders/MemoPadBuilder.h"
 #include "common/FileImage.h"
-#include "tests/fixtures/MemoPadBuilder.h"
 
 namespace lodestar::bench {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "tests/fixtures/AddressBookBuilder.h"
-#include "tests/fixtures/DrawingDbBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
+#include "builders/AddressBookBuilder.h"
+#include "builders/DrawingDbBuilder.h"
+#include "builders/ToDoBuilder.h"
 
 namespace lodestar::bench {
 

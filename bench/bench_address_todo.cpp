@@ -12,9 +12,9 @@
 #include <string>
 
 #include "bench/Samples.h"
+#include "builders/DesktopFileBuilder.h"
 #include "datafiles/AddressBook.h"
 #include "datafiles/ToDoList.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
 
 // Live heap bytes, counted by the replaced global operator new and delete below.
 static std::atomic<size_t> gLiveBytes{0};

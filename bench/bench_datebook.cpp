@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "builders/DateBookBuilder.h"
 #include "common/Clock.h"
 #include "common/TimeZone.h"
 #include "datafiles/DateBook.h"
-#include "tests/fixtures/DateBookBuilder.h"
 #include "tests/fixtures/Diary.h"
 #include "tests/fixtures/Zones.h"
 

@@ -15,7 +15,7 @@
 #include "bench/ChildRun.h"
 #include "bench/MemoPadSample.h"
 #include "bench/Samples.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
+#include "builders/DesktopFileBuilder.h"
 #include "tests/fixtures/Diary.h"
 
 namespace {

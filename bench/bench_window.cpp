@@ -21,11 +21,11 @@
 #include <random>
 #include <string>
 
+#include "builders/AddressBookBuilder.h"
+#include "builders/DateBookBuilder.h"
+#include "builders/MemoPadBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "common/Clock.h"
-#include "tests/fixtures/AddressBookBuilder.h"
-#include "tests/fixtures/DateBookBuilder.h"
-#include "tests/fixtures/MemoPadBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
 #include "viewer/model/DayView.h"
 #include "viewer/ui/AddressPage.h"
 #include "viewer/ui/DayPage.h"
@@ -125,9 +125,9 @@ BENCHMARK(BM_MemoListReloadAndPaint)
     ->ArgNames({"memos", "alpha"})
     ->Unit(benchmark::kMillisecond);
 
-// The program started on the sample data with LODESTAR_FIRST_PAINT=exit: the wall time from
-// starting the process to its "first-paint" line, and the program's own figure (milliseconds
-// from the process's start time to the paint).
+// The program's start-up (lodestar-harness --first-paint=exit) on the sample data: the wall time
+// from starting the process to its "first-paint" line, and the program's own figure
+// (milliseconds from the process's start time to the paint).
 void BM_StartToFirstPaint(benchmark::State& state) {
     QTemporaryDir dir;
     const QString sample = dir.path() + "/sample";
@@ -152,14 +152,13 @@ void BM_StartToFirstPaint(benchmark::State& state) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_RUNTIME_DIR", runtime.path());
-    env.insert("LODESTAR_FIRST_PAINT", "exit");
     double selfReported = 0;
     for (auto _ : state) {
         QProcess p;
         p.setProcessEnvironment(env);
         QElapsedTimer clock;
         clock.start();
-        p.start(LODESTAR_PROGRAM, {settings});
+        p.start(LODESTAR_HARNESS, {"--first-paint=exit", settings});
         QByteArray out;
         while (!out.contains('\n') && p.waitForReadyRead(10000)) out += p.readAllStandardOutput();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);

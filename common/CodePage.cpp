@@ -44,35 +44,50 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 std::string Utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
+    auto byteAt = [&](size_t k) { return static_cast<unsigned char>(utf8[k]); };
     size_t i = 0;
     while (i < utf8.size()) {
-        auto b = static_cast<unsigned char>(utf8[i]);
-        char32_t cp;
-        size_t len;
+        const unsigned char b = byteAt(i++);
         if (b < 0x80) {
-            cp = b;
-            len = 1;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            len = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07;
-            len = 4;
-        } else {
-            out += '?';
-            ++i;
+            out += static_cast<char>(b);
             continue;
         }
-        if (i + len > utf8.size()) {
+        // The lead byte fixes the length and the range of the second byte, which keeps out
+        // overlong forms, surrogates and code points above U+10FFFF.
+        size_t more = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        char32_t cp = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            cp = b & 0x0F;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            cp = b & 0x07;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        } else {
             out += '?';
-            break;
+            continue;
         }
-        for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += len;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+        // A broken sequence is one '?'; the byte that broke it is read again on its own.
+        bool whole = true;
+        for (size_t k = 0; k < more; ++k, low = 0x80, high = 0xBF) {
+            if (i >= utf8.size() || byteAt(i) < low || byteAt(i) > high) {
+                whole = false;
+                break;
+            }
+            cp = (cp << 6) | (byteAt(i++) & 0x3F);
+        }
+        if (!whole) {
+            out += '?';
+            continue;
+        }
+        if (cp >= 0xA0 && cp <= 0xFF) {
             out += static_cast<char>(cp);
             continue;
         }

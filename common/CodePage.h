@@ -11,7 +11,8 @@ namespace lodestar {
 /// value, so no byte is lost.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
-/// UTF-8 to Windows-1252; a character the code page lacks becomes '?'.
+/// UTF-8 to Windows-1252; a character the code page lacks becomes '?', and so does each broken or
+/// overlong sequence (the byte that broke a sequence is read again on its own).
 std::string Utf8ToCp1252(std::string_view utf8);
 
 }  // namespace lodestar

@@ -48,7 +48,7 @@ bool RefusedByPermissions(int error) {
 
 // The process's umask, read without changing it: umask(2) can only be read by setting it, which
 // would race with any other thread creating a file.
-mode_t CurrentUmask() {
+mode_t ReadUmask() {
     if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
         char line[256];
         unsigned mask = 0;
@@ -204,6 +204,14 @@ void RemoveLeftovers(const fs::path& folder, const std::string& target) {
 
 }  // namespace
 
+mode_t CurrentUmask() {
+    return ReadUmask();
+}
+
+void RemoveWriteLeftovers(const std::filesystem::path& folder, const std::string& target) {
+    RemoveLeftovers(folder, target);
+}
+
 void SetReplaceHooks(ReplaceHooks hooks) {
     Hooks() = std::move(hooks);
 }
@@ -268,7 +276,7 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::st
     if (fd < 0) return Fail(reason, EEXIST);
     if (Hooks().beforeData) Hooks().beforeData(temp.string(), fd);
     bool ok = options.content ? options.content(fd) : WriteAll(fd, bytes);
-    const mode_t mode = hadOld ? old.st_mode & 07777 : options.newFileMode & ~CurrentUmask();
+    const mode_t mode = hadOld ? old.st_mode & 07777 : options.newFileMode & ~ReadUmask();
     if (ok) ok = ::fchmod(fd, mode) == 0;
     if (ok) ok = ::fsync(fd) == 0;
     int error = ok ? 0 : errno;

@@ -47,6 +47,13 @@ struct ReplaceOptions {
                                        std::string* reason = nullptr,
                                        const ReplaceOptions& options = {});
 
+/// The process's umask, read without changing it.
+mode_t CurrentUmask();
+
+/// Removes the new files that killed writes of `target` in `folder` left, named as above, whose
+/// process is gone: for a writer that makes its new files itself, relative to an open folder.
+void RemoveWriteLeftovers(const std::filesystem::path& folder, const std::string& target);
+
 /// Points where a test steps into a write, since a full disk, a failing device or the moment
 /// between creating a file and filling it cannot be had on demand. Empty members do nothing.
 struct ReplaceHooks {

@@ -67,9 +67,16 @@ void TPAddressBook::LoadFromBuffer(std::string_view data) {
 
     RecordLayout layout;
     layout.fields = kFields;
+    layout.kind = DesktopKind::AddressBook;
+    layout.file = inputFile_;
     layout.categoryField = kCategoryField;
     layout.code3HasValue = false;  // a code-3 field of an address adds nothing
-    if (ReadRecords(in, layout, header.positions, records_)) truncated_ = true;
+    try {
+        if (ReadRecords(in, layout, header.positions, records_)) truncated_ = true;
+    } catch (const WrongFileKind&) {
+        Clear();  // a file of another kind leaves nothing behind
+        throw;
+    }
 }
 
 std::string_view TPAddressBook::Phone(int k) const {

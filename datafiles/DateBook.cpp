@@ -97,6 +97,8 @@ void TPDateBook::LoadFromBuffer(std::string_view data) {
     int record = 0;  // index of the record being read
     RecordLayout layout;
     layout.fields = kFields;
+    layout.kind = DesktopKind::DateBook;
+    layout.file = inputFile_;
     layout.categoryField = kCategoryField;
     layout.integerTextFields = (1u << 4) | (1u << 5);  // start and end: desktop times
     layout.integerText = [&](int field, std::int32_t value) -> std::string {
@@ -151,7 +153,12 @@ void TPDateBook::LoadFromBuffer(std::string_view data) {
     };
 
     IndexingSink sink(records_, record);
-    truncated_ = ReadRecords(in, layout, header.positions, sink);
+    try {
+        truncated_ = ReadRecords(in, layout, header.positions, sink);
+    } catch (const WrongFileKind&) {
+        Clear();  // a file of another kind leaves nothing behind
+        throw;
+    }
 
     // Entries made while reading a record that the data ended inside belong to no record.
     const int count = RecordCount();

@@ -1,7 +1,9 @@
 #include "datafiles/DesktopFile.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <optional>
 
 #include "common/Convert.h"
 #include "common/Text.h"
@@ -97,6 +99,70 @@ std::int32_t ReadEntryCount(ByteReader& in, int fields) {
 }
 
 namespace {
+
+// The kinds and their number of fields per record.
+struct KindSchema {
+    DesktopKind kind;
+    const char* name;
+    std::int32_t fields;
+};
+const std::array<KindSchema, 4>& Schemas() {
+    static const std::array<KindSchema, 4> schemas = {{
+        {DesktopKind::MemoPad, "a memo pad", 6},
+        {DesktopKind::AddressBook, "an address book", 30},
+        {DesktopKind::ToDoList, "a to-do list", 10},
+        {DesktopKind::DateBook, "a date book", 15},
+    }};
+    return schemas;
+}
+
+const KindSchema& SchemaOf(DesktopKind kind) {
+    return Schemas()[static_cast<size_t>(kind)];
+}
+
+// The schema block's fixed part: resource id, fields per row, the positions of the record id,
+// the status and the placement, then the count of the 16-bit field codes that follow.
+constexpr size_t kSchemaHead = 22;
+constexpr size_t kFieldsPerRowAt = 4;
+constexpr size_t kFieldCountAt = 20;
+
+// The kind whose number of fields the schema block gives both as fields per row and as its
+// count of field codes; none when the two differ or match no kind.
+std::optional<DesktopKind> KindOfSchema(std::string_view rest) {
+    if (rest.size() < kSchemaHead) return std::nullopt;
+    const std::int32_t perRow = ByteReader::I32At(rest, kFieldsPerRowAt);
+    if (perRow != ByteReader::U16At(rest, kFieldCountAt)) return std::nullopt;
+    for (const KindSchema& schema : Schemas())
+        if (schema.fields == perRow) return schema.kind;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view KindName(DesktopKind kind) {
+    return SchemaOf(kind).name;
+}
+
+WrongFileKind::WrongFileKind(std::string file, std::optional<DesktopKind> found,
+                             DesktopKind expected)
+    : LodestarError((file.empty() ? std::string("This file") : file) + " is " +
+                    (found ? std::string(KindName(*found)) + ", not " : std::string("not ")) +
+                    std::string(KindName(expected))),
+      found_(found),
+      expected_(expected) {}
+
+std::int32_t ReadEntryCount(ByteReader& in, DesktopKind kind, std::string_view file) {
+    // Only a schema block that plainly names another kind refuses the file. Any other block,
+    // zeros or codes this reader does not know included, is skipped as it always was: the
+    // records are read by the kind's own layout, never by the block.
+    const size_t at = in.Position();
+    const std::optional<DesktopKind> found = KindOfSchema(in.Bytes(in.Remaining()));
+    in.Seek(at);
+    if (found && *found != kind) throw WrongFileKind(std::string(file), found, kind);
+    return ReadEntryCount(in, SchemaOf(kind).fields);
+}
+
+namespace {
 // Collects the values as one ValueList per record.
 class ValueListSink final : public RecordSink {
   public:
@@ -139,7 +205,8 @@ bool ReadRecords(ByteReader& in, const RecordLayout& layout, const CategoryPosit
     };
     bool inRecord = false;
     try {
-        std::int32_t entries = ReadEntryCount(in, layout.fields);
+        std::int32_t entries = layout.kind ? ReadEntryCount(in, *layout.kind, layout.file)
+                                           : ReadEntryCount(in, layout.fields);
         std::int32_t count = entries / layout.fields;
         if (count > 0) {
             // Each field takes at least 8 bytes: never expect more than the data can hold.

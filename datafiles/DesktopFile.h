@@ -6,12 +6,14 @@
 #include <charconv>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/ByteReader.h"
 #include "common/DateTime.h"
+#include "common/Errors.h"
 #include "common/TimeZone.h"
 
 namespace lodestar {
@@ -69,9 +71,35 @@ inline bool IsDeletedStatus(std::string_view text) {
 /// Local date-time number of a desktop time in the given zone.
 DateTime DesktopTimeToLocal(std::int32_t seconds, const TimeZoneInfo& zone);
 
+/// The four kinds of desktop data file. Each has its own number of fields per record and its
+/// own type code per field, which the file states in its schema block.
+enum class DesktopKind { MemoPad, AddressBook, ToDoList, DateBook };
+
+/// The kind as a message names it: "a memo pad", "an address book", ...
+std::string_view KindName(DesktopKind kind);
+
+/// A file whose schema block is not that of the kind its reader reads: "FILE is a date book,
+/// not an address book", or "FILE is not an address book" when it is of no kind at all.
+class WrongFileKind : public LodestarError {
+  public:
+    WrongFileKind(std::string file, std::optional<DesktopKind> found, DesktopKind expected);
+    /// The same refusal naming another file (a reader given bytes alone knows no name).
+    WrongFileKind Named(std::string file) const { return {std::move(file), found_, expected_}; }
+    std::optional<DesktopKind> Found() const { return found_; }
+    DesktopKind Expected() const { return expected_; }
+
+  private:
+    std::optional<DesktopKind> found_;
+    DesktopKind expected_;
+};
+
 /// How one kind of file lays out its records for the generic record loop.
 struct RecordLayout {
-    int fields = 0;         // F
+    int fields = 0;  // F
+    /// When set, a schema block of another kind is refused (WrongFileKind), and `file` is the
+    /// name the refusal gives.
+    std::optional<DesktopKind> kind;
+    std::string_view file;
     int categoryField = 0;  // 1-based field number
     bool code3HasValue = true;
     /// Text of an integer field; null means its decimal text. The date book converts its
@@ -117,5 +145,10 @@ class RecordSink {
 
 /// Reads the schema block and entry count as one block and returns the entry count.
 std::int32_t ReadEntryCount(ByteReader& in, int fields);
+
+/// The same for a file of `kind`: raises WrongFileKind naming `file` when the schema block gives
+/// another kind's number of fields (as fields per row and as its count of field codes). A
+/// schema block cut by the end of the data raises TruncatedData, as any other read.
+std::int32_t ReadEntryCount(ByteReader& in, DesktopKind kind, std::string_view file);
 
 }  // namespace lodestar

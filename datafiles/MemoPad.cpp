@@ -62,7 +62,7 @@ void TPMemoPad::Load(std::string image) {
         haveHeader = true;
         const CategoryPositionTable& positions = header.positions;
 
-        std::int32_t count = ReadEntryCount(in, kMemoFields) / kMemoFields;
+        std::int32_t count = ReadEntryCount(in, DesktopKind::MemoPad, inputFile_) / kMemoFields;
         if (count <= 0) return;
         // A count may lie: never reserve more memos than the data can hold.
         size_t most = in.Remaining() / (kFixedPart + kTailPart) + 1;
@@ -84,6 +84,9 @@ void TPMemoPad::Load(std::string image) {
             memo.Text = text;
             memos_.emplace_back(MakeTitle(text), memo);
         }
+    } catch (const WrongFileKind&) {
+        Clear();  // a file of another kind leaves nothing behind
+        throw;
     } catch (const TruncatedData&) {
         // The incomplete memo was never added; every complete one stays.
         truncated_ = true;

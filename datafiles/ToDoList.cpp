@@ -32,9 +32,16 @@ void TPToDoList::LoadFromBuffer(std::string_view data) {
 
     RecordLayout layout;
     layout.fields = kFields;
+    layout.kind = DesktopKind::ToDoList;
+    layout.file = inputFile_;
     layout.categoryField = kCategoryField;
     layout.code3HasValue = true;  // the due date
-    if (ReadRecords(in, layout, header.positions, records_)) truncated_ = true;
+    try {
+        if (ReadRecords(in, layout, header.positions, records_)) truncated_ = true;
+    } catch (const WrongFileKind&) {
+        Clear();  // a file of another kind leaves nothing behind
+        throw;
+    }
 }
 
 DateTime TPToDoList::DueDate() const {

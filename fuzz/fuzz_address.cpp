@@ -5,10 +5,15 @@
 #include <string_view>
 
 #include "datafiles/AddressBook.h"
+#include "datafiles/DesktopFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lodestar::TPAddressBook book;
-    book.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    try {
+        book.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const lodestar::WrongFileKind&) {
+        return 0;  // a schema of another kind: refused before any record
+    }
     book.SetFindString("A1");
     size_t sink = 0;
     for (int k = 0; k <= 5; ++k) sink += book.CustomLabel(k).size();

@@ -9,6 +9,7 @@
 
 #include "common/Clock.h"
 #include "common/TimeZone.h"
+#include "datafiles/DesktopFile.h"
 #include "handheld/DesktopConversion.h"
 #include "handheld/HandheldRecords.h"
 #include "tests/fixtures/Zones.h"
@@ -58,7 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view image(reinterpret_cast<const char*>(data + 1), size - 1);
     ConversionOptions options;
     options.deleted = (data[0] & 4) != 0;
-    Conversion c = ConvertDesktopFile(kind, image, options);
+    Conversion c;
+    try {
+        c = ConvertDesktopFile(kind, image, options);
+    } catch (const WrongFileKind&) {
+        return 0;  // a schema of another kind: refused before any record
+    }
 
     HandheldDatabase back = ReadHandheldDatabase(WriteHandheldDatabase(c.db));
     Check(back.records.size() == c.db.records.size() && back.records.size() <= kMostRecords);

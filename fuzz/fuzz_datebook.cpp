@@ -11,6 +11,7 @@
 #include "common/Errors.h"
 #include "common/TimeZone.h"
 #include "datafiles/DateBook.h"
+#include "datafiles/DesktopFile.h"
 #include "tests/fixtures/Zones.h"
 
 namespace {
@@ -31,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     using namespace lodestar;
     (void)kSeams;
     TPDateBook book;
-    book.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    try {
+        book.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const WrongFileKind&) {
+        return 0;  // a schema of another kind: refused before any record
+    }
     const int count = book.RecordCount();
     Check(!book.Categories().empty() && book.Categories().size() <= 256);
 

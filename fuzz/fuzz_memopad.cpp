@@ -4,12 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "datafiles/DesktopFile.h"
 #include "datafiles/MemoPad.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     using namespace lodestar;
     TPMemoPad pad;
-    pad.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    try {
+        pad.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const WrongFileKind&) {
+        return 0;  // a schema of another kind: refused before any record
+    }
     if (pad.Categories().empty() || pad.Categories()[0] != "Unfiled") __builtin_trap();
     pad.SetFindString(" A");
     size_t sum = 0;

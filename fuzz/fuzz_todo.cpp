@@ -6,11 +6,16 @@
 #include <string_view>
 
 #include "common/Errors.h"
+#include "datafiles/DesktopFile.h"
 #include "datafiles/ToDoList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lodestar::TPToDoList list;
-    list.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    try {
+        list.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const lodestar::WrongFileKind&) {
+        return 0;  // a schema of another kind: refused before any record
+    }
     list.SetFindString("1A");
     double sink = 0;
     const int count = static_cast<int>(list.Count());

@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "builders/DesktopFileBuilder.h"
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
 
 int main(int argc, char** argv) {
     using namespace lodestar::fuzzseeds;

@@ -1,7 +1,7 @@
 // Seeds for fuzz_address: a whole small book, shifted and cut records, odd headers.
 
+#include "builders/AddressBookBuilder.h"
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/AddressBookBuilder.h"
 
 namespace lodestar::fuzzseeds {
 namespace {

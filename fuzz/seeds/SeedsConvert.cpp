@@ -1,12 +1,12 @@
 // Seeds for fuzz_convert: one small desktop file of each kind behind its kind byte (with and
 // without the deleted records); the same files make the seeds of fuzz_pdb.
 
+#include "builders/AddressBookBuilder.h"
+#include "builders/DateBookBuilder.h"
+#include "builders/MemoPadBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "fuzz/seeds/DesktopSamples.h"
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/AddressBookBuilder.h"
-#include "tests/fixtures/DateBookBuilder.h"
-#include "tests/fixtures/MemoPadBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar::fuzzseeds {
 

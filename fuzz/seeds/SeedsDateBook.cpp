@@ -1,8 +1,8 @@
 // Seeds of fuzz_datebook: small date book files with every repeat type and flag, exceptions,
 // alarms and notes, whole and cut short.
 
+#include "builders/DateBookBuilder.h"
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/DateBookBuilder.h"
 
 namespace lodestar::fuzzseeds {
 namespace {
@@ -69,7 +69,11 @@ Seeds Make() {
     unknown.repeat = Rule(9, 0, end);
     unknown.repeat.className = std::string(300, 'C');
     odd.Event(unknown);
-    odd.File().Int(1, 2).Int(0).Text(std::string(300, 'x')).Raw(std::string_view("\x08\0\0\0\xFF\xFF", 6));
+    odd.File()
+        .Int(1, 2)
+        .Int(0)
+        .Text(std::string(300, 'x'))
+        .Raw(std::string_view("\x08\0\0\0\xFF\xFF", 6));
     odd.File().EntryCount(29);
 
     return {

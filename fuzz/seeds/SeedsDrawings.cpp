@@ -1,7 +1,7 @@
 // Seeds of fuzz_drawings: small drawing databases of every layout, whole and cut short.
 
+#include "builders/DrawingDbBuilder.h"
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/DrawingDbBuilder.h"
 
 namespace lodestar::fuzzseeds {
 namespace {

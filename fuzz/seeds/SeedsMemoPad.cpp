@@ -1,7 +1,7 @@
 // Seeds of fuzz_memopad: a normal file, long texts, a cut file and lying counts.
 
+#include "builders/MemoPadBuilder.h"
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/MemoPadBuilder.h"
 
 namespace lodestar::fuzzseeds {
 namespace {

@@ -1,8 +1,8 @@
 // Seeds of fuzz_records: address book and to-do list files, whole, cut and with lying counts.
 
+#include "builders/AddressBookBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/AddressBookBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar::fuzzseeds {
 namespace {

@@ -1,7 +1,7 @@
 // Seeds for fuzz_todo: a small list, shifted values that do not convert, cut records.
 
+#include "builders/ToDoBuilder.h"
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar::fuzzseeds {
 namespace {

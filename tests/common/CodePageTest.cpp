@@ -91,5 +91,40 @@ TEST(CodePage, CharactersOutsideTheCodePage) {
               "?b");  // not a lead byte
 }
 
+// Malformed UTF-8: each broken or overlong sequence is one '?', and the byte that broke a
+// sequence is read again as the start of what follows.
+TEST(CodePage, MalformedUtf8) {
+    struct Case {
+        const char* name;
+        std::string utf8, bytes;
+    } cases[] = {
+        {"lead byte before ASCII", "\xC3\x41", "?A"},
+        {"lead byte before a lead byte", "\xC3\xC3\xA9", "?\xE9"},
+        {"three-byte cut before ASCII", "\xE2\x82\x41", "?A"},
+        {"four-byte cut before ASCII", "\xF0\x9F\x98\x41", "?A"},
+        {"lone continuation byte",
+         "a\x80"
+         "b",
+         "a?b"},
+        {"overlong slash, two bytes", "\xC0\xAF", "??"},
+        {"overlong A, two bytes", "\xC1\x81", "??"},
+        {"overlong e acute, three bytes", "\xE0\x83\xA9", "???"},
+        {"overlong euro sign, four bytes", "\xF0\x82\x82\xAC", "????"},
+        {"surrogate", "\xED\xA0\x80", "???"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", "????"},
+        {"no lead byte at all", "\xF8\x88\x80\x80\x80", "?????"},
+        {"cut at the end", "ab\xE2\x82", "ab?"},
+        {"well formed around a fault",
+         "\xC3\xA9\xC3"
+         "x\xC3\xA9",
+         "\xE9?"
+         "x\xE9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf8ToCp1252(c.utf8), c.bytes);
+    }
+}
+
 }  // namespace
 }  // namespace lodestar

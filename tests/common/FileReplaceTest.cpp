@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "builders/DesktopFileBuilder.h"
 #include "common/FileImage.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
 #include "tests/fixtures/FileWriteScopes.h"
 #include "tests/fixtures/TempDir.h"
 

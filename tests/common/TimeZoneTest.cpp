@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fixtures/DesktopFileBuilder.h"
-#include "tests/fixtures/TzifBuilder.h"
+#include "builders/DesktopFileBuilder.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/fixtures/TzifBuilder.h"
 
 namespace lodestar {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "builders/AddressBookBuilder.h"
 #include "common/Errors.h"
-#include "tests/fixtures/AddressBookBuilder.h"
 
 namespace lodestar {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "builders/DateBookBuilder.h"
 #include "common/Clock.h"
 #include "common/TimeZone.h"
 #include "datafiles/DateBook.h"
-#include "tests/fixtures/DateBookBuilder.h"
 #include "tests/fixtures/Zones.h"
 
 namespace lodestar::testing_datebook {

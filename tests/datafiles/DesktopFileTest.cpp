@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/DesktopFileBuilder.h"
+#include "builders/DesktopFileBuilder.h"
 
 namespace lodestar {
 namespace {

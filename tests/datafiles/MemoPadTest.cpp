@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "builders/MemoPadBuilder.h"
 #include "common/Errors.h"
-#include "tests/fixtures/MemoPadBuilder.h"
 
 namespace lodestar {
 namespace {

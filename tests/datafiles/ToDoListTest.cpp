@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
+#include "builders/ToDoBuilder.h"
 #include "common/Errors.h"
-#include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fixtures/BitmapShapes.h"
+#include "builders/BitmapShapes.h"
 
 namespace lodestar {
 namespace {

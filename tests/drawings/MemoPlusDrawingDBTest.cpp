@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/DrawingDbBuilder.h"
+#include "builders/DrawingDbBuilder.h"
 
 namespace lodestar {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "builders/AddressBookBuilder.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/AddressBookBuilder.h"
 
 namespace lodestar {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "builders/MemoPadBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/MemoPadBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar {
 namespace {
@@ -197,6 +197,20 @@ TEST_F(ConvertProgram, FailuresAndExitStatus) {
          {"memos", source, "-o", (dir_ / "." / "memopad.dat").string()},
          1,
          {"is the desktop data file " + source}},
+        {"output in a missing folder",
+         {"memos", source, "-o", (dir_ / "none" / "out.pdb").string()},
+         1,
+         {"cannot write " + (dir_ / "none" / "out.pdb").string() + ": the folder " +
+          (dir_ / "none").string() + " does not exist"}},
+        {"output inside a file",
+         {"memos", source, "-o", source + "/out.pdb"},
+         1,
+         {"cannot write " + source + "/out.pdb: " + source + " is not a folder"}},
+        {"empty output name", {"memos", source, "-o", ""}, 2, {"-o needs a file name", "usage"}},
+        {"a file of another kind",
+         {"todos", source, "-o", out},
+         1,
+         {source + " is a memo pad, not a to-do list"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +223,14 @@ TEST_F(ConvertProgram, FailuresAndExitStatus) {
         }
     }
     EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(dir_ / "none"));
     EXPECT_EQ(ReadBack(source), fixtures::MemoPadBuilder().Memo(1, "one").Build());
+    // "-o -" is standard output, and no file of that name.
+    DumpRun toOut = dumptest::RunProgram(LODESTAR_CONVERT, {"memos", source, "-o", "-"},
+                                         {.dir = dir_, .env = {{"TZ", "UTC0"}}});
+    EXPECT_EQ(toOut.status, 0) << toOut.err;
+    EXPECT_EQ(toOut.out.substr(0, 6), "MemoDB");
+    EXPECT_FALSE(fs::exists(dir_ / "-"));
     DumpRun help = Convert({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("datebook FILE -o OUTPUT"), std::string::npos);

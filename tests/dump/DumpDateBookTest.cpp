@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "builders/DateBookBuilder.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/DateBookBuilder.h"
 
 namespace lodestar {
 namespace {

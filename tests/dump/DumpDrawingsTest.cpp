@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "builders/DesktopFileBuilder.h"
+#include "builders/DrawingDbBuilder.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
-#include "tests/fixtures/DrawingDbBuilder.h"
 
 namespace lodestar {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "builders/MemoPadBuilder.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/MemoPadBuilder.h"
 
 namespace lodestar {
 namespace {

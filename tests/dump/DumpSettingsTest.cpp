@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "builders/DesktopFileBuilder.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
 
 namespace lodestar {
 namespace {

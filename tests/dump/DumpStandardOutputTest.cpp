@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "builders/DesktopFileBuilder.h"
+#include "builders/MemoPadBuilder.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
-#include "tests/fixtures/MemoPadBuilder.h"
 
 namespace lodestar {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "builders/DesktopFileBuilder.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
 
 namespace lodestar {
 namespace {

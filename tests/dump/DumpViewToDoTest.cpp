@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "builders/DesktopFileBuilder.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
 
 namespace lodestar {
 namespace {
@@ -76,10 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "SortBy=3\nShowDueDates=1\nCategory=0\n",
                  {"--category", "3"}},
         // A damaged sort setting is the first order; a filter lists only the matches.
-        ViewCase{"todo-filter",
-                 "FilterType=2\nFindString=RE\n",
-                 "SortBy=7\n",
-                 {"--category", "-1"}}),
+        ViewCase{
+            "todo-filter", "FilterType=2\nFindString=RE\n", "SortBy=7\n", {"--category", "-1"}}),
     [](const auto& info) {
         std::string name = info.param.golden + 5;
         for (char& ch : name)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "builders/ToDoBuilder.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "builders/DateBookBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "common/TimeZone.h"
 #include "datafiles/DateBook.h"
 #include "datafiles/ToDoList.h"
 #include "export/ICalendarExport.h"
-#include "tests/fixtures/DateBookBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
 #include "tests/fixtures/Zones.h"
 
 namespace lodestar {

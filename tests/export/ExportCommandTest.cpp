@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "builders/AddressBookBuilder.h"
+#include "builders/DateBookBuilder.h"
+#include "builders/DesktopFileBuilder.h"
+#include "builders/DrawingDbBuilder.h"
+#include "builders/MemoPadBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/AddressBookBuilder.h"
-#include "tests/fixtures/DateBookBuilder.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
-#include "tests/fixtures/MemoPadBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar {
 namespace {
@@ -113,6 +114,9 @@ TEST_F(ExportCommand, ErrorsNameTheFileAndExitAsTheDumpDoes) {
         {{"csv", "memopad", pad, "--category", "Play"},
          1,
          "lodestar-export: " + pad + " has no category Play"},
+        {{"contacts", pad}, 1, "lodestar-export: " + pad + " is a memo pad, not an address book\n"},
+        {{"calendar", pad}, 1, "lodestar-export: " + pad + " is a memo pad, not a date book\n"},
+        {{"csv", "todo", pad}, 1, "lodestar-export: " + pad + " is a memo pad, not a to-do list\n"},
     };
     for (const auto& c : cases) {
         DumpRun r = Export(c.args);
@@ -132,6 +136,40 @@ TEST_F(ExportCommand, HelpListsEveryCommand) {
           "\n  contacts ADDRESS [--sort 0|1] [--vcard 3.0|4.0]",
           "\n  csv memopad|address|todo|datebook FILE", "\n  memos MEMOPAD --dir DIR"})
         EXPECT_NE(r.out.find(usage), std::string::npos) << usage << "\n" << r.out;
+}
+
+// "-o -" is standard output; an empty name is a usage error; a missing folder is an error that
+// names it, and is not made.
+TEST_F(ExportCommand, OutputOption) {
+    const std::string pad = Path("memopad.dat");
+    fixtures::WriteFile(pad, MemoPad());
+    const std::string missing = Path("none") + "/out.csv";
+    struct Case {
+        const char* name;
+        std::string output;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"dash", "-", 0,
+         "lodestar-export: 3 memos written to standard output\n"
+         "lodestar-export: 1 memo left out: deleted\n"},
+        {"empty", "", 2, "lodestar-export: -o needs a file name, or - for standard output\n"},
+        {"missing folder", missing, 1,
+         "lodestar-export: cannot write " + missing + ": the folder " + Path("none") +
+             " does not exist\n"},
+        {"inside a file", pad + "/out.csv", 1,
+         "lodestar-export: cannot write " + pad + "/out.csv: " + pad + " is not a folder\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DumpRun r = dumptest::RunProgram(LODESTAR_EXPORT, {"csv", "memopad", pad, "-o", c.output},
+                                         {.dir = dir_, .env = {{"TZ", "UTC0"}}});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.substr(0, c.err.empty() ? r.err.size() : c.err.size()), c.err);
+        EXPECT_EQ(r.out.substr(0, 9), c.status == 0 ? "recordId," : "");
+    }
+    EXPECT_FALSE(fs::exists(Path("none")));
+    EXPECT_FALSE(fs::exists(Path("-")));
 }
 
 // -o replaces its file whole or not at all: a failed export leaves the old file as it was and
@@ -330,6 +368,26 @@ TEST_F(ExportCommand, ContactsTakeTheVCardVersion) {
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.has), std::string::npos) << r.out << r.err;
     }
+}
+
+// --drawings names the drawing database instead of the one beside the memo pad's folder; one
+// that cannot be read is an error, as any named file.
+TEST_F(ExportCommand, MemoFolderTakesTheDrawingsNamed) {
+    std::string pad = Path("memopad.dat");
+    fixtures::WriteFile(pad, MemoPad());
+    const std::string db = Path("drawings.pdb");
+    fixtures::DrawingDbBuilder().G010(3, "secret", fixtures::FilledDrawing(0xFF)).WriteTo(db);
+    fs::path out = dir_ / "memos";
+    DumpRun r = Export({"memos", pad, "--dir", out.string(), "--drawings", db});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "lodestar-export: 3 memos and 1 drawing written to " + out.string() + "\n");
+    EXPECT_EQ(dumptest::ReadBack(out / "Unfiled" / "Secret.png").substr(1, 3), "PNG");
+    EXPECT_FALSE(fs::exists(out / "Work" / "Plan.png"));
+
+    DumpRun missing = Export({"memos", pad, "--dir", out.string(), "--drawings", Path("none.pdb")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err.find("lodestar-export: cannot open " + Path("none.pdb") + ": "), 0u)
+        << missing.err;
 }
 
 }  // namespace

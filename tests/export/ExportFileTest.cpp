@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "builders/DesktopFileBuilder.h"
 #include "common/Errors.h"
 #include "export/ExportFile.h"
 #include "tests/dump/DumpSupport.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
 
 namespace lodestar {
 namespace {

@@ -120,6 +120,7 @@ TEST_F(ExportGolden, Contacts) {
 
 // The folder of memos as a listing: each file's path, then its bytes.
 TEST_F(ExportGolden, Memos) {
+    // The sample's drawing database lies where the window finds it: the drawings come along.
     fs::path out = dir_ / "memos";
     DumpRun r = dumptest::RunProgram(
         LODESTAR_EXPORT, {"memos", File("memopad/memopad.dat"), "--dir", out.string()}, Env());
@@ -129,11 +130,18 @@ TEST_F(ExportGolden, Memos) {
         if (e.is_regular_file()) files.push_back(fs::relative(e.path(), out));
     std::sort(files.begin(), files.end());
     std::string listing;
-    for (const auto& f : files)
-        listing += "== " + f.string() + "\n" + dumptest::ReadBack(out / f) + "\n";
+    size_t drawings = 0;
+    for (const auto& f : files) {
+        // A drawing's pixels are checked where it is decoded; here only where it goes.
+        const bool png = f.extension() == ".png";
+        drawings += png;
+        listing +=
+            "== " + f.string() + "\n" + (png ? "(drawing)" : dumptest::ReadBack(out / f)) + "\n";
+    }
     Compare(listing, "memos.txt");
-    EXPECT_EQ(r.err, "lodestar-export: " + std::to_string(files.size()) + " memos written to " +
-                         out.string() + "\n");
+    EXPECT_EQ(drawings, 2u);
+    EXPECT_EQ(r.err, "lodestar-export: " + std::to_string(files.size() - drawings) +
+                         " memos and 2 drawings written to " + out.string() + "\n");
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "builders/DateBookBuilder.h"
 #include "common/TimeZone.h"
 #include "datafiles/DateBook.h"
 #include "export/ICalendarExport.h"
-#include "tests/fixtures/DateBookBuilder.h"
 #include "tests/fixtures/Zones.h"
 
 namespace lodestar {

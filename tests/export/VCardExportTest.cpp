@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "builders/AddressBookBuilder.h"
 #include "datafiles/AddressBook.h"
 #include "export/VCardExport.h"
 #include "tests/export/VCardCheck.h"
-#include "tests/fixtures/AddressBookBuilder.h"
 
 namespace lodestar {
 namespace {

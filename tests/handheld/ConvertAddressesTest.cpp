@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "builders/AddressBookBuilder.h"
 #include "datafiles/AddressBook.h"
 #include "handheld/HandheldRecords.h"
-#include "tests/fixtures/AddressBookBuilder.h"
 #include "tests/handheld/ConversionSupport.h"
 
 namespace lodestar {

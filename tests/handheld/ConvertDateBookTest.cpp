@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "builders/DateBookBuilder.h"
 #include "common/TimeZone.h"
 #include "datafiles/DateBook.h"
 #include "handheld/HandheldRecords.h"
-#include "tests/fixtures/DateBookBuilder.h"
 #include "tests/fixtures/Zones.h"
 #include "tests/handheld/ConversionSupport.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "builders/MemoPadBuilder.h"
 #include "datafiles/MemoPad.h"
 #include "handheld/HandheldRecords.h"
-#include "tests/fixtures/MemoPadBuilder.h"
 #include "tests/handheld/ConversionSupport.h"
 
 namespace lodestar {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "builders/DateBookBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "common/DateTime.h"
 #include "handheld/HandheldRecords.h"
-#include "tests/fixtures/DateBookBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
 #include "tests/handheld/ConversionSupport.h"
 
 namespace lodestar {

@@ -21,9 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include "builders/DesktopFileBuilder.h"
 #include "common/Errors.h"
 #include "common/FileImage.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
 #include "tests/fixtures/FileWriteScopes.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/TempDir.h"
@@ -359,9 +359,9 @@ TEST(IniFile, FailedWriteSaysTheSystemsReason) {
         const char* name;
         std::function<void(const std::string& path)> prepare;
         std::string reason;
-        int refusal = 0;        // the folder check's answer (root may create files anywhere)
-        bool fullDisk = false;  // the folder is a full file system
-        rlim_t sizeLimit = 0;   // the largest file the process may write
+        int refusal = 0;          // the folder check's answer (root may create files anywhere)
+        bool fullDisk = false;    // the folder is a full file system
+        rlim_t sizeLimit = 0;     // the largest file the process may write
         bool readAnyway = false;  // the read seam answers: the file was read, then replaced
     } cases[] = {
         {"symbolic link loop",

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "builders/DesktopFileBuilder.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
-#include "tests/fixtures/DesktopFileBuilder.h"
 
 namespace lodestar {
 namespace {

@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "builders/AddressBookBuilder.h"
+#include "builders/DateBookBuilder.h"
+#include "builders/DrawingDbBuilder.h"
+#include "builders/MemoPadBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "common/Clock.h"
 #include "common/DateTime.h"
 #include "common/FormatSettings.h"
 #include "common/TimeZone.h"
-#include "tests/fixtures/AddressBookBuilder.h"
-#include "tests/fixtures/DateBookBuilder.h"
-#include "tests/fixtures/DrawingDbBuilder.h"
-#include "tests/fixtures/MemoPadBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
 #include "tests/viewer/FramePart.h"
 #include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/MemViewer.h"
@@ -81,8 +81,7 @@ class DataFolder {
     }
 
     /// The settings file: the four paths, then the given keys ({section, key} -> value).
-    void WriteSettings(const Keys& keys = {},
-                       bool withPaths = true) {
+    void WriteSettings(const Keys& keys = {}, bool withPaths = true) {
         std::map<std::string, std::map<std::string, std::string>> sections;
         if (withPaths) {
             sections["MEMOPAD"]["MemoPadFile"] = MemoPad();

@@ -55,10 +55,9 @@ class TestAlarmBoxes : public QObject {
         QProcess program;
         QProcessEnvironment env = desktop.Environment();
         env.insert("TZ", "UTC");
-        env.insert("LODESTAR_ALARM_TICK", "200");
-        env.insert("LODESTAR_FIRST_PAINT", "1");
         program.setProcessEnvironment(env);
-        program.start(LODESTAR_PROGRAM, {QString::fromStdString(data.Settings())});
+        program.start(LODESTAR_HARNESS, {"--alarm-tick=200", "--first-paint",
+                                         QString::fromStdString(data.Settings())});
         QVERIFY(program.waitForStarted(10000));
         QVERIFY(WaitForOutput(program, "first-paint"));
 

@@ -69,11 +69,10 @@ void TestExit::RunAndExit(const QString& state, DataFolder& data) {
     const int docksBefore = tray_->DockRequests();
 
     QProcessEnvironment env = ProgramEnvironment(server_->Display(), runtime.path());
-    env.insert("LODESTAR_FIRST_PAINT", "exit");
-    env.insert("LODESTAR_EXIT_FROM", state);
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(LODESTAR_PROGRAM, {QString::fromStdString(data.Settings())});
+    program.start(LODESTAR_HARNESS, {"--first-paint=exit", "--exit-from=" + state,
+                                     QString::fromStdString(data.Settings())});
     QVERIFY(program.waitForStarted(10000));
     QByteArray out;
     QVERIFY2(WaitForOutput(program, "first-paint", &out), out.constData());

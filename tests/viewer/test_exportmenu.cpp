@@ -112,6 +112,7 @@ class TestExport : public QObject {
     void exportsThePageOnShow();
     void memoFolderFollowsTheListCategoryAndRules_data();
     void memoFolderFollowsTheListCategoryAndRules();
+    void memoDrawingIsSavedBesideItsMemoAsPng();
     void addressPageCategoryBoxDecides();
     void cancelledDialogWritesNothing();
     void trayMenuEntryExportsToo();
@@ -239,6 +240,37 @@ void TestExport::memoFolderFollowsTheListCategoryAndRules() {
                                     .arg(dir));
     if (files.contains("Unfiled/Groceries.txt"))
         QCOMPARE(ReadText(dir + "/Unfiled/Groceries.txt"), QString("Groceries\nBuy milk"));
+}
+
+// A memo's drawing goes beside its text as a PNG of the same name, which decodes to the
+// drawing's pixels; a memo without one gets none.
+void TestExport::memoDrawingIsSavedBesideItsMemoAsPng() {
+    auto s = Start({{{"MEMOPAD", "Category"}, "2"}});
+    Bitmap drawing;
+    for (int x = 0; x < Bitmap::kWidth; ++x) drawing.SetPixel(x, x % Bitmap::kHeight);
+    drawing.SetPixel(0, 0);
+    drawing.SetPixel(159, 0);
+    drawing.SetPixel(0, 139);
+    drawing.SetPixel(7, 3);
+    s->data.WriteDrawings(fixtures::DrawingDbBuilder().G010(12, "budget", drawing.Packed()));
+    MenuEntry(&*s->viewer, "ABPopup", "Reload2")->trigger();
+    QVERIFY(Messages().empty());
+    s->viewer->ShowPage(Page::MemoPad);
+    QTemporaryDir out;
+    const QString dir = out.path() + "/memos";
+    SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return dir; });
+    MenuEntry(&*s->viewer, "ABPopup", "Export2")->trigger();
+    QCOMPARE(FilesUnder(dir), (QStringList{"Business/Budget.png", "Business/Budget.txt",
+                                           "Unfiled/Groceries.txt", "Unfiled/Secret.txt"}));
+    QImage png(dir + "/Business/Budget.png");
+    QCOMPARE(png.size(), QSize(Bitmap::kWidth, Bitmap::kHeight));
+    int differing = 0;
+    for (int y = 0; y < Bitmap::kHeight; ++y)
+        for (int x = 0; x < Bitmap::kWidth; ++x)
+            differing +=
+                (png.pixel(x, y) == qRgb(0, 0, 0)) != drawing.Pixel(x, y) ||
+                (png.pixel(x, y) != qRgb(0, 0, 0) && png.pixel(x, y) != qRgb(255, 255, 255));
+    QCOMPARE(differing, 0);
 }
 
 // The category chosen in the address page's box, not the one stored at start.

@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "builders/MemoPadBuilder.h"
 #include "datafiles/MemoPad.h"
-#include "tests/fixtures/MemoPadBuilder.h"
 #include "viewer/ui/LiveFiles.h"
 
 using namespace lodestar;

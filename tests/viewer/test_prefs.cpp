@@ -31,6 +31,10 @@
 #include <memory>
 #include <string>
 
+#include "builders/AddressBookBuilder.h"
+#include "builders/DateBookBuilder.h"
+#include "builders/MemoPadBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "common/Clock.h"
 #include "common/DateTime.h"
 #include "common/FormatSettings.h"
@@ -42,10 +46,6 @@
 #include "settings/ui/Prefs.h"
 #include "settings/ui/RadioGroup.h"
 #include "settings/ui/UrlLabel.h"
-#include "tests/fixtures/AddressBookBuilder.h"
-#include "tests/fixtures/DateBookBuilder.h"
-#include "tests/fixtures/MemoPadBuilder.h"
-#include "tests/fixtures/ToDoBuilder.h"
 #include "tests/viewer/FramePart.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/MemoPage.h"
@@ -1013,6 +1013,20 @@ class TestPrefs : public QObject {
         QCOMPARE(run.Window().CurrentSettings().ToDoListFile, newer[3].toStdString());
         QCOMPARE(run.Window().Work().ToDoList().Count(), size_t(3));
         QCOMPARE(run.MemoCount(), size_t(2));
+    }
+
+    void pathToAFileOfAnotherKindIsShownInTheErrorBox() {
+        // The date book picked as the address book: refused by name, as any load error.
+        Run seed;
+        const QStringList files = seed.WriteFiles(1, 1);
+        Run run(Run::PathsIni(files));
+        QVERIFY(run.Started());
+        SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return files[2]; });
+        run.Open();
+        QTest::mouseClick(run.Dialog().beABFileButton, Qt::LeftButton);
+        run.Ok();
+        QCOMPARE(Messages(), QStringList{files[2] + " is a date book, not an address book"});
+        QCOMPARE(run.Window().Work().AddressBook().Count(), size_t(0));
     }
 
     void okWithoutPathChangeDoesNotReload() {

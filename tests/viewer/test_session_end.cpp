@@ -50,11 +50,17 @@ class TestSessionEnd : public QObject {
 
         QProcess program;
         QProcessEnvironment env = desktop.Environment();
-        env.insert("LODESTAR_FIRST_PAINT", "1");
         program.setProcessEnvironment(env);
         program.start(LODESTAR_PROGRAM, {settings});
         QVERIFY(program.waitForStarted(10000));
-        QVERIFY(WaitForOutput(program, "first-paint"));
+        {
+            // The product itself, up once its window is on the screen.
+            XClient x(desktop.Display());
+            QVERIFY(x.Connected());
+            QTRY_VERIFY_WITH_TIMEOUT(x.TopLevelsTitled("Lodestar").size() == 1 &&
+                                         x.Viewable(x.TopLevelsTitled("Lodestar")[0]),
+                                     20000);
+        }
 
         if (end == End::TerminateWriteFails) {
             QVERIFY(QDir().rename(folder, folder + ".away"));

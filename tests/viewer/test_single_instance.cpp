@@ -22,17 +22,18 @@ using namespace lodestar;
 using namespace lodestar::testing;
 
 namespace {
-QProcessEnvironment Environment(const QString& runtime, const char* firstPaint) {
+QProcessEnvironment Environment(const QString& runtime) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_RUNTIME_DIR", runtime);
-    env.insert("LODESTAR_FIRST_PAINT", firstPaint);
     return env;
 }
 
-/// Starts the program and waits until it has painted its window (or ended).
-bool StartAndWaitForPaint(QProcess& p, const QString& settings) {
-    p.start(LODESTAR_PROGRAM, {settings});
+/// Starts the harness (the program's start-up, saying when it painted) and waits until it has
+/// painted its window (or ended); --first-paint=exit also chooses "Exit" right after.
+bool StartAndWaitForPaint(QProcess& p, const QString& settings,
+                          const QString& firstPaint = "--first-paint") {
+    p.start(LODESTAR_HARNESS, {firstPaint, settings});
     if (!p.waitForStarted(10000)) return false;
     QByteArray out;
     while (!out.contains("first-paint")) {
@@ -75,14 +76,15 @@ void TestSingleInstance::secondStartEndsAtOnce() {
     const QString settings = QString::fromStdString(data.Settings());
 
     QProcess first;
-    first.setProcessEnvironment(Environment(runtime.path(), "1"));
+    first.setProcessEnvironment(Environment(runtime.path()));
     QVERIFY(StartAndWaitForPaint(first, settings));
     const QByteArray before = data.SettingsBytes();
 
-    // The second copy ends at once, with status 0, showing and writing nothing.
+    // The second copy ends at once, with status 0, showing and writing nothing. It is the
+    // harness, which would say so had it painted.
     QProcess second;
-    second.setProcessEnvironment(Environment(runtime.path(), "1"));
-    second.start(LODESTAR_PROGRAM, {settings});
+    second.setProcessEnvironment(Environment(runtime.path()));
+    second.start(LODESTAR_HARNESS, {"--first-paint", settings});
     QVERIFY(second.waitForFinished(20000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
@@ -96,8 +98,8 @@ void TestSingleInstance::secondStartEndsAtOnce() {
     QVERIFY(first.waitForFinished(10000));
     QVERIFY(QFile::exists(runtime.path() + "/1LSToday.lock"));
     QProcess third;
-    third.setProcessEnvironment(Environment(runtime.path(), "exit"));
-    QVERIFY(StartAndWaitForPaint(third, settings));
+    third.setProcessEnvironment(Environment(runtime.path()));
+    QVERIFY(StartAndWaitForPaint(third, settings, "--first-paint=exit"));
     QVERIFY(third.waitForFinished(20000));
     QCOMPARE(third.exitCode(), 0);
     QVERIFY(data.SettingsBytes() != before);
@@ -114,8 +116,7 @@ void TestSingleInstance::secondStartShowsTheRunningCopy() {
     data.WriteFiles(fixtures::MemoPadBuilder().Memo(1, "One memo"));
     data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
     const QString settings = QString::fromStdString(data.Settings());
-    QProcessEnvironment env = desktop.Environment();
-    env.insert("LODESTAR_FIRST_PAINT", "1");
+    const QProcessEnvironment env = desktop.Environment();
 
     QProcess first;
     first.setProcessEnvironment(env);

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "builders/AddressBookBuilder.h"
 #include "datafiles/AddressBook.h"
-#include "tests/fixtures/AddressBookBuilder.h"
 
 namespace lodestar {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "builders/AddressBookBuilder.h"
 #include "datafiles/AddressBook.h"
-#include "tests/fixtures/AddressBookBuilder.h"
 #include "viewer/model/CategoryEntries.h"
 #include "viewer/model/ListCollation.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "builders/DateBookBuilder.h"
 #include "common/Clock.h"
 #include "common/TimeZone.h"
 #include "datafiles/DateBook.h"
-#include "tests/fixtures/DateBookBuilder.h"
 
 namespace lodestar {
 namespace {

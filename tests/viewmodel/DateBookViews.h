@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "builders/DateBookBuilder.h"
 #include "common/Clock.h"
 #include "common/FormatSettings.h"
 #include "common/TimeZone.h"
 #include "datafiles/DateBook.h"
-#include "tests/fixtures/DateBookBuilder.h"
 
 namespace lodestar::viewtest {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "builders/MemoPadBuilder.h"
 #include "datafiles/MemoPad.h"
-#include "tests/fixtures/MemoPadBuilder.h"
 #include "viewer/model/CategoryEntries.h"
 
 namespace lodestar {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "builders/ToDoBuilder.h"
 #include "common/DateTime.h"
 #include "common/FormatSettings.h"
-#include "tests/fixtures/ToDoBuilder.h"
 #include "viewer/model/ToDoRows.h"
 
 namespace lodestar {

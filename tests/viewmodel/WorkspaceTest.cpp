@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/fixtures/AddressBookBuilder.h"
-#include "tests/fixtures/DateBookBuilder.h"
-#include "tests/fixtures/MemoPadBuilder.h"
+#include "builders/AddressBookBuilder.h"
+#include "builders/DateBookBuilder.h"
+#include "builders/MemoPadBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "tests/fixtures/TempDir.h"
-#include "tests/fixtures/ToDoBuilder.h"
 
 namespace lodestar {
 namespace {

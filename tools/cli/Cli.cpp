@@ -1,7 +1,11 @@
 #include "tools/cli/Cli.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "common/Errors.h"
 
@@ -74,6 +78,39 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std
         }
     }
     return out;
+}
+
+std::optional<std::string> OutputPath(const ParsedArgs& parsed, std::string_view option) {
+    const std::string* value = parsed.Option(option);
+    if (!value || *value == "-") return std::nullopt;
+    if (value->empty())
+        throw UsageError{std::string(option) + " needs a file name, or - for standard output"};
+    return *value;
+}
+
+void RequireOutputFolder(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) return;  // the current folder
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (fs::is_directory(status)) return;
+    if (fs::exists(status))
+        throw LodestarError("cannot write " + path + ": " + folder.string() + " is not a folder");
+    throw LodestarError("cannot write " + path + ": the folder " + folder.string() +
+                        " does not exist");
+}
+
+void WriteStandardOutput(std::string_view bytes) {
+    errno = 0;
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::cout.flush();
+    if (!std::cout) {
+        const int error = errno;
+        throw LodestarError(error != 0 ? "cannot write to standard output: " +
+                                             std::string(std::strerror(error))
+                                       : std::string("cannot write to standard output"));
+    }
 }
 
 int Main(const Program& program, int argc, char** argv) {

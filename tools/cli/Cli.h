@@ -5,6 +5,7 @@
 // LODESTAR_VERSION from common/Version.h.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,19 @@ struct ParsedArgs {
 };
 ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& known,
                      const std::vector<std::string>& knownFlags = {});
+
+/// The file an output option names; none for standard output (no option, or "-"). An empty
+/// name is a UsageError.
+std::optional<std::string> OutputPath(const ParsedArgs& parsed, std::string_view option = "-o");
+
+/// Raises LodestarError "cannot write PATH: the folder DIR does not exist" (or "is not a
+/// folder") unless the folder an output file goes into is there: as for cp, an output never
+/// makes its own folder.
+void RequireOutputFolder(const std::string& path);
+
+/// Writes bytes to standard output and flushes; raises LodestarError "cannot write to standard
+/// output" when that fails.
+void WriteStandardOutput(std::string_view bytes);
 
 /// What a program says about itself in --help and --version.
 struct Program {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "common/Errors.h"
 #include "common/FileImage.h"
 #include "common/FileReplace.h"
+#include "datafiles/DesktopFile.h"
 #include "handheld/DesktopConversion.h"
 #include "tools/Moment.h"
 #include "tools/cli/Cli.h"
@@ -35,8 +37,8 @@ void Report(const std::string& file, const Conversion& c) {
 int Convert(HandheldKind kind, const std::vector<std::string>& args) {
     auto parsed = cli::ParseArgs(args, {"-o", "--now"}, {"--deleted", "--strict"});
     if (parsed.positional.size() != 1) throw UsageError{"exactly one FILE is needed"};
-    const std::string* output = parsed.Option("-o");
-    if (!output) throw UsageError{"-o OUTPUT is required"};
+    if (!parsed.Option("-o")) throw UsageError{"-o OUTPUT is required"};
+    const std::optional<std::string> output = cli::OutputPath(parsed);  // none: standard output
     if (const std::string* now = parsed.Option("--now")) {
         auto moment = tools::ParseMoment(*now, true);
         if (!moment) throw UsageError{"--now needs YYYY-MM-DDTHH:MM:SS, not " + *now};
@@ -45,23 +47,36 @@ int Convert(HandheldKind kind, const std::vector<std::string>& args) {
     const std::string& file = parsed.positional[0];
     // The desktop data files are only ever read: never replace one with its conversion.
     std::error_code same;
-    if (std::filesystem::equivalent(file, *output, same))
+    if (output && std::filesystem::equivalent(file, *output, same))
         throw LodestarError("cannot write " + *output + ": it is the desktop data file " + file +
                             ", which is only read");
+    if (output) cli::RequireOutputFolder(*output);
 
     ConversionOptions options;
     options.deleted = parsed.Flag("--deleted");
     options.now = HandheldSeconds(Now());
-    Conversion c = ConvertDesktopFile(kind, ReadWholeFile(file), options);
+    Conversion c;
+    try {
+        c = ConvertDesktopFile(kind, ReadWholeFile(file), options);
+    } catch (const WrongFileKind& e) {
+        throw e.Named(file);  // the reader had the bytes alone
+    }
     Report(file, c);
     if (parsed.Flag("--strict") && c.Lossy()) {
         std::cerr << cli::ProgramName() << ": " << file
-                  << ": not converted, data would be lost (--strict); " << *output
-                  << " is not written\n";
+                  << ": not converted, data would be lost (--strict); "
+                  << (output ? *output + " is not written" : std::string("nothing is written"))
+                  << '\n';
         return 1;
     }
+    const std::string image = WriteHandheldDatabase(c.db);
+    if (!output) {
+        cli::WriteStandardOutput(image);
+        return 0;
+    }
+    cli::RequireOutputFolder(*output);  // again: the folder may have gone while converting
     std::string reason;
-    if (!WriteFileAtomically(*output, WriteHandheldDatabase(c.db), &reason))
+    if (!WriteFileAtomically(*output, image, &reason))
         throw LodestarError("cannot write " + *output + ": " + reason);
     return 0;
 }
@@ -96,11 +111,12 @@ int main(int argc, char** argv) {
     return lodestar::cli::Main(
         {"lodestar-convert", LODESTAR_VERSION,
          "Writes the handheld's own database made from a desktop data file, for a handheld, an\n"
-         "emulator or another organiser program. OUTPUT is replaced whole or not at all; the\n"
-         "desktop data file is only read. Deleted records are left out unless --deleted\n"
-         "(then written after the others, marked deleted). What the handheld cannot hold is\n"
-         "changed or left out, and each such record is named on standard error; --strict\n"
-         "makes any loss an error, and nothing is written. --now YYYY-MM-DDTHH:MM:SS sets\n"
-         "the database's creation and modification date.\n"},
+         "emulator or another organiser program. OUTPUT is replaced whole or not at all, in a\n"
+         "folder that must exist (- is standard output); the desktop data file is only read.\n"
+         "Deleted records are left out unless --deleted (then written after the others,\n"
+         "marked deleted). What the handheld cannot hold is changed or left out, and each such\n"
+         "record is named on standard error; --strict makes any loss an error, and nothing is\n"
+         "written. --now YYYY-MM-DDTHH:MM:SS sets the database's creation and modification\n"
+         "date.\n"},
         argc, argv);
 }

@@ -28,7 +28,7 @@ RecordSelection SelectionFrom(const ParsedArgs& parsed, const std::vector<std::s
                               const std::string& file);
 
 /// Makes the text with `produce` and writes it, in pieces as they are made, to the -o file
-/// (atomically) or to standard output.
+/// (atomically; its folder must exist) or, without -o or with "-o -", to standard output.
 ExportResult Emit(const ParsedArgs& parsed,
                   const std::function<ExportResult(const TextDrain&)>& produce);
 

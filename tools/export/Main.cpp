@@ -1,6 +1,7 @@
 // lodestar-export: the data of the desktop data files as iCalendar, vCard, CSV or text files.
 
 #include <iostream>
+#include <optional>
 
 #include "common/Errors.h"
 #include "export/ExportFile.h"
@@ -31,21 +32,17 @@ RecordSelection SelectionFrom(const ParsedArgs& parsed, const std::vector<std::s
 ExportResult Emit(const ParsedArgs& parsed,
                   const std::function<ExportResult(const TextDrain&)>& produce) {
     ExportResult result;
-    if (const std::string* out = parsed.Option("-o")) {
+    if (std::optional<std::string> out = cli::OutputPath(parsed)) {
+        cli::RequireOutputFolder(*out);
         WriteExportFile(*out, [&](const TextDrain& drain) { result = produce(drain); });
         return result;
     }
-    result = produce([](std::string_view piece) {
-        std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        if (!std::cout) throw LodestarError("cannot write to standard output");
-    });
-    std::cout.flush();
-    if (!std::cout) throw LodestarError("cannot write to standard output");
+    result = produce([](std::string_view piece) { cli::WriteStandardOutput(piece); });
     return result;
 }
 
 void ReportTallies(const ParsedArgs& parsed, const ExportResult& result) {
-    const std::string* out = parsed.Option("-o");
+    const std::optional<std::string> out = cli::OutputPath(parsed);
     for (const auto& line : TallyLines(result, out ? *out : "standard output"))
         std::cerr << cli::ProgramName() << ": " << line << '\n';
 }
@@ -57,7 +54,8 @@ int main(int argc, char** argv) {
         {"lodestar-export", LODESTAR_VERSION,
          "Reads a handheld desktop data file and writes its records for other programs:\n"
          "iCalendar, vCard, CSV or a folder of text files, UTF-8, to standard output or to\n"
-         "the -o file. Deleted records are left out unless --deleted, private ones kept\n"
-         "unless --no-private. The desktop data file is only read.\n"},
+         "the -o file (in a folder that must exist; -o - is standard output). Deleted records\n"
+         "are left out unless --deleted, private ones kept unless --no-private. The desktop\n"
+         "data file is only read.\n"},
         argc, argv);
 }

@@ -1,7 +1,7 @@
 // Sample address book: a few categories, private and deleted cards, long names and phones,
 // custom fields and notes.
 
-#include "tests/fixtures/AddressBookBuilder.h"
+#include "builders/AddressBookBuilder.h"
 #include "tools/sample/Sample.h"
 
 namespace lodestar::sample {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "builders/DateBookBuilder.h"
 #include "common/Clock.h"
 #include "common/TimeZone.h"
-#include "tests/fixtures/DateBookBuilder.h"
 #include "tools/sample/Sample.h"
 
 namespace lodestar::sample {

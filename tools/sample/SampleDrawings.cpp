@@ -1,9 +1,9 @@
 // The sample drawing database: two drawings of the drawing memo application, attached to the
 // sample memos "Garden plan" (record id 5001) and "Route to the lake" (record id 5002).
 
+#include "builders/BitmapShapes.h"
+#include "builders/DrawingDbBuilder.h"
 #include "drawings/Bitmap.h"
-#include "tests/fixtures/BitmapShapes.h"
-#include "tests/fixtures/DrawingDbBuilder.h"
 #include "tools/sample/Sample.h"
 
 namespace lodestar::sample {

@@ -1,7 +1,7 @@
 // Sample memo pad: categories stored out of order, short and long memos, private and deleted
 // ones, and the two memos whose drawings the sample drawing database holds (5001, 5002).
 
-#include "tests/fixtures/MemoPadBuilder.h"
+#include "builders/MemoPadBuilder.h"
 #include "tools/sample/Sample.h"
 
 namespace lodestar::sample {

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "tests/fixtures/ToDoBuilder.h"
+#include "builders/ToDoBuilder.h"
 #include "tools/sample/Sample.h"
 
 namespace lodestar::sample {

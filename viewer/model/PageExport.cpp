@@ -47,7 +47,7 @@ int WritePageExport(ExportKind kind, const RecordSelection& selection, ExportSou
     switch (kind) {
         case ExportKind::Memos:
             sources.memoPad.SetFindString(view.FindString);
-            return WriteMemoFolder(sources.memoPad, selection, target);
+            return WriteMemoFolder(sources.memoPad, selection, target, sources.drawings).memos;
         case ExportKind::Contacts: {
             sources.addressBook.SetFindString(view.FindString);
             ExportResult r = AddressBookToVCard(sources.addressBook, selection, view.SortOrder);

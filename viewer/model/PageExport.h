@@ -17,6 +17,7 @@ class TPMemoPad;
 class TPAddressBook;
 class TPToDoList;
 class TPDateBook;
+class TMemoPlusDrawingDB;
 
 enum class ExportKind { Memos, Contacts, ToDoCalendar, DateBookCalendar };
 
@@ -49,9 +50,12 @@ struct ExportSources {
     TPAddressBook& addressBook;
     TPToDoList& toDoList;
     TPDateBook& dateBook;
+    /// The drawings written beside the memos; none without.
+    const TMemoPlusDrawingDB* drawings = nullptr;
 };
 
-/// Writes the export to `target` (a folder for the memos, else a file, atomically) and returns
+/// Writes the export to `target` (a folder for the memos and their drawings, else a file,
+/// atomically) and returns
 /// the number of records written; raises LodestarError when it cannot be written. The
 /// components' find texts are set to the view's first.
 int WritePageExport(ExportKind kind, const RecordSelection& selection, ExportSources sources,

@@ -821,7 +821,8 @@ void TfMemViewer::ExportShownPage() {
     const std::string path = chosen.toStdString();
     const int written =
         WritePageExport(kind, PageSelection(kind, work_.View(), category, categories),
-                        {work_.MemoPad(), work_.AddressBook(), work_.ToDoList(), work_.DateBook()},
+                        {work_.MemoPad(), work_.AddressBook(), work_.ToDoList(), work_.DateBook(),
+                         &work_.Drawings()},
                         work_.View(), path);
     ShowMessage(this, MessageKind::Information, QStringLiteral("Lodestar"),
                 QString::fromStdString(ExportMessage(kind, written, path)));
