@@ -11,6 +11,54 @@
 
 namespace lodestar {
 
+class TPAddressBook;
+
+/// One address record, read without moving the book's EntryIndex. Texts are views into the
+/// loaded records, valid until the book's next Clear or load.
+class AddressRecordView {
+  public:
+    AddressRecordView(const TPAddressBook& book, int index) : book_(&book), index_(index) {}
+    int Index() const { return index_; }
+
+    std::string_view LastName() const;
+    std::string_view FirstName() const;
+    std::string_view Title() const;
+    std::string_view Company() const;
+    /// Phone k = 1..5; empty for any other k.
+    std::string_view Phone(int k) const;
+    /// Label id of phone k = 1..5; 0 for any other k.
+    int PhoneLabelId(int k) const;
+    std::string_view Address() const;
+    std::string_view City() const;
+    std::string_view State() const;
+    std::string_view Zip() const;
+    std::string_view Country() const;
+    std::string_view Note() const;
+    /// Custom field k = 1..4; empty for any other k.
+    std::string_view Custom(int k) const;
+    int CategoryPosition() const;
+    bool IsDeleted() const;
+    bool IsPrivate() const;
+    /// The phone that field 30 selects for the list (1..5), or empty text.
+    std::string_view DisplayedPhone() const;
+    /// The label id of that phone, or 0 when field 30 selects none.
+    int DisplayedPhoneLabelId() const;
+    /// The list text under "Last Name, First Name".
+    std::string LastFirstName() const;
+    /// The list text under "Company, Last Name".
+    std::string CompanyLastName() const;
+    /// True when `find` occurs in the upper-cased text of fields 4 to 29.
+    bool Matches(std::string_view find) const;
+
+  private:
+    std::string_view Field(int index) const;
+    int IntField(int index) const;
+    int DisplayedPhoneNumber() const;
+
+    const TPAddressBook* book_;
+    int index_;
+};
+
 class TPAddressBook {
   public:
     static constexpr int kFields = 30;
@@ -64,46 +112,44 @@ class TPAddressBook {
     void LoadFromInputFile();
     void LoadFromBuffer(std::string_view data);
 
+    /// The record at `index` (0-based), read without moving EntryIndex.
+    AddressRecordView Record(int index) const { return AddressRecordView(*this, index); }
+    AddressRecordView Current() const { return Record(entryIndex_); }
+
     // The record at EntryIndex. Texts are views into the loaded records, valid until the next
     // Clear or load. A value past the end of a shortened list is empty text, and an integer
     // value that is not a number reads as 0.
-    std::string_view LastName() const { return Field(kLastName); }
-    std::string_view FirstName() const { return Field(kFirstName); }
-    std::string_view Title() const { return Field(kTitle); }
-    std::string_view Company() const { return Field(kCompany); }
+    std::string_view LastName() const { return Current().LastName(); }
+    std::string_view FirstName() const { return Current().FirstName(); }
+    std::string_view Title() const { return Current().Title(); }
+    std::string_view Company() const { return Current().Company(); }
     /// Phone k = 1..5; empty for any other k.
-    std::string_view Phone(int k) const;
+    std::string_view Phone(int k) const { return Current().Phone(k); }
     /// Label id of phone k = 1..5; 0 for any other k.
-    int PhoneLabelId(int k) const;
-    std::string_view Address() const { return Field(kAddress); }
-    std::string_view City() const { return Field(kCity); }
-    std::string_view State() const { return Field(kState); }
-    std::string_view Zip() const { return Field(kZip); }
-    std::string_view Country() const { return Field(kCountry); }
-    std::string_view Note() const { return Field(kNote); }
+    int PhoneLabelId(int k) const { return Current().PhoneLabelId(k); }
+    std::string_view Address() const { return Current().Address(); }
+    std::string_view City() const { return Current().City(); }
+    std::string_view State() const { return Current().State(); }
+    std::string_view Zip() const { return Current().Zip(); }
+    std::string_view Country() const { return Current().Country(); }
+    std::string_view Note() const { return Current().Note(); }
     /// Custom field k = 1..4; empty for any other k.
-    std::string_view Custom(int k) const;
-    int CategoryPosition() const { return IntField(kCategory); }
-    bool IsDeleted() const;
-    bool IsPrivate() const { return Field(kPrivate) != "0"; }
+    std::string_view Custom(int k) const { return Current().Custom(k); }
+    int CategoryPosition() const { return Current().CategoryPosition(); }
+    bool IsDeleted() const { return Current().IsDeleted(); }
+    bool IsPrivate() const { return Current().IsPrivate(); }
     /// The phone that field 30 selects for the list (1..5), or empty text.
-    std::string_view DisplayedPhone() const;
+    std::string_view DisplayedPhone() const { return Current().DisplayedPhone(); }
     /// The label id of that phone, or 0 when field 30 selects none.
-    int DisplayedPhoneLabelId() const;
+    int DisplayedPhoneLabelId() const { return Current().DisplayedPhoneLabelId(); }
     /// The list text under "Last Name, First Name".
-    std::string LastFirstName() const;
+    std::string LastFirstName() const { return Current().LastFirstName(); }
     /// The list text under "Company, Last Name".
-    std::string CompanyLastName() const;
+    std::string CompanyLastName() const { return Current().CompanyLastName(); }
     /// True when FindString occurs in the upper-cased text of fields 4 to 29.
-    bool MatchesFindString() const;
+    bool MatchesFindString() const { return Current().Matches(findString_); }
 
   private:
-    std::string_view Field(int index) const {
-        return records_.Value(static_cast<size_t>(entryIndex_), static_cast<size_t>(index));
-    }
-    int IntField(int index) const;
-    int DisplayedPhoneNumber() const;
-
     std::string inputFile_;
     int entryIndex_ = 0;
     std::string findString_;

@@ -23,6 +23,46 @@ struct DayIndexEntry {
     friend bool operator==(const DayIndexEntry&, const DayIndexEntry&) = default;
 };
 
+class TPDateBook;
+
+/// One record of a date book, read without moving the book's EntryIndex: the painting and
+/// measuring code reads through it, so drawing a row never changes what a handler sees. Texts
+/// are views into the loaded records, valid until the book's next Clear or load.
+class EventRecordView {
+  public:
+    EventRecordView(const TPDateBook& book, int index) : book_(&book), index_(index) {}
+    int Index() const { return index_; }
+
+    std::string_view Value(int position) const;
+    bool IsDeleted() const;
+    bool IsPrivate() const;
+    std::string_view Description() const;
+    std::string_view Note() const;
+    bool HasNote() const;
+    DateTime StartDateTime() const;
+    DateTime EndDateTime() const;
+    bool IsUntimed() const;
+    bool AlarmSet() const;
+    int AlarmAdvance() const;
+    int AlarmUnit() const;
+    bool IsRepeating() const;
+    int RepeatType() const;
+    int RepeatInterval() const;
+    DateTime RepeatEnd() const;
+    int RepeatDayValue() const;
+    int RepeatWeekValue() const;
+    /// The description, the number of field 7 and the note, upper-cased, searched for `find`;
+    /// an empty find text matches nothing.
+    bool Matches(std::string_view find) const;
+    bool OccursOn(DateTime x) const;
+    std::uint64_t OccurrenceMask(std::span<const DayFacts> days) const;
+    DateTime OccurrenceStart(DateTime x) const;
+
+  private:
+    const TPDateBook* book_;
+    int index_;
+};
+
 class TPDateBook {
   public:
     /// Positions in a record's value list.
@@ -95,44 +135,51 @@ class TPDateBook {
     /// load. Moves EntryIndex.
     void BuildPendingAlarms();
 
+    /// The record at `index` (0-based), read without moving EntryIndex.
+    EventRecordView Record(int index) const { return EventRecordView(*this, index); }
+    EventRecordView Current() const { return Record(entryIndex_); }
+
     // Accessors of the record at EntryIndex. Texts are views into the loaded records, valid
     // until the next Clear or load. Numbers convert from the value list on every call and raise
     // ConvertError for a value that is not a number; a missing value (an index outside the
     // records, or a record whose fields carried fewer values) reads as "".
-    std::string_view Value(int position) const;
-    bool IsDeleted() const;
-    bool IsPrivate() const;
+    std::string_view Value(int position) const { return Current().Value(position); }
+    bool IsDeleted() const { return Current().IsDeleted(); }
+    bool IsPrivate() const { return Current().IsPrivate(); }
     std::string_view Description() const { return Value(kDescription); }
     std::string_view Note() const { return Value(kNote); }
-    bool HasNote() const;
-    DateTime StartDateTime() const;
-    DateTime EndDateTime() const;
+    bool HasNote() const { return Current().HasNote(); }
+    DateTime StartDateTime() const { return Current().StartDateTime(); }
+    DateTime EndDateTime() const { return Current().EndDateTime(); }
     bool IsUntimed() const { return Value(kUntimed) == "1"; }
     bool AlarmSet() const { return Value(kAlarmSet) == "1"; }
-    int AlarmAdvance() const;
-    int AlarmUnit() const;
+    int AlarmAdvance() const { return Current().AlarmAdvance(); }
+    int AlarmUnit() const { return Current().AlarmUnit(); }
     bool IsRepeating() const { return Value(kRepeatType) != "0"; }
-    int RepeatType() const;
-    int RepeatInterval() const;
-    DateTime RepeatEnd() const;
-    int RepeatDayValue() const;
-    int RepeatWeekValue() const;
+    int RepeatType() const { return Current().RepeatType(); }
+    int RepeatInterval() const { return Current().RepeatInterval(); }
+    DateTime RepeatEnd() const { return Current().RepeatEnd(); }
+    int RepeatDayValue() const { return Current().RepeatDayValue(); }
+    int RepeatWeekValue() const { return Current().RepeatWeekValue(); }
     /// The description, the number of field 7 and the note, upper-cased, searched for
     /// FindString; an empty find text matches nothing.
-    bool MatchesFindString() const;
+    bool MatchesFindString() const { return Current().Matches(FindString()); }
 
     /// True when the record at EntryIndex occurs on the day of `x`: its repeat rule matches and
     /// the day is not one of its own exception dates. A record without a rule never occurs.
-    bool OccursOn(DateTime x) const;
+    bool OccursOn(DateTime x) const { return Current().OccursOn(x); }
     /// The same for many days at once: bit k is set when the record at EntryIndex occurs on
     /// days[k] (at most 64 days). The month view tests every repeating event for every day it
     /// shows, one event after another.
-    std::uint64_t OccurrenceMask(std::span<const DayFacts> days) const;
+    std::uint64_t OccurrenceMask(std::span<const DayFacts> days) const {
+        return Current().OccurrenceMask(days);
+    }
     /// The start of the record's occurrence on the day of `x`: a repeating event's start time
     /// of day on that day, a one-time event's own start. Raises ConvertError as StartDateTime.
-    DateTime OccurrenceStart(DateTime x) const;
+    DateTime OccurrenceStart(DateTime x) const { return Current().OccurrenceStart(x); }
 
   private:
+    friend class EventRecordView;
     struct RecordRule {
         CompiledRule rule;
         bool hasExceptions = false;

@@ -26,6 +26,31 @@ struct TPMemo {
 /// same bytes instead of holding a copy.
 using MemoPair = std::pair<std::string_view, TPMemo>;
 
+class TPMemoPad;
+
+/// One memo of a pad, read without moving the pad's MemoIndex; an index outside the list
+/// raises LodestarError on the first read, as the current-memo accessors do.
+class MemoRecordView {
+  public:
+    MemoRecordView(const TPMemoPad& pad, int index) : pad_(&pad), index_(index) {}
+    int Index() const { return index_; }
+
+    std::string_view MemoText() const;
+    int CategoryPosition() const { return Memo().Category; }
+    bool IsDeleted() const { return Memo().IsDeleted; }
+    bool IsPrivate() const { return Memo().IsPrivate; }
+    std::int32_t RecordId() const { return Memo().RecordId; }
+    /// `find`, unchanged, inside the upper-cased text up to its first zero byte; a find text
+    /// of blanks and control characters only matches nothing.
+    bool Matches(std::string_view find) const;
+
+  private:
+    const TPMemo& Memo() const;
+
+    const TPMemoPad* pad_;
+    int index_;
+};
+
 class TPMemoPad {
   public:
     TPMemoPad() = default;
@@ -61,22 +86,25 @@ class TPMemoPad {
     /// complete memos were kept and the incomplete one dropped.
     bool Truncated() const { return truncated_; }
 
+    /// The memo at `index` (0-based), read without moving MemoIndex.
+    MemoRecordView Record(int index) const { return MemoRecordView(*this, index); }
+    MemoRecordView Current() const { return Record(memoIndex_); }
+
     // The current memo (at MemoIndex); an index outside the list raises LodestarError.
-    std::string_view MemoText() const;
-    int CategoryPosition() const { return Current().Category; }
-    bool IsDeleted() const { return Current().IsDeleted; }
-    bool IsPrivate() const { return Current().IsPrivate; }
-    std::int32_t RecordId() const { return Current().RecordId; }
+    std::string_view MemoText() const { return Current().MemoText(); }
+    int CategoryPosition() const { return Current().CategoryPosition(); }
+    bool IsDeleted() const { return Current().IsDeleted(); }
+    bool IsPrivate() const { return Current().IsPrivate(); }
+    std::int32_t RecordId() const { return Current().RecordId(); }
     /// The filter rule: FindString, unchanged, inside the upper-cased text up to its first
     /// zero byte; a FindString of blanks and control characters only matches nothing.
-    bool MatchesFindString() const;
+    bool MatchesFindString() const { return Current().Matches(findString_); }
 
     /// The title of a memo text: up to the first carriage return when it is among the first 50
     /// characters, else the first 50 characters; the text counts up to its first zero byte.
     static std::string_view MakeTitle(std::string_view text);
 
   private:
-    const TPMemo& Current() const;
     void Load(std::string image);
 
     std::vector<std::string> categories_;

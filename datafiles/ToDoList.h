@@ -11,6 +11,37 @@
 
 namespace lodestar {
 
+class TPToDoList;
+
+/// One to-do item, read without moving the list's EntryIndex. Texts are views into the loaded
+/// records, valid until the list's next Clear or load.
+class ToDoRecordView {
+  public:
+    ToDoRecordView(const TPToDoList& list, int index) : list_(&list), index_(index) {}
+    int Index() const { return index_; }
+
+    std::string_view Description() const;
+    /// The due date-time number; raises ConvertError when value 4 is not a number.
+    DateTime DueDate() const;
+    bool IsCompleted() const;
+    /// Raises ConvertError when value 6 is not an integer; callers use the low 8 bits.
+    int Priority() const;
+    bool IsPrivate() const;
+    /// Raises ConvertError when value 8 is not an integer.
+    int CategoryPosition() const;
+    bool HasNote() const;
+    std::string_view Note() const;
+    bool IsDeleted() const;
+    /// True when `find` occurs in the upper-cased text of values 3 to 9.
+    bool Matches(std::string_view find) const;
+
+  private:
+    std::string_view Field(int index) const;
+
+    const TPToDoList* list_;
+    int index_;
+};
+
 class TPToDoList {
   public:
     static constexpr int kFields = 10;
@@ -56,31 +87,31 @@ class TPToDoList {
     void LoadFromInputFile();
     void LoadFromBuffer(std::string_view data);
 
+    /// The item at `index` (0-based), read without moving EntryIndex.
+    ToDoRecordView Record(int index) const { return ToDoRecordView(*this, index); }
+    ToDoRecordView Current() const { return Record(entryIndex_); }
+
     // The record at EntryIndex. Texts are views into the loaded records, valid until the next
     // Clear or load; a value past the end of a shortened list reads as empty text.
-    std::string_view Description() const { return Field(kDescription); }
+    std::string_view Description() const { return Current().Description(); }
     /// The due date-time number; raises ConvertError when value 4 is not a number.
-    DateTime DueDate() const;
-    bool IsCompleted() const { return Field(kCompleted) == "1"; }
+    DateTime DueDate() const { return Current().DueDate(); }
+    bool IsCompleted() const { return Current().IsCompleted(); }
     /// Raises ConvertError when value 6 is not an integer; callers use the low 8 bits.
-    int Priority() const;
-    bool IsPrivate() const { return Field(kPrivate) != "0"; }
+    int Priority() const { return Current().Priority(); }
+    bool IsPrivate() const { return Current().IsPrivate(); }
     /// Raises ConvertError when value 8 is not an integer.
-    int CategoryPosition() const;
-    bool HasNote() const;
-    std::string_view Note() const { return Field(kNote); }
-    bool IsDeleted() const;
+    int CategoryPosition() const { return Current().CategoryPosition(); }
+    bool HasNote() const { return Current().HasNote(); }
+    std::string_view Note() const { return Current().Note(); }
+    bool IsDeleted() const { return Current().IsDeleted(); }
     /// True when FindString occurs in the upper-cased text of values 3 to 9.
-    bool MatchesFindString() const;
+    bool MatchesFindString() const { return Current().Matches(findString_); }
 
     /// True when a due date-time number is a date (below the no-date threshold).
     static bool IsDueDate(DateTime due) { return due < kNoDateThreshold; }
 
   private:
-    std::string_view Field(int index) const {
-        return records_.Value(static_cast<size_t>(entryIndex_), static_cast<size_t>(index));
-    }
-
     std::string inputFile_;
     int entryIndex_ = 0;
     std::string findString_;
