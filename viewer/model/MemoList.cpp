@@ -95,9 +95,8 @@ DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool 
     return ops;
 }
 
-std::vector<MemoRow> MemoListRows(TPMemoPad& memoPad, int category, int allIndex,
+std::vector<MemoRow> MemoListRows(const TPMemoPad& memoPad, int category, int allIndex,
                                   const ViewState& view, const RowCompare& compare) {
-    memoPad.SetFindString(view.FindString);
     MemoListRules rules;
     rules.category = category;
     rules.allIndex = allIndex;
@@ -112,19 +111,17 @@ std::vector<MemoRow> MemoListRows(TPMemoPad& memoPad, int category, int allIndex
         MemoFacts f{memos[static_cast<size_t>(i)].first, memo.Category, memo.IsDeleted,
                     memo.IsPrivate, false};
         // Only a filter that leaves records out asks for the text match while the list is built.
-        if (FilterHidesUnmatched(rules.filterType, rules.findString)) {
-            memoPad.SetMemoIndex(i);
-            f.matches = memoPad.MatchesFindString();
-        }
+        if (FilterHidesUnmatched(rules.filterType, rules.findString))
+            f.matches = memoPad.Record(i).Matches(rules.findString);
         return f;
     };
     return BuildMemoRows(static_cast<int>(memos.size()), facts, rules, compare);
 }
 
-ColourRole MemoRowColour(TPMemoPad& memoPad, int index, const ViewState& view, RowState state) {
-    memoPad.SetMemoIndex(index);
-    memoPad.SetFindString(view.FindString);
-    return ListTextColour(memoPad.IsDeleted(), memoPad.MatchesFindString(), view.FilterType, state);
+ColourRole MemoRowColour(const TPMemoPad& memoPad, int index, const ViewState& view,
+                         RowState state) {
+    const MemoRecordView memo = memoPad.Record(index);
+    return ListTextColour(memo.IsDeleted(), memo.Matches(view.FindString), view.FilterType, state);
 }
 
 }  // namespace lodestar
