@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datafiles/RecordFile.h"
 #include "datafiles/RecordStore.h"
 
 namespace lodestar {
@@ -59,7 +60,7 @@ class AddressRecordView {
     int index_;
 };
 
-class TPAddressBook {
+class TPAddressBook : public RecordFile<TPAddressBook, AddressRecordView> {
   public:
     static constexpr int kFields = 30;
     static constexpr int kCategoryField = 25;
@@ -85,36 +86,21 @@ class TPAddressBook {
         kDisplayedPhone = 29,
     };
 
-    const std::string& InputFile() const { return inputFile_; }
-    void SetInputFile(std::string path) { inputFile_ = std::move(path); }
-    int EntryIndex() const { return entryIndex_; }
-    void SetEntryIndex(int index) { entryIndex_ = index; }
-    const std::string& FindString() const { return findString_; }
-    void SetFindString(std::string find) { findString_ = std::move(find); }
-
     /// Label of custom field k = 1..4; empty for any other k and before the first load.
     const std::string& CustomLabel(int k) const;
     /// Name of phone label id 0..7; empty for any other id and before the first load.
     const std::string& PhoneLabel(int id) const;
 
-    /// Position 0 is "Unfiled".
-    const std::vector<std::string>& Categories() const { return categories_; }
     size_t Count() const { return records_.Count(); }
     const RecordStore& Records() const { return records_; }
     /// A copy of a record's value list.
     ValueList Values(size_t index) const { return records_.Values(index); }
-    /// True when the last load met the end of the data inside the file header or a record.
-    bool Truncated() const { return truncated_; }
 
     /// Empties the category and record lists; the labels stay until the next load.
     void Clear();
     /// Reads the file named by InputFile and appends its categories and records.
     void LoadFromInputFile();
     void LoadFromBuffer(std::string_view data);
-
-    /// The record at `index` (0-based), read without moving EntryIndex.
-    AddressRecordView Record(int index) const { return AddressRecordView(*this, index); }
-    AddressRecordView Current() const { return Record(entryIndex_); }
 
     // The record at EntryIndex. Texts are views into the loaded records, valid until the next
     // Clear or load. A value past the end of a shortened list is empty text, and an integer
@@ -136,8 +122,6 @@ class TPAddressBook {
     /// Custom field k = 1..4; empty for any other k.
     std::string_view Custom(int k) const { return Current().Custom(k); }
     int CategoryPosition() const { return Current().CategoryPosition(); }
-    bool IsDeleted() const { return Current().IsDeleted(); }
-    bool IsPrivate() const { return Current().IsPrivate(); }
     /// The phone that field 30 selects for the list (1..5), or empty text.
     std::string_view DisplayedPhone() const { return Current().DisplayedPhone(); }
     /// The label id of that phone, or 0 when field 30 selects none.
@@ -146,18 +130,12 @@ class TPAddressBook {
     std::string LastFirstName() const { return Current().LastFirstName(); }
     /// The list text under "Company, Last Name".
     std::string CompanyLastName() const { return Current().CompanyLastName(); }
-    /// True when FindString occurs in the upper-cased text of fields 4 to 29.
-    bool MatchesFindString() const { return Current().Matches(findString_); }
+    // MatchesFindString: FindString occurs in the upper-cased text of fields 4 to 29.
 
   private:
-    std::string inputFile_;
-    int entryIndex_ = 0;
-    std::string findString_;
     std::array<std::string, 4> customLabels_;
     std::array<std::string, 8> phoneLabels_;
-    std::vector<std::string> categories_;
     RecordStore records_;
-    bool truncated_ = false;
 };
 
 }  // namespace lodestar

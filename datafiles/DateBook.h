@@ -11,6 +11,7 @@
 #include "common/DateTime.h"
 #include "datafiles/Alarms.h"
 #include "datafiles/DesktopFile.h"
+#include "datafiles/RecordFile.h"
 #include "datafiles/RecordStore.h"
 #include "datafiles/Recurrence.h"
 
@@ -63,7 +64,7 @@ class EventRecordView {
     int index_;
 };
 
-class TPDateBook {
+class TPDateBook : public RecordFile<TPDateBook, EventRecordView> {
   public:
     /// Positions in a record's value list.
     enum Value : int {
@@ -91,14 +92,6 @@ class TPDateBook {
     static constexpr int kFields = 15;
     static constexpr int kCategoryField = 11;
 
-    const std::string& InputFile() const { return inputFile_; }
-    void SetInputFile(std::string path) { inputFile_ = std::move(path); }
-    int EntryIndex() const { return entryIndex_; }
-    void SetEntryIndex(int index) { entryIndex_ = index; }
-    /// The text the text match looks for; expected in upper case.
-    const std::string& FindString() const { return findString_; }
-    void SetFindString(std::string text) { findString_ = std::move(text); }
-
     /// Empties every list.
     void Clear();
     /// Reads the whole file at InputFile(); raises FileOpenError when it cannot be read.
@@ -106,12 +99,8 @@ class TPDateBook {
     /// Reads a file image. Every load starts from an empty book, so a second load never mixes
     /// its records with the first one's.
     void LoadFromBuffer(std::string_view data);
-    /// True when the data ended inside a record: the complete records before it are kept.
-    bool Truncated() const { return truncated_; }
-
-    /// "Unfiled", then the category names in file order.
-    const std::vector<std::string>& Categories() const { return categories_; }
-    int RecordCount() const { return static_cast<int>(records_.Count()); }
+    // Categories: "Unfiled", then the category names in file order.
+    size_t Count() const { return records_.Count(); }
     /// A copy of a record's value list (index 0-based).
     ValueList Values(int index) const { return records_.Values(static_cast<size_t>(index)); }
     const RecordStore& Records() const { return records_; }
@@ -135,17 +124,11 @@ class TPDateBook {
     /// load. Moves EntryIndex.
     void BuildPendingAlarms();
 
-    /// The record at `index` (0-based), read without moving EntryIndex.
-    EventRecordView Record(int index) const { return EventRecordView(*this, index); }
-    EventRecordView Current() const { return Record(entryIndex_); }
-
     // Accessors of the record at EntryIndex. Texts are views into the loaded records, valid
     // until the next Clear or load. Numbers convert from the value list on every call and raise
     // ConvertError for a value that is not a number; a missing value (an index outside the
     // records, or a record whose fields carried fewer values) reads as "".
     std::string_view Value(int position) const { return Current().Value(position); }
-    bool IsDeleted() const { return Current().IsDeleted(); }
-    bool IsPrivate() const { return Current().IsPrivate(); }
     std::string_view Description() const { return Value(kDescription); }
     std::string_view Note() const { return Value(kNote); }
     bool HasNote() const { return Current().HasNote(); }
@@ -161,9 +144,8 @@ class TPDateBook {
     DateTime RepeatEnd() const { return Current().RepeatEnd(); }
     int RepeatDayValue() const { return Current().RepeatDayValue(); }
     int RepeatWeekValue() const { return Current().RepeatWeekValue(); }
-    /// The description, the number of field 7 and the note, upper-cased, searched for
-    /// FindString; an empty find text matches nothing.
-    bool MatchesFindString() const { return Current().Matches(FindString()); }
+    // MatchesFindString: the description, the number of field 7 and the note, upper-cased,
+    // searched for FindString; an empty find text matches nothing.
 
     /// True when the record at EntryIndex occurs on the day of `x`: its repeat rule matches and
     /// the day is not one of its own exception dates. A record without a rule never occurs.
@@ -187,11 +169,6 @@ class TPDateBook {
 
     void CompileRules();
 
-    std::string inputFile_;
-    int entryIndex_ = 0;
-    std::string findString_;
-    bool truncated_ = false;
-    std::vector<std::string> categories_;
     RecordStore records_;
     std::vector<DayIndexEntry> startDays_;
     std::vector<int> repeating_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/DateTime.h"
+#include "datafiles/RecordFile.h"
 #include "datafiles/RecordStore.h"
 
 namespace lodestar {
@@ -42,7 +43,7 @@ class ToDoRecordView {
     int index_;
 };
 
-class TPToDoList {
+class TPToDoList : public RecordFile<TPToDoList, ToDoRecordView> {
   public:
     static constexpr int kFields = 10;
     static constexpr int kCategoryField = 9;
@@ -62,23 +63,10 @@ class TPToDoList {
         kNote = 9,
     };
 
-    const std::string& InputFile() const { return inputFile_; }
-    void SetInputFile(std::string path) {
-        if (path != inputFile_) inputFile_ = std::move(path);
-    }
-    int EntryIndex() const { return entryIndex_; }
-    void SetEntryIndex(int index) { entryIndex_ = index; }
-    const std::string& FindString() const { return findString_; }
-    void SetFindString(std::string find) { findString_ = std::move(find); }
-
-    /// Position 0 is "Unfiled".
-    const std::vector<std::string>& Categories() const { return categories_; }
     size_t Count() const { return records_.Count(); }
     const RecordStore& Records() const { return records_; }
     /// A copy of a record's value list.
     ValueList Values(size_t index) const { return records_.Values(index); }
-    /// True when the last load met the end of the data inside the file header or a record.
-    bool Truncated() const { return truncated_; }
 
     /// Empties the category and record lists.
     void Clear();
@@ -86,10 +74,6 @@ class TPToDoList {
     /// load without Clear appends a second "Unfiled" and a second set of records.
     void LoadFromInputFile();
     void LoadFromBuffer(std::string_view data);
-
-    /// The item at `index` (0-based), read without moving EntryIndex.
-    ToDoRecordView Record(int index) const { return ToDoRecordView(*this, index); }
-    ToDoRecordView Current() const { return Record(entryIndex_); }
 
     // The record at EntryIndex. Texts are views into the loaded records, valid until the next
     // Clear or load; a value past the end of a shortened list reads as empty text.
@@ -99,25 +83,17 @@ class TPToDoList {
     bool IsCompleted() const { return Current().IsCompleted(); }
     /// Raises ConvertError when value 6 is not an integer; callers use the low 8 bits.
     int Priority() const { return Current().Priority(); }
-    bool IsPrivate() const { return Current().IsPrivate(); }
     /// Raises ConvertError when value 8 is not an integer.
     int CategoryPosition() const { return Current().CategoryPosition(); }
     bool HasNote() const { return Current().HasNote(); }
     std::string_view Note() const { return Current().Note(); }
-    bool IsDeleted() const { return Current().IsDeleted(); }
-    /// True when FindString occurs in the upper-cased text of values 3 to 9.
-    bool MatchesFindString() const { return Current().Matches(findString_); }
+    // MatchesFindString: FindString occurs in the upper-cased text of values 3 to 9.
 
     /// True when a due date-time number is a date (below the no-date threshold).
     static bool IsDueDate(DateTime due) { return due < kNoDateThreshold; }
 
   private:
-    std::string inputFile_;
-    int entryIndex_ = 0;
-    std::string findString_;
-    std::vector<std::string> categories_;
     RecordStore records_;
-    bool truncated_ = false;
 };
 
 }  // namespace lodestar
