@@ -12,12 +12,9 @@ namespace lodestar {
 
 AddressListRules AddressRulesFor(int category, int allIndex, const ViewState& view) {
     AddressListRules rules;
+    static_cast<RecordFilter&>(rules) = RecordFilterOf(view);
     rules.category = category;
     rules.allIndex = allIndex;
-    rules.showPrivate = view.ShowPrivate;
-    rules.showDeleted = view.ShowDeleted;
-    rules.filterType = view.FilterType;
-    rules.findString = view.FindString;
     rules.sortOrder = view.SortOrder;
     return rules;
 }
@@ -31,7 +28,6 @@ std::string AddressRowText(const TPAddressBook& book, int sortOrder) {
 }
 
 std::vector<AddressRow> BuildAddressRows(const TPAddressBook& book, const AddressListRules& rules) {
-    const bool filtering = FilterHidesUnmatched(rules.filterType, rules.findString);
     struct Keyed {
         std::string key;
         AddressRow row;
@@ -42,9 +38,7 @@ std::vector<AddressRow> BuildAddressRows(const TPAddressBook& book, const Addres
         const AddressRecordView record = book.Record(i);
         if (record.CategoryPosition() != rules.category && rules.category != rules.allIndex)
             continue;
-        if (record.IsDeleted() && !rules.showDeleted) continue;
-        if (record.IsPrivate() && !rules.showPrivate) continue;
-        if (filtering && !record.Matches(rules.findString)) continue;
+        if (!rules.Lists(record)) continue;
         std::string text = AddressRowText(record, rules.sortOrder);
         std::string key = ListSortKey(text);
         keyed.push_back(Keyed{std::move(key), AddressRow{std::move(text), i}});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "viewer/model/DrawOps.h"
+#include "viewer/model/RecordFilter.h"
 
 namespace lodestar {
 
@@ -19,14 +20,10 @@ inline constexpr int kAddressRowWidth = 224;
 /// The height of every address list row.
 inline constexpr int kAddressRowHeight = 15;
 
-struct AddressListRules {
-    int category = 0;  // the combo entry the list is built for
-    int allIndex = 0;  // the combo entry "All"
-    bool showPrivate = true;
-    bool showDeleted = false;
-    int filterType = 0;      // 0 none, 1 highlight, 2 filter
-    std::string findString;  // as the main window holds it
-    int sortOrder = 0;       // 0 last name first, any other value company first
+struct AddressListRules : RecordFilter {
+    int category = 0;   // the combo entry the list is built for
+    int allIndex = 0;   // the combo entry "All"
+    int sortOrder = 0;  // 0 last name first, any other value company first
 };
 
 struct AddressRow {

@@ -34,14 +34,6 @@ int MinuteOfDay(double time) {
     return (t.hour * 60 + t.minute) % 1440;
 }
 
-// Whether an event passes the deleted, private and filter rules.
-bool IsListed(const EventRecordView& event, const DayViewRules& rules, bool filterOn) {
-    if (event.IsDeleted() && !rules.showDeleted) return false;
-    if (event.IsPrivate() && !rules.showPrivate) return false;
-    if (filterOn && !event.Matches(rules.findString)) return false;
-    return true;
-}
-
 // Adds a blank row at its place in key order, unless there is one at that time already.
 void InsertBlank(std::vector<DayRow>& rows, double time) {
     DayRow blank = MakeRow(time, 0);
@@ -54,12 +46,9 @@ void InsertBlank(std::vector<DayRow>& rows, double time) {
 
 DayViewRules DayViewRulesOf(const ViewState& view) {
     DayViewRules rules;
+    static_cast<RecordFilter&>(rules) = RecordFilterOf(view);
     rules.startTime = view.StartTime;
     rules.endTime = view.EndTime;
-    rules.showPrivate = view.ShowPrivate;
-    rules.showDeleted = view.ShowDeleted;
-    rules.filterType = view.FilterType;
-    rules.findString = view.FindString;
     return rules;
 }
 
@@ -83,19 +72,18 @@ int RecordOfDayRowKey(std::string_view key) {
 
 std::vector<DayRow> BuildDayView(const TPDateBook& book, DateTime date, const DayViewRules& rules) {
     std::vector<DayRow> rows;
-    const bool filterOn = FilterHidesUnmatched(rules.filterType, rules.findString);
     const int day = DayNumber(date);
     // One-time events start on the day; repeating ones are tested for it.
     for (const DayIndexEntry& e : book.StartDayRun(day)) {
         const EventRecordView event = book.Record(e.record);
         if (event.RepeatType() != 0) continue;
-        if (!IsListed(event, rules, filterOn)) continue;
+        if (!rules.Lists(event)) continue;
         rows.push_back(MakeRow(TimeOfDay(event.StartDateTime()), e.record + 1));
     }
     for (int number : book.RepeatingEvents()) {
         const EventRecordView event = book.Record(number - 1);
         if (!event.OccursOn(date)) continue;
-        if (!IsListed(event, rules, filterOn)) continue;
+        if (!rules.Lists(event)) continue;
         rows.push_back(MakeRow(TimeOfDay(event.StartDateTime()), number));
     }
     std::stable_sort(rows.begin(), rows.end(), KeyLess);

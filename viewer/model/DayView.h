@@ -9,19 +9,16 @@
 
 #include "common/DateTime.h"
 #include "viewer/model/DrawOps.h"
+#include "viewer/model/RecordFilter.h"
 
 namespace lodestar {
 
 class TPDateBook;
 
 /// The settings that decide which events a day view lists.
-struct DayViewRules {
+struct DayViewRules : RecordFilter {
     int startTime = 9;  // first and last hour of the blank hour rows
     int endTime = 17;
-    bool showPrivate = true;
-    bool showDeleted = false;
-    int filterType = 0;
-    std::string findString;  // the window's find text (raw bytes)
 };
 
 struct ViewState;

@@ -29,14 +29,18 @@ struct MemoFacts {
     bool matches = false;  // MatchesFindString with the shared find text
 };
 
-struct MemoListRules {
+struct MemoListRules : RecordFilter {
+    MemoListRules() = default;
+    MemoListRules(int category, int allIndex, bool showPrivate, bool showDeleted, int filterType,
+                  bool alphabetical, std::string_view findString)
+        : RecordFilter{showPrivate, showDeleted, filterType, std::string(findString)},
+          category(category),
+          allIndex(allIndex),
+          alphabetical(alphabetical) {}
+
     int category = 0;  // the combo index the list is built for
     int allIndex = 0;  // the combo index of "All"
-    bool showPrivate = true;
-    bool showDeleted = false;
-    int filterType = 0;
     bool alphabetical = false;
-    std::string_view findString;  // the window's find text (raw bytes); a blank one filters nothing
 };
 
 struct MemoRow {

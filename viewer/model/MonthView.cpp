@@ -45,10 +45,7 @@ std::array<std::string, 7> HeaderLetters(int startOfWeek) {
 
 MonthMarkRules MonthMarkRulesOf(const ViewState& view) {
     MonthMarkRules rules;
-    rules.showDeleted = view.ShowDeleted;
-    rules.showPrivate = view.ShowPrivate;
-    rules.filterType = view.FilterType;
-    rules.findString = view.FindString;
+    static_cast<RecordFilter&>(rules) = RecordFilterOf(view);
     rules.showTimed = view.ShowTimed;
     rules.showUntimed = view.ShowUntimed;
     return rules;
@@ -59,17 +56,13 @@ namespace {
 // match in highlight mode, else black.
 bool Shown(const EventRecordView& event, const MonthMarkRules& rules, bool untimed,
            ColourRole* colour) {
-    if (event.IsDeleted() && !rules.showDeleted) return false;
-    if (event.IsPrivate() && !rules.showPrivate) return false;
-    if (FilterHidesUnmatched(rules.filterType, rules.findString) &&
-        !event.Matches(rules.findString))
-        return false;
+    if (!rules.Lists(event)) return false;
     if (untimed && !rules.showUntimed) return false;
     if (!untimed && !rules.showTimed) return false;
     *colour = ColourRole::Black;
     if (event.IsDeleted())
         *colour = ColourRole::GrayText;
-    else if (rules.filterType == 1 && event.Matches(rules.findString))
+    else if (rules.Highlights() && event.Matches(rules.findString))
         *colour = ColourRole::Red;
     return true;
 }

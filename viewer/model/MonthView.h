@@ -11,6 +11,7 @@
 
 #include "common/DateTime.h"
 #include "viewer/model/DrawOps.h"
+#include "viewer/model/RecordFilter.h"
 
 namespace lodestar {
 
@@ -38,11 +39,7 @@ inline int HeaderWeekday(int column, int startOfWeek) {
 std::array<std::string, 7> HeaderLetters(int startOfWeek);
 
 /// The settings that decide which events a day cell marks.
-struct MonthMarkRules {
-    bool showDeleted = false;
-    bool showPrivate = true;
-    int filterType = 0;
-    std::string findString;  // the calendar's find text (raw bytes)
+struct MonthMarkRules : RecordFilter {
     bool showTimed = true;
     bool showUntimed = true;
 };

@@ -83,16 +83,13 @@ bool IsOverdue(DateTime due, DateTime today, DateTime noDateThreshold) {
 
 bool ToDoIsListed(const ToDoRecordView& item, const ToDoListRules& rules) {
     if (rules.category != rules.allIndex && item.CategoryPosition() != rules.category) return false;
-    if (item.IsDeleted() && !rules.showDeleted) return false;
-    if (item.IsPrivate() && !rules.showPrivate) return false;
+    if (!rules.ShowsFlags(item.IsDeleted(), item.IsPrivate())) return false;
     if (item.IsCompleted() && !rules.showCompleted) return false;
     if (rules.showOnlyDue) {
         DateTime due = item.DueDate();
         if (std::trunc(due) > std::trunc(rules.today) && due < rules.noDateThreshold) return false;
     }
-    if (FilterHidesUnmatched(rules.filterType, rules.findString) && !item.Matches(rules.findString))
-        return false;
-    return true;
+    return rules.PassesFind(item);
 }
 
 bool ToDoIsListed(const TPToDoList& list, const ToDoListRules& rules) {
@@ -163,17 +160,14 @@ ToDoColumns ColumnsOf(const ToDoDisplayOptions& options) {
 ToDoListRules ToDoRulesFrom(const ViewState& view, const ToDoDisplayOptions& options, int category,
                             int allIndex, DateTime today) {
     ToDoListRules rules;
+    static_cast<RecordFilter&>(rules) = RecordFilterOf(view);
     rules.category = category;
     rules.allIndex = allIndex;
-    rules.showPrivate = view.ShowPrivate;
-    rules.showDeleted = view.ShowDeleted;
-    rules.filterType = view.FilterType;
     rules.showCompleted = options.ShowCompleted;
     rules.showOnlyDue = options.ShowOnlyDue;
     rules.sortBy = ToDoSortEntry(options.SortBy);
     rules.today = today;
     rules.noDateThreshold = view.NoDateThreshold;
-    rules.findString = view.FindString;
     return rules;
 }
 

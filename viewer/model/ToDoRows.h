@@ -36,18 +36,14 @@ struct ToDoColumns {
 ToDoColumns ColumnsOf(const ToDoDisplayOptions& options);
 
 /// What decides which items are listed and in which order.
-struct ToDoListRules {
+struct ToDoListRules : RecordFilter {
     int category = 0;  // the category box entry the list is built for
     int allIndex = 0;  // the entry of "All"
-    bool showPrivate = true;
-    bool showDeleted = false;
-    int filterType = 0;
     bool showCompleted = false;
     bool showOnlyDue = false;
     int sortBy = 0;  // a sort box entry, 0 to 3
     DateTime today = 0;
     DateTime noDateThreshold = TPToDoList::kNoDateThreshold;
-    std::string findString;  // the window's find text (raw bytes); a blank one filters nothing
 };
 
 struct ToDoRow {
