@@ -120,7 +120,7 @@ bool SaveWithPopup(QWidget& window, QWidget& popup, const QString& file) {
 
 // The memo category list dropped down, and the memo with tab stops open.
 bool SaveMemoPictures(lodestar::TfMemViewer& window, const QDir& folder) {
-    lodestar::MemoPage& page = window.MemoView();
+    lodestar::MemoPage& page = window.PageOf<lodestar::MemoPage>();
     page.CatCombo->showPopup();
     QWidget* list = page.CatCombo->view()->window();
     bool saved = SaveWithPopup(window, *list, folder.filePath("memo-categories.png"));
@@ -152,7 +152,7 @@ bool SaveAddressPictures(lodestar::TfMemViewer& window, const QDir& folder) {
         s.FilterType = 1;
     });
     window.RebuildLists();
-    lodestar::AddressPage& page = window.AddressView();
+    lodestar::AddressPage& page = window.PageOf<lodestar::AddressPage>();
     page.ABCatCombo->setCurrentIndex(std::min(5, page.ABCatCombo->count() - 1));
     page.ABCatComboChange();
     window.ShowPage(lodestar::Page::AddBook);
@@ -162,8 +162,10 @@ bool SaveAddressPictures(lodestar::TfMemViewer& window, const QDir& folder) {
     bool saved = SavePicture(window, folder.filePath("address-list.png"));
 
     page.Label2->click();
-    saved = SaveWithPopup(window, *window.ABPopup, folder.filePath("address-menu.png")) && saved;
-    window.ABPopup->hide();
+    saved = SaveWithPopup(window, *window.findChild<QMenu*>("ABPopup"),
+                          folder.filePath("address-menu.png")) &&
+            saved;
+    window.findChild<QMenu*>("ABPopup")->hide();
 
     TypeInto(page.ABLookUp, Qt::Key_Return);
     return SavePicture(window, folder.filePath("address-card.png")) && saved;
@@ -171,17 +173,17 @@ bool SaveAddressPictures(lodestar::TfMemViewer& window, const QDir& folder) {
 
 // Chooses "Exit" once the window is in the named state (empty: as it is).
 void ExitFrom(lodestar::TfMemViewer& window, const QByteArray& state) {
-    QAction* exit = window.Exit1;
+    QAction* exit = window.findChild<QAction*>("Exit1");
     auto chooseExit = [exit] { QTimer::singleShot(0, exit, &QAction::trigger); };
     if (state == "hidden") {
         window.close();
     } else if (state == "minimised") {
         window.setWindowState(Qt::WindowMinimized);
     } else if (state == "pagemenu") {
-        window.Label2Click();
+        window.OpenPageMenu();
     } else if (state == "preferences") {
         chooseExit();  // from inside the dialog's own loop
-        window.Image1Click();
+        window.OpenPreferencesDialog();
         return;
     }
     chooseExit();
@@ -221,12 +223,12 @@ int main(int argc, char** argv) {
     lodestar::TfMemViewer window(arguments, tray);
     lodestar::FollowSessionEnd(window, terminationSignals);
     if (const int tick = qEnvironmentVariableIntValue("LODESTAR_ALARM_TICK"); tick > 0)
-        window.Timer1->setInterval(tick);
+        window.findChild<QTimer*>("Timer1")->setInterval(tick);
     if (!window.FormCreate()) return 0;
     // A signal during start-up has ended the loops that ran so far; the main loop would not.
     if (terminationSignals.Received()) return 0;
     lodestar::WriteOnExit(&window);
-    instance.Listen([&window] { window.ShowLodestar1Click(); });
+    instance.Listen([&window] { window.ShowWindow(); });
     // The preferences dialog, created once and kept hidden until the window opens it. It is
     // made right after the window's first paint, so that the window shows sooner; no input can
     // reach the window before that paint.

@@ -24,6 +24,7 @@
 #include "tests/fixtures/DrawingDbBuilder.h"
 #include "tests/fixtures/MemoPadBuilder.h"
 #include "tests/fixtures/ToDoBuilder.h"
+#include "tests/viewer/FramePart.h"
 #include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/MemoPage.h"

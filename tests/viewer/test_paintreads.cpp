@@ -116,22 +116,23 @@ QString Text(const Cursors& c) {
 }
 
 Cursors CursorsOf(const TfMemViewer& viewer) {
-    return {viewer.PMemoPad1.MemoIndex(),   viewer.PAddressBook1.EntryIndex(),
-            viewer.PToDoList1.EntryIndex(), viewer.PDateBook1.EntryIndex(),
-            viewer.PMemoPad1.FindString(),  viewer.PAddressBook1.FindString(),
-            viewer.PToDoList1.FindString(), viewer.PDateBook1.FindString()};
+    const Workspace& w = viewer.Work();
+    return {w.MemoPad().MemoIndex(),   w.AddressBook().EntryIndex(), w.ToDoList().EntryIndex(),
+            w.DateBook().EntryIndex(), w.MemoPad().FindString(),     w.AddressBook().FindString(),
+            w.ToDoList().FindString(), w.DateBook().FindString()};
 }
 
 // Puts every cursor on its file's last (hidden) record and every find text on kUntouched.
 void SetCursors(TfMemViewer& viewer) {
-    viewer.PMemoPad1.SetMemoIndex(static_cast<int>(viewer.PMemoPad1.Memos().size()) - 1);
-    viewer.PAddressBook1.SetEntryIndex(static_cast<int>(viewer.PAddressBook1.Count()) - 1);
-    viewer.PToDoList1.SetEntryIndex(static_cast<int>(viewer.PToDoList1.Count()) - 1);
-    viewer.PDateBook1.SetEntryIndex(viewer.PDateBook1.RecordCount() - 1);
-    viewer.PMemoPad1.SetFindString(kUntouched);
-    viewer.PAddressBook1.SetFindString(kUntouched);
-    viewer.PToDoList1.SetFindString(kUntouched);
-    viewer.PDateBook1.SetFindString(kUntouched);
+    Workspace& w = viewer.Work();
+    w.MemoPad().SetMemoIndex(w.MemoPad().RecordCount() - 1);
+    w.AddressBook().SetEntryIndex(w.AddressBook().RecordCount() - 1);
+    w.ToDoList().SetEntryIndex(w.ToDoList().RecordCount() - 1);
+    w.DateBook().SetEntryIndex(w.DateBook().RecordCount() - 1);
+    w.MemoPad().SetFindString(kUntouched);
+    w.AddressBook().SetFindString(kUntouched);
+    w.ToDoList().SetFindString(kUntouched);
+    w.DateBook().SetFindString(kUntouched);
 }
 
 // Every row of every list of the window measured and painted by its delegate, off screen
