@@ -27,9 +27,6 @@ namespace lodestar {
 /// A file the workspace reads; the order is that of DataFilePaths.
 enum class DataFile { None, MemoPad, AddressBook, DateBook, ToDoList, Drawings };
 
-/// The shared filter of the page menu; the values are those stored in the settings file.
-enum class FilterMode { None = 0, Highlight = 1, Filter = 2 };
-
 /// What changed, as the listeners hear it.
 enum class WorkspaceChange {
     Loaded,         ///< every file was read anew

@@ -205,7 +205,8 @@ void DayPage::lbDayViewMouseUp(const QPoint& position) {
     Guarded(page_, [&] {
         const int r = SelectedRecord();
         if (r < 1 || !lbDayView->indexAt(position).isValid()) return;
-        // The rows drawn since the click moved the current record: take the selected one again.
+        // The release comes before the list reports its click: the note to open is the
+        // selected event's.
         dateBook_.SetEntryIndex(r - 1);
         if (!dateBook_.HasNote()) return;
         if (!InNoteStrip(position.x(), lbDayView->viewport()->width())) return;

@@ -218,10 +218,9 @@ DrawOps MemoPage::ListBox1DrawItem(int row, const Rect& rect, RowState state) {
     int index = ListBox1->RowIndex(row);
     if (index < 0) return {};
     const ViewState& view = host_.View();
-    memoPad_.SetMemoIndex(index);
-    memoPad_.SetFindString(view.FindString);
-    return DrawMemoRow(rect, ListBox1->Rows()[static_cast<size_t>(row)].text, memoPad_.IsDeleted(),
-                       memoPad_.MatchesFindString(), view.FilterType, state);
+    const MemoRecordView memo = memoPad_.Record(index);
+    return DrawMemoRow(rect, ListBox1->Rows()[static_cast<size_t>(row)].text, memo.IsDeleted(),
+                       memo.Matches(view.FindString), view.FilterType, state);
 }
 
 void MemoPage::CatComboChange() {
