@@ -94,7 +94,7 @@ void MemoListBenchmark(benchmark::State& state, Build build) {
     MemoFolder folder(static_cast<int>(state.range(0)), state.range(1) != 0);
     auto viewer = ShownWindow(folder.settings, state);
     if (!viewer) return;
-    MemoPage& page = viewer->MemoView();
+    MemoPage& page = viewer->PageOf<MemoPage>();
     QImage target(page.ListBox1->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         build(page);
@@ -245,7 +245,7 @@ void BM_AddressListBuildAndPaint(benchmark::State& state) {
     AddressFolder folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     auto viewer = ShownWindow(folder.settings, state);
     if (!viewer) return;
-    AddressPage& page = viewer->AddressView();
+    AddressPage& page = viewer->PageOf<AddressPage>();
     QImage target(page.ABListBox->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         page.BuildAddressList(page.AddressCategory);
@@ -267,7 +267,7 @@ void BM_AddressLookUpKeystroke(benchmark::State& state) {
     AddressFolder folder(10000, 0);
     auto viewer = ShownWindow(folder.settings, state);
     if (!viewer) return;
-    AddressPage& page = viewer->AddressView();
+    AddressPage& page = viewer->PageOf<AddressPage>();
     QImage target(page.ABListBox->viewport()->size(), QImage::Format_RGB32);
     const QStringList texts{"m", "mo", "b", "bi", "x", "xy", "", "z"};
     int k = 0;
@@ -290,7 +290,7 @@ void BM_AddressCardOpen(benchmark::State& state) {
     AddressFolder folder(10000, 0);
     auto viewer = ShownWindow(folder.settings, state);
     if (!viewer) return;
-    AddressPage& page = viewer->AddressView();
+    AddressPage& page = viewer->PageOf<AddressPage>();
     QImage target(page.ABMemo->viewport()->size(), QImage::Format_RGB32);
     int row = 0;
     for (auto _ : state) {
@@ -359,7 +359,7 @@ void BM_ToDoListBuildAndPaint(benchmark::State& state) {
     ToDoFolder folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     auto viewer = ShownWindow(folder.settings, state);
     if (!viewer) return;
-    ToDoPages& page = viewer->ToDoView();
+    ToDoPages& page = viewer->PageOf<ToDoPages>();
     QImage target(page.TDListBox->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         page.BuildToDoList(page.TDCatCombo->currentIndex());
@@ -470,7 +470,7 @@ void BM_DayPageBuildAndPaint(benchmark::State& state) {
     DateBookFolder folder(static_cast<int>(state.range(0)));
     auto viewer = ShownWindow(folder.settings, state);
     if (!viewer) return;
-    DayPage& day = viewer->DayView();
+    DayPage& day = viewer->PageOf<DayPage>();
     QImage target(day.lbDayView->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         day.BuildDayView();

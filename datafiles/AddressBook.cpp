@@ -79,46 +79,87 @@ void TPAddressBook::LoadFromBuffer(std::string_view data) {
     }
 }
 
-std::string_view TPAddressBook::Phone(int k) const {
+std::string_view AddressRecordView::Field(int index) const {
+    return book_->Records().Value(static_cast<size_t>(index_), static_cast<size_t>(index));
+}
+
+std::string_view AddressRecordView::LastName() const {
+    return Field(TPAddressBook::kLastName);
+}
+std::string_view AddressRecordView::FirstName() const {
+    return Field(TPAddressBook::kFirstName);
+}
+std::string_view AddressRecordView::Title() const {
+    return Field(TPAddressBook::kTitle);
+}
+std::string_view AddressRecordView::Company() const {
+    return Field(TPAddressBook::kCompany);
+}
+std::string_view AddressRecordView::Address() const {
+    return Field(TPAddressBook::kAddress);
+}
+std::string_view AddressRecordView::City() const {
+    return Field(TPAddressBook::kCity);
+}
+std::string_view AddressRecordView::State() const {
+    return Field(TPAddressBook::kState);
+}
+std::string_view AddressRecordView::Zip() const {
+    return Field(TPAddressBook::kZip);
+}
+std::string_view AddressRecordView::Country() const {
+    return Field(TPAddressBook::kCountry);
+}
+std::string_view AddressRecordView::Note() const {
+    return Field(TPAddressBook::kNote);
+}
+int AddressRecordView::CategoryPosition() const {
+    return IntField(TPAddressBook::kCategory);
+}
+bool AddressRecordView::IsPrivate() const {
+    return Field(TPAddressBook::kPrivate) != "0";
+}
+
+std::string_view AddressRecordView::Phone(int k) const {
     if (k < 1 || k > 5) return {};
-    return Field(kPhone1LabelId + 2 * (k - 1) + 1);
+    return Field(TPAddressBook::kPhone1LabelId + 2 * (k - 1) + 1);
 }
 
-int TPAddressBook::PhoneLabelId(int k) const {
+int AddressRecordView::PhoneLabelId(int k) const {
     if (k < 1 || k > 5) return 0;
-    return IntField(kPhone1LabelId + 2 * (k - 1));
+    return IntField(TPAddressBook::kPhone1LabelId + 2 * (k - 1));
 }
 
-std::string_view TPAddressBook::Custom(int k) const {
+std::string_view AddressRecordView::Custom(int k) const {
     if (k < 1 || k > 4) return {};
-    return Field(kCustom1 + k - 1);
+    return Field(TPAddressBook::kCustom1 + k - 1);
 }
 
-int TPAddressBook::IntField(int index) const {
+int AddressRecordView::IntField(int index) const {
     return TryStrToInt(Field(index)).value_or(0);
 }
 
-bool TPAddressBook::IsDeleted() const {
-    auto s = Field(kStatus);
+bool AddressRecordView::IsDeleted() const {
+    auto s = Field(TPAddressBook::kStatus);
     return IsDeletedStatus(s);
 }
 
-int TPAddressBook::DisplayedPhoneNumber() const {
-    int n = IntField(kDisplayedPhone);
+int AddressRecordView::DisplayedPhoneNumber() const {
+    int n = IntField(TPAddressBook::kDisplayedPhone);
     return n >= 1 && n <= 5 ? n : 0;
 }
 
-std::string_view TPAddressBook::DisplayedPhone() const {
+std::string_view AddressRecordView::DisplayedPhone() const {
     int n = DisplayedPhoneNumber();
     return n ? Phone(n) : std::string_view();
 }
 
-int TPAddressBook::DisplayedPhoneLabelId() const {
+int AddressRecordView::DisplayedPhoneLabelId() const {
     int n = DisplayedPhoneNumber();
     return n ? PhoneLabelId(n) : 0;
 }
 
-std::string TPAddressBook::LastFirstName() const {
+std::string AddressRecordView::LastFirstName() const {
     auto last = Trim(LastName());
     auto first = Trim(FirstName());
     std::string s(last);
@@ -129,7 +170,7 @@ std::string TPAddressBook::LastFirstName() const {
     return s;
 }
 
-std::string TPAddressBook::CompanyLastName() const {
+std::string AddressRecordView::CompanyLastName() const {
     auto company = Trim(Company());
     auto last = Trim(LastName());
     std::string s(company);
@@ -139,10 +180,10 @@ std::string TPAddressBook::CompanyLastName() const {
     return s;
 }
 
-bool TPAddressBook::MatchesFindString() const {
-    if (Trim(findString_).empty()) return false;
-    for (int i = kLastName; i <= kCustom1 + 3; ++i)
-        if (MatchesFind(Field(i), findString_)) return true;
+bool AddressRecordView::Matches(std::string_view find) const {
+    if (Trim(find).empty()) return false;
+    for (int i = TPAddressBook::kLastName; i <= TPAddressBook::kCustom1 + 3; ++i)
+        if (MatchesFind(Field(i), find)) return true;
     return false;
 }
 

@@ -218,71 +218,89 @@ void TPDateBook::BuildPendingAlarms() {
     alarms_ = ComputePendingAlarms(*this);
 }
 
-std::string_view TPDateBook::Value(int position) const {
-    if (entryIndex_ < 0 || position < 0) return {};
-    return records_.Value(static_cast<size_t>(entryIndex_), static_cast<size_t>(position));
+std::string_view EventRecordView::Value(int position) const {
+    if (index_ < 0 || position < 0) return {};
+    return book_->records_.Value(static_cast<size_t>(index_), static_cast<size_t>(position));
 }
 
-bool TPDateBook::IsDeleted() const {
-    return IsDeletedStatus(Value(kStatus));
+bool EventRecordView::IsDeleted() const {
+    return IsDeletedStatus(Value(TPDateBook::kStatus));
 }
 
-bool TPDateBook::IsPrivate() const {
-    return Value(kPrivate) != "0";
+bool EventRecordView::IsPrivate() const {
+    return Value(TPDateBook::kPrivate) != "0";
 }
 
-bool TPDateBook::HasNote() const {
+std::string_view EventRecordView::Description() const {
+    return Value(TPDateBook::kDescription);
+}
+
+std::string_view EventRecordView::Note() const {
+    return Value(TPDateBook::kNote);
+}
+
+bool EventRecordView::HasNote() const {
     return !Trim(Note()).empty();
 }
 
-DateTime TPDateBook::StartDateTime() const {
-    return StrToFloat(Value(kStart));
+bool EventRecordView::IsUntimed() const {
+    return Value(TPDateBook::kUntimed) == "1";
 }
-DateTime TPDateBook::EndDateTime() const {
-    return StrToFloat(Value(kEnd));
+bool EventRecordView::AlarmSet() const {
+    return Value(TPDateBook::kAlarmSet) == "1";
 }
-int TPDateBook::AlarmAdvance() const {
-    return StrToInt(Value(kAlarmAdvance));
+bool EventRecordView::IsRepeating() const {
+    return Value(TPDateBook::kRepeatType) != "0";
 }
-int TPDateBook::AlarmUnit() const {
-    return StrToInt(Value(kAlarmUnit));
+DateTime EventRecordView::StartDateTime() const {
+    return StrToFloat(Value(TPDateBook::kStart));
 }
-int TPDateBook::RepeatType() const {
-    return StrToInt(Value(kRepeatType));
+DateTime EventRecordView::EndDateTime() const {
+    return StrToFloat(Value(TPDateBook::kEnd));
 }
-int TPDateBook::RepeatInterval() const {
-    return StrToInt(Value(kRepeatInterval));
+int EventRecordView::AlarmAdvance() const {
+    return StrToInt(Value(TPDateBook::kAlarmAdvance));
 }
-DateTime TPDateBook::RepeatEnd() const {
-    return StrToFloat(Value(kRepeatEnd));
+int EventRecordView::AlarmUnit() const {
+    return StrToInt(Value(TPDateBook::kAlarmUnit));
 }
-int TPDateBook::RepeatDayValue() const {
-    return StrToInt(Value(kRepeatDayValue));
+int EventRecordView::RepeatType() const {
+    return StrToInt(Value(TPDateBook::kRepeatType));
 }
-int TPDateBook::RepeatWeekValue() const {
-    return StrToInt(Value(kRepeatWeekValue));
+int EventRecordView::RepeatInterval() const {
+    return StrToInt(Value(TPDateBook::kRepeatInterval));
+}
+DateTime EventRecordView::RepeatEnd() const {
+    return StrToFloat(Value(TPDateBook::kRepeatEnd));
+}
+int EventRecordView::RepeatDayValue() const {
+    return StrToInt(Value(TPDateBook::kRepeatDayValue));
+}
+int EventRecordView::RepeatWeekValue() const {
+    return StrToInt(Value(TPDateBook::kRepeatWeekValue));
 }
 
-bool TPDateBook::MatchesFindString() const {
-    if (Trim(findString_).empty()) return false;
-    return MatchesFind(Value(kDescription), findString_) ||
-           MatchesFind(Value(kMatchNumber), findString_) || MatchesFind(Value(kNote), findString_);
+bool EventRecordView::Matches(std::string_view find) const {
+    if (Trim(find).empty()) return false;
+    return MatchesFind(Value(TPDateBook::kDescription), find) ||
+           MatchesFind(Value(TPDateBook::kMatchNumber), find) ||
+           MatchesFind(Value(TPDateBook::kNote), find);
 }
 
-std::uint64_t TPDateBook::OccurrenceMask(std::span<const DayFacts> days) const {
-    if (entryIndex_ < 0 || entryIndex_ >= RecordCount()) return 0;
-    const int slot = ruleOf_[static_cast<size_t>(entryIndex_)];
+std::uint64_t EventRecordView::OccurrenceMask(std::span<const DayFacts> days) const {
+    if (index_ < 0 || index_ >= book_->RecordCount()) return 0;
+    const int slot = book_->ruleOf_[static_cast<size_t>(index_)];
     if (slot < 0) return 0;
-    const RecordRule& r = rules_[static_cast<size_t>(slot)];
+    const TPDateBook::RecordRule& r = book_->rules_[static_cast<size_t>(slot)];
     std::uint64_t mask = 0;
     const size_t n = std::min<size_t>(days.size(), 64);
     for (size_t k = 0; k < n; ++k) {
         const DayFacts& day = days[k];
         if (!RuleOccursOn(r.rule, day)) continue;
         if (r.hasExceptions) {
-            auto run = ExceptionRun(day.day);
+            auto run = book_->ExceptionRun(day.day);
             if (std::any_of(run.begin(), run.end(),
-                            [this](const DayIndexEntry& e) { return e.record == entryIndex_; }))
+                            [this](const DayIndexEntry& e) { return e.record == index_; }))
                 continue;
         }
         mask |= std::uint64_t{1} << k;
@@ -290,26 +308,26 @@ std::uint64_t TPDateBook::OccurrenceMask(std::span<const DayFacts> days) const {
     return mask;
 }
 
-DateTime TPDateBook::OccurrenceStart(DateTime x) const {
+DateTime EventRecordView::OccurrenceStart(DateTime x) const {
     const DateTime start = StartDateTime();
     if (!IsRepeating()) return start;
     return std::trunc(x) + (start - std::trunc(start));
 }
 
-bool TPDateBook::OccursOn(DateTime x) const {
-    if (entryIndex_ < 0 || entryIndex_ >= RecordCount()) return false;
+bool EventRecordView::OccursOn(DateTime x) const {
+    if (index_ < 0 || index_ >= book_->RecordCount()) return false;
     if (!(x > -kMaxRuleDay && x < kMaxRuleDay)) return false;  // no such day
-    const int slot = ruleOf_[static_cast<size_t>(entryIndex_)];
+    const int slot = book_->ruleOf_[static_cast<size_t>(index_)];
     if (slot < 0) return false;
-    const RecordRule& r = rules_[static_cast<size_t>(slot)];
+    const TPDateBook::RecordRule& r = book_->rules_[static_cast<size_t>(slot)];
     const int t = static_cast<int>(x);  // toward zero, as DayNumber, without a library call
-    if (lastDay_.day != t) lastDay_ = FactsOfDay(t);
-    if (!RuleOccursOn(r.rule, lastDay_)) return false;
+    if (book_->lastDay_.day != t) book_->lastDay_ = FactsOfDay(t);
+    if (!RuleOccursOn(r.rule, book_->lastDay_)) return false;
     if (!r.hasExceptions) return true;
     // The record's own exception dates only; other records' exceptions that day do not count.
-    auto run = ExceptionRun(t);
+    auto run = book_->ExceptionRun(t);
     return std::none_of(run.begin(), run.end(),
-                        [this](const DayIndexEntry& e) { return e.record == entryIndex_; });
+                        [this](const DayIndexEntry& e) { return e.record == index_; });
 }
 
 }  // namespace lodestar

@@ -11,6 +11,7 @@
 #include "common/DateTime.h"
 #include "datafiles/Alarms.h"
 #include "datafiles/DesktopFile.h"
+#include "datafiles/RecordFile.h"
 #include "datafiles/RecordStore.h"
 #include "datafiles/Recurrence.h"
 
@@ -23,7 +24,47 @@ struct DayIndexEntry {
     friend bool operator==(const DayIndexEntry&, const DayIndexEntry&) = default;
 };
 
-class TPDateBook {
+class TPDateBook;
+
+/// One record of a date book, read without moving the book's EntryIndex: the painting and
+/// measuring code reads through it, so drawing a row never changes what a handler sees. Texts
+/// are views into the loaded records, valid until the book's next Clear or load.
+class EventRecordView {
+  public:
+    EventRecordView(const TPDateBook& book, int index) : book_(&book), index_(index) {}
+    int Index() const { return index_; }
+
+    std::string_view Value(int position) const;
+    bool IsDeleted() const;
+    bool IsPrivate() const;
+    std::string_view Description() const;
+    std::string_view Note() const;
+    bool HasNote() const;
+    DateTime StartDateTime() const;
+    DateTime EndDateTime() const;
+    bool IsUntimed() const;
+    bool AlarmSet() const;
+    int AlarmAdvance() const;
+    int AlarmUnit() const;
+    bool IsRepeating() const;
+    int RepeatType() const;
+    int RepeatInterval() const;
+    DateTime RepeatEnd() const;
+    int RepeatDayValue() const;
+    int RepeatWeekValue() const;
+    /// The description, the number of field 7 and the note, upper-cased, searched for `find`;
+    /// an empty find text matches nothing.
+    bool Matches(std::string_view find) const;
+    bool OccursOn(DateTime x) const;
+    std::uint64_t OccurrenceMask(std::span<const DayFacts> days) const;
+    DateTime OccurrenceStart(DateTime x) const;
+
+  private:
+    const TPDateBook* book_;
+    int index_;
+};
+
+class TPDateBook : public RecordFile<TPDateBook, EventRecordView> {
   public:
     /// Positions in a record's value list.
     enum Value : int {
@@ -51,14 +92,6 @@ class TPDateBook {
     static constexpr int kFields = 15;
     static constexpr int kCategoryField = 11;
 
-    const std::string& InputFile() const { return inputFile_; }
-    void SetInputFile(std::string path) { inputFile_ = std::move(path); }
-    int EntryIndex() const { return entryIndex_; }
-    void SetEntryIndex(int index) { entryIndex_ = index; }
-    /// The text the text match looks for; expected in upper case.
-    const std::string& FindString() const { return findString_; }
-    void SetFindString(std::string text) { findString_ = std::move(text); }
-
     /// Empties every list.
     void Clear();
     /// Reads the whole file at InputFile(); raises FileOpenError when it cannot be read.
@@ -66,12 +99,8 @@ class TPDateBook {
     /// Reads a file image. Every load starts from an empty book, so a second load never mixes
     /// its records with the first one's.
     void LoadFromBuffer(std::string_view data);
-    /// True when the data ended inside a record: the complete records before it are kept.
-    bool Truncated() const { return truncated_; }
-
-    /// "Unfiled", then the category names in file order.
-    const std::vector<std::string>& Categories() const { return categories_; }
-    int RecordCount() const { return static_cast<int>(records_.Count()); }
+    // Categories: "Unfiled", then the category names in file order.
+    size_t Count() const { return records_.Count(); }
     /// A copy of a record's value list (index 0-based).
     ValueList Values(int index) const { return records_.Values(static_cast<size_t>(index)); }
     const RecordStore& Records() const { return records_; }
@@ -99,40 +128,40 @@ class TPDateBook {
     // until the next Clear or load. Numbers convert from the value list on every call and raise
     // ConvertError for a value that is not a number; a missing value (an index outside the
     // records, or a record whose fields carried fewer values) reads as "".
-    std::string_view Value(int position) const;
-    bool IsDeleted() const;
-    bool IsPrivate() const;
+    std::string_view Value(int position) const { return Current().Value(position); }
     std::string_view Description() const { return Value(kDescription); }
     std::string_view Note() const { return Value(kNote); }
-    bool HasNote() const;
-    DateTime StartDateTime() const;
-    DateTime EndDateTime() const;
+    bool HasNote() const { return Current().HasNote(); }
+    DateTime StartDateTime() const { return Current().StartDateTime(); }
+    DateTime EndDateTime() const { return Current().EndDateTime(); }
     bool IsUntimed() const { return Value(kUntimed) == "1"; }
     bool AlarmSet() const { return Value(kAlarmSet) == "1"; }
-    int AlarmAdvance() const;
-    int AlarmUnit() const;
+    int AlarmAdvance() const { return Current().AlarmAdvance(); }
+    int AlarmUnit() const { return Current().AlarmUnit(); }
     bool IsRepeating() const { return Value(kRepeatType) != "0"; }
-    int RepeatType() const;
-    int RepeatInterval() const;
-    DateTime RepeatEnd() const;
-    int RepeatDayValue() const;
-    int RepeatWeekValue() const;
-    /// The description, the number of field 7 and the note, upper-cased, searched for
-    /// FindString; an empty find text matches nothing.
-    bool MatchesFindString() const;
+    int RepeatType() const { return Current().RepeatType(); }
+    int RepeatInterval() const { return Current().RepeatInterval(); }
+    DateTime RepeatEnd() const { return Current().RepeatEnd(); }
+    int RepeatDayValue() const { return Current().RepeatDayValue(); }
+    int RepeatWeekValue() const { return Current().RepeatWeekValue(); }
+    // MatchesFindString: the description, the number of field 7 and the note, upper-cased,
+    // searched for FindString; an empty find text matches nothing.
 
     /// True when the record at EntryIndex occurs on the day of `x`: its repeat rule matches and
     /// the day is not one of its own exception dates. A record without a rule never occurs.
-    bool OccursOn(DateTime x) const;
+    bool OccursOn(DateTime x) const { return Current().OccursOn(x); }
     /// The same for many days at once: bit k is set when the record at EntryIndex occurs on
     /// days[k] (at most 64 days). The month view tests every repeating event for every day it
     /// shows, one event after another.
-    std::uint64_t OccurrenceMask(std::span<const DayFacts> days) const;
+    std::uint64_t OccurrenceMask(std::span<const DayFacts> days) const {
+        return Current().OccurrenceMask(days);
+    }
     /// The start of the record's occurrence on the day of `x`: a repeating event's start time
     /// of day on that day, a one-time event's own start. Raises ConvertError as StartDateTime.
-    DateTime OccurrenceStart(DateTime x) const;
+    DateTime OccurrenceStart(DateTime x) const { return Current().OccurrenceStart(x); }
 
   private:
+    friend class EventRecordView;
     struct RecordRule {
         CompiledRule rule;
         bool hasExceptions = false;
@@ -140,11 +169,6 @@ class TPDateBook {
 
     void CompileRules();
 
-    std::string inputFile_;
-    int entryIndex_ = 0;
-    std::string findString_;
-    bool truncated_ = false;
-    std::vector<std::string> categories_;
     RecordStore records_;
     std::vector<DayIndexEntry> startDays_;
     std::vector<int> repeating_;

@@ -94,18 +94,19 @@ void TPMemoPad::Load(std::string image) {
     }
 }
 
-const TPMemo& TPMemoPad::Current() const {
-    if (memoIndex_ < 0 || static_cast<size_t>(memoIndex_) >= memos_.size())
-        throw LodestarError(FormatMessage("List index out of bounds (%s)", IntToText(memoIndex_)));
-    return memos_[static_cast<size_t>(memoIndex_)].second;
+const TPMemo& MemoRecordView::Memo() const {
+    const auto& memos = pad_->Memos();
+    if (index_ < 0 || static_cast<size_t>(index_) >= memos.size())
+        throw LodestarError(FormatMessage("List index out of bounds (%s)", IntToText(index_)));
+    return memos[static_cast<size_t>(index_)].second;
 }
 
-std::string_view TPMemoPad::MemoText() const {
-    return UpToZero(Current().Text);
+std::string_view MemoRecordView::MemoText() const {
+    return UpToZero(Memo().Text);
 }
 
-bool TPMemoPad::MatchesFindString() const {
-    return MatchesFind(MemoText(), findString_);
+bool MemoRecordView::Matches(std::string_view find) const {
+    return MatchesFind(MemoText(), find);
 }
 
 }  // namespace lodestar

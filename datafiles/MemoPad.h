@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "datafiles/RecordFile.h"
+
 namespace lodestar {
 
 /// One memo. `Text` views the exact stored bytes of the memo's text (zero bytes included)
@@ -26,7 +28,32 @@ struct TPMemo {
 /// same bytes instead of holding a copy.
 using MemoPair = std::pair<std::string_view, TPMemo>;
 
-class TPMemoPad {
+class TPMemoPad;
+
+/// One memo of a pad, read without moving the pad's MemoIndex; an index outside the list
+/// raises LodestarError on the first read, as the current-memo accessors do.
+class MemoRecordView {
+  public:
+    MemoRecordView(const TPMemoPad& pad, int index) : pad_(&pad), index_(index) {}
+    int Index() const { return index_; }
+
+    std::string_view MemoText() const;
+    int CategoryPosition() const { return Memo().Category; }
+    bool IsDeleted() const { return Memo().IsDeleted; }
+    bool IsPrivate() const { return Memo().IsPrivate; }
+    std::int32_t RecordId() const { return Memo().RecordId; }
+    /// `find`, unchanged, inside the upper-cased text up to its first zero byte; a find text
+    /// of blanks and control characters only matches nothing.
+    bool Matches(std::string_view find) const;
+
+  private:
+    const TPMemo& Memo() const;
+
+    const TPMemoPad* pad_;
+    int index_;
+};
+
+class TPMemoPad : public RecordFile<TPMemoPad, MemoRecordView> {
   public:
     TPMemoPad() = default;
     TPMemoPad(const TPMemoPad&) = delete;
@@ -35,21 +62,14 @@ class TPMemoPad {
     TPMemoPad(TPMemoPad&&) noexcept = default;
     TPMemoPad& operator=(TPMemoPad&&) noexcept = default;
 
-    /// The category list: position 0 "Unfiled", positions 1 to N sorted.
-    const std::vector<std::string>& Categories() const { return categories_; }
+    // Categories: position 0 "Unfiled", positions 1 to N sorted.
     /// Every memo of the file in file order, deleted and private ones included.
     const std::vector<MemoPair>& Memos() const { return memos_; }
+    size_t Count() const { return memos_.size(); }
 
-    const std::string& InputFile() const { return inputFile_; }
-    void SetInputFile(const std::string& path) {
-        if (path != inputFile_) inputFile_ = path;
-    }
-    int MemoIndex() const { return memoIndex_; }
-    void SetMemoIndex(int index) { memoIndex_ = index; }
-    const std::string& FindString() const { return findString_; }
-    void SetFindString(std::string_view find) {
-        if (find != findString_) findString_ = std::string(find);
-    }
+    /// The memo pad's name for EntryIndex.
+    int MemoIndex() const { return EntryIndex(); }
+    void SetMemoIndex(int index) { SetEntryIndex(index); }
 
     /// Empties both lists and releases the memos and their text.
     void Clear();
@@ -57,36 +77,27 @@ class TPMemoPad {
     void LoadFromInputFile();
     /// Reads a file image already in memory; the pad keeps its own copy of the bytes.
     void LoadFromBuffer(std::string_view data);
-    /// True when the last load met the end of the data before the last announced memo: the
-    /// complete memos were kept and the incomplete one dropped.
-    bool Truncated() const { return truncated_; }
+    // Truncated: the load met the end of the data before the last announced memo; the
+    // complete memos were kept and the incomplete one dropped.
 
     // The current memo (at MemoIndex); an index outside the list raises LodestarError.
-    std::string_view MemoText() const;
-    int CategoryPosition() const { return Current().Category; }
-    bool IsDeleted() const { return Current().IsDeleted; }
-    bool IsPrivate() const { return Current().IsPrivate; }
-    std::int32_t RecordId() const { return Current().RecordId; }
-    /// The filter rule: FindString, unchanged, inside the upper-cased text up to its first
-    /// zero byte; a FindString of blanks and control characters only matches nothing.
-    bool MatchesFindString() const;
+    // MatchesFindString is the filter rule: FindString, unchanged, inside the upper-cased text
+    // up to its first zero byte; a FindString of blanks and control characters only matches
+    // nothing.
+    std::string_view MemoText() const { return Current().MemoText(); }
+    int CategoryPosition() const { return Current().CategoryPosition(); }
+    std::int32_t RecordId() const { return Current().RecordId(); }
 
     /// The title of a memo text: up to the first carriage return when it is among the first 50
     /// characters, else the first 50 characters; the text counts up to its first zero byte.
     static std::string_view MakeTitle(std::string_view text);
 
   private:
-    const TPMemo& Current() const;
     void Load(std::string image);
 
-    std::vector<std::string> categories_;
     std::vector<MemoPair> memos_;
     // The file images the memo texts view; a deque, so a later load never moves them.
     std::deque<std::string> images_;
-    std::string inputFile_;
-    std::string findString_;
-    int memoIndex_ = 0;
-    bool truncated_ = false;
 };
 
 }  // namespace lodestar

@@ -44,32 +44,49 @@ void TPToDoList::LoadFromBuffer(std::string_view data) {
     }
 }
 
-DateTime TPToDoList::DueDate() const {
+std::string_view ToDoRecordView::Field(int index) const {
+    return list_->Records().Value(static_cast<size_t>(index_), static_cast<size_t>(index));
+}
+
+std::string_view ToDoRecordView::Description() const {
+    return Field(TPToDoList::kDescription);
+}
+std::string_view ToDoRecordView::Note() const {
+    return Field(TPToDoList::kNote);
+}
+bool ToDoRecordView::IsCompleted() const {
+    return Field(TPToDoList::kCompleted) == "1";
+}
+bool ToDoRecordView::IsPrivate() const {
+    return Field(TPToDoList::kPrivate) != "0";
+}
+
+DateTime ToDoRecordView::DueDate() const {
     // Stored seconds since 1970 taken as they are, without a time-zone correction.
-    return StrToFloat(Field(kDueDate)) / kSecondsPerDay + kUnixEpochDay;
+    return StrToFloat(Field(TPToDoList::kDueDate)) / kSecondsPerDay + kUnixEpochDay;
 }
 
-int TPToDoList::Priority() const {
-    return StrToInt(Field(kPriority));
+int ToDoRecordView::Priority() const {
+    return StrToInt(Field(TPToDoList::kPriority));
 }
 
-int TPToDoList::CategoryPosition() const {
-    return StrToInt(Field(kCategory));
+int ToDoRecordView::CategoryPosition() const {
+    return StrToInt(Field(TPToDoList::kCategory));
 }
 
-bool TPToDoList::HasNote() const {
+bool ToDoRecordView::HasNote() const {
     return !Trim(Note()).empty();
 }
 
-bool TPToDoList::IsDeleted() const {
-    auto s = Field(kStatus);
+bool ToDoRecordView::IsDeleted() const {
+    auto s = Field(TPToDoList::kStatus);
     return IsDeletedStatus(s);
 }
 
-bool TPToDoList::MatchesFindString() const {
-    if (Trim(findString_).empty()) return false;
-    for (int i = kDescription; i <= kNote; ++i)
-        if (MatchesFind(Field(i), findString_)) return true;
+bool ToDoRecordView::Matches(std::string_view find) const {
+    if (Trim(find).empty()) return false;
+    for (int i = TPToDoList::kDescription; i <= TPToDoList::kNote; ++i)
+        if (MatchesFind(Field(i), find)) return true;
     return false;
 }
 

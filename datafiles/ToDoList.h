@@ -7,11 +7,43 @@
 #include <vector>
 
 #include "common/DateTime.h"
+#include "datafiles/RecordFile.h"
 #include "datafiles/RecordStore.h"
 
 namespace lodestar {
 
-class TPToDoList {
+class TPToDoList;
+
+/// One to-do item, read without moving the list's EntryIndex. Texts are views into the loaded
+/// records, valid until the list's next Clear or load.
+class ToDoRecordView {
+  public:
+    ToDoRecordView(const TPToDoList& list, int index) : list_(&list), index_(index) {}
+    int Index() const { return index_; }
+
+    std::string_view Description() const;
+    /// The due date-time number; raises ConvertError when value 4 is not a number.
+    DateTime DueDate() const;
+    bool IsCompleted() const;
+    /// Raises ConvertError when value 6 is not an integer; callers use the low 8 bits.
+    int Priority() const;
+    bool IsPrivate() const;
+    /// Raises ConvertError when value 8 is not an integer.
+    int CategoryPosition() const;
+    bool HasNote() const;
+    std::string_view Note() const;
+    bool IsDeleted() const;
+    /// True when `find` occurs in the upper-cased text of values 3 to 9.
+    bool Matches(std::string_view find) const;
+
+  private:
+    std::string_view Field(int index) const;
+
+    const TPToDoList* list_;
+    int index_;
+};
+
+class TPToDoList : public RecordFile<TPToDoList, ToDoRecordView> {
   public:
     static constexpr int kFields = 10;
     static constexpr int kCategoryField = 9;
@@ -31,23 +63,10 @@ class TPToDoList {
         kNote = 9,
     };
 
-    const std::string& InputFile() const { return inputFile_; }
-    void SetInputFile(std::string path) {
-        if (path != inputFile_) inputFile_ = std::move(path);
-    }
-    int EntryIndex() const { return entryIndex_; }
-    void SetEntryIndex(int index) { entryIndex_ = index; }
-    const std::string& FindString() const { return findString_; }
-    void SetFindString(std::string find) { findString_ = std::move(find); }
-
-    /// Position 0 is "Unfiled".
-    const std::vector<std::string>& Categories() const { return categories_; }
     size_t Count() const { return records_.Count(); }
     const RecordStore& Records() const { return records_; }
     /// A copy of a record's value list.
     ValueList Values(size_t index) const { return records_.Values(index); }
-    /// True when the last load met the end of the data inside the file header or a record.
-    bool Truncated() const { return truncated_; }
 
     /// Empties the category and record lists.
     void Clear();
@@ -58,35 +77,23 @@ class TPToDoList {
 
     // The record at EntryIndex. Texts are views into the loaded records, valid until the next
     // Clear or load; a value past the end of a shortened list reads as empty text.
-    std::string_view Description() const { return Field(kDescription); }
+    std::string_view Description() const { return Current().Description(); }
     /// The due date-time number; raises ConvertError when value 4 is not a number.
-    DateTime DueDate() const;
-    bool IsCompleted() const { return Field(kCompleted) == "1"; }
+    DateTime DueDate() const { return Current().DueDate(); }
+    bool IsCompleted() const { return Current().IsCompleted(); }
     /// Raises ConvertError when value 6 is not an integer; callers use the low 8 bits.
-    int Priority() const;
-    bool IsPrivate() const { return Field(kPrivate) != "0"; }
+    int Priority() const { return Current().Priority(); }
     /// Raises ConvertError when value 8 is not an integer.
-    int CategoryPosition() const;
-    bool HasNote() const;
-    std::string_view Note() const { return Field(kNote); }
-    bool IsDeleted() const;
-    /// True when FindString occurs in the upper-cased text of values 3 to 9.
-    bool MatchesFindString() const;
+    int CategoryPosition() const { return Current().CategoryPosition(); }
+    bool HasNote() const { return Current().HasNote(); }
+    std::string_view Note() const { return Current().Note(); }
+    // MatchesFindString: FindString occurs in the upper-cased text of values 3 to 9.
 
     /// True when a due date-time number is a date (below the no-date threshold).
     static bool IsDueDate(DateTime due) { return due < kNoDateThreshold; }
 
   private:
-    std::string_view Field(int index) const {
-        return records_.Value(static_cast<size_t>(entryIndex_), static_cast<size_t>(index));
-    }
-
-    std::string inputFile_;
-    int entryIndex_ = 0;
-    std::string findString_;
-    std::vector<std::string> categories_;
     RecordStore records_;
-    bool truncated_ = false;
 };
 
 }  // namespace lodestar

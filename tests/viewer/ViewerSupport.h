@@ -24,6 +24,7 @@
 #include "common/DateTime.h"
 #include "common/FormatSettings.h"
 #include "common/TimeZone.h"
+#include "tests/viewer/FramePart.h"
 #include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/MemoPage.h"

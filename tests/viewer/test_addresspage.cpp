@@ -89,7 +89,7 @@ AddressBookBuilder Thirty() {
 struct Started {
     DataFolder data;
     std::unique_ptr<TfMemViewer> viewer;
-    AddressPage& Page() { return viewer->AddressView(); }
+    AddressPage& Page() { return viewer->PageOf<AddressPage>(); }
 };
 
 // A window on the address page over `book`, with further settings.
@@ -231,8 +231,9 @@ void TestAddressPage::listRows() {
     QCOMPARE(RowTexts(p.ABListBox), rows);
     // Each row carries its record's index.
     for (int k = 0; k < p.ABListBox->count(); ++k) {
-        s->viewer->PAddressBook1.SetEntryIndex(p.ABListBox->RowIndex(k));
-        QCOMPARE(RecordText(AddressRowText(s->viewer->PAddressBook1, s->viewer->View().SortOrder)),
+        s->viewer->Work().AddressBook().SetEntryIndex(p.ABListBox->RowIndex(k));
+        QCOMPARE(RecordText(
+                     AddressRowText(s->viewer->Work().AddressBook(), s->viewer->View().SortOrder)),
                  rows[k]);
     }
     // A stored entry that does not exist is "All" also for the shutdown write.
@@ -655,12 +656,12 @@ void TestAddressPage::longValuesShowAndCopyAsStored() {
     cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
     p.ABMemo->setTextCursor(cursor);
     QTest::mousePress(p.ABMemo->viewport(), Qt::RightButton, {}, QPoint(20, 10));
-    QTRY_VERIFY(v.PopCopy->isVisible());
-    v.Copy1->trigger();
-    v.PopCopy->hide();
+    QTRY_VERIFY(FramePart<QMenu>(&v, "PopCopy")->isVisible());
+    MenuEntry(&v, "PopCopy", "Copy1")->trigger();
+    FramePart<QMenu>(&v, "PopCopy")->hide();
     QCOMPARE(QApplication::clipboard()->text().toUtf8(), value.toUtf8());
-    v.SelectAll1->trigger();
-    v.Copy1->trigger();
+    MenuEntry(&v, "PopCopy", "SelectAll1")->trigger();
+    MenuEntry(&v, "PopCopy", "Copy1")->trigger();
     QVERIFY(QApplication::clipboard()->text().split('\n').contains(line));
 }
 
@@ -680,7 +681,7 @@ void TestAddressPage::privateBoxOnlyShows() {
     QVERIFY(OpenRow(p, row));
     QCOMPARE(p.ABcbPrivate->isChecked(), ticked);
     // Moving the record elsewhere (a repaint, say) does not change what the box shows.
-    s->viewer->PAddressBook1.SetEntryIndex(0);
+    s->viewer->Work().AddressBook().SetEntryIndex(0);
     QTest::mouseClick(p.ABcbPrivate, Qt::LeftButton);
     QCOMPARE(p.ABcbPrivate->isChecked(), ticked);
     QTest::mouseClick(p.ABcbPrivate, Qt::LeftButton);
@@ -730,24 +731,24 @@ void TestAddressPage::pageButton() {
     AddressPage& p = s->Page();
     QCOMPARE(v.CurrentPage(), Page::MemoPad);
     // From another page: the address page, the focus in the look-up box.
-    QTest::mouseClick(v.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(FramePart<QToolButton>(&v, "SpeedButton2"), Qt::LeftButton);
     QCOMPARE(v.CurrentPage(), Page::AddBook);
     QVERIFY(p.ABLookUp->hasFocus());
     // On show at "All": the first entry, and the list rebuilt for it.
     QCOMPARE(p.ABCatCombo->currentText(), QString("All"));
-    QTest::mouseClick(v.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(FramePart<QToolButton>(&v, "SpeedButton2"), Qt::LeftButton);
     QCOMPARE(p.ABCatCombo->currentIndex(), 0);
     QCOMPARE(p.AddressCategory, 0);
     QCOMPARE(RowTexts(p.ABListBox), (QStringList{"bell, bob", "Zorn, Al"}));
-    QTest::mouseClick(v.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(FramePart<QToolButton>(&v, "SpeedButton2"), Qt::LeftButton);
     QCOMPARE(p.ABCatCombo->currentText(), QString("Business"));
     // With a card on show: Done.
     QVERIFY(OpenRow(p, "Smith, John"));
-    QTest::mouseClick(v.SpeedButton4, Qt::LeftButton);
-    QTest::mouseClick(v.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(FramePart<QToolButton>(&v, "SpeedButton4"), Qt::LeftButton);
+    QTest::mouseClick(FramePart<QToolButton>(&v, "SpeedButton2"), Qt::LeftButton);
     QVERIFY(!p.InListMode());
     QVERIFY(p.ABMemo->hasFocus());
-    QTest::mouseClick(v.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(FramePart<QToolButton>(&v, "SpeedButton2"), Qt::LeftButton);
     QVERIFY(p.InListMode());
     QCOMPARE(p.ABCatCombo->currentText(), QString("Business"));
 }
@@ -763,7 +764,7 @@ void TestAddressPage::reloadWhileACardIsShown() {
     AddressBookBuilder more = People();
     more.Add(Card("Adams", "", "", 0));
     more.WriteTo(s->data.Address());
-    v.Reload2Click();
+    v.PageMenuReload();
     QVERIFY(!p.InListMode());
     QCOMPARE(BlockTexts(p.ABMemo), card);
     QVERIFY(p.ABcbPrivate->isHidden());
@@ -779,23 +780,23 @@ void TestAddressPage::pageMenuRefreshesEveryList() {
     QVERIFY(s);
     TfMemViewer& v = *s->viewer;
     AddressPage& p = s->Page();
-    RowList* memos = v.MemoView().ListBox1;
+    RowList* memos = v.PageOf<MemoPage>().ListBox1;
     QCOMPARE(p.ABListBox->count(), 5);
     QCOMPARE(memos->count(), 2);
-    v.Filter2Click();
+    v.ChooseFilter();
     QCOMPARE(RowTexts(p.ABListBox), QStringList{"Smith, John"});
     QCOMPARE(memos->count(), 1);
-    v.Highlight1Click();
+    v.ChooseHighlight();
     QCOMPARE(p.ABListBox->count(), 5);
     QVERIFY(HasColour(RenderedRow(p.ABListBox, RowTexts(p.ABListBox).indexOf("Smith, John")),
                       QColor(255, 0, 0)));
     // While a card is on show the list is rebuilt for the remembered category.
     QVERIFY(OpenRow(p, "Baker"));
     QCOMPARE(p.ABCatCombo->currentText(), QString("Personal"));
-    v.Filter2Click();
+    v.ChooseFilter();
     QVERIFY(!p.InListMode());
     QCOMPARE(RowTexts(p.ABListBox), QStringList{"Smith, John"});
-    v.NoFilter1Click();
+    v.ChooseNoFilter();
     QCOMPARE(p.ABListBox->count(), 5);
     QCOMPARE(memos->count(), 2);
 }
@@ -839,25 +840,25 @@ void TestAddressPage::pageMenuRefreshesThePagesOfTheOtherFiles() {
     TfMemViewer& v = *viewer;
     auto dayRecords = [&] {
         QList<int> records;
-        for (const DayRow& r : v.DayView().Rows())
+        for (const DayRow& r : v.PageOf<DayPage>().Rows())
             if (r.IsEvent()) records << r.record;
         return records;
     };
     QCOMPARE(dayRecords(), (QList<int>{1, 2}));
-    QCOMPARE(v.ToDoView().TDListBox->count(), 2);
+    QCOMPARE(v.PageOf<ToDoPages>().TDListBox->count(), 2);
 
-    v.Filter2Click();
-    QCOMPARE(RowTexts(v.AddressView().ABListBox), QStringList{"Smith, John"});
-    QCOMPARE(v.MemoView().ListBox1->count(), 1);
-    QCOMPARE(v.ToDoView().TDListBox->count(), 1);
-    QCOMPARE(v.MonthView().PMVCalendar->FilterType(), 2);
+    v.ChooseFilter();
+    QCOMPARE(RowTexts(v.PageOf<AddressPage>().ABListBox), QStringList{"Smith, John"});
+    QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 1);
+    QCOMPARE(v.PageOf<ToDoPages>().TDListBox->count(), 1);
+    QCOMPARE(v.PageOf<MonthPage>().PMVCalendar->FilterType(), 2);
     QCOMPARE(dayRecords(), (QList<int>{1, 2}));
 
-    v.NoFilter1Click();
-    QCOMPARE(v.AddressView().ABListBox->count(), 5);
-    QCOMPARE(v.MemoView().ListBox1->count(), 2);
-    QCOMPARE(v.ToDoView().TDListBox->count(), 2);
-    QCOMPARE(v.MonthView().PMVCalendar->FilterType(), 0);
+    v.ChooseNoFilter();
+    QCOMPARE(v.PageOf<AddressPage>().ABListBox->count(), 5);
+    QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 2);
+    QCOMPARE(v.PageOf<ToDoPages>().TDListBox->count(), 2);
+    QCOMPARE(v.PageOf<MonthPage>().PMVCalendar->FilterType(), 0);
 }
 
 void TestAddressPage::pageMenuRadioEntries_data() {
@@ -876,9 +877,11 @@ void TestAddressPage::pageMenuRadioEntries() {
     // The title button opens the page menu, also while a card is on show.
     QVERIFY(OpenRow(s->Page(), "Baker"));
     QTest::mouseClick(s->Page().Label2, Qt::LeftButton);
-    QTRY_VERIFY(v.ABPopup->isVisible());
-    for (QAction* a : {v.Filter2, v.Highlight1, v.NoFilter1}) QCOMPARE(a->isEnabled(), enabled);
-    v.ABPopup->hide();
+    QTRY_VERIFY(FramePart<QMenu>(&v, "ABPopup")->isVisible());
+    for (QAction* a : {MenuEntry(&v, "ABPopup", "Filter2"), MenuEntry(&v, "ABPopup", "Highlight1"),
+                       MenuEntry(&v, "ABPopup", "NoFilter1")})
+        QCOMPARE(a->isEnabled(), enabled);
+    FramePart<QMenu>(&v, "ABPopup")->hide();
 }
 
 void TestAddressPage::showingTheWindowSelectsTheLookUpText() {
@@ -901,9 +904,9 @@ void TestAddressPage::copyMenuOnTheCard() {
     AddressPage& p = s->Page();
     QVERIFY(OpenRow(p, "Smith, John"));
     QTest::mousePress(p.ABMemo->viewport(), Qt::RightButton, {}, QPoint(20, 10));
-    QTRY_VERIFY(v.PopCopy->isVisible());
-    v.SelectAll1->trigger();
-    v.PopCopy->hide();
+    QTRY_VERIFY(FramePart<QMenu>(&v, "PopCopy")->isVisible());
+    MenuEntry(&v, "PopCopy", "SelectAll1")->trigger();
+    FramePart<QMenu>(&v, "PopCopy")->hide();
     QCOMPARE(p.ABMemo->textCursor().selectedText().left(10), QString("John Smith"));
 }
 

@@ -57,7 +57,8 @@ std::unique_ptr<TfMemViewer> Started(DataFolder& data,
 // One tick of the window's own timer, as its 30 seconds would give it, and the boxes it opens
 // (they open once the tick's handler has returned).
 void Tick(TfMemViewer& viewer) {
-    QVERIFY(QMetaObject::invokeMethod(viewer.Timer1, "timeout", Qt::DirectConnection));
+    QVERIFY(QMetaObject::invokeMethod(FramePart<QTimer>(&viewer, "Timer1"), "timeout",
+                                      Qt::DirectConnection));
     QCoreApplication::sendPostedEvents();
 }
 
@@ -77,8 +78,8 @@ class TestAlarms : public QObject {
     void theDentistBox() {
         DataFolder data;
         auto viewer = Started(data, {Alarmed("Dentist", 9)});
-        QCOMPARE(viewer->Timer1->interval(), 30000);
-        QVERIFY(viewer->Timer1->isActive());
+        QCOMPARE(FramePart<QTimer>(&*viewer, "Timer1")->interval(), 30000);
+        QVERIFY(FramePart<QTimer>(&*viewer, "Timer1")->isActive());
         At(8, 44);
         Tick(*viewer);
         QVERIFY(Boxes().empty());
@@ -120,13 +121,13 @@ class TestAlarms : public QObject {
         DataFolder data;
         auto viewer = Started(data, {Alarmed("Dentist", 9)},
                               {{{"DATEBOOK", "AlarmsEnabled"}, stored.toStdString()}});
-        QCOMPARE(viewer->Timer1->isActive(), running);
+        QCOMPARE(FramePart<QTimer>(&*viewer, "Timer1")->isActive(), running);
         // Disabled meanwhile the alarm falls due; enabled again, it shows at the next tick.
         viewer->ChangeSettings([](Settings& s) { s.AlarmsEnabled = false; });
-        QVERIFY(!viewer->Timer1->isActive());
+        QVERIFY(!FramePart<QTimer>(&*viewer, "Timer1")->isActive());
         At(9, 30);
         viewer->ChangeSettings([](Settings& s) { s.AlarmsEnabled = true; });
-        QVERIFY(viewer->Timer1->isActive());
+        QVERIFY(FramePart<QTimer>(&*viewer, "Timer1")->isActive());
         QVERIFY(Boxes().empty());
         Tick(*viewer);
         QCOMPARE(Boxes().size(), size_t(1));
@@ -188,7 +189,7 @@ class TestAlarms : public QObject {
             }
             --open;
         });
-        viewer->Timer1->setInterval(10);
+        FramePart<QTimer>(&*viewer, "Timer1")->setInterval(10);
         At(8, 45);
         QTRY_COMPARE_WITH_TIMEOUT(shown.size(), qsizetype(3), 10000);
         QTRY_COMPARE(open, 0);

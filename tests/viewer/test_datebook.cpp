@@ -87,9 +87,9 @@ fixtures::DateBookBuilder DateBook() {
 struct Started {
     DataFolder data;
     std::unique_ptr<TfMemViewer> viewer;
-    MonthPage& Month() const { return viewer->MonthView(); }
-    DayPage& Day() const { return viewer->DayView(); }
-    EventPages& Events() const { return viewer->EventView(); }
+    MonthPage& Month() const { return viewer->PageOf<MonthPage>(); }
+    DayPage& Day() const { return viewer->PageOf<DayPage>(); }
+    EventPages& Events() const { return viewer->PageOf<EventPages>(); }
 };
 
 std::unique_ptr<Started> Start(const Keys& keys = {}, const std::string& activePage = "MonthView",
@@ -168,6 +168,7 @@ class TestDateBook : public QObject {
     void dayRowHeightsFollowTheDescription();
     void weekButtons_data();
     void weekButtons();
+    void shownDateAndSelectionAreShared();
     void noteStrip_data();
     void noteStrip();
     void details_data();
@@ -366,9 +367,9 @@ void TestDateBook::calendarFollowsTheFilterAndTheWeekStart() {
     QVERIFY(!calendar->ShowTimed());
     QCOMPARE(calendar->FindString(), "LUNCH");
     QCOMPARE(calendar->FilterType(), 0);
-    s->viewer->Highlight1->trigger();
+    MenuEntry(&*s->viewer, "ABPopup", "Highlight1")->trigger();
     QCOMPARE(calendar->FilterType(), 1);
-    s->viewer->Filter2->trigger();
+    MenuEntry(&*s->viewer, "ABPopup", "Filter2")->trigger();
     QCOMPARE(calendar->FilterType(), 2);
 }
 
@@ -449,6 +450,28 @@ void TestDateBook::weekButtons() {
     QCOMPARE(day.bbDayView->text(), QLocale::c().toString(to, "MMM d, yy"));
     QVERIFY(day.sbDOW[static_cast<size_t>(to.dayOfWeek() % 7)]->isChecked());
     QCOMPARE(s->viewer->focusWidget(), day.Button6);
+    QCOMPARE(s->viewer->CurrentPage(), Page::DayView);
+}
+
+void TestDateBook::shownDateAndSelectionAreShared() {
+    auto s = Start({}, "DayView");
+    QVERIFY(s);
+    const Workspace& work = s->viewer->Work();
+    DayPage& day = s->Day();
+    // The day view's week arrow moves the date the month calendar shows.
+    QTest::mouseClick(day.SpeedButton11, Qt::LeftButton);
+    QCOMPARE(work.ShownDate(), EncodeDate(2026, 3, 21));
+    QCOMPARE(s->Month().PMVCalendar->CalendarDate(), EncodeDate(2026, 3, 21));
+    // Back on the 14th, the selected row is the event of that day.
+    QTest::mouseClick(day.SpeedButton12, Qt::LeftButton);
+    day.lbDayView->setCurrentRow(RowOfRecord(day, 2));
+    QVERIFY(work.SelectedEvent());
+    QCOMPARE(work.SelectedEvent()->record, 1);
+    QCOMPARE(work.SelectedEvent()->day, EncodeDate(2026, 3, 14));
+    // Another day's rows have nothing selected: "Details" opens no event of the day before.
+    QTest::mouseClick(day.SpeedButton11, Qt::LeftButton);
+    QVERIFY(!work.SelectedEvent());
+    QTest::mouseClick(day.bDBDetails, Qt::LeftButton);
     QCOMPARE(s->viewer->CurrentPage(), Page::DayView);
 }
 
@@ -572,8 +595,8 @@ void TestDateBook::notePage() {
             ev.DBNoteTop->width());
     // The copy menu opens on a right press.
     QTest::mousePress(ev.DBNote->viewport(), Qt::RightButton, {}, QPoint(10, 10));
-    QVERIFY(s->viewer->PopCopy->isVisible());
-    s->viewer->PopCopy->close();
+    QVERIFY(FramePart<QMenu>(&*s->viewer, "PopCopy")->isVisible());
+    FramePart<QMenu>(&*s->viewer, "PopCopy")->close();
     QTest::mouseClick(ev.Button7, Qt::LeftButton);
     QCOMPARE(s->viewer->CurrentPage(), Page::DayView);
 
@@ -595,7 +618,7 @@ void TestDateBook::datebookPageButton() {
     QVERIFY(s);
     QList<Page> seen;
     for (int i = 0; i < 3; ++i) {
-        QTest::mouseClick(s->viewer->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(FramePart<QToolButton>(&*s->viewer, "SpeedButton1"), Qt::LeftButton);
         seen << s->viewer->CurrentPage();
     }
     QCOMPARE(seen, (QList<Page>{Page::MonthView, Page::DayView, Page::MonthView}));
@@ -617,7 +640,7 @@ void TestDateBook::reloadKeepsDateAndPage() {
     fixtures::DateBookBuilder more = DateBook();
     more.Event(Event(12, 8, 0, 9, 0, "Added"));
     more.WriteTo(s->data.DateBook());
-    s->viewer->Reload1->trigger();
+    MenuEntry(&*s->viewer, "PopupMenu1", "Reload1")->trigger();
     QCOMPARE(s->viewer->CurrentPage(), Page::MonthView);
     QCOMPARE(s->Month().ShownDate(), EncodeDate(2026, 3, 12));
     QCOMPARE(s->Day().bbDayView->text(), "Mar 12, 26");

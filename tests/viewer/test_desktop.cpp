@@ -38,7 +38,7 @@ fixtures::MemoPadBuilder Memos(int count) {
 enum class Rewrite { InPlace, Rename, RemoveThenPutBack, CutThenComplete };
 
 int ShownMemos(const TfMemViewer& viewer) {
-    return viewer.MemoView().ListBox1->count();
+    return viewer.PageOf<MemoPage>().ListBox1->count();
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ class TestDesktop : public QObject {
         data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
         auto viewer = StartViewer(data.Settings());
         viewer->show();
-        MemoPage& memos = viewer->MemoView();
+        MemoPage& memos = viewer->PageOf<MemoPage>();
         QTest::mouseClick(memos.ListBox1->viewport(), Qt::LeftButton, {},
                           memos.ListBox1->RowRect(1).center());
         QVERIFY(memos.MemoPanel->isVisible());
@@ -195,7 +195,7 @@ class TestDesktop : public QObject {
         data.WriteSettings({{{"SETTINGS", "ActivePage"}, "AddressBook"}});
         auto viewer = StartViewer(data.Settings());
         viewer->show();
-        AddressPage& addresses = viewer->AddressView();
+        AddressPage& addresses = viewer->PageOf<AddressPage>();
         QTest::keyClicks(addresses.ABLookUp, "mi");
         QCOMPARE(addresses.ABListBox->currentRow(), 1);
         // Rewritten with one more card after it: Miller is still there and still selected.
@@ -234,10 +234,10 @@ class TestDesktop : public QObject {
         data.WriteFiles(TwoMemos());
         data.WriteSettings();
         auto viewer = StartViewer(data.Settings());
-        QVERIFY(viewer->MemoPlusDrawingDB1.InputFile().empty());
+        QVERIFY(viewer->Work().Drawings().InputFile().empty());
         data.WriteDrawings(fixtures::DrawingDbBuilder());
         viewer->LiveWatch().Settle();
-        QCOMPARE(QString::fromStdString(viewer->MemoPlusDrawingDB1.InputFile()),
+        QCOMPARE(QString::fromStdString(viewer->Work().Drawings().InputFile()),
                  QString::fromStdString(data.Drawings()));
     }
 
@@ -253,7 +253,7 @@ class TestDesktop : public QObject {
                            /*withPaths=*/false);
         auto viewer = StartViewer(data.Settings());
         QVERIFY(!viewer->InFirstRunState());
-        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(2));
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(2));
         QCOMPARE(QString::fromStdString(viewer->CurrentSettings().MemoPadFile),
                  QStringLiteral("~/memopad/memopad.dat"));  // kept as stored
     }

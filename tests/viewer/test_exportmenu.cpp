@@ -185,7 +185,7 @@ void TestExport::exportsThePageOnShow() {
         asked.push_back(r);
         return path;
     });
-    s->viewer->Export2->trigger();
+    MenuEntry(&*s->viewer, "ABPopup", "Export2")->trigger();
 
     QCOMPARE(int(asked.size()), 1);
     QCOMPARE(int(asked[0].mode), int(FileDialogMode::Save));
@@ -231,7 +231,7 @@ void TestExport::memoFolderFollowsTheListCategoryAndRules() {
         mode = r.mode;
         return dir;
     });
-    s->viewer->Export2->trigger();
+    MenuEntry(&*s->viewer, "ABPopup", "Export2")->trigger();
     QCOMPARE(int(mode), int(FileDialogMode::Folder));
     QCOMPARE(FilesUnder(dir), files);
     QCOMPARE(Messages().back(), QString("%1 %2 written to %3.")
@@ -253,13 +253,13 @@ void TestExport::memoDrawingIsSavedBesideItsMemoAsPng() {
     drawing.SetPixel(0, 139);
     drawing.SetPixel(7, 3);
     s->data.WriteDrawings(fixtures::DrawingDbBuilder().G010(12, "budget", drawing.Packed()));
-    s->viewer->Reload2->trigger();
+    MenuEntry(&*s->viewer, "ABPopup", "Reload2")->trigger();
     QVERIFY(Messages().empty());
     s->viewer->ShowPage(Page::MemoPad);
     QTemporaryDir out;
     const QString dir = out.path() + "/memos";
     SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return dir; });
-    s->viewer->Export2->trigger();
+    MenuEntry(&*s->viewer, "ABPopup", "Export2")->trigger();
     QCOMPARE(FilesUnder(dir), (QStringList{"Business/Budget.png", "Business/Budget.txt",
                                            "Unfiled/Groceries.txt", "Unfiled/Secret.txt"}));
     QImage png(dir + "/Business/Budget.png");
@@ -277,13 +277,13 @@ void TestExport::memoDrawingIsSavedBesideItsMemoAsPng() {
 void TestExport::addressPageCategoryBoxDecides() {
     auto s = Start({});
     s->viewer->ShowPage(Page::AddBook);
-    QComboBox* box = s->viewer->AddressView().ABCatCombo;
+    QComboBox* box = s->viewer->PageOf<AddressPage>().ABCatCombo;
     box->setCurrentIndex(box->findText("Friends"));
-    s->viewer->AddressView().ABCatComboChange();
+    s->viewer->PageOf<AddressPage>().ABCatComboChange();
     QTemporaryDir out;
     const QString path = out.path() + "/friends.vcf";
     SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return path; });
-    s->viewer->Export2->trigger();
+    MenuEntry(&*s->viewer, "ABPopup", "Export2")->trigger();
     QCOMPARE(Messages().back(), QString("1 address written to %1.").arg(path));
     QVERIFY(ReadText(path).contains("FN:Jones"));
 }
@@ -292,19 +292,23 @@ void TestExport::cancelledDialogWritesNothing() {
     auto s = Start({});
     s->viewer->ShowPage(Page::AddBook);
     SetFileOpenDialog([](QWidget*, const FileOpenRequest&) { return QString(); });
-    s->viewer->Export2->trigger();
+    MenuEntry(&*s->viewer, "ABPopup", "Export2")->trigger();
     QVERIFY(Messages().empty());
 }
 
 void TestExport::trayMenuEntryExportsToo() {
     auto s = Start({});
     s->viewer->ShowPage(Page::ToDo);
-    QVERIFY(s->viewer->PopupMenu1->actions().contains(s->viewer->Export1));
-    QVERIFY(s->viewer->ABPopup->actions().contains(s->viewer->Export2));
+    QVERIFY(FramePart<QMenu>(&*s->viewer, "PopupMenu1")
+                ->actions()
+                .contains(MenuEntry(&*s->viewer, "PopupMenu1", "Export1")));
+    QVERIFY(FramePart<QMenu>(&*s->viewer, "ABPopup")
+                ->actions()
+                .contains(MenuEntry(&*s->viewer, "ABPopup", "Export2")));
     QTemporaryDir out;
     const QString path = out.path() + "/todo.ics";
     SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return path; });
-    s->viewer->Export1->trigger();
+    MenuEntry(&*s->viewer, "PopupMenu1", "Export1")->trigger();
     QCOMPARE(Count(ReadText(path), "BEGIN:VTODO"), 2);
     QCOMPARE(Messages().back(), QString("2 to-do items written to %1.").arg(path));
 }
@@ -314,7 +318,7 @@ void TestExport::failedWriteShowsTheErrorAndNoCount() {
     s->viewer->ShowPage(Page::AddBook);
     QTemporaryDir out;
     SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return out.path(); });
-    s->viewer->Export2->trigger();
+    MenuEntry(&*s->viewer, "ABPopup", "Export2")->trigger();
     QCOMPARE(int(Messages().size()), 1);
     QVERIFY2(Messages()[0].startsWith("cannot write " + out.path()), qPrintable(Messages()[0]));
 }
@@ -331,8 +335,9 @@ void TestExport::screenshots() {
     s->viewer->show();
     QVERIFY(QTest::qWaitForWindowExposed(s->viewer.get()));
     const QDir dir(QString::fromLocal8Bit(out));
-    for (auto [menu, name] : {std::pair{s->viewer->ABPopup, "menu-page.png"},
-                              std::pair{s->viewer->PopupMenu1, "menu-tray.png"}}) {
+    for (auto [menu, name] :
+         {std::pair{FramePart<QMenu>(&*s->viewer, "ABPopup"), "menu-page.png"},
+          std::pair{FramePart<QMenu>(&*s->viewer, "PopupMenu1"), "menu-tray.png"}}) {
         menu->popup(s->viewer->mapToGlobal(QPoint(3, 23)));
         QTRY_VERIFY(menu->isVisible());
         QTest::qWait(100);

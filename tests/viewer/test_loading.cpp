@@ -115,16 +115,16 @@ class TestLoading : public QObject {
         QCOMPARE(Messages(), said);
         // Everything else is loaded, and the page buttons work.
         QVERIFY(!viewer->InFirstRunState());
-        QVERIFY(viewer->SpeedButton3->isEnabled());
-        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(2));
-        QCOMPARE(viewer->PToDoList1.InputFile(), data.ToDo());
-        QCOMPARE(viewer->PDateBook1.InputFile(), data.DateBook());
-        QCOMPARE(viewer->PAddressBook1.InputFile(), data.Address());
+        QVERIFY(FramePart<QToolButton>(&*viewer, "SpeedButton3")->isEnabled());
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(2));
+        QCOMPARE(viewer->Work().ToDoList().InputFile(), data.ToDo());
+        QCOMPARE(viewer->Work().DateBook().InputFile(), data.DateBook());
+        QCOMPARE(viewer->Work().AddressBook().InputFile(), data.Address());
         // No drawings: an open memo offers none.
-        QVERIFY(viewer->MemoPlusDrawingDB1.InputFile().empty());
+        QVERIFY(viewer->Work().Drawings().InputFile().empty());
         viewer->show();
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
-        MemoPage& memos = viewer->MemoView();
+        MemoPage& memos = viewer->PageOf<MemoPage>();
         QTest::mouseClick(memos.ListBox1->viewport(), Qt::LeftButton, {},
                           memos.ListBox1->RowRect(0).center());
         QVERIFY(memos.MemoPanel->isVisible());
@@ -142,7 +142,7 @@ class TestLoading : public QObject {
         data.WriteFiles(Memos(11));
         auto viewer = StartOnPage(data, {}, "MemoPad", /*show=*/true);
         QVERIFY(viewer);
-        RowList* list = viewer->MemoView().ListBox1;
+        RowList* list = viewer->PageOf<MemoPage>().ListBox1;
         const QStringList rows = RowTexts(list);
         QCOMPARE(rows.size(), 11);
         // The memo pad replaced by a folder, as the live reload finds it.
@@ -160,7 +160,7 @@ class TestLoading : public QObject {
         }
         QCOMPARE(Messages(), said);
         QCOMPARE(RowTexts(list), rows);
-        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(11));
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(11));
         // Another file rewritten while the memo pad is still a folder: no second box.
         fixtures::ToDoBuilder().WriteTo(data.ToDo());
         viewer->LiveWatch().Settle();
@@ -179,13 +179,13 @@ class TestLoading : public QObject {
         const std::vector<std::string>& paths = files.Paths();
         auto viewer = StartViewer(data.Settings());
         QVERIFY(!viewer->InFirstRunState());
-        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(2));
-        QCOMPARE(viewer->PMemoPad1.InputFile(), paths[0]);
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(2));
+        QCOMPARE(viewer->Work().MemoPad().InputFile(), paths[0]);
         QVERIFY(Messages().empty());
         // Watched by the same bytes.
         Memos(3).WriteTo(paths[0]);
         viewer->LiveWatch().Settle();
-        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(3));
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(3));
         QVERIFY(Messages().empty());
     }
 
@@ -201,7 +201,7 @@ class TestLoading : public QObject {
         // The dialog's Reload finds the files by their bytes.
         Memos(3).WriteTo(paths[0]);
         QTest::mouseClick(dialog.Button3, Qt::LeftButton);
-        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(3));
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(3));
         // OK with the boxes as they were writes the paths back byte for byte.
         QTest::mouseClick(dialog.Button1, Qt::LeftButton);
         QVERIFY(Messages().empty());
@@ -239,7 +239,7 @@ class TestLoading : public QObject {
         const std::vector<QString> said{Text(ReadInPart(path))};
         QCOMPARE(Messages(), said);
         // Not again while the file stays as it is: a reload, a live reload of another file.
-        viewer->Reload1->trigger();
+        MenuEntry(&*viewer, "PopupMenu1", "Reload1")->trigger();
         fixtures::AddressBookBuilder().WriteTo(data.Address());
         viewer->LiveWatch().Settle();
         QCOMPARE(Messages(), said);
@@ -248,10 +248,10 @@ class TestLoading : public QObject {
             Memos(2).WriteTo(path);
         else
             fixtures::ToDoBuilder().WriteTo(path);
-        viewer->Reload1->trigger();
+        MenuEntry(&*viewer, "PopupMenu1", "Reload1")->trigger();
         QCOMPARE(Messages(), said);
         fixtures::WriteFile(path, bytes.toStdString());
-        viewer->Reload1->trigger();
+        MenuEntry(&*viewer, "PopupMenu1", "Reload1")->trigger();
         QCOMPARE(Messages(), (std::vector<QString>{said[0], said[0]}));
     }
 

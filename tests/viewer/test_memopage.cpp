@@ -197,14 +197,14 @@ void TestMemoPage::listRows() {
                     {{"SETTINGS", "ShowPrivate"}, showPrivate.toStdString()},
                     {{"SETTINGS", "ShowDeleted"}, showDeleted.toStdString()},
                     {{"MEMOPAD", "AlphaMemos"}, alpha.toStdString()}});
-    RowList* list = s->viewer->MemoView().ListBox1;
+    RowList* list = s->viewer->PageOf<MemoPage>().ListBox1;
     QCOMPARE(Titles(list), titles);
     // Numbered 1, 2, 3 down the list as shown; each row carries its memo's index.
     for (int k = 0; k < list->count(); ++k) {
         QVERIFY(list->itemText(k).startsWith(QString::asprintf("%2d. ", k + 1)));
         int index = list->RowIndex(k);
         QString title = QString::fromStdString(
-            std::string(s->viewer->PMemoPad1.Memos()[static_cast<size_t>(index)].first));
+            std::string(s->viewer->Work().MemoPad().Memos()[static_cast<size_t>(index)].first));
         QCOMPARE(title.replace('\t', ' '), titles[k]);
     }
 }
@@ -213,7 +213,7 @@ void TestMemoPage::numbering() {
     fixtures::MemoPadBuilder many;
     for (int i = 1; i <= 120; ++i) many.Memo(i, "Note " + std::to_string(i), 0);
     auto s = Start({{{"MEMOPAD", "Category"}, "0"}}, many);
-    RowList* list = s->viewer->MemoView().ListBox1;
+    RowList* list = s->viewer->PageOf<MemoPage>().ListBox1;
     QCOMPARE(list->count(), 120);
     QCOMPARE(list->itemText(0), QString(" 1. Note 1"));
     QCOMPARE(list->itemText(6), QString(" 7. Note 7"));
@@ -227,9 +227,9 @@ void TestMemoPage::alphabeticalAfterReload() {
     fixtures::MemoPadBuilder before;
     before.Memo(1, "cherry", 0).Memo(2, "apple", 0).Memo(3, "Banana", 0);
     auto s = Start({{{"MEMOPAD", "Category"}, "1"}, {{"MEMOPAD", "AlphaMemos"}, "1"}}, before);
-    RowList* list = s->viewer->MemoView().ListBox1;
+    RowList* list = s->viewer->PageOf<MemoPage>().ListBox1;
     QCOMPARE(Titles(list), (QStringList{"apple", "Banana", "cherry"}));
-    s->viewer->NoFilter1Click();  // a rebuild on the kept keys
+    s->viewer->ChooseNoFilter();  // a rebuild on the kept keys
     QCOMPARE(Titles(list), (QStringList{"apple", "Banana", "cherry"}));
     fixtures::MemoPadBuilder after;
     after.Memo(1, "apricot", 0).Memo(2, "zucchini", 0).Memo(3, "Mango", 0);
@@ -259,16 +259,16 @@ void TestMemoPage::categoryBoxSelection() {
     QFETCH(QString, stored);
     QFETCH(QString, selected);
     auto s = Start({{{"MEMOPAD", "Category"}, stored.toStdString()}});
-    QComboBox* combo = s->viewer->MemoView().CatCombo;
+    QComboBox* combo = s->viewer->PageOf<MemoPage>().CatCombo;
     QCOMPARE(combo->count(), 4);
     QCOMPARE(combo->itemText(0), QString("Unfiled"));
     QCOMPARE(combo->itemText(3), QString("All"));
     QCOMPARE(combo->currentText(), selected);
     // A rebuild for the list category (the filter menu, the preferences' OK) lists the same.
-    const QStringList listed = RowTexts(s->viewer->MemoView().ListBox1);
+    const QStringList listed = RowTexts(s->viewer->PageOf<MemoPage>().ListBox1);
     QVERIFY(!listed.isEmpty());
-    s->viewer->NoFilter1Click();
-    QCOMPARE(RowTexts(s->viewer->MemoView().ListBox1), listed);
+    s->viewer->ChooseNoFilter();
+    QCOMPARE(RowTexts(s->viewer->PageOf<MemoPage>().ListBox1), listed);
     // Fifteen rows of 15 pixels drop down.
     QCOMPARE(combo->maxVisibleItems(), 15);
     QStyleOptionViewItem option;
@@ -310,7 +310,7 @@ void TestMemoPage::rowColours() {
                     {{"SETTINGS", "ShowDeleted"}, "1"}},
                    Memos(), /*show=*/true);
     QVERIFY(s);
-    RowList* list = s->viewer->MemoView().ListBox1;
+    RowList* list = s->viewer->PageOf<MemoPage>().ListBox1;
     int row = Titles(list).indexOf(title);
     QVERIFY(row >= 0);
     if (selected)
@@ -336,53 +336,54 @@ void TestMemoPage::openMemoAndDone() {
     auto s = Start({{{"MEMOPAD", "Category"}, "3"}}, Memos(), /*show=*/true);
     QVERIFY(s);
     TfMemViewer& v = *s->viewer;
-    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("All"));
-    int row = Titles(v.MemoView().ListBox1).indexOf("Birthday");  // category Personal, third of five
+    QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("All"));
+    int row = Titles(v.PageOf<MemoPage>().ListBox1)
+                  .indexOf("Birthday");  // category Personal, third of five
     QCOMPARE(row, 2);
-    v.MemoView().ListBox1->setCurrentRow(row);
+    v.PageOf<MemoPage>().ListBox1->setCurrentRow(row);
     // Memo shown.
-    QVERIFY(v.MemoView().ListPanel->isHidden());
-    QCOMPARE(v.MemoView().Memo1->toPlainText(), QString("Birthday\nmilk and cake"));
-    QVERIFY(v.MemoView().Memo1->isReadOnly());
-    QCOMPARE(v.MemoView().Memo1->textCursor().position(), 0);
+    QVERIFY(v.PageOf<MemoPage>().ListPanel->isHidden());
+    QCOMPARE(v.PageOf<MemoPage>().Memo1->toPlainText(), QString("Birthday\nmilk and cake"));
+    QVERIFY(v.PageOf<MemoPage>().Memo1->isReadOnly());
+    QCOMPARE(v.PageOf<MemoPage>().Memo1->textCursor().position(), 0);
     const QList<QTextOption::Tab> tabs =
-        v.MemoView().Memo1->document()->lastBlock().blockFormat().tabPositions();
+        v.PageOf<MemoPage>().Memo1->document()->lastBlock().blockFormat().tabPositions();
     QCOMPARE(tabs.size(), 10);
-    const double point = v.MemoView().Memo1->logicalDpiX() / 72.0;
+    const double point = v.PageOf<MemoPage>().Memo1->logicalDpiX() / 72.0;
     QCOMPARE(tabs.first().position, 21 * point);
     QCOMPARE(tabs.last().position, 210 * point);
-    QCOMPARE(v.MemoView().Label1->text(), QString("Memo 3 of 5"));
-    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("Personal"));
-    QVERIFY(!v.MemoView().CatCombo->isEnabled());
-    QVERIFY(!v.MemoView().Button1->isHidden());
-    QVERIFY(!v.MemoView().cbPrivate->isHidden());
-    QVERIFY(!v.MemoView().cbPrivate->isChecked());
-    QVERIFY(v.MemoView().bDrawing->isHidden());  // no drawing database
+    QCOMPARE(v.PageOf<MemoPage>().Label1->text(), QString("Memo 3 of 5"));
+    QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Personal"));
+    QVERIFY(!v.PageOf<MemoPage>().CatCombo->isEnabled());
+    QVERIFY(!v.PageOf<MemoPage>().Button1->isHidden());
+    QVERIFY(!v.PageOf<MemoPage>().cbPrivate->isHidden());
+    QVERIFY(!v.PageOf<MemoPage>().cbPrivate->isChecked());
+    QVERIFY(v.PageOf<MemoPage>().bDrawing->isHidden());  // no drawing database
     // The private box only shows the flag.
-    v.MemoView().cbPrivate->click();
-    QVERIFY(!v.MemoView().cbPrivate->isChecked());
+    v.PageOf<MemoPage>().cbPrivate->click();
+    QVERIFY(!v.PageOf<MemoPage>().cbPrivate->isChecked());
     // Done: the list again with its category and selection, not rebuilt.
-    v.MemoView().Button1->click();
-    QVERIFY(!v.MemoView().ListPanel->isHidden());
-    QCOMPARE(v.MemoView().Label1->text(), QString("Memo List"));
-    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("All"));
-    QVERIFY(v.MemoView().CatCombo->isEnabled());
-    QVERIFY(v.MemoView().Button1->isHidden());
-    QVERIFY(v.MemoView().cbPrivate->isHidden());
-    QCOMPARE(v.MemoView().ListBox1->currentRow(), row);
+    v.PageOf<MemoPage>().Button1->click();
+    QVERIFY(!v.PageOf<MemoPage>().ListPanel->isHidden());
+    QCOMPARE(v.PageOf<MemoPage>().Label1->text(), QString("Memo List"));
+    QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("All"));
+    QVERIFY(v.PageOf<MemoPage>().CatCombo->isEnabled());
+    QVERIFY(v.PageOf<MemoPage>().Button1->isHidden());
+    QVERIFY(v.PageOf<MemoPage>().cbPrivate->isHidden());
+    QCOMPARE(v.PageOf<MemoPage>().ListBox1->currentRow(), row);
     // A private memo opens with its box ticked; a click on the selected row opens it again.
-    int secret = Titles(v.MemoView().ListBox1).indexOf("Secret");
-    v.MemoView().ListBox1->setCurrentRow(secret);
-    QVERIFY(v.MemoView().cbPrivate->isChecked());
-    v.MemoView().Button1Click();
-    QTest::mouseClick(v.MemoView().ListBox1->viewport(), Qt::LeftButton, {},
-                      v.MemoView().ListBox1->RowRect(secret).center());
-    QVERIFY(v.MemoView().ListPanel->isHidden());
-    QCOMPARE(v.MemoView().Label1->text(), QString("Memo 4 of 5"));
+    int secret = Titles(v.PageOf<MemoPage>().ListBox1).indexOf("Secret");
+    v.PageOf<MemoPage>().ListBox1->setCurrentRow(secret);
+    QVERIFY(v.PageOf<MemoPage>().cbPrivate->isChecked());
+    v.PageOf<MemoPage>().Button1Click();
+    QTest::mouseClick(v.PageOf<MemoPage>().ListBox1->viewport(), Qt::LeftButton, {},
+                      v.PageOf<MemoPage>().ListBox1->RowRect(secret).center());
+    QVERIFY(v.PageOf<MemoPage>().ListPanel->isHidden());
+    QCOMPARE(v.PageOf<MemoPage>().Label1->text(), QString("Memo 4 of 5"));
     // Enter is the page's default button: Done.
-    QTest::keyClick(v.MemoView().Memo1, Qt::Key_Return);
-    QVERIFY(!v.MemoView().ListPanel->isHidden());
-    QCOMPARE(v.MemoView().Label1->text(), QString("Memo List"));
+    QTest::keyClick(v.PageOf<MemoPage>().Memo1, Qt::Key_Return);
+    QVERIFY(!v.PageOf<MemoPage>().ListPanel->isHidden());
+    QCOMPARE(v.PageOf<MemoPage>().Label1->text(), QString("Memo List"));
 }
 
 void TestMemoPage::tabStopsWhereTheTextIsDrawn_data() {
@@ -401,7 +402,7 @@ void TestMemoPage::tabStopsWhereTheTextIsDrawn() {
     memos.Memo(1, text.toStdString(), 0);
     auto s = Start({{{"MEMOPAD", "Category"}, "0"}}, memos, /*show=*/true);
     QVERIFY(s);
-    MemoPage& page = s->viewer->MemoView();
+    MemoPage& page = s->viewer->PageOf<MemoPage>();
     page.ListBox1->setCurrentRow(0);
     QVERIFY(page.ListPanel->isHidden());
     QTextEdit* box = page.Memo1;
@@ -448,26 +449,27 @@ void TestMemoPage::noMemoOpensByItself() {
     auto s = Start({{{"MEMOPAD", "Category"}, "2"}}, Memos(), /*show=*/true);
     QVERIFY(s);
     TfMemViewer& v = *s->viewer;
-    MemoPage& page = v.MemoView();
+    MemoPage& page = v.PageOf<MemoPage>();
     v.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&v));
     page.ListBox1->setFocus();
     if (how == "reload") {
         page.ListBox1->setCurrentRow(1);  // open a memo
         QVERIFY(page.ListPanel->isHidden());
-        v.Reload1->trigger();
+        MenuEntry(&v, "PopupMenu1", "Reload1")->trigger();
         page.Button1->click();
     } else if (how == "menu") {
-        v.SpeedButton4->click();  // the next category, "All": a rebuilt list
+        FramePart<QToolButton>(&v, "SpeedButton4")
+            ->click();  // the next category, "All": a rebuilt list
         QCOMPARE(page.CatCombo->currentText(), QString("All"));
         v.OpenPageMenu();
-        QVERIFY(QTest::qWaitForWindowExposed(v.ABPopup));
-        QTest::keyClick(v.ABPopup, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitForWindowExposed(FramePart<QMenu>(&v, "ABPopup")));
+        QTest::keyClick(FramePart<QMenu>(&v, "ABPopup"), Qt::Key_Escape);
     } else {
         // OK rebuilds the lists; the list gets the focus back when the dialog is gone.
         Preferences prefs(v);
         QTimer::singleShot(0, &prefs.Dialog(), [&] { prefs.Dialog().Button1->click(); });
-        QTest::mouseClick(v.Image1, Qt::LeftButton);
+        QTest::mouseClick(FramePart<PictureButton>(&v, "Image1"), Qt::LeftButton);
         v.activateWindow();  // as the window manager does once the dialog is gone
     }
     QTRY_VERIFY(page.ListBox1->hasFocus());
@@ -490,25 +492,25 @@ void TestMemoPage::noMemoOpensByItself() {
 void TestMemoPage::memoPageButton() {
     auto s = Start({{{"MEMOPAD", "Category"}, "2"}});
     TfMemViewer& v = *s->viewer;
-    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("Personal"));
-    v.SpeedButton4->click();
-    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("All"));
-    QCOMPARE(v.MemoView().ListBox1->count(), 5);
-    v.SpeedButton4->click();  // from "All" to the first entry
-    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("Unfiled"));
-    QCOMPARE(Titles(v.MemoView().ListBox1), (QStringList{"Groceries", "Shopping list"}));
-    QCOMPARE(v.MemoView().MemoCategory, 0);
+    QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Personal"));
+    FramePart<QToolButton>(&v, "SpeedButton4")->click();
+    QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("All"));
+    QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 5);
+    FramePart<QToolButton>(&v, "SpeedButton4")->click();  // from "All" to the first entry
+    QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Unfiled"));
+    QCOMPARE(Titles(v.PageOf<MemoPage>().ListBox1), (QStringList{"Groceries", "Shopping list"}));
+    QCOMPARE(v.PageOf<MemoPage>().MemoCategory, 0);
     // With a memo open the button acts as Done.
-    v.MemoView().ListBox1->setCurrentRow(1);
-    QVERIFY(v.MemoView().ListPanel->isHidden());
-    v.SpeedButton4->click();
-    QVERIFY(!v.MemoView().ListPanel->isHidden());
-    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("Unfiled"));
+    v.PageOf<MemoPage>().ListBox1->setCurrentRow(1);
+    QVERIFY(v.PageOf<MemoPage>().ListPanel->isHidden());
+    FramePart<QToolButton>(&v, "SpeedButton4")->click();
+    QVERIFY(!v.PageOf<MemoPage>().ListPanel->isHidden());
+    QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Unfiled"));
     // From another page it only brings the memo page back.
-    v.SpeedButton3->click();
-    v.SpeedButton4->click();
+    FramePart<QToolButton>(&v, "SpeedButton3")->click();
+    FramePart<QToolButton>(&v, "SpeedButton4")->click();
     QCOMPARE(v.CurrentPage(), Page::MemoPad);
-    QCOMPARE(v.MemoView().CatCombo->currentText(), QString("Unfiled"));
+    QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Unfiled"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -537,9 +539,10 @@ void TestMemoPage::drawingButton() {
     s->viewer = StartViewer(s->data.Settings());
     TfMemViewer& v = *s->viewer;
     QVERIFY(Messages().empty());
-    v.MemoView().ListBox1->setCurrentRow(Titles(v.MemoView().ListBox1).indexOf(title));
-    QVERIFY(v.MemoView().ListPanel->isHidden());
-    QCOMPARE(!v.MemoView().bDrawing->isHidden(), shown);
+    v.PageOf<MemoPage>().ListBox1->setCurrentRow(
+        Titles(v.PageOf<MemoPage>().ListBox1).indexOf(title));
+    QVERIFY(v.PageOf<MemoPage>().ListPanel->isHidden());
+    QCOMPARE(!v.PageOf<MemoPage>().bDrawing->isHidden(), shown);
 }
 
 void TestMemoPage::drawingToClipboard() {
@@ -553,14 +556,14 @@ void TestMemoPage::drawingToClipboard() {
     s->data.WriteSettings({{{"MEMOPAD", "Category"}, "0"}});
     s->viewer = StartViewer(s->data.Settings());
     TfMemViewer& v = *s->viewer;
-    v.MemoView().ListBox1->setCurrentRow(0);
-    QVERIFY(!v.MemoView().bDrawing->isHidden());
-    v.MemoView().bDrawing->click();
+    v.PageOf<MemoPage>().ListBox1->setCurrentRow(0);
+    QVERIFY(!v.PageOf<MemoPage>().bDrawing->isHidden());
+    v.PageOf<MemoPage>().bDrawing->click();
     QCOMPARE(v.CurrentPage(), Page::Drawing);
-    QCOMPARE(v.DrawingView().imDrawing->size(), QSize(160, 140));
-    QCOMPARE(v.DrawingView().BitBtn1->text(), QString("Copy"));
+    QCOMPARE(v.PageOf<DrawingPage>().imDrawing->size(), QSize(160, 140));
+    QCOMPARE(v.PageOf<DrawingPage>().BitBtn1->text(), QString("Copy"));
     QApplication::clipboard()->clear();
-    v.DrawingView().BitBtn1->click();
+    v.PageOf<DrawingPage>().BitBtn1->click();
     QImage copied = QApplication::clipboard()->image();
     QCOMPARE(copied.size(), QSize(160, 140));
     QCOMPARE(copied.pixelColor(0, 0).rgb(), QColor(Qt::black).rgb());
@@ -571,27 +574,29 @@ void TestMemoPage::drawingToClipboard() {
     // Done (or Enter, its default button) returns to the memo, still open.
     QTest::keyClick(&v, Qt::Key_Enter);
     QCOMPARE(v.CurrentPage(), Page::MemoPad);
-    QVERIFY(v.MemoView().ListPanel->isHidden());
+    QVERIFY(v.PageOf<MemoPage>().ListPanel->isHidden());
 }
 
 void TestMemoPage::copyMenu() {
     auto s = Start({{{"MEMOPAD", "Category"}, "0"}}, Memos(), /*show=*/true);
     QVERIFY(s);
     TfMemViewer& v = *s->viewer;
-    v.MemoView().ListBox1->setCurrentRow(0);
+    v.PageOf<MemoPage>().ListBox1->setCurrentRow(0);
     QStringList captions;
-    for (QAction* a : v.PopCopy->actions()) captions << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : FramePart<QMenu>(&v, "PopCopy")->actions())
+        captions << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(captions, (QStringList{"&Copy", "-", "Select &All"}));
-    QTest::mousePress(v.MemoView().Memo1->viewport(), Qt::RightButton, {}, QPoint(10, 5));
-    QVERIFY(v.PopCopy->isVisible());
-    v.PopCopy->close();
-    v.SelectAll1->trigger();
-    QCOMPARE(v.MemoView().Memo1->textCursor().selectedText().size(), v.MemoView().Memo1->toPlainText().size());
-    v.Copy1->trigger();
+    QTest::mousePress(v.PageOf<MemoPage>().Memo1->viewport(), Qt::RightButton, {}, QPoint(10, 5));
+    QVERIFY(FramePart<QMenu>(&v, "PopCopy")->isVisible());
+    FramePart<QMenu>(&v, "PopCopy")->close();
+    MenuEntry(&v, "PopCopy", "SelectAll1")->trigger();
+    QCOMPARE(v.PageOf<MemoPage>().Memo1->textCursor().selectedText().size(),
+             v.PageOf<MemoPage>().Memo1->toPlainText().size());
+    MenuEntry(&v, "PopCopy", "Copy1")->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QString("Groceries\nBuy milk"));
     // A left press does not open the menu.
-    QTest::mousePress(v.MemoView().Memo1->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
-    QVERIFY(!v.PopCopy->isVisible());
+    QTest::mousePress(v.PageOf<MemoPage>().Memo1->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    QVERIFY(!FramePart<QMenu>(&v, "PopCopy")->isVisible());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -648,29 +653,32 @@ void TestMemoPage::pageMenu() {
                     {{"SETTINGS", "FilterType"}, filterType.toStdString()}});
     TfMemViewer& v = *s->viewer;
     QStringList captions;
-    for (QAction* a : v.ABPopup->actions()) captions << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : FramePart<QMenu>(&v, "ABPopup")->actions())
+        captions << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(captions, (QStringList{"Filter", "Highlight", "No Filter", "Set Filter...", "-",
                                     "Display...", "-", "Reload", "Export..."}));
-    v.ABPopupPopup();
-    for (QAction* a : {v.Filter2, v.Highlight1, v.NoFilter1})
+    v.PreparePageMenu();
+    for (QAction* a : {MenuEntry(&v, "ABPopup", "Filter2"), MenuEntry(&v, "ABPopup", "Highlight1"),
+                       MenuEntry(&v, "ABPopup", "NoFilter1")})
         QCOMPARE(a->isEnabled(), radiosEnabled);
-    for (QAction* a : {v.Filter2, v.Highlight1, v.NoFilter1})
+    for (QAction* a : {MenuEntry(&v, "ABPopup", "Filter2"), MenuEntry(&v, "ABPopup", "Highlight1"),
+                       MenuEntry(&v, "ABPopup", "NoFilter1")})
         QCOMPARE(a->isChecked(), a->text() == marked);
     // The radio entries set the mode for all lists and rebuild them.
-    v.Filter2Click();
+    v.ChooseFilter();
     QCOMPARE(v.View().FilterType, 2);
     // A blank find text filters nothing.
     const QStringList matches =
         findString == "MILK" ? QStringList{"Groceries", "Birthday"} : QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
-    QCOMPARE(Titles(v.MemoView().ListBox1), matches);
-    v.NoFilter1Click();
-    QCOMPARE(v.MemoView().ListBox1->count(), 5);
+    QCOMPARE(Titles(v.PageOf<MemoPage>().ListBox1), matches);
+    v.ChooseNoFilter();
+    QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 5);
     // "Set Filter..." and "Display..." open the preferences on their pages.
     std::vector<PrefsPage> opened;
-    v.OpenPreferences = [&](PrefsPage page) { opened.push_back(page); };
-    v.Filter1->trigger();
-    v.Display1->trigger();
-    QTest::mouseClick(v.Image1, Qt::LeftButton);
+    v.SetPreferencesOpener([&](PrefsPage page) { opened.push_back(page); });
+    MenuEntry(&v, "ABPopup", "Filter1")->trigger();
+    MenuEntry(&v, "ABPopup", "Display1")->trigger();
+    QTest::mouseClick(FramePart<PictureButton>(&v, "Image1"), Qt::LeftButton);
     QCOMPARE(opened,
              (std::vector<PrefsPage>{PrefsPage::Filters, PrefsPage::Display, PrefsPage::Last}));
 }

@@ -129,15 +129,19 @@ void TestMemViewer::firstRunState() {
     }
     QVERIFY(viewer->InFirstRunState());
     QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
-    QCOMPARE(RowTexts(viewer->MemoView().ListBox1), (QStringList{"First time running Lodestar:",
-                                                      "Press the green button to select files."}));
+    QCOMPARE(
+        RowTexts(viewer->PageOf<MemoPage>().ListBox1),
+        (QStringList{"First time running Lodestar:", "Press the green button to select files."}));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             viewer->MemoView().ListBox1, viewer->MemoView().CatCombo, viewer->SpeedButton1, viewer->SpeedButton2,
-             viewer->SpeedButton3, viewer->SpeedButton4, viewer->MemoView().Label1})
+             viewer->PageOf<MemoPage>().ListBox1, viewer->PageOf<MemoPage>().CatCombo,
+             FramePart<QToolButton>(&*viewer, "SpeedButton1"),
+             FramePart<QToolButton>(&*viewer, "SpeedButton2"),
+             FramePart<QToolButton>(&*viewer, "SpeedButton3"),
+             FramePart<QToolButton>(&*viewer, "SpeedButton4"), viewer->PageOf<MemoPage>().Label1})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-    QVERIFY(viewer->Image1->isEnabled());
+    QVERIFY(FramePart<PictureButton>(&*viewer, "Image1")->isEnabled());
     QCOMPARE(viewer->pos(), QPoint(0, 0));
-    QVERIFY(viewer->PMemoPad1.Memos().empty());
+    QVERIFY(viewer->Work().MemoPad().Memos().empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -166,7 +170,7 @@ void TestMemViewer::activePage() {
     auto viewer = StartViewer(data.Settings());
     QVERIFY(!viewer->InFirstRunState());
     QCOMPARE(viewer->CurrentPage(), expected);
-    QVERIFY(viewer->Timer1->isActive());  // AlarmsEnabled defaults to on
+    QVERIFY(FramePart<QTimer>(&*viewer, "Timer1")->isActive());  // AlarmsEnabled defaults to on
     QVERIFY(Messages().empty());
 }
 
@@ -183,7 +187,7 @@ void TestMemViewer::settingsPathFromFirstArgument() {
         QCOMPARE(viewer->SettingsPath(), data.Settings());
         QCOMPARE(viewer->View().FilterType, 1);
         QCOMPARE(viewer->View().FindString, std::string("MILK"));
-        QCOMPARE(viewer->PMemoPad1.Memos().size(), size_t(3));
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(3));
         viewer->ChangeSettings([](Settings& s) { s.FilterType = 2; });
     }
     // The shutdown write went to the same file, and nothing to the default one.
@@ -215,8 +219,10 @@ void TestMemViewer::pageButtons() {
     data.WriteFiles(ThreeMemos());
     data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
     auto viewer = StartViewer(data.Settings());
-    QToolButton* byNumber[] = {nullptr, viewer->SpeedButton1, viewer->SpeedButton2,
-                               viewer->SpeedButton3, viewer->SpeedButton4};
+    QToolButton* byNumber[] = {nullptr, FramePart<QToolButton>(&*viewer, "SpeedButton1"),
+                               FramePart<QToolButton>(&*viewer, "SpeedButton2"),
+                               FramePart<QToolButton>(&*viewer, "SpeedButton3"),
+                               FramePart<QToolButton>(&*viewer, "SpeedButton4")};
     for (int i = 0; i < buttons.size(); ++i) {
         QTest::mouseClick(byNumber[buttons[i]], Qt::LeftButton);
         QCOMPARE(viewer->CurrentPage(), pages[i]);
@@ -247,11 +253,11 @@ void TestMemViewer::trayClick() {
     data.WriteSettings({{{"SETTINGS", "TrayClickMode"}, std::to_string(mode)}});
     auto viewer = StartViewer(data.Settings(), /*withTray=*/true);
     QVERIFY(viewer->HasTray());
-    QCOMPARE(viewer->TrayIcon1->toolTip(), QString("Lodestar"));
+    QCOMPARE(FramePart<QSystemTrayIcon>(&*viewer, "TrayIcon1")->toolTip(), QString("Lodestar"));
     QCOMPARE(viewer->CurrentSettings().TrayClickMode, mode);
     viewer->setVisible(visibleBefore);
     for (bool expected : visibleAfterClicks) {
-        viewer->TrayIcon1Click();
+        viewer->TrayIconClicked();
         QCOMPARE(viewer->isVisible(), expected);
     }
 }
@@ -264,14 +270,14 @@ void TestMemViewer::closeHidesWithTrayAndEndsWithout() {
         auto viewer = StartViewer(data.Settings(), /*withTray=*/true);
         // The tray menu, in its order.
         QStringList captions;
-        for (QAction* a : viewer->PopupMenu1->actions())
+        for (QAction* a : FramePart<QMenu>(&*viewer, "PopupMenu1")->actions())
             captions << (a->isSeparator() ? "-" : a->text());
         QCOMPARE(captions,
                  (QStringList{"Show Lodestar", "Stay On Top", "Reload", "Export...", "-", "Exit"}));
         viewer->show();
         QVERIFY(!viewer->close());  // the close box only hides
         QVERIFY(!viewer->isVisible());
-        viewer->ShowLodestar1->trigger();
+        MenuEntry(&*viewer, "PopupMenu1", "ShowLodestar1")->trigger();
         QVERIFY(viewer->isVisible());
         QCOMPARE(viewer->CurrentPage(), Page::ToDo);
     }
@@ -302,11 +308,13 @@ void TestMemViewer::reloadInBothMenus() {
     data.WriteFiles(ThreeMemos());
     data.WriteSettings({{{"SETTINGS", "ActivePage"}, "ToDoList"}, {{"MEMOPAD", "Category"}, "3"}});
     auto viewer = StartViewer(data.Settings());
-    QCOMPARE(viewer->MemoView().ListBox1->count(), 3);
+    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 3);
     ThreeMemos().Memo(14, "Another", 0).WriteTo(data.MemoPad());
     if (removeToDo) QFile::remove(QString::fromStdString(data.ToDo()));
-    (trayMenu ? viewer->Reload1 : viewer->Reload2)->trigger();
-    QCOMPARE(viewer->MemoView().ListBox1->count(), expectedRows);
+    (trayMenu ? MenuEntry(&*viewer, "PopupMenu1", "Reload1")
+              : MenuEntry(&*viewer, "ABPopup", "Reload2"))
+        ->trigger();
+    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), expectedRows);
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);  // a reload keeps the page on show
     QVERIFY(Messages().empty());
 }
@@ -324,18 +332,18 @@ void TestMemViewer::loadErrorIsShownAndStartGoesOn() {
     QCOMPARE(Messages(), std::vector<QString>{error});
     // Nothing is taken from a load that failed; the page choice and the timer switch are
     // skipped: the alarm timer runs on as it was created.
-    QCOMPARE(viewer->MemoView().ListBox1->count(), 0);
+    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 0);
     QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
-    QVERIFY(viewer->Timer1->isActive());
+    QVERIFY(FramePart<QTimer>(&*viewer, "Timer1")->isActive());
     // A reload meets the same error in a handler: shown, and the program goes on.
-    viewer->Reload2->trigger();
+    MenuEntry(&*viewer, "ABPopup", "Reload2")->trigger();
     QCOMPARE(Messages(), (std::vector<QString>{error, error}));
     // Once the file reads, the reload loads everything.
     QVERIFY(QDir().rmdir(QString::fromStdString(data.ToDo())));
     fixtures::ToDoBuilder().WriteTo(data.ToDo());
-    viewer->Reload2->trigger();
+    MenuEntry(&*viewer, "ABPopup", "Reload2")->trigger();
     QCOMPARE(Messages().size(), size_t(2));
-    QCOMPARE(viewer->MemoView().ListBox1->count(), 3);
+    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -365,13 +373,13 @@ void TestMemViewer::shutdownWrite() {
     {
         auto viewer = StartViewer(data.Settings());
         QCOMPARE(viewer->pos(), QPoint(9, 7));
-        viewer->SpeedButton4->click();
-        viewer->MemoView().CatCombo->setCurrentIndex(2);
-        viewer->MemoView().CatComboChange();
-        viewer->ToDoView().ToDoCategory = 4;
+        FramePart<QToolButton>(&*viewer, "SpeedButton4")->click();
+        viewer->PageOf<MemoPage>().CatCombo->setCurrentIndex(2);
+        viewer->PageOf<MemoPage>().CatComboChange();
+        viewer->PageOf<ToDoPages>().ToDoCategory = 4;
         viewer->move(40, 50);
-        viewer->Filter2->trigger();
-        viewer->StayOnTop1->trigger();
+        MenuEntry(&*viewer, "ABPopup", "Filter2")->trigger();
+        MenuEntry(&*viewer, "PopupMenu1", "StayOnTop1")->trigger();
         QVERIFY(viewer->AlwaysOnTop());
         viewer->ShowPage(pageAtShutdown);
     }
@@ -466,7 +474,7 @@ void TestMemViewer::passwordGate() {
         QCOMPARE(shownText, QString(entry.size(), '*'));
         QCOMPARE(started, accepted);
         // Refused: no data file was read.
-        QCOMPARE(viewer->PMemoPad1.Memos().empty(), !accepted);
+        QCOMPARE(viewer->Work().MemoPad().Memos().empty(), !accepted);
     }
     if (!accepted) {
         QCOMPARE(data.SettingsBytes(), before);
@@ -508,7 +516,7 @@ void TestMemViewer::noPasswordShowsNoDialog() {
     auto viewer = StartViewer(data.Settings(), false, &started);
     QVERIFY(started);
     QVERIFY(!dialogShown);
-    QCOMPARE(viewer->MemoView().ListBox1->count(), 1);  // category 0, "Unfiled": one memo
+    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 1);  // category 0, "Unfiled": one memo
 }
 
 void TestMemViewer::categoryListDropsDownBelowTheBox_data() {
@@ -583,17 +591,19 @@ void TestMemViewer::pageMenuEntrySetsFilterMode() {
         auto viewer = StartViewer(data.Settings());
         QCOMPARE(viewer->View().FilterType, before);
         QAction* chosen = nullptr;
-        for (QAction* a : viewer->ABPopup->actions())
+        for (QAction* a : FramePart<QMenu>(&*viewer, "ABPopup")->actions())
             if (a->text() == entry) chosen = a;
         QVERIFY(chosen);
-        viewer->ABPopupPopup();
+        viewer->PreparePageMenu();
         QVERIFY(chosen->isEnabled());
         chosen->trigger();
         QCOMPARE(viewer->View().FilterType, after);
-        QCOMPARE(viewer->MemoView().ListBox1->count(), rows);
+        QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), rows);
         // The next opening marks the chosen entry.
-        viewer->ABPopupPopup();
-        for (QAction* a : {viewer->Filter2, viewer->Highlight1, viewer->NoFilter1})
+        viewer->PreparePageMenu();
+        for (QAction* a : {MenuEntry(&*viewer, "ABPopup", "Filter2"),
+                           MenuEntry(&*viewer, "ABPopup", "Highlight1"),
+                           MenuEntry(&*viewer, "ABPopup", "NoFilter1")})
             QCOMPARE(a->isChecked(), a == chosen);
     }
     QCOMPARE(IniValue(data.Settings(), "SETTINGS", "FilterType"), QString::number(after));
@@ -607,10 +617,10 @@ void TestMemViewer::escapeOnMemoPageOpensPageMenu() {
     viewer->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
     QTest::keyClick(viewer.get(), Qt::Key_Escape);
-    QVERIFY(viewer->ABPopup->isVisible());
+    QVERIFY(FramePart<QMenu>(&*viewer, "ABPopup")->isVisible());
     // It opens just below the title button, at (3, 23) in the window.
-    QCOMPARE(viewer->ABPopup->pos(), viewer->mapToGlobal(QPoint(3, 23)));
-    viewer->ABPopup->close();
+    QCOMPARE(FramePart<QMenu>(&*viewer, "ABPopup")->pos(), viewer->mapToGlobal(QPoint(3, 23)));
+    FramePart<QMenu>(&*viewer, "ABPopup")->close();
 }
 
 void TestMemViewer::titleButtonsOpenThePageMenu_data() {
@@ -645,10 +655,10 @@ void TestMemViewer::titleButtonsOpenThePageMenu() {
         QTest::mousePress(title, Qt::RightButton, {}, at);
     else
         QTest::mouseClick(title, Qt::LeftButton, {}, at);
-    QVERIFY(viewer->ABPopup->isVisible());
-    QCOMPARE(viewer->ABPopup->pos(),
+    QVERIFY(FramePart<QMenu>(&*viewer, "ABPopup")->isVisible());
+    QCOMPARE(FramePart<QMenu>(&*viewer, "ABPopup")->pos(),
              rightButton ? title->mapToGlobal(at) : viewer->mapToGlobal(QPoint(3, 23)));
-    viewer->ABPopup->close();
+    FramePart<QMenu>(&*viewer, "ABPopup")->close();
 }
 
 void TestMemViewer::windowFrameAndFont() {
@@ -661,23 +671,24 @@ void TestMemViewer::windowFrameAndFont() {
     QCOMPARE(viewer->minimumSize(), viewer->maximumSize());
     QVERIFY(!(viewer->windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(viewer->FontName(), QString("Liberation Serif"));
-    QCOMPARE(viewer->MemoView().ListBox1->font().family(), QString("Liberation Serif"));
+    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->font().family(), QString("Liberation Serif"));
     QCOMPARE(viewer->font().pixelSize(), 12);
     // Every page of the stack, in order, and the page buttons at their places.
     QStringList names;
-    for (int i = 0; i < viewer->PageControl1->count(); ++i)
-        names << viewer->PageControl1->widget(i)->objectName();
+    for (int i = 0; i < FramePart<QStackedWidget>(&*viewer, "PageControl1")->count(); ++i)
+        names << FramePart<QStackedWidget>(&*viewer, "PageControl1")->widget(i)->objectName();
     QCOMPARE(names, (QStringList{"tsMemoPad", "tsAddBook", "tsMonthView", "tsDayView", "tsToDo",
                                  "tsTDShow", "tsTDDetail", "tsTDNote", "tsDrawing", "tsDBDetails",
                                  "tsDBNote"}));
-    QCOMPARE(viewer->PageControl1->geometry(), QRect(0, 0, 226, 216));
-    QCOMPARE(viewer->ButtonPanel->geometry(), QRect(0, 216, 226, 26));
-    QCOMPARE(viewer->Image1->geometry(), QRect(0, 1, 15, 25));
-    QCOMPARE(viewer->SpeedButton1->geometry(), QRect(23, 1, 25, 25));
-    QCOMPARE(viewer->SpeedButton2->geometry(), QRect(62, 1, 25, 25));
-    QCOMPARE(viewer->SpeedButton3->geometry(), QRect(136, 1, 25, 25));
-    QCOMPARE(viewer->SpeedButton4->geometry(), QRect(176, 1, 25, 25));
-    QCOMPARE(viewer->Timer1->interval(), 30000);
+    QCOMPARE(FramePart<QStackedWidget>(&*viewer, "PageControl1")->geometry(),
+             QRect(0, 0, 226, 216));
+    QCOMPARE(FramePart<QFrame>(&*viewer, "ButtonPanel")->geometry(), QRect(0, 216, 226, 26));
+    QCOMPARE(FramePart<PictureButton>(&*viewer, "Image1")->geometry(), QRect(0, 1, 15, 25));
+    QCOMPARE(FramePart<QToolButton>(&*viewer, "SpeedButton1")->geometry(), QRect(23, 1, 25, 25));
+    QCOMPARE(FramePart<QToolButton>(&*viewer, "SpeedButton2")->geometry(), QRect(62, 1, 25, 25));
+    QCOMPARE(FramePart<QToolButton>(&*viewer, "SpeedButton3")->geometry(), QRect(136, 1, 25, 25));
+    QCOMPARE(FramePart<QToolButton>(&*viewer, "SpeedButton4")->geometry(), QRect(176, 1, 25, 25));
+    QCOMPARE(FramePart<QTimer>(&*viewer, "Timer1")->interval(), 30000);
 }
 
 void TestMemViewer::firstShowReadsThePositionAgain() {
@@ -689,7 +700,7 @@ void TestMemViewer::firstShowReadsThePositionAgain() {
     data.WriteSettings({{{"SETTINGS", "Top"}, "60"}, {{"SETTINGS", "Left"}, "abc"}});
     viewer->show();
     QCOMPARE(viewer->pos(), QPoint(0, 60));
-    QVERIFY(!viewer->FirstShow);
+    QVERIFY(!viewer->FirstShow());
     // Only the first showing reads it.
     viewer->hide();
     data.WriteSettings({{{"SETTINGS", "Top"}, "90"}});
@@ -754,13 +765,16 @@ void TestMemViewer::firstLoadLeavesTheFirstRunState() {
     QVERIFY(viewer->AllFilesExist());
     viewer->LoadAllFiles();
     QVERIFY(!viewer->InFirstRunState());
-    QVERIFY(dynamic_cast<OwnerDrawDelegate*>(viewer->MemoView().ListBox1->itemDelegate()));
-    QCOMPARE(RowTexts(viewer->MemoView().ListBox1), QStringList{" 1. Groceries"});
+    QVERIFY(dynamic_cast<OwnerDrawDelegate*>(viewer->PageOf<MemoPage>().ListBox1->itemDelegate()));
+    QCOMPARE(RowTexts(viewer->PageOf<MemoPage>().ListBox1), QStringList{" 1. Groceries"});
     for (QWidget* w : std::initializer_list<QWidget*>{
-             viewer->MemoView().ListBox1, viewer->MemoView().CatCombo, viewer->SpeedButton1, viewer->SpeedButton2,
-             viewer->SpeedButton3, viewer->SpeedButton4, viewer->MemoView().Label1})
+             viewer->PageOf<MemoPage>().ListBox1, viewer->PageOf<MemoPage>().CatCombo,
+             FramePart<QToolButton>(&*viewer, "SpeedButton1"),
+             FramePart<QToolButton>(&*viewer, "SpeedButton2"),
+             FramePart<QToolButton>(&*viewer, "SpeedButton3"),
+             FramePart<QToolButton>(&*viewer, "SpeedButton4"), viewer->PageOf<MemoPage>().Label1})
         QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
-    viewer->SpeedButton3->click();
+    FramePart<QToolButton>(&*viewer, "SpeedButton3")->click();
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);
 }
 

@@ -46,6 +46,7 @@
 #include "settings/ui/Prefs.h"
 #include "settings/ui/RadioGroup.h"
 #include "settings/ui/UrlLabel.h"
+#include "tests/viewer/FramePart.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/PrefsBridge.h"
@@ -53,6 +54,8 @@
 #include "viewer/ui/ToDoPages.h"
 
 using namespace lodestar;
+using lodestar::testing::FramePart;
+using lodestar::testing::MenuEntry;
 
 namespace {
 
@@ -127,7 +130,7 @@ class Run {
     }
     void Ok() { QTest::mouseClick(Dialog().Button1, Qt::LeftButton); }
 
-    size_t MemoCount() const { return window_->PMemoPad1.Memos().size(); }
+    size_t MemoCount() const { return window_->Work().MemoPad().Memos().size(); }
 
   private:
     QString settingsName_;
@@ -682,7 +685,7 @@ class TestPrefs : public QObject {
         QCOMPARE(ReadKey(run.Settings(), "SETTINGS", "FilterType"), std::string("2"));
         QCOMPARE(run.Window().View().FindString, std::string("SMITH & CO 1A"));
         QCOMPARE(run.Window().View().FilterType, 2);
-        QCOMPARE(run.Window().PDateBook1.FindString(), std::string("SMITH & CO 1A"));
+        QCOMPARE(run.Window().Work().DateBook().FindString(), std::string("SMITH & CO 1A"));
     }
 
     // "Show Entries Containing" with the find text emptied: the lists filter nothing and show
@@ -693,8 +696,8 @@ class TestPrefs : public QObject {
         Run again(Run::PathsIni(files) + "[SETTINGS]\nFilterType=2\nFindString=MEMO 1\n");
         TfMemViewer& w = again.Window();
         QVERIFY(again.Started());
-        QCOMPARE(w.MemoView().ListBox1->count(), 1);
-        QCOMPARE(w.ToDoView().TDListBox->count(), 0);
+        QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 1);
+        QCOMPARE(w.PageOf<ToDoPages>().TDListBox->count(), 0);
         TfPrefs& prefs = again.Dialog();
         again.Open();
         prefs.PrefPages->setCurrentIndex(TfPrefs::kFilters);
@@ -703,10 +706,13 @@ class TestPrefs : public QObject {
         again.Ok();
         QCOMPARE(w.View().FilterType, 2);
         QCOMPARE(w.View().FindString, std::string());
-        QCOMPARE(w.MemoView().ListBox1->count(), 2);
-        QCOMPARE(w.ToDoView().TDListBox->count(), 2);
-        w.ABPopupPopup();
-        for (QAction* a : {w.Filter2, w.Highlight1, w.NoFilter1}) QVERIFY(!a->isEnabled());
+        QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 2);
+        QCOMPARE(w.PageOf<ToDoPages>().TDListBox->count(), 2);
+        w.PreparePageMenu();
+        for (QAction* a :
+             {MenuEntry(&w, "ABPopup", "Filter2"), MenuEntry(&w, "ABPopup", "Highlight1"),
+              MenuEntry(&w, "ABPopup", "NoFilter1")})
+            QVERIFY(!a->isEnabled());
     }
 
     void appliesToWindow() {
@@ -738,7 +744,7 @@ class TestPrefs : public QObject {
         QVERIFY(w.View().AlphaMemos);
         QCOMPARE(w.View().SortOrder, 1);
         QVERIFY(!w.View().AlarmsEnabled);
-        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(!FramePart<QTimer>(&w, "Timer1")->isActive());
         QVERIFY(!w.View().ShowTimed);
         QVERIFY(w.View().ShowUntimed);
         QCOMPARE(w.View().StartTime, 6);
@@ -752,7 +758,7 @@ class TestPrefs : public QObject {
         run.Open();
         ClickBox(run.Dialog().cbAlarmsEnabled);
         run.Ok();
-        QVERIFY(w.Timer1->isActive());
+        QVERIFY(FramePart<QTimer>(&w, "Timer1")->isActive());
     }
 
     // ---- The password ---------------------------------------------------------------------
@@ -990,7 +996,7 @@ class TestPrefs : public QObject {
         QVERIFY(run.Started());
         QVERIFY(!run.Window().InFirstRunState());
         QCOMPARE(run.MemoCount(), size_t(1));
-        QCOMPARE(run.Window().PToDoList1.Count(), size_t(1));
+        QCOMPARE(run.Window().Work().ToDoList().Count(), size_t(1));
         run.Open();
         run.Ok();  // the first OK of a run, with nothing new on disk
         QVERIFY(!run.Dialog().PathChanged());
@@ -1005,7 +1011,7 @@ class TestPrefs : public QObject {
         run.Ok();
         QCOMPARE(ReadKey(run.Settings(), "TODOLIST", "ToDoListFile"), newer[3].toStdString());
         QCOMPARE(run.Window().CurrentSettings().ToDoListFile, newer[3].toStdString());
-        QCOMPARE(run.Window().PToDoList1.Count(), size_t(3));
+        QCOMPARE(run.Window().Work().ToDoList().Count(), size_t(3));
         QCOMPARE(run.MemoCount(), size_t(2));
     }
 
@@ -1020,7 +1026,7 @@ class TestPrefs : public QObject {
         QTest::mouseClick(run.Dialog().beABFileButton, Qt::LeftButton);
         run.Ok();
         QCOMPARE(Messages(), QStringList{files[2] + " is a date book, not an address book"});
-        QCOMPARE(run.Window().PAddressBook1.Count(), size_t(0));
+        QCOMPARE(run.Window().Work().AddressBook().Count(), size_t(0));
     }
 
     void okWithoutPathChangeDoesNotReload() {
@@ -1158,11 +1164,11 @@ class TestPrefs : public QObject {
                 prefs.reject();
             });
             if (way == 'f')
-                w.Filter1->trigger();
+                MenuEntry(&w, "ABPopup", "Filter1")->trigger();
             else if (way == 'd')
-                w.Display1->trigger();
+                MenuEntry(&w, "ABPopup", "Display1")->trigger();
             else
-                w.Image1Click();
+                w.OpenPreferencesDialog();
         }
         QCOMPARE(seen, shown);
         QCOMPARE(placed, QList<QRect>(shown.size(), centred));
@@ -1173,8 +1179,8 @@ class TestPrefs : public QObject {
         Run run;
         TfMemViewer& w = run.Window();
         QVERIFY(w.InFirstRunState());
-        QVERIFY(!w.SpeedButton4->isEnabled());
-        QCOMPARE(w.MemoView().ListBox1->count(), 2);
+        QVERIFY(!FramePart<QToolButton>(&w, "SpeedButton4")->isEnabled());
+        QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 2);
         const QStringList files = run.WriteFiles(3);
         QStringList answers = files;
         SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return answers.takeFirst(); });
@@ -1186,7 +1192,7 @@ class TestPrefs : public QObject {
                 QTest::mouseClick(b, Qt::LeftButton);
             QTest::mouseClick(prefs.Button1, Qt::LeftButton);
         });
-        w.Image1Click();  // the green button, modal until OK
+        w.OpenPreferencesDialog();  // the green button, modal until OK
         QVERIFY(!prefs.isVisible());
         QVERIFY(!w.InFirstRunState());
         QCOMPARE(w.CurrentSettings().MemoPadFile, files[0].toStdString());
@@ -1194,9 +1200,12 @@ class TestPrefs : public QObject {
         QCOMPARE(w.CurrentSettings().DateBookFile, files[2].toStdString());
         QCOMPARE(w.CurrentSettings().ToDoListFile, files[3].toStdString());
         QCOMPARE(run.MemoCount(), size_t(3));
-        QVERIFY(w.MemoView().ListBox1->isEnabled());
-        QCOMPARE(w.MemoView().ListBox1->count(), 3);
-        for (QToolButton* b : {w.SpeedButton1, w.SpeedButton2, w.SpeedButton3, w.SpeedButton4})
+        QVERIFY(w.PageOf<MemoPage>().ListBox1->isEnabled());
+        QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 3);
+        for (QToolButton* b : {FramePart<QToolButton>(&w, "SpeedButton1"),
+                               FramePart<QToolButton>(&w, "SpeedButton2"),
+                               FramePart<QToolButton>(&w, "SpeedButton3"),
+                               FramePart<QToolButton>(&w, "SpeedButton4")})
             QVERIFY(b->isEnabled());
         QCOMPARE(ReadKey(run.Settings(), "MEMOPAD", "MemoPadFile"), files[0].toStdString());
     }

@@ -70,7 +70,7 @@ std::vector<ToDoItem> DayItems() {
 struct Started {
     DataFolder data;
     std::unique_ptr<TfMemViewer> viewer;
-    ToDoPages& Page() const { return viewer->ToDoView(); }
+    ToDoPages& Page() const { return viewer->PageOf<ToDoPages>(); }
 };
 
 std::unique_ptr<Started> Start(const std::vector<ToDoItem>& items, const Keys& keys = {},
@@ -89,8 +89,8 @@ QStringList Listed(Started& s) {
     QStringList out;
     RowList* list = s.Page().TDListBox;
     for (int row = 0; row < list->count(); ++row) {
-        s.viewer->PToDoList1.SetEntryIndex(list->RowIndex(row));
-        out << QString::fromStdString(std::string(s.viewer->PToDoList1.Description()));
+        s.viewer->Work().ToDoList().SetEntryIndex(list->RowIndex(row));
+        out << QString::fromStdString(std::string(s.viewer->Work().ToDoList().Description()));
     }
     return out;
 }
@@ -559,10 +559,10 @@ void TestToDoPages::noteHeader() {
     }
     // The copy menu: a right press opens it, Select All and Copy take the whole note.
     QTest::mousePress(page.TDNote->viewport(), Qt::RightButton, {}, QPoint(10, 5));
-    QVERIFY(s->viewer->PopCopy->isVisible());
-    s->viewer->PopCopy->close();
-    s->viewer->SelectAll1->trigger();
-    s->viewer->Copy1->trigger();
+    QVERIFY(FramePart<QMenu>(&*s->viewer, "PopCopy")->isVisible());
+    FramePart<QMenu>(&*s->viewer, "PopCopy")->close();
+    MenuEntry(&*s->viewer, "PopCopy", "SelectAll1")->trigger();
+    MenuEntry(&*s->viewer, "PopCopy", "Copy1")->trigger();
     QCOMPARE(QApplication::clipboard()->text(), page.TDNote->toPlainText());
     page.bTDNoteDone->click();
     QCOMPARE(s->viewer->CurrentPage(), Page::ToDo);
@@ -609,20 +609,20 @@ void TestToDoPages::pageButton() {
     QCOMPARE(page.bTBLabel->text(), QString("To Do List"));
     QCOMPARE(page.bTBLabel->geometry(), QRect(3, 3, 102, 19));
     QTest::mouseClick(page.bTBLabel, Qt::LeftButton);
-    QVERIFY(v.ABPopup->isVisible());
-    QCOMPARE(v.ABPopup->pos(), v.mapToGlobal(QPoint(3, 23)));
-    v.ABPopup->close();
+    QVERIFY(FramePart<QMenu>(&v, "ABPopup")->isVisible());
+    QCOMPARE(FramePart<QMenu>(&v, "ABPopup")->pos(), v.mapToGlobal(QPoint(3, 23)));
+    FramePart<QMenu>(&v, "ABPopup")->close();
     QCOMPARE(page.TDCatCombo->currentText(), QString("A1"));
-    v.SpeedButton3->click();
+    FramePart<QToolButton>(&v, "SpeedButton3")->click();
     QCOMPARE(page.TDCatCombo->currentText(), QString("All"));
     QCOMPARE(page.ToDoCategory, 3);
-    v.SpeedButton3->click();  // after "All" the first entry
+    FramePart<QToolButton>(&v, "SpeedButton3")->click();  // after "All" the first entry
     QCOMPARE(page.TDCatCombo->currentText(), QString("Unfiled"));
     QCOMPARE(Listed(*s), (QStringList{"tomorrow", "pay rent"}));
     // From a details page the button only brings the list back.
     page.TDListBox->setCurrentRow(0);
     page.bTDDetails->click();
-    v.SpeedButton3->click();
+    FramePart<QToolButton>(&v, "SpeedButton3")->click();
     QCOMPARE(v.CurrentPage(), Page::ToDo);
     QCOMPARE(page.TDCatCombo->currentText(), QString("Unfiled"));
     // The category box's own change.
@@ -672,7 +672,7 @@ void TestToDoPages::screenshots() {
     auto viewer = StartViewer(data.Settings());
     viewer->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
-    ToDoPages& page = viewer->ToDoView();
+    ToDoPages& page = viewer->PageOf<ToDoPages>();
     auto save = [&](const char* name) {
         QCoreApplication::processEvents();
         QVERIFY(viewer->grab().save(QDir(QString::fromLocal8Bit(out)).filePath(name)));

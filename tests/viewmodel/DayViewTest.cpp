@@ -245,9 +245,9 @@ TEST_F(DateBookViewTest, EventRowDrawsTimeGlyphsAndDescription) {
     EXPECT_EQ(ops[5].text, "Board meeting");
     EXPECT_EQ(ops[5].rect.left, 35);
     EXPECT_EQ(ops[5].rect.right, 200 - 45);
-    // Drawing handed the find text to the book: the row is a match.
-    EXPECT_EQ(book.FindString(), "BOARD");
-    EXPECT_EQ(DayRowColour(book, row, 1), ColourRole::Red);
+    // The row is a match for the find text it was drawn with; the book's own stays as it was.
+    EXPECT_EQ(book.FindString(), "");
+    EXPECT_EQ(DayRowColour(book, row, 1, "BOARD"), ColourRole::Red);
     EXPECT_EQ((DayRowGlyphs(book, row)),
               (std::vector<Glyph>{Glyph::Note, Glyph::Repeat, Glyph::Alarm}));
     EXPECT_EQ(MeasureDayRow(book, row).width, 203 - 72);

@@ -16,11 +16,10 @@
 namespace lodestar::dump {
 namespace {
 
-// The date book of the settings, loaded as the window loads it, with the find text.
+// The date book of the settings, loaded as the window loads it.
 void LoadDateBook(TPDateBook& book, const ViewSettings& v) {
     book.SetInputFile(v.settings.DateBookFile);
     book.LoadFromInputFile();
-    book.SetFindString(v.view.FindString);
     if (book.Truncated()) WarnTruncated(v.settings.DateBookFile);
 }
 
@@ -71,9 +70,9 @@ int DumpViewDay(const std::vector<std::string>& args) {
         bool untimed = false;
         std::string time = DayTimeText(row.time, s.MilitaryTime);
         if (row.IsEvent()) {
-            book.SetEntryIndex(row.record - 1);
-            untimed = book.IsUntimed();
-            time = untimed ? "" : DayTimeText(TimeOfDay(book.StartDateTime()), s.MilitaryTime);
+            const EventRecordView event = book.Record(row.record - 1);
+            untimed = event.IsUntimed();
+            time = untimed ? "" : DayTimeText(TimeOfDay(event.StartDateTime()), s.MilitaryTime);
         }
         r["time"] = Text(time);
         r["record"] = row.record;
@@ -81,7 +80,7 @@ int DumpViewDay(const std::vector<std::string>& args) {
         Json glyphs = Json::array();
         for (Glyph g : DayRowGlyphs(book, row)) glyphs.push_back(GlyphName(g));
         r["glyphs"] = std::move(glyphs);
-        r["colour"] = ColourName(DayRowColour(book, row, s.FilterType));
+        r["colour"] = ColourName(DayRowColour(book, row, s.FilterType, s.FindString));
         rows.push_back(std::move(r));
     }
     Print(rows);

@@ -24,7 +24,6 @@ int DumpViewToDo(const std::vector<std::string>& args) {
     const int count = static_cast<int>(combo.size());
     const int category = ListCategoryEntry(stored, count);
     const ToDoDisplayOptions& options = v.view.ToDoOptions;
-    list.SetFindString(v.view.FindString);
     std::vector<ToDoRow> rows =
         BuildToDoRows(list, ToDoRulesFrom(v.view, options, category, count - 1, today));
     const ToDoDrawContext context = ToDoDrawContextFrom(v.view, options, today);
@@ -32,7 +31,7 @@ int DumpViewToDo(const std::vector<std::string>& args) {
     const TextWidthFunction width = FixedCharWidth(6);
 
     PrintListRows(category, combo, rows, [&](JsonWriter& out, const ToDoRow& row) {
-        ToDoRowFacts facts = ReadToDoRowFacts(list, row.index);
+        ToDoRowFacts facts = ReadToDoRowFacts(list, row.index, v.view.FindString);
         ToDoRowLayout layout = LayoutToDoRow(facts, Rect{0, 0, 206, 14}, {}, context, width);
         out.TextMember("key", row.key);
         // A day outside the years 1 to 9999, which only a moved value can give, is null.

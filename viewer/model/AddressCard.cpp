@@ -22,11 +22,16 @@ std::string_view TrimLeft(std::string_view text) {
 
 }  // namespace
 
-int CardLabelColumn(const TPAddressBook& book, const TextWidthFunction& width) {
+int CardLabelColumn(const TPAddressBook& book, const AddressRecordView& record,
+                    const TextWidthFunction& width) {
     int w = 36;
     for (int k = 1; k <= 4; ++k)
-        if (Filled(book.Custom(k))) w = std::max(w, width(book.CustomLabel(k) + ": "));
+        if (Filled(record.Custom(k))) w = std::max(w, width(book.CustomLabel(k) + ": "));
     return w * 8 / 10;
+}
+
+int CardLabelColumn(const TPAddressBook& book, const TextWidthFunction& width) {
+    return CardLabelColumn(book, book.Current(), width);
 }
 
 std::string LayoutCardValue(std::string_view value) {
@@ -64,58 +69,59 @@ void AddressCard::AddCardLine(std::string_view text) {
     if (Filled(text)) Append(text);
 }
 
-AddressCard AddressCard::Compose(TPAddressBook& book, int index, const TextWidthFunction& width) {
+AddressCard AddressCard::Compose(const TPAddressBook& book, int index,
+                                 const TextWidthFunction& width) {
     AddressCard card;
-    book.SetEntryIndex(index);
+    const AddressRecordView r = book.Record(index);
     // 4. and 5. The heading size and the label column with its tab stops.
     card.points_ = kCardHeadingPoints;
     card.continuation_ = 1;
-    card.labelColumn_ = CardLabelColumn(book, width);
+    card.labelColumn_ = CardLabelColumn(book, r, width);
     const int a = card.labelColumn_;
     // 6. The heading: the name, else the company; every later line is smaller.
-    if (!book.LastName().empty() || !book.FirstName().empty()) {
-        std::string first = std::string(book.FirstName()) + " ";
-        card.Append(std::string(TrimLeft(first)) + std::string(book.LastName()));
+    if (!r.LastName().empty() || !r.FirstName().empty()) {
+        std::string first = std::string(r.FirstName()) + " ";
+        card.Append(std::string(TrimLeft(first)) + std::string(r.LastName()));
         card.points_ = kCardPoints;
-        card.AddCardLine(book.Title());
-        card.AddCardLine(book.Company());
+        card.AddCardLine(r.Title());
+        card.AddCardLine(r.Company());
     } else {
-        card.AddCardLine(book.Company());
+        card.AddCardLine(r.Company());
         card.points_ = kCardPoints;
-        card.AddCardLine(book.Title());
+        card.AddCardLine(r.Title());
     }
     // 7. to 10. The phones, their values in the column after the labels.
     card.continuation_ = a;
     bool anyPhone = false;
-    for (int k = 1; k <= 5; ++k) anyPhone = anyPhone || Filled(book.Phone(k));
+    for (int k = 1; k <= 5; ++k) anyPhone = anyPhone || Filled(r.Phone(k));
     if (anyPhone) card.Append("");
     for (int k = 1; k <= 5; ++k) {
-        if (!Filled(book.Phone(k))) continue;
-        card.Append(book.PhoneLabel(book.PhoneLabelId(k)) + ":\t" + LayoutCardValue(book.Phone(k)));
+        if (!Filled(r.Phone(k))) continue;
+        card.Append(book.PhoneLabel(r.PhoneLabelId(k)) + ":\t" + LayoutCardValue(r.Phone(k)));
     }
     card.continuation_ = 1;
     // 11. to 14. The postal block.
     if (!card.LastLineEmpty()) card.Append("");
-    card.AddCardLine(book.Address());
-    const std::string_view city = book.City(), state = book.State();
+    card.AddCardLine(r.Address());
+    const std::string_view city = r.City(), state = r.State();
     std::string cityLine(city);
     if (Filled(city) && Filled(state)) cityLine += ", ";
     cityLine += state;
     if (Filled(city) || Filled(state)) cityLine += " ";
-    cityLine += book.Zip();
+    cityLine += r.Zip();
     card.AddCardLine(cityLine);
-    card.AddCardLine(book.Country());
+    card.AddCardLine(r.Country());
     // 15. Each custom field in a block of its own.
     for (int k = 1; k <= 4; ++k) {
-        if (!Filled(book.Custom(k))) continue;
+        if (!Filled(r.Custom(k))) continue;
         if (!card.LastLineEmpty()) card.Append("");
-        card.Append(book.CustomLabel(k) + ":\t" + LayoutCardValue(book.Custom(k)));
+        card.Append(book.CustomLabel(k) + ":\t" + LayoutCardValue(r.Custom(k)));
     }
     // 16. The note, with its own line breaks.
     card.continuation_ = 1;
-    if (Filled(book.Note())) {
+    if (Filled(r.Note())) {
         if (!card.LastLineEmpty()) card.Append("");
-        card.Append(book.Note());
+        card.Append(r.Note());
     }
     return card;
 }

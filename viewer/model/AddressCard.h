@@ -13,6 +13,7 @@
 namespace lodestar {
 
 class TPAddressBook;
+class AddressRecordView;
 
 /// Every line starts one point in and ends one point before the right edge.
 inline constexpr int kCardFirstLineIndent = 1;
@@ -31,17 +32,20 @@ struct CardLine {
 /// The label column in points: the widest of 36 pixels and the labels of the filled custom
 /// fields with ": ", times 8 div 10.
 int CardLabelColumn(const TPAddressBook& book, const TextWidthFunction& width);
+/// The same for a record of the book.
+int CardLabelColumn(const TPAddressBook& book, const AddressRecordView& record,
+                    const TextWidthFunction& width);
 
 /// A value prepared for a labelled line: a tab after every line feed, so that each further line
 /// starts in the value column. Nothing else changes: a value too wide for the box, a long
 /// e-mail or web address, is wrapped by the box within the column, character for character.
 std::string LayoutCardValue(std::string_view value);
 
-/// Composes the card of record `index` (which becomes the book's EntryIndex). Widths are those
-/// of the address list's font.
+/// Composes the card of record `index`. Widths are those of the address list's font.
 class AddressCard {
   public:
-    static AddressCard Compose(TPAddressBook& book, int index, const TextWidthFunction& width);
+    static AddressCard Compose(const TPAddressBook& book, int index,
+                               const TextWidthFunction& width);
 
     const std::vector<CardLine>& Lines() const { return lines_; }
     int LabelColumn() const { return labelColumn_; }

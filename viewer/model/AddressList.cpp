@@ -12,23 +12,22 @@ namespace lodestar {
 
 AddressListRules AddressRulesFor(int category, int allIndex, const ViewState& view) {
     AddressListRules rules;
+    static_cast<RecordFilter&>(rules) = RecordFilterOf(view);
     rules.category = category;
     rules.allIndex = allIndex;
-    rules.showPrivate = view.ShowPrivate;
-    rules.showDeleted = view.ShowDeleted;
-    rules.filterType = view.FilterType;
-    rules.findString = view.FindString;
     rules.sortOrder = view.SortOrder;
     return rules;
 }
 
-std::string AddressRowText(const TPAddressBook& book, int sortOrder) {
-    return sortOrder == 0 ? book.LastFirstName() : book.CompanyLastName();
+std::string AddressRowText(const AddressRecordView& record, int sortOrder) {
+    return sortOrder == 0 ? record.LastFirstName() : record.CompanyLastName();
 }
 
-std::vector<AddressRow> BuildAddressRows(TPAddressBook& book, const AddressListRules& rules) {
-    book.SetFindString(rules.findString);
-    const bool filtering = FilterHidesUnmatched(rules.filterType, rules.findString);
+std::string AddressRowText(const TPAddressBook& book, int sortOrder) {
+    return AddressRowText(book.Current(), sortOrder);
+}
+
+std::vector<AddressRow> BuildAddressRows(const TPAddressBook& book, const AddressListRules& rules) {
     struct Keyed {
         std::string key;
         AddressRow row;
@@ -36,12 +35,11 @@ std::vector<AddressRow> BuildAddressRows(TPAddressBook& book, const AddressListR
     std::vector<Keyed> keyed;
     const int count = static_cast<int>(book.Count());
     for (int i = 0; i < count; ++i) {
-        book.SetEntryIndex(i);
-        if (book.CategoryPosition() != rules.category && rules.category != rules.allIndex) continue;
-        if (book.IsDeleted() && !rules.showDeleted) continue;
-        if (book.IsPrivate() && !rules.showPrivate) continue;
-        if (filtering && !book.MatchesFindString()) continue;
-        std::string text = AddressRowText(book, rules.sortOrder);
+        const AddressRecordView record = book.Record(i);
+        if (record.CategoryPosition() != rules.category && rules.category != rules.allIndex)
+            continue;
+        if (!rules.Lists(record)) continue;
+        std::string text = AddressRowText(record, rules.sortOrder);
         std::string key = ListSortKey(text);
         keyed.push_back(Keyed{std::move(key), AddressRow{std::move(text), i}});
     }
@@ -110,12 +108,12 @@ ShortenedAddressRow ShortenAddressRow(std::string name, std::string phone, int l
     return ShortenedAddressRow{std::move(name), std::move(phone), start};
 }
 
-AddressRowLayout LayoutAddressRow(TPAddressBook& book, int index, int sortOrder,
+AddressRowLayout LayoutAddressRow(const TPAddressBook& book, int index, int sortOrder,
                                   std::string_view findString, int filterType, const Rect& rect,
                                   RowState state, const TextWidthFunction& width, bool shorten) {
-    book.SetEntryIndex(index);
-    const std::string_view displayed = book.DisplayedPhone();
-    std::string name = CleanTitle(AddressRowText(book, sortOrder));
+    const AddressRecordView record = book.Record(index);
+    const std::string_view displayed = record.DisplayedPhone();
+    std::string name = CleanTitle(AddressRowText(record, sortOrder));
     std::string phone = CleanTitle(displayed);
     AddressRowLayout row;
     const int wW = width("W");
@@ -131,10 +129,9 @@ AddressRowLayout LayoutAddressRow(TPAddressBook& book, int index, int sortOrder,
         row.phoneX = rect.right - 1 - wW - 2 - width(row.phone);
     }
     row.nameX = rect.left + 1;
-    book.SetFindString(std::string(findString));
-    row.colour = ListTextColour(book.IsDeleted(), book.MatchesFindString(), filterType, state);
+    row.colour = ListTextColour(record.IsDeleted(), record.Matches(findString), filterType, state);
     if (!displayed.empty()) {
-        const std::string& label = book.PhoneLabel(book.DisplayedPhoneLabelId());
+        const std::string& label = book.PhoneLabel(record.DisplayedPhoneLabelId());
         if (!label.empty()) {
             row.letter = label.substr(0, 1);
             row.letterX = rect.right - 1 - wW + (wW - width(row.letter)) / 2;

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "viewer/model/DrawOps.h"
+#include "viewer/model/RecordFilter.h"
 
 namespace lodestar {
 
 class TPAddressBook;
+class AddressRecordView;
 struct ViewState;
 
 /// The width of the address list's rows when no scroll bar shows, in pixels.
@@ -18,14 +20,10 @@ inline constexpr int kAddressRowWidth = 224;
 /// The height of every address list row.
 inline constexpr int kAddressRowHeight = 15;
 
-struct AddressListRules {
-    int category = 0;  // the combo entry the list is built for
-    int allIndex = 0;  // the combo entry "All"
-    bool showPrivate = true;
-    bool showDeleted = false;
-    int filterType = 0;      // 0 none, 1 highlight, 2 filter
-    std::string findString;  // as the main window holds it
-    int sortOrder = 0;       // 0 last name first, any other value company first
+struct AddressListRules : RecordFilter {
+    int category = 0;   // the combo entry the list is built for
+    int allIndex = 0;   // the combo entry "All"
+    int sortOrder = 0;  // 0 last name first, any other value company first
 };
 
 struct AddressRow {
@@ -37,12 +35,14 @@ struct AddressRow {
 /// shared view state.
 AddressListRules AddressRulesFor(int category, int allIndex, const ViewState& view);
 
-/// The display name of the book's current record under a sort order.
+/// The display name of a record under a sort order.
+std::string AddressRowText(const AddressRecordView& record, int sortOrder);
+/// The same of the book's current record.
 std::string AddressRowText(const TPAddressBook& book, int sortOrder);
 
 /// The rows of the list, sorted by their texts without regard to case (equal texts in file
-/// order). Moves the book's EntryIndex and sets its FindString to the rules' find text.
-std::vector<AddressRow> BuildAddressRows(TPAddressBook& book, const AddressListRules& rules);
+/// order).
+std::vector<AddressRow> BuildAddressRows(const TPAddressBook& book, const AddressListRules& rules);
 
 /// The first row whose text begins with `text` under the list's order; an empty text finds the
 /// first row. -1 when no row does.
@@ -82,9 +82,9 @@ struct AddressRowLayout {
     ColourRole colour = ColourRole::WindowText;
 };
 
-/// Lays out the row of record `index` for a rectangle and row state. Moves the book's
-/// EntryIndex and sets its FindString to `findString`. `shorten` false leaves the texts whole.
-AddressRowLayout LayoutAddressRow(TPAddressBook& book, int index, int sortOrder,
+/// Lays out the row of record `index` for a rectangle and row state, matched against
+/// `findString`. `shorten` false leaves the texts whole.
+AddressRowLayout LayoutAddressRow(const TPAddressBook& book, int index, int sortOrder,
                                   std::string_view findString, int filterType, const Rect& rect,
                                   RowState state, const TextWidthFunction& width,
                                   bool shorten = true);

@@ -34,14 +34,6 @@ int MinuteOfDay(double time) {
     return (t.hour * 60 + t.minute) % 1440;
 }
 
-// Whether the current event of the book passes the deleted, private and filter rules.
-bool IsListed(const TPDateBook& book, const DayViewRules& rules, bool filterOn) {
-    if (book.IsDeleted() && !rules.showDeleted) return false;
-    if (book.IsPrivate() && !rules.showPrivate) return false;
-    if (filterOn && !book.MatchesFindString()) return false;
-    return true;
-}
-
 // Adds a blank row at its place in key order, unless there is one at that time already.
 void InsertBlank(std::vector<DayRow>& rows, double time) {
     DayRow blank = MakeRow(time, 0);
@@ -54,12 +46,9 @@ void InsertBlank(std::vector<DayRow>& rows, double time) {
 
 DayViewRules DayViewRulesOf(const ViewState& view) {
     DayViewRules rules;
+    static_cast<RecordFilter&>(rules) = RecordFilterOf(view);
     rules.startTime = view.StartTime;
     rules.endTime = view.EndTime;
-    rules.showPrivate = view.ShowPrivate;
-    rules.showDeleted = view.ShowDeleted;
-    rules.filterType = view.FilterType;
-    rules.findString = view.FindString;
     return rules;
 }
 
@@ -81,22 +70,21 @@ int RecordOfDayRowKey(std::string_view key) {
     return TryStrToInt(key.substr(q + 2, 5)).value_or(0);
 }
 
-std::vector<DayRow> BuildDayView(TPDateBook& book, DateTime date, const DayViewRules& rules) {
+std::vector<DayRow> BuildDayView(const TPDateBook& book, DateTime date, const DayViewRules& rules) {
     std::vector<DayRow> rows;
-    const bool filterOn = FilterHidesUnmatched(rules.filterType, rules.findString);
     const int day = DayNumber(date);
     // One-time events start on the day; repeating ones are tested for it.
     for (const DayIndexEntry& e : book.StartDayRun(day)) {
-        book.SetEntryIndex(e.record);
-        if (book.RepeatType() != 0) continue;
-        if (!IsListed(book, rules, filterOn)) continue;
-        rows.push_back(MakeRow(TimeOfDay(book.StartDateTime()), e.record + 1));
+        const EventRecordView event = book.Record(e.record);
+        if (event.RepeatType() != 0) continue;
+        if (!rules.Lists(event)) continue;
+        rows.push_back(MakeRow(TimeOfDay(event.StartDateTime()), e.record + 1));
     }
     for (int number : book.RepeatingEvents()) {
-        book.SetEntryIndex(number - 1);
-        if (!book.OccursOn(date)) continue;
-        if (!IsListed(book, rules, filterOn)) continue;
-        rows.push_back(MakeRow(TimeOfDay(book.StartDateTime()), number));
+        const EventRecordView event = book.Record(number - 1);
+        if (!event.OccursOn(date)) continue;
+        if (!rules.Lists(event)) continue;
+        rows.push_back(MakeRow(TimeOfDay(event.StartDateTime()), number));
     }
     std::stable_sort(rows.begin(), rows.end(), KeyLess);
 
@@ -105,17 +93,14 @@ std::vector<DayRow> BuildDayView(TPDateBook& book, DateTime date, const DayViewR
     for (size_t i = 0; i < rows.size() && i <= 20; ++i) {
         if (!rows[i].IsEvent()) continue;
         const int record = rows[i].record;
-        book.SetEntryIndex(record - 1);
-        if (book.IsUntimed()) continue;
-        DateTime start = book.StartDateTime(), end = book.EndDateTime();
+        const EventRecordView event = book.Record(record - 1);
+        if (event.IsUntimed()) continue;
+        DateTime start = event.StartDateTime(), end = event.EndDateTime();
         // An end before the start's time of day lies on a later day: no row for it today.
         if (Milliseconds(end) <= Milliseconds(start)) continue;
         double e = TimeOfDay(end);
         double next = 0;
-        if (record < book.RecordCount()) {
-            book.SetEntryIndex(record);
-            next = TimeOfDay(book.StartDateTime());
-        }
+        if (record < book.RecordCount()) next = TimeOfDay(book.Record(record).StartDateTime());
         if (next > e || i + 1 == rows.size()) InsertBlank(rows, e);
     }
 
@@ -128,8 +113,8 @@ std::vector<DayRow> BuildDayView(TPDateBook& book, DateTime date, const DayViewR
             blanks.insert(MinuteOfDay(row.time));
             continue;
         }
-        book.SetEntryIndex(row.record - 1);
-        spans.emplace_back(MinuteOfDay(book.StartDateTime()), MinuteOfDay(book.EndDateTime()));
+        const EventRecordView event = book.Record(row.record - 1);
+        spans.emplace_back(MinuteOfDay(event.StartDateTime()), MinuteOfDay(event.EndDateTime()));
     }
     // A day has the hours 0 to 23; a stored hour beyond them adds no row (and a range of
     // billions of hours from a hand-edited settings file no endless build).
@@ -155,33 +140,34 @@ std::string DayTimeText(double time, bool militaryTime) {
     return text;
 }
 
-DayRowMeasure MeasureDayRow(TPDateBook& book, const DayRow& row) {
+DayRowMeasure MeasureDayRow(const TPDateBook& book, const DayRow& row) {
     if (!row.IsEvent()) return {"22:59", 163};
-    book.SetEntryIndex(row.record - 1);
+    const EventRecordView event = book.Record(row.record - 1);
     int w = 40;
-    if (book.IsRepeating()) w += 8;
-    if (book.AlarmSet()) w += 8;
-    if (book.HasNote()) w += kNoteGlyphWidth;
-    return {std::string(book.Description()), 203 - w};
+    if (event.IsRepeating()) w += 8;
+    if (event.AlarmSet()) w += 8;
+    if (event.HasNote()) w += kNoteGlyphWidth;
+    return {std::string(event.Description()), 203 - w};
 }
 
-std::vector<Glyph> DayRowGlyphs(TPDateBook& book, const DayRow& row) {
+std::vector<Glyph> DayRowGlyphs(const TPDateBook& book, const DayRow& row) {
     std::vector<Glyph> glyphs;
     if (!row.IsEvent()) return glyphs;
-    book.SetEntryIndex(row.record - 1);
-    if (book.HasNote()) glyphs.push_back(Glyph::Note);
-    if (book.IsRepeating()) glyphs.push_back(Glyph::Repeat);
-    if (book.AlarmSet()) glyphs.push_back(Glyph::Alarm);
+    const EventRecordView event = book.Record(row.record - 1);
+    if (event.HasNote()) glyphs.push_back(Glyph::Note);
+    if (event.IsRepeating()) glyphs.push_back(Glyph::Repeat);
+    if (event.AlarmSet()) glyphs.push_back(Glyph::Alarm);
     return glyphs;
 }
 
-ColourRole DayRowColour(TPDateBook& book, const DayRow& row, int filterType, RowState state) {
+ColourRole DayRowColour(const TPDateBook& book, const DayRow& row, int filterType,
+                        std::string_view findString, RowState state) {
     if (!row.IsEvent()) return ListTextColour(false, false, filterType, state);
-    book.SetEntryIndex(row.record - 1);
-    return ListTextColour(book.IsDeleted(), book.MatchesFindString(), filterType, state);
+    const EventRecordView event = book.Record(row.record - 1);
+    return ListTextColour(event.IsDeleted(), event.Matches(findString), filterType, state);
 }
 
-DrawOps DrawDayRow(TPDateBook& book, const DayRow& row, const Rect& rect, RowState state,
+DrawOps DrawDayRow(const TPDateBook& book, const DayRow& row, const Rect& rect, RowState state,
                    bool militaryTime, int filterType, const std::string& findString,
                    const TextWidthFunction& width) {
     DrawOps ops;
@@ -199,39 +185,38 @@ DrawOps DrawDayRow(TPDateBook& book, const DayRow& row, const Rect& rect, RowSta
         return ops;
     }
 
-    book.SetEntryIndex(row.record - 1);
-    book.SetFindString(findString);
+    const EventRecordView event = book.Record(row.record - 1);
     auto image = [&](Glyph glyph, int x, int y) { ops.push_back(GlyphAt(glyph, x, y)); };
-    if (book.IsUntimed()) {
+    if (event.IsUntimed()) {
         image(Glyph::Untimed, rect.left + 8, rect.top + 1);
     } else {
         DrawOp time;
         time.kind = DrawOp::Text;
-        time.text = DayTimeText(TimeOfDay(book.StartDateTime()), militaryTime);
+        time.text = DayTimeText(TimeOfDay(event.StartDateTime()), militaryTime);
         time.x = rect.left + 31 - width(time.text);
         time.y = rect.top;
         time.colour = rowText;
         ops.push_back(std::move(time));
     }
-    if (book.HasNote()) {
+    if (event.HasNote()) {
         // The whole glyph inside the row, at its right edge, where the note strip is.
         image(Glyph::Note, rect.right - kNoteGlyphWidth, rect.top + 3);
         q += kNoteGlyphWidth;
     }
-    if (book.IsRepeating()) {
+    if (event.IsRepeating()) {
         image(Glyph::Repeat, rect.right - q, rect.top + 1);
         q += 8;
     }
-    if (book.AlarmSet()) {
+    if (event.AlarmSet()) {
         image(Glyph::Alarm, rect.right - q, rect.top + 1);
         q += 8;
     }
     DrawOp description;
     description.kind = DrawOp::WrappedText;
-    description.text = std::string(book.Description());
+    description.text = std::string(event.Description());
     description.rect = {rect.left + 35, rect.top, rect.right - q, rect.bottom};
     description.colour =
-        ListTextColour(book.IsDeleted(), book.MatchesFindString(), filterType, state);
+        ListTextColour(event.IsDeleted(), event.Matches(findString), filterType, state);
     ops.push_back(std::move(description));
     return ops;
 }

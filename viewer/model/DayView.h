@@ -9,19 +9,16 @@
 
 #include "common/DateTime.h"
 #include "viewer/model/DrawOps.h"
+#include "viewer/model/RecordFilter.h"
 
 namespace lodestar {
 
 class TPDateBook;
 
 /// The settings that decide which events a day view lists.
-struct DayViewRules {
+struct DayViewRules : RecordFilter {
     int startTime = 9;  // first and last hour of the blank hour rows
     int endTime = 17;
-    bool showPrivate = true;
-    bool showDeleted = false;
-    int filterType = 0;
-    std::string findString;  // the window's find text (raw bytes)
 };
 
 struct ViewState;
@@ -46,10 +43,10 @@ int RecordOfDayRowKey(std::string_view key);
 /// The time of day of a date-time number, as a fraction of a day.
 double TimeOfDay(DateTime value);
 
-/// The rows of day `date`, in key order. Moves the book's EntryIndex. Events that end on a later
-/// day than they start (end time of day before the start's) get no end row, and a blank row is
-/// never added twice at one time.
-std::vector<DayRow> BuildDayView(TPDateBook& book, DateTime date, const DayViewRules& rules);
+/// The rows of day `date`, in key order. Events that end on a later day than they start (end
+/// time of day before the start's) get no end row, and a blank row is never added twice at one
+/// time.
+std::vector<DayRow> BuildDayView(const TPDateBook& book, DateTime date, const DayViewRules& rules);
 
 /// A time of day as the time column draws it: "hh:nn" with 24-hour times, else the 12-hour
 /// hour and minutes without AM or PM ("1:30", midnight "12:00").
@@ -61,19 +58,19 @@ struct DayRowMeasure {
     int width = 0;
 };
 /// Blank rows measure "22:59" in 163 pixels; events their description in 203 less 40, 8 per
-/// repeat or alarm glyph and the note glyph's width. Moves EntryIndex.
-DayRowMeasure MeasureDayRow(TPDateBook& book, const DayRow& row);
+/// repeat or alarm glyph and the note glyph's width.
+DayRowMeasure MeasureDayRow(const TPDateBook& book, const DayRow& row);
 
-/// The glyphs of an event row, in drawing order (note, repeat, alarm). Moves EntryIndex.
-std::vector<Glyph> DayRowGlyphs(TPDateBook& book, const DayRow& row);
+/// The glyphs of an event row, in drawing order (note, repeat, alarm).
+std::vector<Glyph> DayRowGlyphs(const TPDateBook& book, const DayRow& row);
 
 /// The description colour of a row in an unselected list (grey, red or window text); blank rows
-/// have the window-text colour. Moves EntryIndex.
-ColourRole DayRowColour(TPDateBook& book, const DayRow& row, int filterType, RowState state = {});
+/// have the window-text colour; an event is a match when `findString` matches it.
+ColourRole DayRowColour(const TPDateBook& book, const DayRow& row, int filterType,
+                        std::string_view findString, RowState state = {});
 
-/// The operations that paint one row. Sets the book's FindString to `findString` and moves
-/// EntryIndex.
-DrawOps DrawDayRow(TPDateBook& book, const DayRow& row, const Rect& rect, RowState state,
+/// The operations that paint one row; an event is a match when `findString` matches it.
+DrawOps DrawDayRow(const TPDateBook& book, const DayRow& row, const Rect& rect, RowState state,
                    bool militaryTime, int filterType, const std::string& findString,
                    const TextWidthFunction& width);
 

@@ -1,5 +1,7 @@
 #include "viewer/model/DrawOps.h"
 
+#include "viewer/model/RecordFilter.h"
+
 namespace lodestar {
 
 TextWidthFunction FixedCharWidth(int pixels) {
@@ -8,7 +10,7 @@ TextWidthFunction FixedCharWidth(int pixels) {
 
 ColourRole ListTextColour(bool deleted, bool matches, int filterType, RowState state) {
     if (deleted) return ColourRole::GrayText;
-    if (matches && filterType == 1) return ColourRole::Red;
+    if (matches && filterType == static_cast<int>(FilterMode::Highlight)) return ColourRole::Red;
     // Only on the highlight background: a row can be current (focused) without being selected,
     // and the highlight-text colour on the window colour cannot be read.
     if (state.selected) return ColourRole::HighlightText;

@@ -1,42 +1,12 @@
 #include "viewer/model/MainWindowModel.h"
 
-#include <array>
-#include <utility>
-
 namespace lodestar {
 
 namespace {
-constexpr std::array<const char*, kPageCount> kObjectNames{
-    "tsMemoPad",  "tsAddBook", "tsMonthView", "tsDayView",   "tsToDo",  "tsTDShow",
-    "tsTDDetail", "tsTDNote",  "tsDrawing",   "tsDBDetails", "tsDBNote"};
-
-// The pages the start can open, by their `ActivePage` names.
-constexpr std::pair<Page, std::string_view> kActivePages[] = {{Page::MemoPad, "MemoPad"},
-                                                              {Page::AddBook, "AddressBook"},
-                                                              {Page::ToDo, "ToDoList"},
-                                                              {Page::MonthView, "MonthView"},
-                                                              {Page::DayView, "DayView"}};
-
 bool IsSeparator(char c) {
     return c == '\\' || c == '/' || c == ':';
 }
 }  // namespace
-
-const char* PageObjectName(Page page) {
-    return kObjectNames[static_cast<size_t>(page)];
-}
-
-std::optional<Page> PageFromActivePage(std::string_view name) {
-    for (const auto& [page, text] : kActivePages)
-        if (name == text) return page;
-    return std::nullopt;
-}
-
-std::optional<std::string> ActivePageName(Page page) {
-    for (const auto& [p, text] : kActivePages)
-        if (p == page) return std::string(text);
-    return std::nullopt;
-}
 
 std::string LocateDrawingDatabase(std::string_view m) {
     // P: the folder part up to and including the last separator.

@@ -24,6 +24,8 @@ enum class Page {
 };
 inline constexpr int kPageCount = 11;
 
+// The page table (viewer/model/PageTable.h) gives these.
+
 /// The object name of a page ("tsMemoPad").
 const char* PageObjectName(Page page);
 

@@ -44,9 +44,8 @@ std::string FormatRowNumber(int number) {
 
 bool MemoIsListed(const MemoFacts& memo, const MemoListRules& rules) {
     if (memo.category != rules.category && rules.category != rules.allIndex) return false;
-    if (memo.deleted && !rules.showDeleted) return false;
-    if (memo.isPrivate && !rules.showPrivate) return false;
-    if (FilterHidesUnmatched(rules.filterType, rules.findString) && !memo.matches) return false;
+    if (!rules.ShowsFlags(memo.deleted, memo.isPrivate)) return false;
+    if (rules.HidesUnmatched() && !memo.matches) return false;
     return true;
 }
 
@@ -95,36 +94,29 @@ DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool 
     return ops;
 }
 
-std::vector<MemoRow> MemoListRows(TPMemoPad& memoPad, int category, int allIndex,
+std::vector<MemoRow> MemoListRows(const TPMemoPad& memoPad, int category, int allIndex,
                                   const ViewState& view, const RowCompare& compare) {
-    memoPad.SetFindString(view.FindString);
     MemoListRules rules;
+    static_cast<RecordFilter&>(rules) = RecordFilterOf(view);
     rules.category = category;
     rules.allIndex = allIndex;
-    rules.showPrivate = view.ShowPrivate;
-    rules.showDeleted = view.ShowDeleted;
-    rules.filterType = view.FilterType;
     rules.alphabetical = view.AlphaMemos;
-    rules.findString = view.FindString;
     const auto& memos = memoPad.Memos();
     auto facts = [&](int i) {
         const TPMemo& memo = memos[static_cast<size_t>(i)].second;
         MemoFacts f{memos[static_cast<size_t>(i)].first, memo.Category, memo.IsDeleted,
                     memo.IsPrivate, false};
         // Only a filter that leaves records out asks for the text match while the list is built.
-        if (FilterHidesUnmatched(rules.filterType, rules.findString)) {
-            memoPad.SetMemoIndex(i);
-            f.matches = memoPad.MatchesFindString();
-        }
+        if (rules.HidesUnmatched()) f.matches = memoPad.Record(i).Matches(rules.findString);
         return f;
     };
     return BuildMemoRows(static_cast<int>(memos.size()), facts, rules, compare);
 }
 
-ColourRole MemoRowColour(TPMemoPad& memoPad, int index, const ViewState& view, RowState state) {
-    memoPad.SetMemoIndex(index);
-    memoPad.SetFindString(view.FindString);
-    return ListTextColour(memoPad.IsDeleted(), memoPad.MatchesFindString(), view.FilterType, state);
+ColourRole MemoRowColour(const TPMemoPad& memoPad, int index, const ViewState& view,
+                         RowState state) {
+    const MemoRecordView memo = memoPad.Record(index);
+    return ListTextColour(memo.IsDeleted(), memo.Matches(view.FindString), view.FilterType, state);
 }
 
 }  // namespace lodestar

@@ -29,14 +29,18 @@ struct MemoFacts {
     bool matches = false;  // MatchesFindString with the shared find text
 };
 
-struct MemoListRules {
+struct MemoListRules : RecordFilter {
+    MemoListRules() = default;
+    MemoListRules(int category, int allIndex, bool showPrivate, bool showDeleted, int filterType,
+                  bool alphabetical, std::string_view findString)
+        : RecordFilter{showPrivate, showDeleted, filterType, std::string(findString)},
+          category(category),
+          allIndex(allIndex),
+          alphabetical(alphabetical) {}
+
     int category = 0;  // the combo index the list is built for
     int allIndex = 0;  // the combo index of "All"
-    bool showPrivate = true;
-    bool showDeleted = false;
-    int filterType = 0;
     bool alphabetical = false;
-    std::string_view findString;  // the window's find text (raw bytes); a blank one filters nothing
 };
 
 struct MemoRow {
@@ -68,12 +72,12 @@ DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool 
 // ---- The memo pad page over a loaded memo pad, as the window and lodestar-dump show it ----
 
 /// The memo list for category-box entry `category` of a box whose last entry, "All", is
-/// `allIndex`, under the view state's filter, record rules and order. Sets the memo pad's find
-/// text and moves its current memo.
-std::vector<MemoRow> MemoListRows(TPMemoPad& memoPad, int category, int allIndex,
+/// `allIndex`, under the view state's filter, record rules and order.
+std::vector<MemoRow> MemoListRows(const TPMemoPad& memoPad, int category, int allIndex,
                                   const ViewState& view, const RowCompare& compare = {});
 
-/// The text colour of the row of memo `index` (the shared rule). Moves the current memo.
-ColourRole MemoRowColour(TPMemoPad& memoPad, int index, const ViewState& view, RowState state);
+/// The text colour of the row of memo `index` (the shared rule).
+ColourRole MemoRowColour(const TPMemoPad& memoPad, int index, const ViewState& view,
+                         RowState state);
 
 }  // namespace lodestar

@@ -45,10 +45,7 @@ std::array<std::string, 7> HeaderLetters(int startOfWeek) {
 
 MonthMarkRules MonthMarkRulesOf(const ViewState& view) {
     MonthMarkRules rules;
-    rules.showDeleted = view.ShowDeleted;
-    rules.showPrivate = view.ShowPrivate;
-    rules.filterType = view.FilterType;
-    rules.findString = view.FindString;
+    static_cast<RecordFilter&>(rules) = RecordFilterOf(view);
     rules.showTimed = view.ShowTimed;
     rules.showUntimed = view.ShowUntimed;
     return rules;
@@ -57,17 +54,15 @@ MonthMarkRules MonthMarkRulesOf(const ViewState& view) {
 namespace {
 // Whether the rules show the current event, and its colour: grey when deleted, else red for a
 // match in highlight mode, else black.
-bool Shown(const TPDateBook& book, const MonthMarkRules& rules, bool untimed, ColourRole* colour) {
-    if (book.IsDeleted() && !rules.showDeleted) return false;
-    if (book.IsPrivate() && !rules.showPrivate) return false;
-    if (FilterHidesUnmatched(rules.filterType, rules.findString) && !book.MatchesFindString())
-        return false;
+bool Shown(const EventRecordView& event, const MonthMarkRules& rules, bool untimed,
+           ColourRole* colour) {
+    if (!rules.Lists(event)) return false;
     if (untimed && !rules.showUntimed) return false;
     if (!untimed && !rules.showTimed) return false;
     *colour = ColourRole::Black;
-    if (book.IsDeleted())
+    if (event.IsDeleted())
         *colour = ColourRole::GrayText;
-    else if (rules.filterType == 1 && book.MatchesFindString())
+    else if (rules.Highlights() && event.Matches(rules.findString))
         *colour = ColourRole::Red;
     return true;
 }
@@ -87,7 +82,7 @@ void Mark(bool untimed, double s, double e, ColourRole colour, DayMarks& marks) 
 void AddEventMark(const TPDateBook& book, const MonthMarkRules& rules, DayMarks& marks) {
     const bool untimed = book.IsUntimed();
     ColourRole colour = ColourRole::Black;
-    if (!Shown(book, rules, untimed, &colour)) return;
+    if (!Shown(book.Current(), rules, untimed, &colour)) return;
     if (untimed) {
         Mark(true, 0, 0, colour, marks);
         return;
@@ -95,19 +90,19 @@ void AddEventMark(const TPDateBook& book, const MonthMarkRules& rules, DayMarks&
     Mark(false, TimeOfDay(book.StartDateTime()), TimeOfDay(book.EndDateTime()), colour, marks);
 }
 
-MonthMarker::MonthMarker(TPDateBook& book, const MonthMarkRules& rules)
+MonthMarker::MonthMarker(const TPDateBook& book, const MonthMarkRules& rules)
     : book_(book), rules_(rules), events_(static_cast<size_t>(book.RecordCount())) {}
 
 void MonthMarker::Add(int record, DayMarks& marks) {
     EventMark& e = events_[static_cast<size_t>(record)];
     if (!e.read) {
         e.read = true;
-        book_.SetEntryIndex(record);
-        e.untimed = book_.IsUntimed();
-        e.shown = Shown(book_, rules_, e.untimed, &e.colour);
+        const EventRecordView event = book_.Record(record);
+        e.untimed = event.IsUntimed();
+        e.shown = Shown(event, rules_, e.untimed, &e.colour);
         if (e.shown && !e.untimed) {
-            e.start = TimeOfDay(book_.StartDateTime());
-            e.end = TimeOfDay(book_.EndDateTime());
+            e.start = TimeOfDay(event.StartDateTime());
+            e.end = TimeOfDay(event.EndDateTime());
         }
     }
     if (e.shown) Mark(e.untimed, e.start, e.end, e.colour, marks);
@@ -122,8 +117,7 @@ void MonthMarker::Prepare(const std::vector<int>& days) {
     occurs_.clear();
     occurs_.reserve(book_.RepeatingEvents().size());
     for (int number : book_.RepeatingEvents()) {
-        book_.SetEntryIndex(number - 1);
-        occurs_.push_back(book_.OccurrenceMask(facts));
+        occurs_.push_back(book_.Record(number - 1).OccurrenceMask(facts));
     }
 }
 
@@ -140,13 +134,12 @@ DayMarks MonthMarker::MarksOfDay(int day) {
         return marks;
     }
     for (int number : repeating) {
-        book_.SetEntryIndex(number - 1);
-        if (book_.OccursOn(day)) Add(number - 1, marks);
+        if (book_.Record(number - 1).OccursOn(day)) Add(number - 1, marks);
     }
     return marks;
 }
 
-DayMarks MarksOfDay(TPDateBook& book, int day, const MonthMarkRules& rules) {
+DayMarks MarksOfDay(const TPDateBook& book, int day, const MonthMarkRules& rules) {
     return MonthMarker(book, rules).MarksOfDay(day);
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/DateTime.h"
 #include "viewer/model/DrawOps.h"
+#include "viewer/model/RecordFilter.h"
 
 namespace lodestar {
 
@@ -38,11 +39,7 @@ inline int HeaderWeekday(int column, int startOfWeek) {
 std::array<std::string, 7> HeaderLetters(int startOfWeek);
 
 /// The settings that decide which events a day cell marks.
-struct MonthMarkRules {
-    bool showDeleted = false;
-    bool showPrivate = true;
-    int filterType = 0;
-    std::string findString;  // the calendar's find text (raw bytes)
+struct MonthMarkRules : RecordFilter {
     bool showTimed = true;
     bool showUntimed = true;
 };
@@ -73,10 +70,10 @@ void AddEventMark(const TPDateBook& book, const MonthMarkRules& rules, DayMarks&
 /// Marks the days of one paint one after another: the events of a day's start-day run (a
 /// repeating one among them marks twice), then the repeating events that occur on it. What a
 /// mark needs of an event is read from the book at the first day the event is marked on and
-/// forgotten with the marker, so every paint asks the book afresh. Moves EntryIndex.
+/// forgotten with the marker, so every paint asks the book afresh.
 class MonthMarker {
   public:
-    MonthMarker(TPDateBook& book, const MonthMarkRules& rules);
+    MonthMarker(const TPDateBook& book, const MonthMarkRules& rules);
     /// Tests every repeating event for all of these days (at most 64) in one go, one event
     /// after another, for the MarksOfDay calls of a paint that follow.
     void Prepare(const std::vector<int>& days);
@@ -93,7 +90,7 @@ class MonthMarker {
     };
     void Add(int record, DayMarks& marks);
 
-    TPDateBook& book_;
+    const TPDateBook& book_;
     MonthMarkRules rules_;
     std::vector<EventMark> events_;      // by record index
     std::vector<int> days_;              // the prepared days
@@ -101,7 +98,7 @@ class MonthMarker {
 };
 
 /// The marks of one day (a marker for that day alone).
-DayMarks MarksOfDay(TPDateBook& book, int day, const MonthMarkRules& rules);
+DayMarks MarksOfDay(const TPDateBook& book, int day, const MonthMarkRules& rules);
 
 /// One filled rectangle of a mark.
 struct MarkPixels {

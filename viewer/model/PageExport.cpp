@@ -12,27 +12,6 @@
 
 namespace lodestar {
 
-ExportKind ExportKindOf(Page page) {
-    switch (page) {
-        case Page::MemoPad:
-        case Page::Drawing:
-            return ExportKind::Memos;
-        case Page::AddBook:
-            return ExportKind::Contacts;
-        case Page::ToDo:
-        case Page::TDShow:
-        case Page::TDDetail:
-        case Page::TDNote:
-            return ExportKind::ToDoCalendar;
-        case Page::MonthView:
-        case Page::DayView:
-        case Page::DBDetails:
-        case Page::DBNote:
-            return ExportKind::DateBookCalendar;
-    }
-    return ExportKind::Memos;
-}
-
 ExportTarget ExportTargetOf(ExportKind kind) {
     switch (kind) {
         case ExportKind::Memos:

@@ -22,7 +22,8 @@ class TMemoPlusDrawingDB;
 enum class ExportKind { Memos, Contacts, ToDoCalendar, DateBookCalendar };
 
 /// The export of a page: the memo and drawing pages export the memo pad, the address pages the
-/// address book, the to-do pages the to-do list, the month, day and event pages the date book.
+/// address book, the to-do pages the to-do list, the month, day and event pages the date book
+/// (the page table's column).
 ExportKind ExportKindOf(Page page);
 
 /// What the dialog offers and the message names for a kind.

@@ -14,8 +14,8 @@ namespace {
 constexpr int kWrapWidth = 203;
 constexpr int kCategoryTextWidth = 33;
 
-std::string PriorityText(const TPToDoList& list) {
-    return std::to_string(list.Priority() & 0xFF);
+std::string PriorityText(const ToDoRecordView& item) {
+    return std::to_string(item.Priority() & 0xFF);
 }
 
 // One paragraph (no line breaks in it), greedily filled word by word. A line is as wide as
@@ -81,48 +81,54 @@ bool IsOverdue(DateTime due, DateTime today, DateTime noDateThreshold) {
     return due < noDateThreshold && std::trunc(due) <= std::trunc(today);
 }
 
-bool ToDoIsListed(const TPToDoList& list, const ToDoListRules& rules) {
-    if (rules.category != rules.allIndex && list.CategoryPosition() != rules.category) return false;
-    if (list.IsDeleted() && !rules.showDeleted) return false;
-    if (list.IsPrivate() && !rules.showPrivate) return false;
-    if (list.IsCompleted() && !rules.showCompleted) return false;
+bool ToDoIsListed(const ToDoRecordView& item, const ToDoListRules& rules) {
+    if (rules.category != rules.allIndex && item.CategoryPosition() != rules.category) return false;
+    if (!rules.ShowsFlags(item.IsDeleted(), item.IsPrivate())) return false;
+    if (item.IsCompleted() && !rules.showCompleted) return false;
     if (rules.showOnlyDue) {
-        DateTime due = list.DueDate();
+        DateTime due = item.DueDate();
         if (std::trunc(due) > std::trunc(rules.today) && due < rules.noDateThreshold) return false;
     }
-    if (FilterHidesUnmatched(rules.filterType, rules.findString) && !list.MatchesFindString())
-        return false;
-    return true;
+    return rules.PassesFind(item);
+}
+
+bool ToDoIsListed(const TPToDoList& list, const ToDoListRules& rules) {
+    return ToDoIsListed(list.Current(), rules);
 }
 
 std::string ToDoSortKey(const TPToDoList& list, int sortBy, int index) {
+    return ToDoSortKey(list, list.Current(), sortBy, index);
+}
+
+std::string ToDoSortKey(const TPToDoList& list, const ToDoRecordView& item, int sortBy, int index) {
     std::string key;
     switch (sortBy) {
         case 0:
-            key = PriorityText(list) + DueDayText(list.DueDate());
+            key = PriorityText(item) + DueDayText(item.DueDate());
             break;
         case 1:
-            key = DueDayText(list.DueDate()) + PriorityText(list);
+            key = DueDayText(item.DueDate()) + PriorityText(item);
             break;
         case 2:
-            key = std::string(CategoryName(list.Categories(), list.CategoryPosition())) +
-                  PriorityText(list);
+            key = std::string(CategoryName(list.Categories(), item.CategoryPosition())) +
+                  PriorityText(item);
             break;
         default:
-            key = std::string(CategoryName(list.Categories(), list.CategoryPosition())) +
-                  DueDayText(list.DueDate());
+            key = std::string(CategoryName(list.Categories(), item.CategoryPosition())) +
+                  DueDayText(item.DueDate());
             break;
     }
     return key + "QQ" + std::to_string(index);
 }
 
-void AppendToDoRows(TPToDoList& list, const ToDoListRules& rules, std::vector<ToDoRow>& rows) {
+void AppendToDoRows(const TPToDoList& list, const ToDoListRules& rules,
+                    std::vector<ToDoRow>& rows) {
     const int sortBy = ToDoSortEntry(rules.sortBy);
     const int count = static_cast<int>(list.Count());
     for (int i = 0; i < count; ++i) {
-        list.SetEntryIndex(i);
-        if (!ToDoIsListed(list, rules)) continue;
-        rows.push_back(ToDoRow{ToDoSortKey(list, sortBy, i), i});
+        const ToDoRecordView item = list.Record(i);
+        if (!ToDoIsListed(item, rules)) continue;
+        rows.push_back(ToDoRow{ToDoSortKey(list, item, sortBy, i), i});
     }
 }
 
@@ -140,7 +146,7 @@ void SortToDoRows(std::vector<ToDoRow>& rows) {
     rows = std::move(sorted);
 }
 
-std::vector<ToDoRow> BuildToDoRows(TPToDoList& list, const ToDoListRules& rules) {
+std::vector<ToDoRow> BuildToDoRows(const TPToDoList& list, const ToDoListRules& rules) {
     std::vector<ToDoRow> rows;
     AppendToDoRows(list, rules, rows);
     SortToDoRows(rows);
@@ -154,17 +160,14 @@ ToDoColumns ColumnsOf(const ToDoDisplayOptions& options) {
 ToDoListRules ToDoRulesFrom(const ViewState& view, const ToDoDisplayOptions& options, int category,
                             int allIndex, DateTime today) {
     ToDoListRules rules;
+    static_cast<RecordFilter&>(rules) = RecordFilterOf(view);
     rules.category = category;
     rules.allIndex = allIndex;
-    rules.showPrivate = view.ShowPrivate;
-    rules.showDeleted = view.ShowDeleted;
-    rules.filterType = view.FilterType;
     rules.showCompleted = options.ShowCompleted;
     rules.showOnlyDue = options.ShowOnlyDue;
     rules.sortBy = ToDoSortEntry(options.SortBy);
     rules.today = today;
     rules.noDateThreshold = view.NoDateThreshold;
-    rules.findString = view.FindString;
     return rules;
 }
 
@@ -217,17 +220,17 @@ int ToDoRowHeight(std::string_view description, const ToDoColumns& columns, bool
     return static_cast<int>(WrapText(description, width, widthOf).size()) * lineHeight;
 }
 
-ToDoRowFacts ReadToDoRowFacts(TPToDoList& list, int index) {
-    list.SetEntryIndex(index);
+ToDoRowFacts ReadToDoRowFacts(const TPToDoList& list, int index, std::string_view findString) {
+    const ToDoRecordView item = list.Record(index);
     ToDoRowFacts f;
-    f.description = list.Description();
-    f.completed = list.IsCompleted();
-    f.deleted = list.IsDeleted();
-    f.matches = list.MatchesFindString();
-    f.hasNote = list.HasNote();
-    f.priority = list.Priority() & 0xFF;
-    f.category = std::string(CategoryName(list.Categories(), list.CategoryPosition()));
-    f.due = list.DueDate();
+    f.description = item.Description();
+    f.completed = item.IsCompleted();
+    f.deleted = item.IsDeleted();
+    f.matches = item.Matches(findString);
+    f.hasNote = item.HasNote();
+    f.priority = item.Priority() & 0xFF;
+    f.category = std::string(CategoryName(list.Categories(), item.CategoryPosition()));
+    f.due = item.DueDate();
     return f;
 }
 

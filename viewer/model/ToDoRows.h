@@ -36,18 +36,14 @@ struct ToDoColumns {
 ToDoColumns ColumnsOf(const ToDoDisplayOptions& options);
 
 /// What decides which items are listed and in which order.
-struct ToDoListRules {
+struct ToDoListRules : RecordFilter {
     int category = 0;  // the category box entry the list is built for
     int allIndex = 0;  // the entry of "All"
-    bool showPrivate = true;
-    bool showDeleted = false;
-    int filterType = 0;
     bool showCompleted = false;
     bool showOnlyDue = false;
     int sortBy = 0;  // a sort box entry, 0 to 3
     DateTime today = 0;
     DateTime noDateThreshold = TPToDoList::kNoDateThreshold;
-    std::string findString;  // the window's find text (raw bytes); a blank one filters nothing
 };
 
 struct ToDoRow {
@@ -60,24 +56,27 @@ std::string DueDayText(DateTime due);
 /// True when a due date is a day not later than today (and is a date at all).
 bool IsOverdue(DateTime due, DateTime today, DateTime noDateThreshold);
 
-/// Whether the list's current item (its `EntryIndex`) is listed. The accessors are asked in
-/// the rules' order, so a value that does not convert raises only where it is needed.
+/// Whether an item is listed; the match is against the rules' find text. The accessors are
+/// asked in the rules' order, so a value that does not convert raises only where it is needed.
+bool ToDoIsListed(const ToDoRecordView& item, const ToDoListRules& rules);
+/// The same for the list's current item (its `EntryIndex`).
 bool ToDoIsListed(const TPToDoList& list, const ToDoListRules& rules);
 
-/// The sort key of the list's current item: priority, due day, category name, "QQ" and the
-/// record index, in the order of the sort entry (0 to 3).
+/// The sort key of an item of the list: priority, due day, category name, "QQ" and the record
+/// index, in the order of the sort entry (0 to 3).
+std::string ToDoSortKey(const TPToDoList& list, const ToDoRecordView& item, int sortBy, int index);
+/// The same for the list's current item.
 std::string ToDoSortKey(const TPToDoList& list, int sortBy, int index);
 
-/// Appends a row for every listed item in file order, moving the list's `EntryIndex`; the
-/// caller sets its `FindString` first. A value that does not convert raises ConvertError and
-/// leaves the rows made so far.
-void AppendToDoRows(TPToDoList& list, const ToDoListRules& rules, std::vector<ToDoRow>& rows);
+/// Appends a row for every listed item in file order. A value that does not convert raises
+/// ConvertError and leaves the rows made so far.
+void AppendToDoRows(const TPToDoList& list, const ToDoListRules& rules, std::vector<ToDoRow>& rows);
 
 /// Orders rows by their keys as text, without regard to the case of the letters a to z.
 void SortToDoRows(std::vector<ToDoRow>& rows);
 
 /// The rows in list order.
-std::vector<ToDoRow> BuildToDoRows(TPToDoList& list, const ToDoListRules& rules);
+std::vector<ToDoRow> BuildToDoRows(const TPToDoList& list, const ToDoListRules& rules);
 
 /// The rules of the view state and the display options for a category box entry, the box's
 /// "All" at `allIndex`.
@@ -112,9 +111,8 @@ struct ToDoRowFacts {
     DateTime due = 0;
 };
 
-/// The facts of the item at `index`, which becomes the list's current item; the match is
-/// against the list's `FindString`.
-ToDoRowFacts ReadToDoRowFacts(TPToDoList& list, int index);
+/// The facts of the item at `index`; the match is against `findString`.
+ToDoRowFacts ReadToDoRowFacts(const TPToDoList& list, int index, std::string_view findString);
 
 struct ToDoDrawContext {
     ToDoColumns columns;

@@ -6,7 +6,16 @@
 namespace lodestar {
 
 bool FilterHidesUnmatched(int filterType, std::string_view findString) {
-    return filterType == 2 && !Trim(findString).empty();
+    return filterType == static_cast<int>(FilterMode::Filter) && !Trim(findString).empty();
+}
+
+RecordFilter RecordFilterOf(const ViewState& view) {
+    RecordFilter filter;
+    filter.showPrivate = view.ShowPrivate;
+    filter.showDeleted = view.ShowDeleted;
+    filter.filterType = view.FilterType;
+    filter.findString = view.FindString;
+    return filter;
 }
 
 ViewState ViewStateFrom(const Settings& s, const FormatSettings& formats) {

@@ -11,6 +11,7 @@
 #include "common/FormatSettings.h"
 #include "datafiles/ToDoList.h"
 #include "settings/Settings.h"
+#include "viewer/model/RecordFilter.h"
 
 namespace lodestar {
 
@@ -26,7 +27,7 @@ struct ToDoDisplayOptions {
 
 struct ViewState {
     std::string FindString;  ///< shared filter text, record bytes in the handheld's code page
-    int FilterType = 0;      ///< 0 no filter, 1 highlight, 2 filter
+    int FilterType = 0;      ///< a FilterMode value: 0 no filter, 1 highlight, 2 filter
     bool ShowPrivate = true;
     bool ShowDeleted = false;
     bool AlphaMemos = false;
@@ -44,10 +45,8 @@ struct ViewState {
     ToDoDisplayOptions ToDoOptions;
 };
 
-/// Whether the shared filter leaves out the records that do not match: filter mode 2 with a
-/// find text that is not empty after trimming. An empty find text filters nothing, on every
-/// page and in the export of a page.
-bool FilterHidesUnmatched(int filterType, std::string_view findString);
+/// The record filter of the view state.
+RecordFilter RecordFilterOf(const ViewState& view);
 
 /// The display options a settings value holds, and the same written into one.
 ToDoDisplayOptions ToDoOptionsOf(const Settings& settings);

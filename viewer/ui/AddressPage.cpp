@@ -314,6 +314,7 @@ void AddressPage::OpenCard(int row) {
     // 1. to 17. The card, composed while the box is disabled, its top in view.
     ABMemo->setEnabled(false);
     cardIndex_ = index;
+    book.SetEntryIndex(index);
     AddressCard card = AddressCard::Compose(book, index, width_);
     ABcbPrivate->setChecked(book.IsPrivate());
     ShowCard(ABMemo, card, page_->window()->font().family());
@@ -360,8 +361,7 @@ void AddressPage::ABcbPrivateClick() {
     // The box only shows the flag.
     Guarded(page_, [&] {
         if (cardIndex_ < 0) return;
-        book_.SetEntryIndex(cardIndex_);
-        ABcbPrivate->setChecked(book_.IsPrivate());
+        ABcbPrivate->setChecked(book_.Record(cardIndex_).IsPrivate());
     });
 }
 

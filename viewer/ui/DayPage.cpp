@@ -10,9 +10,7 @@
 #include "common/Clock.h"
 #include "datafiles/DateBook.h"
 #include "viewer/ui/DateBookButtons.h"
-#include "viewer/ui/EventPages.h"
 #include "viewer/ui/HandlerGuard.h"
-#include "viewer/ui/MonthPage.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/PagePanels.h"
 #include "viewer/ui/QtText.h"
@@ -26,8 +24,8 @@ constexpr int kBottomPanelHeight = 19;
 constexpr const char* kWeekdayCaptions[7] = {"S", "M", "T", "W", "T", "F", "S"};
 }  // namespace
 
-DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook, MonthPage& monthPage)
-    : host_(host), page_(tsDayView), dateBook_(dateBook), monthPage_(monthPage) {
+DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
+    : host_(host), page_(tsDayView), dateBook_(dateBook) {
     const int width = page_->width();
     const int height = page_->height();
     Panel7 = MakePanel(page_, "Panel7", QRect(0, 0, width, kTopPanelHeight));
@@ -73,9 +71,10 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook, Month
     lbDayView->viewport()->installEventFilter(this);
     connect(lbDayView, &RowList::currentRowChanged, this, [this](int) { lbDayViewClick(); });
     connect(lbDayView, &RowList::rowClicked, this, [this](int) { lbDayViewClick(); });
-    connect(lbDayView, &QListView::doubleClicked, this, [this] {
-        if (eventPages_) eventPages_->bDBDetailsClick();
-    });
+    connect(lbDayView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ShareSelection(); });
+    connect(lbDayView, &QListView::doubleClicked, this,
+            [this] { host_.OpenPage(Page::DBDetails); });
 
     Panel6 = MakePanel(page_, "Panel6",
                        QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
@@ -97,10 +96,11 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook, Month
         b->setStyleSheet("QPushButton { padding: 0px; }");
     }
     connect(bDayView2, &QToolButton::clicked, this, &DayPage::bDayViewClick);
-    connect(bMonthView2, &QToolButton::clicked, &monthPage_, &MonthPage::bMonthViewClick);
-    connect(bDBDetails, &QPushButton::clicked, this, [this] {
-        if (eventPages_) eventPages_->bDBDetailsClick();
+    connect(bMonthView2, &QToolButton::clicked, this, [this] {
+        host_.OpenPage(Page::MonthView);
+        bDayView2->setChecked(true);
     });
+    connect(bDBDetails, &QPushButton::clicked, this, [this] { host_.OpenPage(Page::DBDetails); });
     connect(Button6, &QPushButton::clicked, this, &DayPage::Button6Click);
 }
 
@@ -108,7 +108,7 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook, Month
 // The rows
 
 void DayPage::BuildDayView(bool show) {
-    const DateTime date = monthPage_.ShownDate();
+    const DateTime date = host_.Work().ShownDate();
     lbDayView->setUpdatesEnabled(false);
     rows_ = lodestar::BuildDayView(dateBook_, date, DayViewRulesOf(host_.View()));
     rowsDate_ = date;
@@ -124,6 +124,13 @@ void DayPage::BuildDayView(bool show) {
     bDayView2->setChecked(true);
     if (show) host_.ShowPage(Page::DayView);
     lbDayView->setUpdatesEnabled(true);
+    ShareSelection();
+}
+
+void DayPage::ShareSelection() {
+    const int r = SelectedRecord();
+    host_.Work().SetSelectedEvent(r >= 1 ? std::optional(EventOccurrence{r - 1, rowsDate_})
+                                         : std::nullopt);
 }
 
 int DayPage::SelectedRecord() const {
@@ -159,28 +166,29 @@ void DayPage::FontChanged(const QFont& listFont) {
 // Handlers
 
 void DayPage::bDayViewClick() {
-    Guarded(page_, [&] {
-        BuildDayView();
-        monthPage_.bMonthView->setChecked(true);
-    });
+    Guarded(page_, [&] { BuildDayView(); });
+}
+
+void DayPage::Open(Page) {
+    bDayViewClick();
 }
 
 void DayPage::ShowDate(DateTime date) {
-    monthPage_.SetShownDate(date);
+    host_.Work().SetShownDate(date);
     BuildDayView();
     Button6->setFocus();
 }
 
 void DayPage::SpeedButton12Click() {
-    Guarded(page_, [&] { ShowDate(monthPage_.ShownDate() - 7); });
+    Guarded(page_, [&] { ShowDate(host_.Work().ShownDate() - 7); });
 }
 
 void DayPage::SpeedButton11Click() {
-    Guarded(page_, [&] { ShowDate(monthPage_.ShownDate() + 7); });
+    Guarded(page_, [&] { ShowDate(host_.Work().ShownDate() + 7); });
 }
 
 void DayPage::sbDOW1Click(int k) {
-    Guarded(page_, [&] { ShowDate(WeekdayOfWeek(monthPage_.ShownDate(), k)); });
+    Guarded(page_, [&] { ShowDate(WeekdayOfWeek(host_.Work().ShownDate(), k)); });
 }
 
 void DayPage::Button6Click() {
@@ -197,11 +205,12 @@ void DayPage::lbDayViewMouseUp(const QPoint& position) {
     Guarded(page_, [&] {
         const int r = SelectedRecord();
         if (r < 1 || !lbDayView->indexAt(position).isValid()) return;
-        // The rows drawn since the click moved the current record: take the selected one again.
+        // The release comes before the list reports its click: the note to open is the
+        // selected event's.
         dateBook_.SetEntryIndex(r - 1);
         if (!dateBook_.HasNote()) return;
         if (!InNoteStrip(position.x(), lbDayView->viewport()->width())) return;
-        if (eventPages_) eventPages_->ShowEventNote();
+        host_.OpenPage(Page::DBNote);
     });
 }
 

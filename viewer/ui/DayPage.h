@@ -18,17 +18,13 @@ class QToolButton;
 
 namespace lodestar {
 
-class EventPages;
-class MonthPage;
 class OwnerDrawDelegate;
 class TPDateBook;
 
 class DayPage : public QObject, public ViewerPage {
     Q_OBJECT
   public:
-    DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook, MonthPage& monthPage);
-    /// The details and note pages that the list and "Details" open.
-    void SetEventPages(EventPages* eventPages) { eventPages_ = eventPages; }
+    DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook);
 
     /// After a load: the rows of the shown date. The page on show stays, also when a later
     /// step of the load fails.
@@ -40,6 +36,9 @@ class DayPage : public QObject, public ViewerPage {
     /// settings at the next build, its colours at once.
     void FilterChanged() override { Repaint(); }
     void FontChanged(const QFont& listFont) override;
+    /// The month page's day button, its calendar or its page button: the day view of the shown
+    /// date.
+    void Open(Page page) override;
 
     /// Rebuilds lbDayView for the shown date and brings the page forward (unless `show` is
     /// false).
@@ -70,8 +69,7 @@ class DayPage : public QObject, public ViewerPage {
     QPushButton* Button6 = nullptr;
 
   public slots:
-    /// The day buttons of both pages: builds and shows the day view; the month page's month
-    /// button is down again for its next showing.
+    /// The day button: builds and shows the day view.
     void bDayViewClick();
     void SpeedButton12Click();
     void SpeedButton11Click();
@@ -87,12 +85,12 @@ class DayPage : public QObject, public ViewerPage {
   private:
     /// Shows another date: the day view of it, the focus on "Today".
     void ShowDate(DateTime date);
+    /// The selected row's event, on the day of the rows, into the workspace for the details.
+    void ShareSelection();
 
     PageHost& host_;
     QWidget* page_;
     TPDateBook& dateBook_;
-    MonthPage& monthPage_;
-    EventPages* eventPages_ = nullptr;
     std::vector<DayRow> rows_;
     DateTime rowsDate_ = 0;
     OwnerDrawDelegate* delegate_ = nullptr;

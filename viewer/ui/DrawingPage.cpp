@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "drawings/MemoPlusDrawingDB.h"
+#include "viewer/ui/DrawingImage.h"
 #include "viewer/ui/HandlerGuard.h"
 #include "viewer/ui/PagePanels.h"
 
@@ -38,6 +40,10 @@ DrawingPage::DrawingPage(PageHost& host, QWidget* tsDrawing) : host_(host), page
     imDrawing = new QLabel(pDrawing);
     imDrawing->setObjectName("imDrawing");
     imDrawing->setGeometry(28, 23, 160, 140);
+}
+
+void DrawingPage::Open(Page) {
+    ShowDrawing(DrawingImage(host_.Work().Drawings().Bitmap()));
 }
 
 void DrawingPage::ShowDrawing(const QImage& drawing) {

@@ -1,6 +1,6 @@
 #pragma once
-// The drawing page (tsDrawing): the drawing of the memo open on the memo pad page, with Done
-// and Copy.
+// The drawing page (tsDrawing): the drawing of the memo open on the memo pad page (the drawing
+// database's current record), with Done and Copy.
 
 #include <QObject>
 
@@ -18,8 +18,9 @@ class DrawingPage : public QObject, public ViewerPage {
   public:
     DrawingPage(PageHost& host, QWidget* tsDrawing);
 
-    /// Shows a drawing on the page and brings the page to the front (the memo page's
-    /// bDrawingClick).
+    /// The memo page's Drawing button: the drawing of the current drawing record.
+    void Open(Page page) override;
+    /// Shows a drawing on the page and brings the page to the front.
     void ShowDrawing(const QImage& drawing);
 
     bool KeyPressed(Page shown, QKeyEvent* event) override;

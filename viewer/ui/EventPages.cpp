@@ -8,7 +8,6 @@
 
 #include "datafiles/DateBook.h"
 #include "viewer/model/EventDetails.h"
-#include "viewer/ui/DayPage.h"
 #include "viewer/ui/HandlerGuard.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/PagePanels.h"
@@ -68,8 +67,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 }  // namespace
 
 EventPages::EventPages(PageHost& host, QWidget* tsDBDetails, QWidget* tsDBNote,
-                       TPDateBook& dateBook, DayPage& dayPage)
-    : host_(host), details_(tsDBDetails), note_(tsDBNote), dateBook_(dateBook), dayPage_(dayPage) {
+                       TPDateBook& dateBook)
+    : host_(host), details_(tsDBDetails), note_(tsDBNote), dateBook_(dateBook) {
     const int width = details_->width();
     const int height = details_->height();
     DBDTop =
@@ -118,9 +117,9 @@ EventPages::EventPages(PageHost& host, QWidget* tsDBDetails, QWidget* tsDBNote,
 
 void EventPages::bDBDetailsClick() {
     Guarded(details_, [&] {
-        const int r = dayPage_.SelectedRecord();
-        if (r < 1) return;
-        dateBook_.SetEntryIndex(r - 1);
+        const std::optional<EventOccurrence> event = host_.Work().SelectedEvent();
+        if (!event) return;
+        dateBook_.SetEntryIndex(event->record);
         chDBDPrivate->setChecked(dateBook_.IsPrivate());
         chDBDAlarm->setChecked(dateBook_.AlarmSet());
         if (auto caption = RepeatTypeCaption(dateBook_.RepeatType()))
@@ -129,7 +128,7 @@ void EventPages::bDBDetailsClick() {
             dateBook_.IsUntimed(), dateBook_.StartDateTime(), dateBook_.EndDateTime())));
         // The occurrence on the day the list shows, not the first of a repeating series.
         lDate->setText(
-            RecordText(EventDateCaption(dateBook_.OccurrenceStart(dayPage_.RowsDate()))));
+            RecordText(EventDateCaption(dateBook_.OccurrenceStart(event->day))));
         bDBDNote->setEnabled(dateBook_.HasNote());
         host_.ShowPage(Page::DBDetails);
     });
@@ -148,6 +147,13 @@ void EventPages::ShowEventNote() {
                                         TextWidthIn(DBNoteTop->font()), note_->width())));
         host_.ShowPage(Page::DBNote);
     });
+}
+
+void EventPages::Open(Page page) {
+    if (page == Page::DBNote)
+        ShowEventNote();
+    else
+        bDBDetailsClick();
 }
 
 void EventPages::bDBDNoteClick() {

@@ -15,14 +15,14 @@ class QTextEdit;
 
 namespace lodestar {
 
-class DayPage;
 class TPDateBook;
 
 class EventPages : public QObject, public ViewerPage {
     Q_OBJECT
   public:
-    EventPages(PageHost& host, QWidget* tsDBDetails, QWidget* tsDBNote, TPDateBook& dateBook,
-               DayPage& dayPage);
+    EventPages(PageHost& host, QWidget* tsDBDetails, QWidget* tsDBNote, TPDateBook& dateBook);
+    /// The day view's "Details" or a double click (the details), or its note strip (the note).
+    void Open(Page page) override;
 
     void FillCategories() override {}
     void BuildList() override {}
@@ -65,7 +65,6 @@ class EventPages : public QObject, public ViewerPage {
     QWidget* details_;
     QWidget* note_;
     TPDateBook& dateBook_;
-    DayPage& dayPage_;
 };
 
 }  // namespace lodestar

@@ -61,22 +61,6 @@ constexpr int kClientWidth = 226;
 constexpr int kClientHeight = 242;
 constexpr int kButtonPanelHeight = 26;
 
-// Whether something is at a data file's path. A missing file means the first-run state or a
-// reload that does nothing; anything else there (a pipe, a folder) is read and refused with
-// the error box naming it. The path's bytes are asked as they are: a name that is no UTF-8
-// must not be lost in a conversion to text on the way.
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(ExpandHome(path).c_str(), &st) == 0;
-}
-
-// A data file read into a component of its own, apart from the one on show.
-template <typename Component>
-void ReadInto(Component& fresh, const std::string& path) {
-    fresh.SetInputFile(path);
-    fresh.LoadFromInputFile();
-}
-
 // What the command line says of a file read only in part.
 std::string ReadInPartText(const std::string& path) {
     return path + " ends before its last record; the complete records are shown";
@@ -127,46 +111,36 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     CreateFrame();
 
     // ---- The pages ----
-    // Each page group is a class of its own in viewer/ui that builds its controls on the stack
-    // pages named here and is reached only through ViewerPage: Reload after the load of the
-    // data file named here (in this order), FilterChanged from the page menu and the
-    // preferences, StepCategory from its page button, KeyPressed while one of its stack pages
-    // is on show, ReadSettings after the start-up read and WriteSettings before the shutdown
-    // write. A stack page without a class is an empty placeholder: a new page class takes its
-    // stack pages with one line here, e.g.
-    //     AddPage<ToDoPages>({Page::ToDo, Page::TDShow, Page::TDDetail, Page::TDNote},
-    //                        DataFile::ToDoList, *this, tsToDo, tsTDShow, tsTDDetail, tsTDNote,
-    //                        PToDoList1);
-    // Pages that follow one data file reload, and every page rebuilds on a filter change, in
-    // the order of these lines.
-    // The address page comes first: a filter change rebuilds its list before the memo list.
-    addressView_ = AddPage<AddressPage>({Page::AddBook}, DataFile::AddressBook, *this, tsAddBook,
-                                        PAddressBook1);
-    drawingView_ = AddPage<DrawingPage>({Page::Drawing}, DataFile::None, *this, tsDrawing);
-    memoView_ = AddPage<MemoPage>({Page::MemoPad}, DataFile::MemoPad, *this, tsMemoPad, PMemoPad1,
-                                  MemoPlusDrawingDB1, *drawingView_);
-    // The date book pages: the month calendar holds the shown date that the day view shows;
-    // the details and note pages show the day view's selected event.
-    monthView_ =
-        AddPage<MonthPage>({Page::MonthView}, DataFile::DateBook, *this, tsMonthView, PDateBook1);
-    dayView_ = AddPage<DayPage>({Page::DayView}, DataFile::DateBook, *this, tsDayView, PDateBook1,
-                                *monthView_);
-    eventView_ = AddPage<EventPages>({Page::DBDetails, Page::DBNote}, DataFile::None, *this,
-                                     tsDBDetails, tsDBNote, PDateBook1, *dayView_);
-    monthView_->SetDayPage(dayView_);
-    dayView_->SetEventPages(eventView_);
-    toDoView_ = AddPage<ToDoPages>({Page::ToDo, Page::TDShow, Page::TDDetail, Page::TDNote},
-                                   DataFile::ToDoList, *this, tsToDo, tsTDShow, tsTDDetail,
-                                   tsTDNote, PToDoList1);
+    // The stack pages are the rows of the page table (viewer/model/PageTable.h). Each page
+    // group is a class of its own in viewer/ui that builds its controls on its stack pages and
+    // is reached only through ViewerPage: Reload after the load of the data file its first
+    // stack page's row names (in the order of these lines), FilterChanged from the page menu
+    // and the preferences, StepCategory from its page button, Open when another page asks for
+    // it, KeyPressed while one of its stack pages is on show, ReadSettings after the start-up
+    // read and WriteSettings before the shutdown write. It reaches the data through the
+    // workspace (PageHost::Work), never through another page. A stack page without a class is
+    // an empty placeholder. Every page rebuilds on a filter change in the order of these lines:
+    // the address page first, so that its list is rebuilt before the memo list.
+    AddPage<AddressPage>({Page::AddBook}, *this, PageWidget(Page::AddBook), work_.AddressBook());
+    AddPage<DrawingPage>({Page::Drawing}, *this, PageWidget(Page::Drawing));
+    memoView_ = AddPage<MemoPage>({Page::MemoPad}, *this, PageWidget(Page::MemoPad),
+                                  work_.MemoPad(), work_.Drawings());
+    AddPage<MonthPage>({Page::MonthView}, *this, PageWidget(Page::MonthView), work_.DateBook());
+    AddPage<DayPage>({Page::DayView}, *this, PageWidget(Page::DayView), work_.DateBook());
+    AddPage<EventPages>({Page::DBDetails, Page::DBNote}, *this, PageWidget(Page::DBDetails),
+                        PageWidget(Page::DBNote), work_.DateBook());
+    AddPage<ToDoPages>({Page::ToDo, Page::TDShow, Page::TDDetail, Page::TDNote}, *this,
+                       PageWidget(Page::ToDo), PageWidget(Page::TDShow), PageWidget(Page::TDDetail),
+                       PageWidget(Page::TDNote), work_.ToDoList());
 
     CreateMenus();
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(30000);
+    alarmTimer_ = new QTimer(this);
+    alarmTimer_->setObjectName("Timer1");
+    alarmTimer_->setInterval(30000);
     // The timer runs from the start; the start-up read and the preferences switch it.
-    alarms_ = new Alarms(*this, PDateBook1, this);
-    connect(Timer1, &QTimer::timeout, alarms_, &Alarms::Timer1Timer);
-    Timer1->start();
+    alarms_ = new Alarms(*this, work_.DateBook(), this);
+    connect(alarmTimer_, &QTimer::timeout, alarms_, &Alarms::Timer1Timer);
+    alarmTimer_->start();
     live_ = new LiveFiles(this);
     live_->SetCompleteCheck([this](const std::string& path) { return FileReadsWhole(path); });
     connect(live_, &LiveFiles::ReloadDue, this, &TfMemViewer::LiveFilesChanged);
@@ -175,9 +149,10 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
 }
 
 template <typename T, typename... Args>
-T* TfMemViewer::AddPage(std::vector<Page> stackPages, DataFile file, Args&&... args) {
+T* TfMemViewer::AddPage(std::vector<Page> stackPages, Args&&... args) {
     auto page = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = page.get();
+    const DataFile file = RowOf(stackPages.front()).file;
     pages_.push_back(PageEntry{std::move(page), std::move(stackPages), file});
     return raw;
 }
@@ -196,119 +171,153 @@ void TfMemViewer::ReloadPages(DataFile file) {
 
 TfMemViewer::~TfMemViewer() {
     WriteAtShutdown();
-    if (TrayIcon1) TrayIcon1->hide();
+    if (trayIcon_) trayIcon_->hide();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Building the frame
 
 void TfMemViewer::CreateFrame() {
-    PageControl1 = new QStackedWidget(this);
-    PageControl1->setObjectName("PageControl1");
-    PageControl1->setGeometry(0, 0, kClientWidth, kClientHeight - kButtonPanelHeight);
-    QWidget** pages[kPageCount] = {&tsMemoPad, &tsAddBook,   &tsMonthView, &tsDayView,
-                                   &tsToDo,    &tsTDShow,    &tsTDDetail,  &tsTDNote,
-                                   &tsDrawing, &tsDBDetails, &tsDBNote};
-    for (int i = 0; i < kPageCount; ++i) {
-        auto* page = new QWidget(PageControl1);
-        page->setObjectName(PageObjectName(static_cast<Page>(i)));
+    pageStack_ = new QStackedWidget(this);
+    pageStack_->setObjectName("PageControl1");
+    pageStack_->setGeometry(0, 0, kClientWidth, kClientHeight - kButtonPanelHeight);
+    for (const PageRow& row : PageTable()) {
+        auto* page = new QWidget(pageStack_);
+        page->setObjectName(row.objectName);
         // The stack gives its pages their size only when laid out; the page classes build on it.
-        page->resize(PageControl1->size());
-        PageControl1->addWidget(page);
-        *pages[i] = page;
+        page->resize(pageStack_->size());
+        pageStack_->addWidget(page);
     }
 
-    ButtonPanel = new QFrame(this);
-    ButtonPanel->setObjectName("ButtonPanel");
-    ButtonPanel->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth,
-                             kButtonPanelHeight);
-    Image1 = new PictureButton(ButtonPanel);
-    Image1->setObjectName("Image1");
-    Image1->setGeometry(0, 1, 15, 25);
-    Image1->setPixmap(QPixmap(":/glyphs/green.xpm"));
-    Image1->setCursor(Qt::PointingHandCursor);
-    SpeedButton1 = MakePageButton(ButtonPanel, 23, "datebook.xpm", "SpeedButton1");
-    SpeedButton2 = MakePageButton(ButtonPanel, 62, "address.xpm", "SpeedButton2");
-    SpeedButton3 = MakePageButton(ButtonPanel, 136, "todo.xpm", "SpeedButton3");
-    SpeedButton4 = MakePageButton(ButtonPanel, 176, "memo.xpm", "SpeedButton4");
-    connect(Image1, &PictureButton::clicked, this, &TfMemViewer::Image1Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TfMemViewer::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TfMemViewer::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TfMemViewer::SpeedButton3Click);
-    connect(SpeedButton4, &QToolButton::clicked, this, &TfMemViewer::SpeedButton4Click);
+    buttonPanel_ = new QFrame(this);
+    buttonPanel_->setObjectName("ButtonPanel");
+    buttonPanel_->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth,
+                              kButtonPanelHeight);
+    preferencesButton_ = new PictureButton(buttonPanel_);
+    preferencesButton_->setObjectName("Image1");
+    preferencesButton_->setGeometry(0, 1, 15, 25);
+    preferencesButton_->setPixmap(QPixmap(":/glyphs/green.xpm"));
+    preferencesButton_->setCursor(Qt::PointingHandCursor);
+    connect(preferencesButton_, &PictureButton::clicked, this, &TfMemViewer::OpenPreferencesDialog);
+    // The page buttons, left to right; the page each brings forward is the page table's. The
+    // date book button alternates between the month view and the day view.
+    struct ButtonLook {
+        PageButton button;
+        const char* name;
+        const char* glyph;
+        int left;
+    };
+    constexpr ButtonLook kButtons[] = {{PageButton::DateBook, "SpeedButton1", "datebook.xpm", 23},
+                                       {PageButton::AddressBook, "SpeedButton2", "address.xpm", 62},
+                                       {PageButton::ToDoList, "SpeedButton3", "todo.xpm", 136},
+                                       {PageButton::MemoPad, "SpeedButton4", "memo.xpm", 176}};
+    QToolButton** fields[] = {&dateBookButton_, &addressBookButton_, &toDoButton_, &memoPadButton_};
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+        QToolButton* b =
+            MakePageButton(buttonPanel_, kButtons[i].left, kButtons[i].glyph, kButtons[i].name);
+        const Page page = PageOfButton(kButtons[i].button);
+        connect(b, &QToolButton::clicked, this, [this, b, page] {
+            Guarded(this, [&] {
+                b->setDown(false);
+                PageButtonClick(page);
+            });
+        });
+        *fields[i] = b;
+    }
 }
 
 TitleButton* TfMemViewer::AddTitleButton(QWidget* page, const QString& caption) {
     auto* button = new TitleButton(caption, page);
     button->setGeometry(3, 3, 102, 19);
-    connect(button, &TitleButton::clicked, this, &TfMemViewer::Label2Click);
+    connect(button, &TitleButton::clicked, this, &TfMemViewer::OpenPageMenu);
     connect(button, &TitleButton::rightPressed, this,
             [this](const QPoint& at) { Guarded(this, [&] { OpenPageMenuAt(at); }); });
     return button;
 }
 
 void TfMemViewer::CreateMenus() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    ShowLodestar1 = PopupMenu1->addAction("Show Lodestar", this, &TfMemViewer::ShowLodestar1Click);
-    StayOnTop1 = PopupMenu1->addAction("Stay On Top", this, &TfMemViewer::StayOnTop1Click);
-    StayOnTop1->setCheckable(true);
-    Reload1 = PopupMenu1->addAction("Reload", this, &TfMemViewer::Reload1Click);
-    Export1 = PopupMenu1->addAction("Export...", this, &TfMemViewer::Export1Click);
-    PopupMenu1->addSeparator();
-    Exit1 = PopupMenu1->addAction("Exit", this, &TfMemViewer::Exit1Click);
+    trayMenu_ = new QMenu(this);
+    trayMenu_->setObjectName("PopupMenu1");
+    showWindowAction_ = trayMenu_->addAction("Show Lodestar", this, &TfMemViewer::ShowWindow);
+    stayOnTopAction_ = trayMenu_->addAction("Stay On Top", this, &TfMemViewer::StayOnTopToggled);
+    stayOnTopAction_->setCheckable(true);
+    trayReloadAction_ = trayMenu_->addAction("Reload", this, &TfMemViewer::TrayReload);
+    trayExportAction_ = trayMenu_->addAction("Export...", this, &TfMemViewer::TrayExport);
+    trayMenu_->addSeparator();
+    exitAction_ = trayMenu_->addAction("Exit", this, &TfMemViewer::ExitProgram);
 
-    ABPopup = new QMenu(this);
-    ABPopup->setObjectName("ABPopup");
+    pageMenu_ = new QMenu(this);
+    pageMenu_->setObjectName("ABPopup");
     filterGroup_ = new QActionGroup(this);
     filterGroup_->setExclusive(true);
-    Filter2 = ABPopup->addAction("Filter", this, &TfMemViewer::Filter2Click);
-    Highlight1 = ABPopup->addAction("Highlight", this, &TfMemViewer::Highlight1Click);
-    NoFilter1 = ABPopup->addAction("No Filter", this, &TfMemViewer::NoFilter1Click);
-    for (QAction* a : {Filter2, Highlight1, NoFilter1}) {
+    filterAction_ = pageMenu_->addAction("Filter", this, &TfMemViewer::ChooseFilter);
+    highlightAction_ = pageMenu_->addAction("Highlight", this, &TfMemViewer::ChooseHighlight);
+    noFilterAction_ = pageMenu_->addAction("No Filter", this, &TfMemViewer::ChooseNoFilter);
+    for (QAction* a : {filterAction_, highlightAction_, noFilterAction_}) {
         a->setCheckable(true);
         filterGroup_->addAction(a);
     }
-    Filter1 = ABPopup->addAction("Set Filter...", this, &TfMemViewer::Filter1Click);
-    ABPopup->addSeparator();
-    Display1 = ABPopup->addAction("Display...", this, &TfMemViewer::Display1Click);
-    ABPopup->addSeparator();
-    Reload2 = ABPopup->addAction("Reload", this, &TfMemViewer::Reload2Click);
-    Export2 = ABPopup->addAction("Export...", this, &TfMemViewer::Export2Click);
-    connect(ABPopup, &QMenu::aboutToShow, this, &TfMemViewer::ABPopupPopup);
+    setFilterAction_ =
+        pageMenu_->addAction("Set Filter...", this, &TfMemViewer::OpenFilterPreferences);
+    pageMenu_->addSeparator();
+    displayAction_ = pageMenu_->addAction("Display...", this, &TfMemViewer::OpenDisplayPreferences);
+    pageMenu_->addSeparator();
+    reloadAction_ = pageMenu_->addAction("Reload", this, &TfMemViewer::PageMenuReload);
+    exportAction_ = pageMenu_->addAction("Export...", this, &TfMemViewer::PageMenuExport);
+    connect(pageMenu_, &QMenu::aboutToShow, this, &TfMemViewer::PreparePageMenu);
 
-    PopCopy = new QMenu(this);
-    PopCopy->setObjectName("PopCopy");
-    Copy1 = PopCopy->addAction("&Copy", this, &TfMemViewer::Copy1Click);
-    PopCopy->addSeparator();
-    SelectAll1 = PopCopy->addAction("Select &All", this, &TfMemViewer::SelectAll1Click);
+    copyMenu_ = new QMenu(this);
+    copyMenu_->setObjectName("PopCopy");
+    copyAction_ = copyMenu_->addAction("&Copy", this, &TfMemViewer::CopySelection);
+    copyMenu_->addSeparator();
+    selectAllAction_ = copyMenu_->addAction("Select &All", this, &TfMemViewer::SelectAllText);
+    // The form's names, by which the tests and the docs know the entries.
+    const std::pair<QAction*, const char*> formNames[] = {{showWindowAction_, "ShowLodestar1"},
+                                                          {stayOnTopAction_, "StayOnTop1"},
+                                                          {trayReloadAction_, "Reload1"},
+                                                          {trayExportAction_, "Export1"},
+                                                          {exitAction_, "Exit1"},
+                                                          {filterAction_, "Filter2"},
+                                                          {highlightAction_, "Highlight1"},
+                                                          {noFilterAction_, "NoFilter1"},
+                                                          {setFilterAction_, "Filter1"},
+                                                          {displayAction_, "Display1"},
+                                                          {reloadAction_, "Reload2"},
+                                                          {exportAction_, "Export2"},
+                                                          {copyAction_, "Copy1"},
+                                                          {selectAllAction_, "SelectAll1"}};
+    for (const auto& [action, name] : formNames) action->setObjectName(name);
 }
 
 void TfMemViewer::CreateTray() {
-    TrayIcon1 = new QSystemTrayIcon(QIcon(":/glyphs/tray.xpm"), this);
-    TrayIcon1->setObjectName("TrayIcon1");
-    TrayIcon1->setToolTip("Lodestar");
-    TrayIcon1->setContextMenu(PopupMenu1);
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+    trayIcon_ = new QSystemTrayIcon(QIcon(":/glyphs/tray.xpm"), this);
+    trayIcon_->setObjectName("TrayIcon1");
+    trayIcon_->setToolTip("Lodestar");
+    trayIcon_->setContextMenu(trayMenu_);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) TrayIcon1Click();
+                if (reason == QSystemTrayIcon::Trigger) TrayIconClicked();
             });
-    TrayIcon1->show();
+    trayIcon_->show();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Pages
 
 Page TfMemViewer::CurrentPage() const {
-    return static_cast<Page>(PageControl1->currentIndex());
+    return static_cast<Page>(pageStack_->currentIndex());
 }
 
 void TfMemViewer::ShowPage(Page page) {
-    PageControl1->setCurrentIndex(static_cast<int>(page));
+    pageStack_->setCurrentIndex(static_cast<int>(page));
+}
+
+void TfMemViewer::OpenPage(Page page) {
+    if (ViewerPage* view = PageAt(page)) view->Open(page);
 }
 
 QWidget* TfMemViewer::PageWidget(Page page) const {
-    return PageControl1->widget(static_cast<int>(page));
+    return pageStack_->widget(static_cast<int>(page));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -317,7 +326,7 @@ QWidget* TfMemViewer::PageWidget(Page page) const {
 bool TfMemViewer::FormCreate() {
     // 1. The first showing reads the position again; the minimise box is gone (flags above);
     //    minimising is caught in changeEvent.
-    FirstShow = true;
+    firstShow_ = true;
     // 2. and 3. The settings file (the values for the to-do views come with the view state).
     settingsPath_ = SettingsPathFromArguments(arguments_).toStdString();
     // 4. The password gate, before any other setting is read.
@@ -342,9 +351,11 @@ bool TfMemViewer::FormCreate() {
     // 5. and 6. The start-up read, then the to-do display options.
     {
         const IniFile ini(settingsPath_);
-        ReadSettings(ini, kStartupRead, settings_);
-        ReadSettings(ini, kToDoOptions, settings_);
+        Settings read;
+        ReadSettings(ini, kStartupRead, read);
+        ReadSettings(ini, kToDoOptions, read);
         if (!ini.ReadError().empty()) ReportUnreadableSettings(ini.ReadError());
+        work_.Start(read, CurrentFormatSettings());
     }
     ApplyStartupSettings();
     // 7. All four files, or the first-run state.
@@ -357,12 +368,12 @@ bool TfMemViewer::FormCreate() {
     // 9. and 10. The address page, then the page of the last run.
     ShowPage(Page::AddBook);
     if (ViewerPage* address = PageAt(Page::AddBook)) address->Shown();
-    std::optional<Page> page = PageFromActivePage(settings_.ActivePage);
+    std::optional<Page> page = PageFromActivePage(work_.CurrentSettings().ActivePage);
     if (page) {
         ShowPage(*page);
         if (ViewerPage* shown = PageAt(*page)) shown->Shown();
     }
-    SetAlarmsEnabled(settings_.AlarmsEnabled);
+    SetAlarmsEnabled(work_.CurrentSettings().AlarmsEnabled);
     return true;
 }
 
@@ -386,30 +397,28 @@ void TfMemViewer::MoveOnScreen(int left, int top) {
 }
 
 void TfMemViewer::ApplyStartupSettings() {
-    MoveOnScreen(settings_.Left, settings_.Top);
-    view_ = ViewStateFrom(settings_, CurrentFormatSettings());
-    StayOnTop1->setChecked(settings_.StayOnTop);
-    SetAlwaysOnTop(StayOnTop1->isChecked());
-    SetFontName(Utf8Text(settings_.FontName));
-    for (const PageEntry& e : pages_) e.page->ReadSettings(settings_);
+    const Settings& settings = work_.CurrentSettings();
+    MoveOnScreen(settings.Left, settings.Top);
+    stayOnTopAction_->setChecked(settings.StayOnTop);
+    SetAlwaysOnTop(stayOnTopAction_->isChecked());
+    SetFontName(Utf8Text(settings.FontName));
+    for (const PageEntry& e : pages_) e.page->ReadSettings(work_.CurrentSettings());
 }
 
 void TfMemViewer::ChangeSettings(const std::function<void(Settings&)>& change) {
-    change(settings_);
-    SettingsChanged();
+    work_.ChangeSettings(change);
+    FollowAlarmsSetting();
 }
 
-void TfMemViewer::SettingsChanged() {
-    // The regional formats stay those of the start.
-    FormatSettings formats = view_.Formats;
-    view_ = ViewStateFrom(settings_, formats);
-    PDateBook1.SetFindString(view_.FindString);
-    SetAlarmsEnabled(settings_.AlarmsEnabled);
+void TfMemViewer::FollowAlarmsSetting() {
+    if (work_.CurrentSettings().AlarmsEnabled)
+        alarmTimer_->start();
+    else
+        alarmTimer_->stop();
 }
 
 void TfMemViewer::ApplyPreferences(const Settings& written) {
-    CopySettings(written, kDialogWrite, settings_);
-    SettingsChanged();
+    ChangeSettings([&](Settings& s) { CopySettings(written, kDialogWrite, s); });
 }
 
 void TfMemViewer::EnterFirstRunState() {
@@ -426,57 +435,28 @@ void TfMemViewer::LeaveFirstRunState() {
 }
 
 void TfMemViewer::SetPageButtonsEnabled(bool on) {
-    for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
+    for (QToolButton* b : {dateBookButton_, addressBookButton_, toDoButton_, memoPadButton_})
         b->setEnabled(on);
 }
 
 bool TfMemViewer::AllFilesExist() const {
-    return FileExists(settings_.MemoPadFile) && FileExists(settings_.AddressBookFile) &&
-           FileExists(settings_.DateBookFile) && FileExists(settings_.ToDoListFile);
+    return work_.AllFilesExist();
 }
 
 void TfMemViewer::LoadAllFiles() {
     const Page shown = CurrentPage();
-    const std::vector<std::string> paths = DataFilePaths();
-    // Every file is read before any is taken: one that cannot be read leaves every component
-    // and every list whole, as they were, so that no list keeps rows into emptied data. The
-    // files stay watched as they are now, so that the file put right is read.
-    TPMemoPad memos;
-    TPAddressBook addresses;
-    TPDateBook dates;
-    TPToDoList toDos;
+    const std::vector<std::string> paths = work_.DataFilePaths();
+    // A file that cannot be read leaves every component and every list as they were. The files
+    // stay watched as they are now, so that the file put right is read.
+    LoadReport report;
     try {
-        ReadInto(memos, paths[0]);
-        ReadInto(addresses, paths[1]);
-        ReadInto(dates, paths[2]);
-        ReadInto(toDos, paths[3]);
+        report = work_.Load();
     } catch (const std::exception&) {
         WatchLoadedFiles();
         throw;
     }
-    // The drawing database beside the memo pad folder. One that cannot be read costs only the
-    // drawings: it is said once, and everything else loads.
-    TMemoPlusDrawingDB drawings;
-    std::optional<std::string> drawingsFailure;
-    if (FileExists(paths[4])) {
-        try {
-            ReadInto(drawings, paths[4]);
-        } catch (const NotMemoPlusFile& e) {
-            drawingsFailure = paths[4] + ": " + e.what();
-        } catch (const std::exception& e) {
-            drawingsFailure = e.what();
-        }
-        // No drawings, and so no Drawing button.
-        if (drawingsFailure) drawings = TMemoPlusDrawingDB();
-    }
-    // All read: the window takes them, and each page is rebuilt on its new data. A page whose
-    // rebuild fails does not keep the others on the old data.
-    dates.SetFindString(view_.FindString);
-    PMemoPad1 = std::move(memos);
-    PAddressBook1 = std::move(addresses);
-    PDateBook1 = std::move(dates);
-    PToDoList1 = std::move(toDos);
-    MemoPlusDrawingDB1 = std::move(drawings);
+    // All read and taken: each page is rebuilt on its new data. A page whose rebuild fails does
+    // not keep the others on the old data.
     std::exception_ptr failed;
     for (DataFile file :
          {DataFile::MemoPad, DataFile::AddressBook, DataFile::DateBook, DataFile::ToDoList}) {
@@ -491,36 +471,28 @@ void TfMemViewer::LoadAllFiles() {
     WatchLoadedFiles();
     // A file read only in part, and a drawing database that cannot be read, are said once:
     // not again at every reload while the file stays as it is.
-    const bool inPart[4] = {PMemoPad1.Truncated(), PAddressBook1.Truncated(),
-                            PDateBook1.Truncated(), PToDoList1.Truncated()};
     for (size_t i = 0; i < 4; ++i)
-        TellOnce(paths[i], inPart[i] ? std::optional(ReadInPartText(paths[i])) : std::nullopt,
+        TellOnce(paths[i],
+                 report.inPart[i] ? std::optional(ReadInPartText(paths[i])) : std::nullopt,
                  MessageKind::Information);
-    if (drawingsFailure)
-        TellOnce(paths[4], drawingsFailure, MessageKind::Error);
+    if (report.drawingsFailure)
+        TellOnce(paths[4], report.drawingsFailure, MessageKind::Error);
     else
-        TellOnce(
-            paths[4],
-            MemoPlusDrawingDB1.Truncated() ? std::optional(ReadInPartText(paths[4])) : std::nullopt,
-            MessageKind::Information);
+        TellOnce(paths[4],
+                 report.drawingsInPart ? std::optional(ReadInPartText(paths[4])) : std::nullopt,
+                 MessageKind::Information);
     if (failed) std::rethrow_exception(failed);
 }
 
-std::vector<std::string> TfMemViewer::DataFilePaths() const {
-    return {ExpandHome(settings_.MemoPadFile), ExpandHome(settings_.AddressBookFile),
-            ExpandHome(settings_.DateBookFile), ExpandHome(settings_.ToDoListFile),
-            LocateDrawingDatabase(ExpandHome(settings_.MemoPadFile))};
-}
-
 void TfMemViewer::WatchLoadedFiles() {
-    std::vector<std::string> paths = DataFilePaths();
+    std::vector<std::string> paths = work_.DataFilePaths();
     const std::string drawings = paths[4];
     paths.pop_back();
     live_->Watch(paths, {drawings});
 }
 
 bool TfMemViewer::FileReadsWhole(const std::string& name) const {
-    const std::vector<std::string> paths = DataFilePaths();
+    const std::vector<std::string> paths = work_.DataFilePaths();
     if (name == paths[0]) return ReadsWhole<TPMemoPad>(name);
     if (name == paths[1]) return ReadsWhole<TPAddressBook>(name);
     if (name == paths[2]) return ReadsWhole<TPDateBook>(name);
@@ -592,7 +564,7 @@ void TfMemViewer::SetFontName(const QString& family) {
     QFont f = font();
     f.setFamily(family);
     setFont(f);
-    settings_.FontName = family.toStdString();
+    work_.ChangeSettings([&](Settings& s) { s.FontName = family.toStdString(); });
     // The lists draw without smoothing, as the handheld's desktop lists do.
     QFont listFont = f;
     listFont.setStyleStrategy(QFont::NoAntialias);
@@ -607,26 +579,19 @@ void TfMemViewer::SetAlwaysOnTop(bool on) {
 }
 
 void TfMemViewer::SetAlarmsEnabled(bool on) {
-    settings_.AlarmsEnabled = on;
-    view_.AlarmsEnabled = on;
-    if (on)
-        Timer1->start();
-    else
-        Timer1->stop();
+    ChangeSettings([on](Settings& s) { s.AlarmsEnabled = on; });
 }
 
 void TfMemViewer::SetWeekStartDay(int day) {
-    settings_.WeekStartDay = day;
-    view_.WeekStartDay = day;
+    work_.ChangeSettings([day](Settings& s) { s.WeekStartDay = day; });
 }
 
 void TfMemViewer::SetTrayClickMode(int mode) {
-    settings_.TrayClickMode = mode;
+    work_.ChangeSettings([mode](Settings& s) { s.TrayClickMode = mode; });
 }
 
-void TfMemViewer::SetFilterMode(int mode) {
-    settings_.FilterType = mode;
-    view_.FilterType = mode;
+void TfMemViewer::SetFilterMode(FilterMode mode) {
+    work_.SetFilter(mode);
     RebuildLists();
 }
 
@@ -652,23 +617,25 @@ void TfMemViewer::WriteAtShutdown() {
 }
 
 void TfMemViewer::ShutdownWrite() {
-    for (const PageEntry& e : pages_) e.page->WriteSettings(settings_);
-    settings_.Top = pos().y();
-    settings_.Left = pos().x();
-    settings_.StayOnTop = StayOnTop1->isChecked();
     // The page on show, when it is one of the five the start can open; else the stored one stays.
     std::optional<std::string> name = ActivePageName(CurrentPage());
-    if (name) settings_.ActivePage = *name;
     const SettingField keep = name ? SettingField{} : SettingField{&Settings::ActivePage};
     // What this write would store, but the time: the same as the last write's, and the write
     // has been made for this end already.
-    settings_.LastShutdown.clear();
+    const Settings& settings = work_.ShutdownValues([&](Settings& s) {
+        for (const PageEntry& e : pages_) e.page->WriteSettings(s);
+        s.Top = pos().y();
+        s.Left = pos().x();
+        s.StayOnTop = stayOnTopAction_->isChecked();
+        if (name) s.ActivePage = *name;
+        s.LastShutdown.clear();
+    });
     IniFile values = IniFile::FromText("");
-    WriteSettings(values, kShutdownWrite, settings_, std::nullopt, keep);
+    WriteSettings(values, kShutdownWrite, settings, std::nullopt, keep);
     if (!shutdownWritten_.empty() && values.Text() == shutdownWritten_) return;
-    settings_.LastShutdown = FormatDateTime("c", Now());
+    work_.ShutdownValues([](Settings& s) { s.LastShutdown = FormatDateTime("c", Now()); });
     IniFile ini(settingsPath_);
-    WriteSettings(ini, kShutdownWrite, settings_, std::nullopt, keep);
+    WriteSettings(ini, kShutdownWrite, settings, std::nullopt, keep);
     ini.Save();
     shutdownWritten_ = values.Text();
 }
@@ -679,8 +646,8 @@ void TfMemViewer::ShutdownWrite() {
 void TfMemViewer::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Guarded(this, [&] {
-        if (FirstShow && started_) {
-            FirstShow = false;
+        if (firstShow_ && started_) {
+            firstShow_ = false;
             const Settings position = ReadSettings(settingsPath_, kPositionRead);
             MoveOnScreen(position.Left, position.Top);
         }
@@ -703,10 +670,10 @@ void TfMemViewer::closeEvent(QCloseEvent* event) {
 void TfMemViewer::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized() && HasTray())
-        QTimer::singleShot(0, this, &TfMemViewer::AppMinimize);
+        QTimer::singleShot(0, this, &TfMemViewer::HideInsteadOfMinimising);
 }
 
-void TfMemViewer::AppMinimize() {
+void TfMemViewer::HideInsteadOfMinimising() {
     Guarded(this, [&] {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         hide();
@@ -744,7 +711,7 @@ bool TfMemViewer::eventFilter(QObject* watched, QEvent* event) {
         for (QTextEdit* box : copyMenuBoxes_) {
             if (watched != box->viewport() || mouse->button() != Qt::RightButton) continue;
             QPoint inBox = box->viewport()->mapTo(box, mouse->position().toPoint());
-            Guarded(this, [&] { TDNoteMouseDown(box, inBox); });
+            Guarded(this, [&] { OpenCopyMenu(box, inBox); });
             return true;
         }
     }
@@ -754,37 +721,7 @@ bool TfMemViewer::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Page buttons
 
-void TfMemViewer::SpeedButton1Click() {
-    Guarded(this, [&] {
-        SpeedButton1->setDown(false);
-        // The month view, or from the month view the day view: pressed again and again it
-        // alternates between them.
-        PageButton(Page::MonthView);
-    });
-}
-
-void TfMemViewer::SpeedButton2Click() {
-    Guarded(this, [&] {
-        SpeedButton2->setDown(false);
-        PageButton(Page::AddBook);
-    });
-}
-
-void TfMemViewer::SpeedButton3Click() {
-    Guarded(this, [&] {
-        SpeedButton3->setDown(false);
-        PageButton(Page::ToDo);
-    });
-}
-
-void TfMemViewer::SpeedButton4Click() {
-    Guarded(this, [&] {
-        SpeedButton4->setDown(false);
-        PageButton(Page::MemoPad);
-    });
-}
-
-void TfMemViewer::PageButton(Page page) {
+void TfMemViewer::PageButtonClick(Page page) {
     ViewerPage* view = PageAt(page);
     if (CurrentPage() != page) {
         ShowPage(page);
@@ -794,60 +731,60 @@ void TfMemViewer::PageButton(Page page) {
     }
 }
 
-void TfMemViewer::Image1Click() {
+void TfMemViewer::OpenPreferencesDialog() {
     Guarded(this, [&] {
-        if (OpenPreferences) OpenPreferences(PrefsPage::Last);
+        if (openPreferences_) openPreferences_(PrefsPage::Last);
     });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Page menu
 
-void TfMemViewer::Label2Click() {
+void TfMemViewer::OpenPageMenu() {
     // Every title button stands at (3, 3), 19 high: the menu opens just below it.
     Guarded(this, [&] { OpenPageMenuAt(mapToGlobal(QPoint(3, 3 + 19 + 1))); });
 }
 
 void TfMemViewer::OpenPageMenuAt(const QPoint& globalPos) {
-    ABPopup->popup(globalPos);
+    pageMenu_->popup(globalPos);
 }
 
-void TfMemViewer::ABPopupPopup() {
+void TfMemViewer::PreparePageMenu() {
     Guarded(this, [&] {
-        const int mode = view_.FilterType;
-        QAction* mark = mode == 2 ? Filter2 : mode == 1 ? Highlight1 : NoFilter1;
+        const int mode = work_.View().FilterType;
+        QAction* mark = mode == 2 ? filterAction_ : mode == 1 ? highlightAction_ : noFilterAction_;
         if (mode >= 0 && mode <= 2) mark->setChecked(true);
-        bool any = !Trim(view_.FindString).empty();
-        for (QAction* a : {Filter2, Highlight1, NoFilter1}) a->setEnabled(any);
+        bool any = !Trim(work_.View().FindString).empty();
+        for (QAction* a : {filterAction_, highlightAction_, noFilterAction_}) a->setEnabled(any);
     });
 }
 
-void TfMemViewer::Filter2Click() {
-    Guarded(this, [&] { SetFilterMode(2); });
+void TfMemViewer::ChooseFilter() {
+    Guarded(this, [&] { SetFilterMode(FilterMode::Filter); });
 }
-void TfMemViewer::Highlight1Click() {
-    Guarded(this, [&] { SetFilterMode(1); });
+void TfMemViewer::ChooseHighlight() {
+    Guarded(this, [&] { SetFilterMode(FilterMode::Highlight); });
 }
-void TfMemViewer::NoFilter1Click() {
-    Guarded(this, [&] { SetFilterMode(0); });
+void TfMemViewer::ChooseNoFilter() {
+    Guarded(this, [&] { SetFilterMode(FilterMode::None); });
 }
-void TfMemViewer::Filter1Click() {
+void TfMemViewer::OpenFilterPreferences() {
     Guarded(this, [&] {
-        if (OpenPreferences) OpenPreferences(PrefsPage::Filters);
+        if (openPreferences_) openPreferences_(PrefsPage::Filters);
     });
 }
-void TfMemViewer::Display1Click() {
+void TfMemViewer::OpenDisplayPreferences() {
     Guarded(this, [&] {
-        if (OpenPreferences) OpenPreferences(PrefsPage::Display);
+        if (openPreferences_) openPreferences_(PrefsPage::Display);
     });
 }
-void TfMemViewer::Reload2Click() {
+void TfMemViewer::PageMenuReload() {
     Guarded(this, [&] {
         if (AllFilesExist()) LoadAllFiles();
     });
 }
 
-void TfMemViewer::Export2Click() {
+void TfMemViewer::PageMenuExport() {
     Guarded(this, [&] { ExportShownPage(); });
 }
 
@@ -865,11 +802,14 @@ void TfMemViewer::ExportShownPage() {
         categories = count;
     };
     if (kind == ExportKind::Memos)
-        listOf(Page::MemoPad, settings_.MemoPadCategory, PMemoPad1.Categories().size());
+        listOf(Page::MemoPad, work_.CurrentSettings().MemoPadCategory,
+               work_.MemoPad().Categories().size());
     else if (kind == ExportKind::Contacts)
-        listOf(Page::AddBook, settings_.AddressBookCategory, PAddressBook1.Categories().size());
+        listOf(Page::AddBook, work_.CurrentSettings().AddressBookCategory,
+               work_.AddressBook().Categories().size());
     else if (kind == ExportKind::ToDoCalendar)
-        listOf(Page::ToDo, settings_.ToDoListCategory, PToDoList1.Categories().size());
+        listOf(Page::ToDo, work_.CurrentSettings().ToDoListCategory,
+               work_.ToDoList().Categories().size());
     FileOpenRequest request;
     request.mode = target.folder ? FileDialogMode::Folder : FileDialogMode::Save;
     request.caption = QStringLiteral("Export");
@@ -879,9 +819,11 @@ void TfMemViewer::ExportShownPage() {
     const QString chosen = RunFileOpenDialog(this, request);
     if (chosen.isEmpty()) return;
     const std::string path = chosen.toStdString();
-    const int written = WritePageExport(
-        kind, PageSelection(kind, view_, category, categories),
-        {PMemoPad1, PAddressBook1, PToDoList1, PDateBook1, &MemoPlusDrawingDB1}, view_, path);
+    const int written =
+        WritePageExport(kind, PageSelection(kind, work_.View(), category, categories),
+                        {work_.MemoPad(), work_.AddressBook(), work_.ToDoList(), work_.DateBook(),
+                         &work_.Drawings()},
+                        work_.View(), path);
     ShowMessage(this, MessageKind::Information, QStringLiteral("Lodestar"),
                 QString::fromStdString(ExportMessage(kind, written, path)));
 }
@@ -889,9 +831,9 @@ void TfMemViewer::ExportShownPage() {
 // ---------------------------------------------------------------------------------------------
 // Tray
 
-void TfMemViewer::TrayIcon1Click() {
+void TfMemViewer::TrayIconClicked() {
     Guarded(this, [&] {
-        switch (TrayClickAction(settings_.TrayClickMode, isVisible())) {
+        switch (TrayClickAction(work_.CurrentSettings().TrayClickMode, isVisible())) {
             case TrayAction::Show:
                 show();
                 break;
@@ -908,7 +850,7 @@ void TfMemViewer::TrayIcon1Click() {
     });
 }
 
-void TfMemViewer::ShowLodestar1Click() {
+void TfMemViewer::ShowWindow() {
     Guarded(this, [&] {
         show();
         raise();
@@ -916,22 +858,22 @@ void TfMemViewer::ShowLodestar1Click() {
     });
 }
 
-void TfMemViewer::StayOnTop1Click() {
+void TfMemViewer::StayOnTopToggled() {
     // The action toggles its own check mark.
-    Guarded(this, [&] { SetAlwaysOnTop(StayOnTop1->isChecked()); });
+    Guarded(this, [&] { SetAlwaysOnTop(stayOnTopAction_->isChecked()); });
 }
 
-void TfMemViewer::Reload1Click() {
+void TfMemViewer::TrayReload() {
     Guarded(this, [&] {
         if (AllFilesExist()) LoadAllFiles();
     });
 }
 
-void TfMemViewer::Export1Click() {
+void TfMemViewer::TrayExport() {
     Guarded(this, [&] { ExportShownPage(); });
 }
 
-void TfMemViewer::Exit1Click() {
+void TfMemViewer::ExitProgram() {
     Guarded(this, [&] {
         QCoreApplication::processEvents();
         // Not quit(): that first asks every window to close, and the close box's refusal (the
@@ -944,14 +886,14 @@ void TfMemViewer::Exit1Click() {
 // ---------------------------------------------------------------------------------------------
 // The text copy menu
 
-void TfMemViewer::TDNoteMouseDown(QTextEdit* box, const QPoint& pointInBox) {
+void TfMemViewer::OpenCopyMenu(QTextEdit* box, const QPoint& pointInBox) {
     popupOwner_ = box;
     // The window's client origin, plus the box's place in its parent, plus the click point.
     QPoint client = box->parentWidget()->mapTo(this, box->pos()) + pointInBox;
-    PopCopy->popup(mapToGlobal(client));
+    copyMenu_->popup(mapToGlobal(client));
 }
 
-void TfMemViewer::Copy1Click() {
+void TfMemViewer::CopySelection() {
     Guarded(this, [&] {
         if (!popupOwner_) return;
         QString selected = popupOwner_->textCursor().selection().toPlainText();
@@ -959,7 +901,7 @@ void TfMemViewer::Copy1Click() {
     });
 }
 
-void TfMemViewer::SelectAll1Click() {
+void TfMemViewer::SelectAllText() {
     Guarded(this, [&] {
         if (popupOwner_) popupOwner_->selectAll();
     });

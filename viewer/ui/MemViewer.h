@@ -1,27 +1,27 @@
 #pragma once
 // The main window: one small tool window with a stack of pages without tabs, a row of page
-// buttons, the tray icon and its menu, the page menu and the text copy menu. It owns the four
-// desktop data file components, the drawing database, the settings value and the view state
-// for the whole run; the pages are classes of their own (viewer/ui/*Page.h) that it reaches
-// through ViewerPage.
+// buttons, the tray icon and its menu, the page menu and the text copy menu. It owns the
+// workspace (the four desktop data file components, the drawing database, the settings value
+// and the view state) for the whole run; the pages are classes of their own
+// (viewer/ui/*Page.h) that it reaches through ViewerPage and that reach the workspace through
+// PageHost.
 
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "datafiles/AddressBook.h"
-#include "datafiles/DateBook.h"
-#include "datafiles/MemoPad.h"
-#include "datafiles/ToDoList.h"
-#include "drawings/MemoPlusDrawingDB.h"
 #include "settings/Settings.h"
 #include "viewer/model/MainWindowModel.h"
+#include "viewer/model/PageTable.h"
 #include "viewer/model/ViewState.h"
+#include "viewer/model/Workspace.h"
 #include "viewer/ui/Seams.h"
 #include "viewer/ui/ViewerPage.h"
 
@@ -37,23 +37,14 @@ class QToolButton;
 
 namespace lodestar {
 
-class AddressPage;
 class Alarms;
-class DayPage;
-class DrawingPage;
-class EventPages;
 class LiveFiles;
 class MemoPage;
-class MonthPage;
-class ToDoPages;
 class PictureButton;
 class TitleButton;
 
 /// The page the preferences dialog opens on.
 enum class PrefsPage { Last, Filters, Display };
-
-/// The data file whose load a page follows (ViewerPage::Reload).
-enum class DataFile { None, MemoPad, AddressBook, DateBook, ToDoList };
 
 class TfMemViewer : public QWidget, public PageHost {
     Q_OBJECT
@@ -85,28 +76,19 @@ class TfMemViewer : public QWidget, public PageHost {
     const std::string& SettingsPath() const override { return settingsPath_; }
     /// The settings as the window holds them now (read at start, changed by the preferences
     /// and the page menu; the list categories as they were at start until the shutdown write).
-    const Settings& CurrentSettings() const { return settings_; }
-    const ViewState& View() const override { return view_; }
-    /// Changes settings: the view state, the date book's find text and the alarm timer follow.
-    /// The lists are not rebuilt (RebuildLists, LoadAllFiles).
+    const Settings& CurrentSettings() const { return work_.CurrentSettings(); }
+    /// What the window shows: the data, the settings, the view state.
+    Workspace& Work() override { return work_; }
+    const Workspace& Work() const override { return work_; }
+    /// Changes settings through the workspace: the view state, the date book's find text and
+    /// the alarm timer follow. The lists are not rebuilt (RebuildLists, LoadAllFiles).
     void ChangeSettings(const std::function<void(Settings&)>& change);
     /// The values the preferences dialog's OK wrote.
     void ApplyPreferences(const Settings& written);
     /// The filter mode of the page menu: every list is rebuilt.
-    void SetFilterMode(int mode);
-    bool FirstShow = true;  ///< the next showing is the first one of this run
-
-    // ---- Components ----
-    TPMemoPad PMemoPad1;
-    TPAddressBook PAddressBook1;
-    TPToDoList PToDoList1;
-    TPDateBook PDateBook1;
-    TMemoPlusDrawingDB MemoPlusDrawingDB1;
-    QSystemTrayIcon* TrayIcon1 = nullptr;  ///< null without a notification area
-    QTimer* Timer1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QMenu* ABPopup = nullptr;
-    QMenu* PopCopy = nullptr;
+    void SetFilterMode(FilterMode mode);
+    /// Whether the next showing is the first one of this run (it reads the position again).
+    bool FirstShow() const { return firstShow_; }
 
     // ---- Operations for the other parts of the program ----
     /// Whether the memo pad, address book, date book and to-do list files all exist.
@@ -132,97 +114,59 @@ class TfMemViewer : public QWidget, public PageHost {
     void SetTrayClickMode(int mode);
 
     /// Opens the preferences dialog modally on a page; set by whoever creates the dialog.
-    std::function<void(PrefsPage)> OpenPreferences;
+    void SetPreferencesOpener(std::function<void(PrefsPage)> open) {
+        openPreferences_ = std::move(open);
+    }
 
     // ---- Pages ----
     Page CurrentPage() const override;
     void ShowPage(Page page) override;
+    void OpenPage(Page page) override;
     QWidget* PageWidget(Page page) const;
     bool InFirstRunState() const { return firstRun_; }
-    bool HasTray() const { return TrayIcon1 != nullptr; }
+    bool HasTray() const { return trayIcon_ != nullptr; }
     /// The alarm timer's handler (tests drive its ticks directly).
     Alarms& AlarmTimer() const { return *alarms_; }
     /// The watcher of the loaded files (tests drive its settling directly).
     LiveFiles& LiveWatch() const { return *live_; }
-    MemoPage& MemoView() const { return *memoView_; }
-    AddressPage& AddressView() const { return *addressView_; }
-    DrawingPage& DrawingView() const { return *drawingView_; }
-    MonthPage& MonthView() const { return *monthView_; }
-    DayPage& DayView() const { return *dayView_; }
-    EventPages& EventView() const { return *eventView_; }
-    ToDoPages& ToDoView() const { return *toDoView_; }
+    /// The page class of a kind (MemoPage, DayPage...), for the tests.
+    template <typename T>
+    T& PageOf() const {
+        for (const PageEntry& e : pages_)
+            if (auto* page = dynamic_cast<T*>(e.page.get())) return *page;
+        throw std::logic_error("no page of that class");
+    }
 
     TitleButton* AddTitleButton(QWidget* parent, const QString& caption) override;
-    void OpenPageMenu() override { Label2Click(); }
-    /// Gives a read-only text box the copy menu: a right press opens PopCopy (TDNoteMouseDown).
+    /// Gives a read-only text box the copy menu: a right press opens copyMenu_ (OpenCopyMenu).
     void AttachCopyMenu(QTextEdit* box) override;
-    /// Remembers the box as the menu's owner and opens PopCopy at the pressed point.
-    void TDNoteMouseDown(QTextEdit* box, const QPoint& pointInBox);
-
-    // ---- Controls of the frame, named as on the form ----
-    QStackedWidget* PageControl1 = nullptr;
-    QWidget* tsMemoPad = nullptr;
-    QWidget* tsAddBook = nullptr;
-    QWidget* tsMonthView = nullptr;
-    QWidget* tsDayView = nullptr;
-    QWidget* tsToDo = nullptr;
-    QWidget* tsTDShow = nullptr;
-    QWidget* tsTDDetail = nullptr;
-    QWidget* tsTDNote = nullptr;
-    QWidget* tsDrawing = nullptr;
-    QWidget* tsDBDetails = nullptr;
-    QWidget* tsDBNote = nullptr;
-
-    QFrame* ButtonPanel = nullptr;
-    PictureButton* Image1 = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    QToolButton* SpeedButton3 = nullptr;
-    QToolButton* SpeedButton4 = nullptr;
-
-    // Menu entries.
-    QAction* ShowLodestar1 = nullptr;
-    QAction* StayOnTop1 = nullptr;
-    QAction* Reload1 = nullptr;
-    QAction* Export1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QAction* Filter2 = nullptr;
-    QAction* Highlight1 = nullptr;
-    QAction* NoFilter1 = nullptr;
-    QAction* Filter1 = nullptr;
-    QAction* Display1 = nullptr;
-    QAction* Reload2 = nullptr;
-    QAction* Export2 = nullptr;
-    QAction* Copy1 = nullptr;
-    QAction* SelectAll1 = nullptr;
+    /// Remembers the box as the menu's owner and opens copyMenu_ at the pressed point.
+    void OpenCopyMenu(QTextEdit* box, const QPoint& pointInBox);
 
   public slots:
     // Frame.
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void Image1Click();
-    void Label2Click();
-    void TrayIcon1Click();
-    void ShowLodestar1Click();
-    void StayOnTop1Click();
-    void Reload1Click();
-    void Export1Click();
-    void Exit1Click();
-    void AppMinimize();
+    void OpenPreferencesDialog();
+    /// A title button's click or a page's Escape: the page menu below the title buttons.
+    void OpenPageMenu() override;
+    void TrayIconClicked();
+    void ShowWindow();
+    void StayOnTopToggled();
+    void TrayReload();
+    void TrayExport();
+    void ExitProgram();
+    void HideInsteadOfMinimising();
     // Page menu.
-    void ABPopupPopup();
-    void Filter2Click();
-    void Highlight1Click();
-    void NoFilter1Click();
-    void Filter1Click();
-    void Display1Click();
-    void Reload2Click();
-    void Export2Click();
+    void PreparePageMenu();
+    void ChooseFilter();
+    void ChooseHighlight();
+    void ChooseNoFilter();
+    void OpenFilterPreferences();
+    void OpenDisplayPreferences();
+    void PageMenuReload();
+    void PageMenuExport();
     // Copy menu.
-    void Copy1Click();
-    void SelectAll1Click();
+    void CopySelection();
+    void SelectAllText();
 
     /// A data file changed on disk and has settled: reload, keeping the page, the list
     /// categories, the selected rows and what is open where they still exist.
@@ -247,15 +191,16 @@ class TfMemViewer : public QWidget, public PageHost {
         std::vector<Page> stackPages;
         DataFile file = DataFile::None;
     };
-    /// Makes a page class and registers it (see the constructor).
+    /// Makes a page class on its stack pages and registers it (see the constructor); it
+    /// follows the data file of its first stack page's row in the page table.
     template <typename T, typename... Args>
-    T* AddPage(std::vector<Page> stackPages, DataFile file, Args&&... args);
+    T* AddPage(std::vector<Page> stackPages, Args&&... args);
     /// The page class that fills a stack page; null for a placeholder.
     ViewerPage* PageAt(Page page) const;
     /// Every page that follows `file` reloads, in registration order.
     void ReloadPages(DataFile file);
     /// A page button: brings `page` to the front, or, when it is in front, steps its category.
-    void PageButton(Page page);
+    void PageButtonClick(Page page);
 
     void CreateFrame();
     void CreateMenus();
@@ -265,8 +210,6 @@ class TfMemViewer : public QWidget, public PageHost {
     void LeaveFirstRunState();
     void SetPageButtonsEnabled(bool on);
     void ApplyStartupSettings();
-    /// The four data files and the drawing database as the window opens them.
-    std::vector<std::string> DataFilePaths() const;
     /// The files the last load read, watched from now on for rewrites.
     void WatchLoadedFiles();
     bool FileReadsWhole(const std::string& path) const;
@@ -274,17 +217,49 @@ class TfMemViewer : public QWidget, public PageHost {
     /// The settings file is there but cannot be read: said at start, with the reason.
     void ReportUnreadableSettings(const std::string& reason);
     void ShutdownWrite();
-    /// The view state and what follows it, after a change of settings_.
-    void SettingsChanged();
+    /// The alarm timer runs when the settings say so (restarted when it ran).
+    void FollowAlarmsSetting();
 
+    // Controls of the frame; each keeps the form's name as its object name (the table in
+    // docs/ARCHITECTURE.md maps one to the other)
+    QStackedWidget* pageStack_ = nullptr;
+
+    QFrame* buttonPanel_ = nullptr;
+    PictureButton* preferencesButton_ = nullptr;
+    QToolButton* dateBookButton_ = nullptr;
+    QToolButton* addressBookButton_ = nullptr;
+    QToolButton* toDoButton_ = nullptr;
+    QToolButton* memoPadButton_ = nullptr;
+
+    // Menu entries.
+    QAction* showWindowAction_ = nullptr;
+    QAction* stayOnTopAction_ = nullptr;
+    QAction* trayReloadAction_ = nullptr;
+    QAction* trayExportAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QAction* filterAction_ = nullptr;
+    QAction* highlightAction_ = nullptr;
+    QAction* noFilterAction_ = nullptr;
+    QAction* setFilterAction_ = nullptr;
+    QAction* displayAction_ = nullptr;
+    QAction* reloadAction_ = nullptr;
+    QAction* exportAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* selectAllAction_ = nullptr;
+
+    QSystemTrayIcon* trayIcon_ = nullptr;  ///< null without a notification area
+    QTimer* alarmTimer_ = nullptr;
+    QMenu* trayMenu_ = nullptr;
+    QMenu* pageMenu_ = nullptr;
+    QMenu* copyMenu_ = nullptr;
+
+    std::function<void(PrefsPage)> openPreferences_;
+    bool firstShow_ = true;
     QStringList arguments_;
     std::string settingsPath_;
-    Settings settings_;
-    ViewState view_;
+    Workspace work_;
     std::vector<PageEntry> pages_;
-    MemoPage* memoView_ = nullptr;
-    AddressPage* addressView_ = nullptr;
-    DrawingPage* drawingView_ = nullptr;
+    MemoPage* memoView_ = nullptr;  // the page of the first-run state
     LiveFiles* live_ = nullptr;
     Alarms* alarms_ = nullptr;
     std::string liveError_;  // the last live reload's failure, shown once
@@ -293,10 +268,6 @@ class TfMemViewer : public QWidget, public PageHost {
     void TellOnce(const std::string& path, const std::optional<std::string>& text,
                   MessageKind kind);
     std::map<std::string, std::string> told_;  // by path: the notice last shown
-    ToDoPages* toDoView_ = nullptr;
-    MonthPage* monthView_ = nullptr;
-    DayPage* dayView_ = nullptr;
-    EventPages* eventView_ = nullptr;
     bool started_ = false;  // FormCreate went through the gate: the shutdown write is due
     bool sessionEnding_ = false;
     std::string shutdownWritten_;  // the values of the last shutdown write, but its time

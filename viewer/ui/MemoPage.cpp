@@ -15,8 +15,6 @@
 #include "viewer/model/CategoryEntries.h"
 #include "viewer/model/MemoList.h"
 #include "viewer/ui/CategoryBox.h"
-#include "viewer/ui/DrawingImage.h"
-#include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/HandlerGuard.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/PagePanels.h"
@@ -34,12 +32,11 @@ constexpr int kRowHeight = 15;
 }  // namespace
 
 MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
-                   TMemoPlusDrawingDB& drawings, DrawingPage& drawingPage)
+                   TMemoPlusDrawingDB& drawings)
     : host_(host),
       page_(tsMemoPad),
       memoPad_(memoPad),
-      drawings_(drawings),
-      drawingPage_(drawingPage) {
+      drawings_(drawings) {
     const int width = page_->width();
     const int height = page_->height();
     TopPanel = MakePanel(page_, "TopPanel", QRect(0, 0, width, kTopPanelHeight));
@@ -221,10 +218,9 @@ DrawOps MemoPage::ListBox1DrawItem(int row, const Rect& rect, RowState state) {
     int index = ListBox1->RowIndex(row);
     if (index < 0) return {};
     const ViewState& view = host_.View();
-    memoPad_.SetMemoIndex(index);
-    memoPad_.SetFindString(view.FindString);
-    return DrawMemoRow(rect, ListBox1->Rows()[static_cast<size_t>(row)].text, memoPad_.IsDeleted(),
-                       memoPad_.MatchesFindString(), view.FilterType, state);
+    const MemoRecordView memo = memoPad_.Record(index);
+    return DrawMemoRow(rect, ListBox1->Rows()[static_cast<size_t>(row)].text, memo.IsDeleted(),
+                       memo.Matches(view.FindString), view.FilterType, state);
 }
 
 void MemoPage::CatComboChange() {
@@ -294,7 +290,7 @@ void MemoPage::cbPrivateClick() {
 }
 
 void MemoPage::bDrawingClick() {
-    Guarded(page_, [&] { drawingPage_.ShowDrawing(DrawingImage(drawings_.Bitmap())); });
+    Guarded(page_, [&] { host_.OpenPage(Page::Drawing); });
 }
 
 }  // namespace lodestar

@@ -22,7 +22,6 @@ class QTextEdit;
 
 namespace lodestar {
 
-class DrawingPage;
 class OwnerDrawDelegate;
 class TMemoPlusDrawingDB;
 class TPMemoPad;
@@ -30,8 +29,7 @@ class TPMemoPad;
 class MemoPage : public QObject, public ViewerPage {
     Q_OBJECT
   public:
-    MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad, TMemoPlusDrawingDB& drawings,
-             DrawingPage& drawingPage);
+    MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad, TMemoPlusDrawingDB& drawings);
 
     void ReadSettings(const Settings& settings) override;
     void WriteSettings(Settings& settings) const override;
@@ -87,7 +85,6 @@ class MemoPage : public QObject, public ViewerPage {
     QWidget* page_;
     TPMemoPad& memoPad_;
     TMemoPlusDrawingDB& drawings_;
-    DrawingPage& drawingPage_;
     bool building_ = false;  // the list is being rebuilt: selection changes open nothing
     QAbstractItemDelegate* plainDelegate_ = nullptr;
     OwnerDrawDelegate* memoDelegate_ = nullptr;

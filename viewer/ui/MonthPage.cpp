@@ -9,7 +9,6 @@
 #include "datafiles/DateBook.h"
 #include "viewer/model/MonthView.h"
 #include "viewer/ui/DateBookButtons.h"
-#include "viewer/ui/DayPage.h"
 #include "viewer/ui/HandlerGuard.h"
 #include "viewer/ui/OrganizerControls.h"
 #include "viewer/ui/PagePanels.h"
@@ -61,11 +60,22 @@ MonthPage::MonthPage(PageHost& host, QWidget* tsMonthView, TPDateBook& dateBook)
     bDBGoTo->setFont(SmallSansFont(11));
     bDBGoTo->setStyleSheet("QPushButton { padding: 0px; }");
     connect(bDayView, &QToolButton::clicked, this, [this] {
-        if (dayPage_) dayPage_->bDayViewClick();
+        host_.OpenPage(Page::DayView);
+        bMonthView->setChecked(true);
     });
     connect(bMonthView, &QToolButton::clicked, this, &MonthPage::bMonthViewClick);
     connect(bDBGoTo, &QPushButton::clicked, this, &MonthPage::bDBGoToClick);
+    // The date another page shows comes onto the calendar.
+    listener_ = host_.Work().Listen([this](WorkspaceChange change) {
+        const DateTime shown = host_.Work().ShownDate();
+        if (change == WorkspaceChange::ShownDate && PMVCalendar->CalendarDate() != shown)
+            PMVCalendar->SetCalendarDate(shown);
+    });
     PMVCalendarChange();
+}
+
+MonthPage::~MonthPage() {
+    host_.Work().StopListening(listener_);
 }
 
 void MonthPage::ReadSettings(const Settings&) {
@@ -99,19 +109,19 @@ void MonthPage::FilterChanged() {
 
 void MonthPage::StepCategory() {
     bMonthView->setChecked(true);
-    if (dayPage_) {
-        dayPage_->bDayView2->setChecked(true);
-        dayPage_->bDayViewClick();
-    }
+    host_.OpenPage(Page::DayView);
 }
 
 void MonthPage::Shown() {
     bMonthView->setChecked(true);
-    if (dayPage_) dayPage_->bDayView2->setChecked(true);
+}
+
+void MonthPage::Open(Page) {
+    bMonthViewClick();
 }
 
 DateTime MonthPage::ShownDate() const {
-    return PMVCalendar->CalendarDate();
+    return host_.Work().ShownDate();
 }
 
 void MonthPage::SetShownDate(DateTime date) {
@@ -119,7 +129,10 @@ void MonthPage::SetShownDate(DateTime date) {
 }
 
 void MonthPage::PMVCalendarChange() {
-    Guarded(page_, [&] { bDBLabel->setText(RecordText(MonthCaption(ShownDate()))); });
+    Guarded(page_, [&] {
+        host_.Work().SetShownDate(PMVCalendar->CalendarDate());
+        bDBLabel->setText(RecordText(MonthCaption(ShownDate())));
+    });
 }
 
 void MonthPage::bMVLeftClick() {
@@ -136,7 +149,8 @@ void MonthPage::bDBGoToClick() {
 
 void MonthPage::PMVCalendarMouseUp() {
     Guarded(page_, [&] {
-        if (dayPage_) dayPage_->bDayViewClick();
+        host_.OpenPage(Page::DayView);
+        bMonthView->setChecked(true);
     });
 }
 
@@ -144,7 +158,6 @@ void MonthPage::bMonthViewClick() {
     Guarded(page_, [&] {
         bMonthView->setChecked(true);
         host_.ShowPage(Page::MonthView);
-        if (dayPage_) dayPage_->bDayView2->setChecked(true);
     });
 }
 

@@ -16,7 +16,6 @@ class QToolButton;
 
 namespace lodestar {
 
-class DayPage;
 class TPDateBook;
 class TPMVCalendar;
 
@@ -24,8 +23,7 @@ class MonthPage : public QObject, public ViewerPage {
     Q_OBJECT
   public:
     MonthPage(PageHost& host, QWidget* tsMonthView, TPDateBook& dateBook);
-    /// The day page that the calendar and the day button open.
-    void SetDayPage(DayPage* dayPage) { dayPage_ = dayPage; }
+    ~MonthPage() override;
 
     /// The calendar takes the filter, record rules and week start of the view state.
     void ReadSettings(const Settings& settings) override;
@@ -42,12 +40,14 @@ class MonthPage : public QObject, public ViewerPage {
     void StepCategory() override;
     /// The date book page button brought the month page to the front.
     void Shown() override;
+    /// The day view's month button: the month page in front.
+    void Open(Page page) override;
 
     /// Copies the view state's filter, find text, private, deleted, timed, untimed and week
     /// start settings into the calendar.
     void SyncCalendar();
 
-    /// The shown date, which the day view shows too.
+    /// The shown date, which the day view shows too (the workspace's; the calendar follows it).
     DateTime ShownDate() const;
     /// Sets the shown date: the calendar is repainted and the caption follows.
     void SetShownDate(DateTime date);
@@ -78,7 +78,7 @@ class MonthPage : public QObject, public ViewerPage {
     PageHost& host_;
     QWidget* page_;
     TPDateBook& dateBook_;
-    DayPage* dayPage_ = nullptr;
+    int listener_ = -1;  // the workspace's shown date, followed by the calendar
 };
 
 }  // namespace lodestar

@@ -19,8 +19,8 @@ class TPMVCalendar : public TCalendar {
     explicit TPMVCalendar(QWidget* parent);
 
     /// The date book whose events are marked; none marks nothing.
-    TPDateBook* PDateBook() const { return dateBook_; }
-    void SetPDateBook(TPDateBook* book) { dateBook_ = book; }
+    const TPDateBook* PDateBook() const { return dateBook_; }
+    void SetPDateBook(const TPDateBook* book) { dateBook_ = book; }
     bool ShowDeleted() const { return rules_.showDeleted; }
     void SetShowDeleted(bool on) { rules_.showDeleted = on; }
     bool ShowPrivate() const { return rules_.showPrivate; }
@@ -46,7 +46,7 @@ class TPMVCalendar : public TCalendar {
     QString reported_;  // the last error a paint met
     // The marker of the paint under way: the cells of one paint share what they read.
     std::unique_ptr<MonthMarker> marker_;
-    TPDateBook* dateBook_ = nullptr;
+    const TPDateBook* dateBook_ = nullptr;
     MonthMarkRules rules_;
 };
 

@@ -53,7 +53,7 @@ void MemViewerPrefsHost::ShowError(const QString& message) {
 
 Preferences::Preferences(TfMemViewer& window)
     : window_(window), host_(window), dialog_(std::make_unique<TfPrefs>(host_, &window)) {
-    window_.OpenPreferences = [this](PrefsPage page) {
+    window_.SetPreferencesOpener([this](PrefsPage page) {
         switch (page) {
             case PrefsPage::Filters:
                 dialog_->Execute(TfPrefs::kFilters);
@@ -65,11 +65,11 @@ Preferences::Preferences(TfMemViewer& window)
                 dialog_->Execute();
                 break;
         }
-    };
+    });
 }
 
 Preferences::~Preferences() {
-    window_.OpenPreferences = nullptr;
+    window_.SetPreferencesOpener(nullptr);
 }
 
 }  // namespace lodestar

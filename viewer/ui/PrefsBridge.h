@@ -1,6 +1,6 @@
 #pragma once
 // The preferences dialog over the main window: the window's side of what the dialog reads and
-// pushes, and the one dialog of the run, opened through the window's OpenPreferences hook.
+// pushes, and the one dialog of the run, opened through the window's preferences opener.
 
 #include <memory>
 
@@ -34,7 +34,7 @@ class MemViewerPrefsHost : public PrefsHost {
 /// The dialog with its window side; lives from start to end of the run.
 class Preferences {
   public:
-    /// Creates the dialog hidden and sets the window's OpenPreferences hook to it: the green
+    /// Creates the dialog hidden and sets the window's preferences opener to it: the green
     /// button opens it on the page it showed last, "Set Filter..." on "Filters" and
     /// "Display..." on "Display".
     explicit Preferences(TfMemViewer& window);

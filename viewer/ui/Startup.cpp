@@ -51,7 +51,7 @@ int RunViewer(int argc, char** argv, const StartupSteps& steps) {
     // A signal during start-up has ended the loops that ran so far; the main loop would not.
     if (terminationSignals.Received()) return 0;
     WriteOnExit(&window);
-    instance.Listen([&window] { window.ShowLodestar1Click(); });
+    instance.Listen([&window] { window.ShowWindow(); });
     // The preferences dialog, created once and kept hidden until the window opens it. It is
     // made right after the window's first paint, so that the window shows sooner; no input can
     // reach the window before that paint.

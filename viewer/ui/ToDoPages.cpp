@@ -249,7 +249,6 @@ void ToDoPages::BuildToDoList(int category) {
         ~Done() { flag = false; }
     } done{building_};
     const ViewState& view = host_.View();
-    list_.SetFindString(view.FindString);
     const ToDoDisplayOptions options = DisplayOptions();
     const ToDoListRules rules =
         ToDoRulesFrom(view, options, category, TDCatCombo->count() - 1, Today());
@@ -263,9 +262,9 @@ void ToDoPages::BuildToDoList(int category) {
         heights_.clear();
         heights_.reserve(rows.size());
         for (ToDoRow& row : rows) {
-            list_.SetEntryIndex(row.index);
-            heights_.push_back(ToDoRowHeight(list_.Description(), columns, list_.HasNote(),
-                                             lineHeight_, widthOf_));
+            const ToDoRecordView item = list_.Record(row.index);
+            heights_.push_back(
+                ToDoRowHeight(item.Description(), columns, item.HasNote(), lineHeight_, widthOf_));
             listRows.push_back(ListRow{std::move(row.key), row.index});
         }
         TDListBox->SetRows(std::move(listRows));
@@ -296,8 +295,7 @@ DrawOps ToDoPages::TDListBoxDrawItem(int row, const Rect& rect, RowState state) 
     int index = TDListBox->RowIndex(row);
     if (index < 0) return {};
     const ViewState& view = host_.View();
-    list_.SetFindString(view.FindString);
-    ToDoRowFacts facts = ReadToDoRowFacts(list_, index);
+    ToDoRowFacts facts = ReadToDoRowFacts(list_, index, view.FindString);
     const ToDoDrawContext context = ToDoDrawContextFrom(view, DisplayOptions(), Today());
     return DrawToDoRow(facts, rect, state, context, widthOf_, lineHeight_);
 }

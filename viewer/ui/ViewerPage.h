@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 #include "viewer/model/MainWindowModel.h"
 #include "viewer/model/ViewState.h"
+#include "viewer/model/Workspace.h"
 
 class QFont;
 class QKeyEvent;
@@ -25,13 +26,21 @@ class TitleButton;
 /// What a page may ask of the main window.
 class PageHost {
   public:
-    /// The shared view state; it changes only through the window, which then calls the pages'
-    /// FilterChanged (or Reload).
-    virtual const ViewState& View() const = 0;
+    /// What the window shows: the data components, the settings and the view state, and the
+    /// date book's shown date and selected event. The settings and the view state change only
+    /// through the window, which then calls the pages' FilterChanged (or Reload).
+    virtual Workspace& Work() = 0;
+    virtual const Workspace& Work() const = 0;
+    /// The shared view state.
+    const ViewState& View() const { return Work().View(); }
     /// The settings file, for a page that reads or writes its own batch (the to-do options).
     virtual const std::string& SettingsPath() const = 0;
     virtual Page CurrentPage() const = 0;
     virtual void ShowPage(Page page) = 0;
+    /// Brings a page forward as its own handler does (ViewerPage::Open): how one page opens
+    /// another (the day view from the calendar, an event's details from the day view) without
+    /// knowing its class.
+    virtual void OpenPage(Page page) = 0;
     /// A title button at the top left of a page panel; a click opens the page menu below it, a
     /// right click at the pointer.
     virtual TitleButton* AddTitleButton(QWidget* parent, const QString& caption) = 0;
@@ -79,6 +88,8 @@ class ViewerPage {
     virtual void StepCategory() {}
     /// The window brought the page to the front by a page button or at start.
     virtual void Shown() {}
+    /// Another page asked for one of this page's stack pages (PageHost::OpenPage).
+    virtual void Open(Page page) { (void)page; }
     /// The window was shown.
     virtual void WindowShown() {}
     /// A key the window got while one of the page's stack pages was on show (Escape, Enter for

@@ -1,0 +1,172 @@
+#include "viewer/model/Workspace.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+#include "common/HomePath.h"
+#include "viewer/model/MainWindowModel.h"
+
+namespace lodestar {
+
+namespace {
+// Whether something is at a data file's path. A missing file means the first-run state or a
+// reload that does nothing; anything else there (a pipe, a folder) is read and refused with the
+// error naming it. The path's bytes are asked as they are: a name that is no UTF-8 must not be
+// lost in a conversion on the way.
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(ExpandHome(path).c_str(), &st) == 0;
+}
+
+// A data file read into a component of its own, apart from the one on show.
+template <typename Component>
+Component ReadFresh(const std::string& path) {
+    Component fresh;
+    fresh.SetInputFile(path);
+    fresh.LoadFromInputFile();
+    return fresh;
+}
+}  // namespace
+
+std::vector<std::string> Workspace::DataFilePaths() const {
+    return {ExpandHome(settings_.MemoPadFile), ExpandHome(settings_.AddressBookFile),
+            ExpandHome(settings_.DateBookFile), ExpandHome(settings_.ToDoListFile),
+            LocateDrawingDatabase(ExpandHome(settings_.MemoPadFile))};
+}
+
+std::string Workspace::PathOf(DataFile file) const {
+    if (file == DataFile::None) return {};
+    return DataFilePaths()[static_cast<size_t>(file) - 1];
+}
+
+bool Workspace::AllFilesExist() const {
+    return FileExists(settings_.MemoPadFile) && FileExists(settings_.AddressBookFile) &&
+           FileExists(settings_.DateBookFile) && FileExists(settings_.ToDoListFile);
+}
+
+LoadReport Workspace::Load() {
+    const std::vector<std::string> paths = DataFilePaths();
+    // Every file is read before any is taken: one that cannot be read leaves every component
+    // whole, as it was, so that no list keeps rows into emptied data.
+    TPMemoPad memos = ReadFresh<TPMemoPad>(paths[0]);
+    TPAddressBook addresses = ReadFresh<TPAddressBook>(paths[1]);
+    TPDateBook dates = ReadFresh<TPDateBook>(paths[2]);
+    TPToDoList toDos = ReadFresh<TPToDoList>(paths[3]);
+    LoadReport report;
+    TMemoPlusDrawingDB drawings;
+    if (FileExists(paths[4])) {
+        try {
+            drawings = ReadFresh<TMemoPlusDrawingDB>(paths[4]);
+        } catch (const NotMemoPlusFile& e) {
+            report.drawingsFailure = paths[4] + ": " + e.what();
+        } catch (const std::exception& e) {
+            report.drawingsFailure = e.what();
+        }
+        // No drawings, and so no Drawing button.
+        if (report.drawingsFailure) drawings = TMemoPlusDrawingDB();
+    }
+    dates.SetFindString(view_.FindString);
+    memoPad_ = std::move(memos);
+    addressBook_ = std::move(addresses);
+    dateBook_ = std::move(dates);
+    toDoList_ = std::move(toDos);
+    drawings_ = std::move(drawings);
+    report.inPart = {memoPad_.Truncated(), addressBook_.Truncated(), dateBook_.Truncated(),
+                     toDoList_.Truncated()};
+    report.drawingsInPart = drawings_.Truncated();
+    Tell(WorkspaceChange::Loaded);
+    return report;
+}
+
+bool Workspace::ReloadFile(DataFile file) {
+    const std::string path = PathOf(file);
+    // The file read into a component of its own, taken when it read; whether it ends early.
+    auto take = [&](auto& component) {
+        auto fresh = ReadFresh<std::remove_reference_t<decltype(component)>>(path);
+        if constexpr (std::is_same_v<decltype(fresh), TPDateBook>)
+            fresh.SetFindString(view_.FindString);
+        component = std::move(fresh);
+        return component.Truncated();
+    };
+    bool inPart = false;
+    switch (file) {
+        case DataFile::None:
+            return false;
+        case DataFile::MemoPad:
+            inPart = take(memoPad_);
+            break;
+        case DataFile::AddressBook:
+            inPart = take(addressBook_);
+            break;
+        case DataFile::DateBook:
+            inPart = take(dateBook_);
+            break;
+        case DataFile::ToDoList:
+            inPart = take(toDoList_);
+            break;
+        case DataFile::Drawings:
+            inPart = take(drawings_);
+            break;
+    }
+    Tell(WorkspaceChange::FileReloaded);
+    return inPart;
+}
+
+void Workspace::Start(const Settings& settings, const FormatSettings& formats) {
+    settings_ = settings;
+    view_ = ViewStateFrom(settings_, formats);
+    dateBook_.SetFindString(view_.FindString);
+}
+
+void Workspace::ChangeSettings(const std::function<void(Settings&)>& change) {
+    change(settings_);
+    // The regional formats stay those of the start.
+    FormatSettings formats = view_.Formats;
+    view_ = ViewStateFrom(settings_, formats);
+    dateBook_.SetFindString(view_.FindString);
+    Tell(WorkspaceChange::Settings);
+}
+
+void Workspace::SetFilter(FilterMode mode) {
+    settings_.FilterType = static_cast<int>(mode);
+    view_.FilterType = settings_.FilterType;
+    Tell(WorkspaceChange::Filter);
+}
+
+const Settings& Workspace::ShutdownValues(const std::function<void(Settings&)>& fill) {
+    fill(settings_);
+    return settings_;
+}
+
+void Workspace::SetShownDate(DateTime date) {
+    if (date == shownDate_) return;
+    shownDate_ = date;
+    Tell(WorkspaceChange::ShownDate);
+}
+
+void Workspace::SetSelectedEvent(std::optional<EventOccurrence> event) {
+    if (event == selectedEvent_) return;
+    selectedEvent_ = event;
+    Tell(WorkspaceChange::SelectedEvent);
+}
+
+int Workspace::Listen(Listener listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void Workspace::StopListening(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void Workspace::Tell(WorkspaceChange change) {
+    // A listener may add or take off listeners while it hears.
+    const auto listeners = listeners_;
+    for (const auto& l : listeners) l.second(change);
+}
+
+}  // namespace lodestar

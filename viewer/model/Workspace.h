@@ -1,0 +1,130 @@
+#pragma once
+// What the window shows, without a widget: the four desktop data file components, the drawing
+// database, the settings value and the view state made from it, and the date book's shown date
+// and selected event that its pages share. The window owns the one instance for the whole run;
+// pages read it, and hear of its changes through its listener list.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/DateTime.h"
+#include "common/FormatSettings.h"
+#include "datafiles/AddressBook.h"
+#include "datafiles/DateBook.h"
+#include "datafiles/MemoPad.h"
+#include "datafiles/ToDoList.h"
+#include "drawings/MemoPlusDrawingDB.h"
+#include "settings/Settings.h"
+#include "viewer/model/ViewState.h"
+
+namespace lodestar {
+
+/// A file the workspace reads; the order is that of DataFilePaths.
+enum class DataFile { None, MemoPad, AddressBook, DateBook, ToDoList, Drawings };
+
+/// What changed, as the listeners hear it.
+enum class WorkspaceChange {
+    Loaded,         ///< every file was read anew
+    FileReloaded,   ///< one file was read anew (ReloadFile)
+    Settings,       ///< the settings and the view state made from them
+    Filter,         ///< the shared filter mode
+    ShownDate,      ///< the date book's shown date
+    SelectedEvent,  ///< the date book's selected event
+};
+
+/// One occurrence of a date book event: the record's index and the day it falls on.
+struct EventOccurrence {
+    int record = 0;
+    DateTime day = 0;
+    bool operator==(const EventOccurrence&) const = default;
+};
+
+/// What a load read that is worth saying: the files read only in part, and a drawing database
+/// that could not be read (which costs only the drawings).
+struct LoadReport {
+    std::array<bool, 4> inPart{};  ///< memo pad, address book, date book, to-do list
+    bool drawingsInPart = false;
+    std::optional<std::string> drawingsFailure;
+};
+
+class Workspace {
+  public:
+    using Listener = std::function<void(WorkspaceChange)>;
+
+    // ---- The data ----
+    TPMemoPad& MemoPad() { return memoPad_; }
+    const TPMemoPad& MemoPad() const { return memoPad_; }
+    TPAddressBook& AddressBook() { return addressBook_; }
+    const TPAddressBook& AddressBook() const { return addressBook_; }
+    TPDateBook& DateBook() { return dateBook_; }
+    const TPDateBook& DateBook() const { return dateBook_; }
+    TPToDoList& ToDoList() { return toDoList_; }
+    const TPToDoList& ToDoList() const { return toDoList_; }
+    TMemoPlusDrawingDB& Drawings() { return drawings_; }
+    const TMemoPlusDrawingDB& Drawings() const { return drawings_; }
+
+    /// The five paths as a load opens them (the home folder expanded): memo pad, address book,
+    /// date book, to-do list, then the drawing database beside the memo pad folder.
+    std::vector<std::string> DataFilePaths() const;
+    /// The path a load opens for one file; empty for DataFile::None.
+    std::string PathOf(DataFile file) const;
+    /// Whether the memo pad, address book, date book and to-do list files all exist.
+    bool AllFilesExist() const;
+    /// Reads all four files into new components first and takes them only when all read: one
+    /// that cannot be read throws and leaves everything as it was. The drawing database is read
+    /// when it is there; one that cannot be read costs only the drawings.
+    LoadReport Load();
+    /// Reads one file anew, taken only when it read; throws and keeps the old data otherwise.
+    /// Whether it was read only in part.
+    bool ReloadFile(DataFile file);
+
+    // ---- Settings and view state ----
+    /// The start-up read went through: the view state made anew, with the regional formats of
+    /// the start. No listener hears of it.
+    void Start(const Settings& settings, const FormatSettings& formats);
+    const Settings& CurrentSettings() const { return settings_; }
+    const ViewState& View() const { return view_; }
+    /// The one way the settings change: the view state is made anew from them (the regional
+    /// formats stay those of the start) and the date book takes the find text.
+    void ChangeSettings(const std::function<void(Settings&)>& change);
+    void SetFilter(FilterMode mode);
+    FilterMode Filter() const { return static_cast<FilterMode>(view_.FilterType); }
+    /// The values of the shutdown write: `fill` adds what the window and the pages hold; the
+    /// view state is not remade (the write ends the run, or a session).
+    const Settings& ShutdownValues(const std::function<void(Settings&)>& fill);
+
+    // ---- The date book's pages ----
+    DateTime ShownDate() const { return shownDate_; }
+    void SetShownDate(DateTime date);
+    /// The event selected in the day view, on the day the view shows; none when no row with an
+    /// event is selected.
+    std::optional<EventOccurrence> SelectedEvent() const { return selectedEvent_; }
+    void SetSelectedEvent(std::optional<EventOccurrence> event);
+
+    // ---- Listeners ----
+    /// Adds a listener; the number takes it off again.
+    int Listen(Listener listener);
+    void StopListening(int id);
+
+  private:
+    void Tell(WorkspaceChange change);
+
+    TPMemoPad memoPad_;
+    TPAddressBook addressBook_;
+    TPDateBook dateBook_;
+    TPToDoList toDoList_;
+    TMemoPlusDrawingDB drawings_;
+    Settings settings_;
+    ViewState view_;
+    DateTime shownDate_ = 0;
+    std::optional<EventOccurrence> selectedEvent_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextListener_ = 0;
+};
+
+}  // namespace lodestar
