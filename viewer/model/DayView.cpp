@@ -161,7 +161,7 @@ DayRowMeasure MeasureDayRow(TPDateBook& book, const DayRow& row) {
     int w = 40;
     if (book.IsRepeating()) w += 8;
     if (book.AlarmSet()) w += 8;
-    if (book.HasNote()) w += kNoteGlyphWidth;
+    if (book.HasNote()) w += 8;
     return {std::string(book.Description()), 203 - w};
 }
 
@@ -214,9 +214,8 @@ DrawOps DrawDayRow(TPDateBook& book, const DayRow& row, const Rect& rect, RowSta
         ops.push_back(std::move(time));
     }
     if (book.HasNote()) {
-        // The whole glyph inside the row, at its right edge, where the note strip is.
-        image(Glyph::Note, rect.right - kNoteGlyphWidth, rect.top + 3);
-        q += kNoteGlyphWidth;
+        image(Glyph::Note, rect.right - q + 5, rect.top + 3);
+        q += 8;
     }
     if (book.IsRepeating()) {
         image(Glyph::Repeat, rect.right - q, rect.top + 1);
