@@ -185,19 +185,20 @@ def copy():
 
 
 def note():
-    # A page with a folded corner, 9 wide and 11 high: drawn 3 pixels below the top of a day
-    # view row of one line, it stays inside the row.
+    # A page with a folded corner, 7 wide and 10 high, in the image's first 7 columns and 10
+    # rows: the day view draws this image 8 pixels left of its row's right edge and 3 below the
+    # top of a row of one line, so only those columns and rows land inside the row.
     c = Canvas(16, 16)
-    c.polygon([(3, 0), (9, 0), (12, 3), (12, 11), (3, 11)], WHITE)
-    c.line(3, 0, 8, 0, INK)
-    c.line(8, 0, 11, 3, INK)
-    c.line(11, 3, 11, 10, INK)
-    c.line(3, 10, 11, 10, INK)
-    c.line(3, 0, 3, 10, INK)
-    c.line(8, 0, 8, 3, INK)
-    c.line(8, 3, 11, 3, INK)
-    for y in (4, 6, 8):
-        c.fill(5, y, 5, 1, GREY)
+    c.polygon([(0, 0), (4, 0), (7, 3), (7, 10), (0, 10)], WHITE)
+    c.line(0, 0, 3, 0, INK)
+    c.line(3, 0, 6, 3, INK)
+    c.line(6, 3, 6, 9, INK)
+    c.line(0, 9, 6, 9, INK)
+    c.line(0, 0, 0, 9, INK)
+    c.line(3, 0, 3, 3, INK)
+    c.line(3, 3, 6, 3, INK)
+    for y in (5, 7):
+        c.fill(2, y, 3, 1, GREY)
     return c
 
 

@@ -480,8 +480,8 @@ void TestDateBook::noteStrip_data() {
     QTest::addColumn<int>("fromRight");  // the release's distance from the client width
     QTest::addColumn<Page>("page");
     QTest::newRow("in the strip") << 2 << 4 << Page::DBNote;
-    QTest::newRow("at the strip's left end") << 2 << 16 << Page::DBNote;
-    QTest::newRow("left of the strip") << 2 << 17 << Page::DayView;
+    QTest::newRow("at the strip's left end") << 2 << 8 << Page::DBNote;
+    QTest::newRow("left of the strip") << 2 << 9 << Page::DayView;
     QTest::newRow("an event without a note") << 1 << 4 << Page::DayView;
     QTest::newRow("a blank row") << 0 << 4 << Page::DayView;
 }
@@ -687,8 +687,8 @@ void TestDateBook::noteGlyphInsideTheViewport_data() {
     QTest::newRow("with a scroll bar") << 23 << true;
 }
 
-// The note glyph of an event with a note lies wholly inside the list's viewport, and a release
-// anywhere on it opens the note.
+// Every opaque pixel of the note glyph of an event with a note is painted inside its row and
+// the list's viewport, and a release on any column of it opens the note.
 void TestDateBook::noteGlyphInsideTheViewport() {
     QFETCH(int, endTime);
     QFETCH(bool, scrollBar);
@@ -699,39 +699,42 @@ void TestDateBook::noteGlyphInsideTheViewport() {
     DayPage& day = s->Day();
     RowList* list = day.lbDayView;
     QTRY_COMPARE(list->verticalScrollBar()->isVisible(), scrollBar);
+    const QImage image = GlyphPixmap(Glyph::Note).toImage();
     for (int record : {2, 12}) {  // a note alone; a note beside the repeat and alarm glyphs
         const int row = RowOfRecord(day, record);
         list->scrollTo(list->model()->index(row, 0));
         const QRect r = list->RowRect(row);
         const QRect viewport = list->viewport()->rect();
-        QRect glyph;
+        QPoint origin(-1, -1);
         for (const DrawOp& op :
              day.lbDayViewDrawItem(row, Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, {}))
-            if (op.kind == DrawOp::Image && op.glyph == Glyph::Note)
-                glyph = QRect(op.x, op.y, 16, 16);
-        QVERIFY(!glyph.isEmpty());
-        QVERIFY2(viewport.contains(QRect(glyph.left(), r.top(), glyph.width(), 1)),
-                 qPrintable(QString("glyph %1..%2, viewport width %3")
-                                .arg(glyph.left())
-                                .arg(glyph.right())
-                                .arg(viewport.width())));
-        // Every pixel of the glyph is painted inside the row, none covered or cut off.
+            if (op.kind == DrawOp::Image && op.glyph == Glyph::Note) origin = QPoint(op.x, op.y);
+        QVERIFY(origin.x() >= 0);
         const QImage picture = list->viewport()->grab().toImage();
-        const QImage image = GlyphPixmap(Glyph::Note).toImage();
         int painted = 0;
+        QRect ink;  // the opaque pixels, in the viewport
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 if (image.pixelColor(x, y).alpha() == 0) continue;
-                const QPoint at = glyph.topLeft() + QPoint(x, y);
-                QVERIFY(r.contains(at));
+                const QPoint at = origin + QPoint(x, y);
+                QVERIFY2(viewport.contains(at) && r.contains(at),
+                         qPrintable(QString("pixel %1,%2 at %3,%4; row %5..%6, viewport width %7")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(at.x())
+                                        .arg(at.y())
+                                        .arg(r.left())
+                                        .arg(r.right())
+                                        .arg(viewport.width())));
                 QCOMPARE(picture.pixelColor(at).rgb(), image.pixelColor(x, y).rgb());
+                ink |= QRect(at, QSize(1, 1));
                 ++painted;
             }
         QVERIFY(painted > 50);
-        for (int x : {glyph.left(), glyph.center().x(), glyph.right()}) {
+        for (int x = ink.left(); x <= ink.right(); ++x) {
             s->viewer->ShowPage(Page::DayView);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
-            QCOMPARE(s->viewer->CurrentPage(), Page::DBNote);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, ink.center().y()));
+            QVERIFY2(s->viewer->CurrentPage() == Page::DBNote, qPrintable(QString::number(x)));
         }
     }
 }

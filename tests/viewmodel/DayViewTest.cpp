@@ -231,10 +231,7 @@ TEST_F(DateBookViewTest, EventRowDrawsTimeGlyphsAndDescription) {
     struct {
         Glyph glyph;
         int x, y;
-    } glyphs[] = {// the note glyph's 16 columns end with the row; the others keep left of it
-                  {Glyph::Note, 184, 13},
-                  {Glyph::Repeat, 171, 11},
-                  {Glyph::Alarm, 163, 11}};
+    } glyphs[] = {{Glyph::Note, 192, 13}, {Glyph::Repeat, 179, 11}, {Glyph::Alarm, 171, 11}};
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(ops[2 + k].kind, DrawOp::Image);
         EXPECT_EQ(ops[2 + k].glyph, glyphs[k].glyph);
@@ -244,13 +241,13 @@ TEST_F(DateBookViewTest, EventRowDrawsTimeGlyphsAndDescription) {
     EXPECT_EQ(ops[5].kind, DrawOp::WrappedText);
     EXPECT_EQ(ops[5].text, "Board meeting");
     EXPECT_EQ(ops[5].rect.left, 35);
-    EXPECT_EQ(ops[5].rect.right, 200 - 45);
+    EXPECT_EQ(ops[5].rect.right, 200 - 37);
     // The row is a match for the find text it was drawn with; the book's own stays as it was.
     EXPECT_EQ(book.FindString(), "");
     EXPECT_EQ(DayRowColour(book, row, 1, "BOARD"), ColourRole::Red);
     EXPECT_EQ((DayRowGlyphs(book, row)),
               (std::vector<Glyph>{Glyph::Note, Glyph::Repeat, Glyph::Alarm}));
-    EXPECT_EQ(MeasureDayRow(book, row).width, 203 - 72);
+    EXPECT_EQ(MeasureDayRow(book, row).width, 203 - 64);
     EXPECT_EQ(MeasureDayRow(book, row).text, "Board meeting");
 }
 

@@ -146,7 +146,7 @@ DayRowMeasure MeasureDayRow(const TPDateBook& book, const DayRow& row) {
     int w = 40;
     if (event.IsRepeating()) w += 8;
     if (event.AlarmSet()) w += 8;
-    if (event.HasNote()) w += kNoteGlyphWidth;
+    if (event.HasNote()) w += 8;
     return {std::string(event.Description()), 203 - w};
 }
 
@@ -199,9 +199,8 @@ DrawOps DrawDayRow(const TPDateBook& book, const DayRow& row, const Rect& rect, 
         ops.push_back(std::move(time));
     }
     if (event.HasNote()) {
-        // The whole glyph inside the row, at its right edge, where the note strip is.
-        image(Glyph::Note, rect.right - kNoteGlyphWidth, rect.top + 3);
-        q += kNoteGlyphWidth;
+        image(Glyph::Note, rect.right - q + 5, rect.top + 3);
+        q += 8;
     }
     if (event.IsRepeating()) {
         image(Glyph::Repeat, rect.right - q, rect.top + 1);

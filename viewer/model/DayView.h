@@ -57,8 +57,8 @@ struct DayRowMeasure {
     std::string text;
     int width = 0;
 };
-/// Blank rows measure "22:59" in 163 pixels; events their description in 203 less 40, 8 per
-/// repeat or alarm glyph and the note glyph's width.
+/// Blank rows measure "22:59" in 163 pixels; events their description in 203 less 40 and 8
+/// per glyph.
 DayRowMeasure MeasureDayRow(const TPDateBook& book, const DayRow& row);
 
 /// The glyphs of an event row, in drawing order (note, repeat, alarm).
@@ -74,14 +74,9 @@ DrawOps DrawDayRow(const TPDateBook& book, const DayRow& row, const Rect& rect, 
                    bool militaryTime, int filterType, const std::string& findString,
                    const TextWidthFunction& width);
 
-/// The note glyph's width: it stands whole at the right edge of its row, and the other glyphs
-/// and the description keep left of it.
-inline constexpr int kNoteGlyphWidth = 16;
-
-/// True when a release at x over the list (client width `clientWidth`) falls in the note strip,
-/// the columns of the note glyph.
+/// True when a release at x over the list (client width `clientWidth`) falls in the note strip.
 inline bool InNoteStrip(int x, int clientWidth) {
-    return clientWidth - kNoteGlyphWidth <= x && x < clientWidth;
+    return clientWidth - 9 < x && x < clientWidth;
 }
 
 /// "mmm d, yy": the caption of the day view's title button.
