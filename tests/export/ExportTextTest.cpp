@@ -14,7 +14,7 @@ namespace lodestar {
 namespace {
 
 using exporttest::PhysicalLines;
-using exporttest::ValidUtf8;
+using fixtures::IsValidUtf8;
 
 // Undoes the folding: every CRLF followed by a blank goes.
 std::string Unfold(std::string text) {
@@ -39,7 +39,7 @@ TEST_P(ContentLineFolding, FoldsAfter75OctetsWithoutSplittingACharacter) {
     EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
     for (const auto& physical : PhysicalLines(line)) {
         EXPECT_LE(physical.size(), 75u) << physical;
-        EXPECT_TRUE(ValidUtf8(physical)) << physical;
+        EXPECT_TRUE(IsValidUtf8(physical)) << physical;
     }
     std::string escaped;
     AppendEscapedText(escaped, value);
@@ -103,7 +103,7 @@ TEST(ExportText, ControlBytesBecomeCharactersInTextValues) {
     for (char c : line)
         EXPECT_TRUE(c == '\t' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F))
             << static_cast<int>(c);
-    EXPECT_TRUE(ValidUtf8(line));
+    EXPECT_TRUE(IsValidUtf8(line));
 }
 
 TEST(CsvWriter, QuotesCommasQuotesAndLineBreaksOnly) {

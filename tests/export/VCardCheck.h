@@ -1,6 +1,6 @@
 #pragma once
-// Checks of exported text that the tests share: whole UTF-8, the physical lines of a content
-// file, and a strict reading of a vCard file.
+// Checks of exported text that the tests share: the physical lines of a content file and a
+// strict reading of a vCard file by its version (UTF-8 is checked by the fixtures' one rule).
 
 #include <algorithm>
 #include <set>
@@ -9,22 +9,9 @@
 #include <vector>
 
 #include "export/VCardExport.h"
+#include "tests/fixtures/ExportChecks.h"
 
 namespace lodestar::exporttest {
-
-/// True when the bytes are UTF-8 sequences, each whole (no stray continuation byte, no
-/// overlong two-byte lead).
-inline bool ValidUtf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
 
 /// The lines of a text, each without its CRLF; what follows the last CRLF is not a line.
 inline std::vector<std::string> PhysicalLines(const std::string& text) {
@@ -50,7 +37,7 @@ inline std::vector<std::string> VCardFaults(const std::string& text, VCardVersio
     std::vector<std::string> logical;
     for (const auto& physical : PhysicalLines(text)) {
         if (physical.size() > 75) fault("longer than 75 octets", physical);
-        if (!ValidUtf8(physical)) fault("not whole UTF-8", physical);
+        if (!fixtures::IsValidUtf8(physical)) fault("not whole UTF-8", physical);
         for (char c : physical)
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
                 fault("control byte", physical);
