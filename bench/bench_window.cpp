@@ -95,13 +95,13 @@ void MemoListBenchmark(benchmark::State& state, Build build) {
     auto viewer = ShownWindow(folder.settings, state);
     if (!viewer) return;
     MemoPage& page = viewer->PageOf<MemoPage>();
-    QImage target(page.ListBox1->viewport()->size(), QImage::Format_RGB32);
+    QImage target(page.memoList->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         build(page);
-        page.ListBox1->viewport()->render(&target);
+        page.memoList->viewport()->render(&target);
         benchmark::DoNotOptimize(target.bits());
     }
-    state.counters["rows"] = page.ListBox1->count();
+    state.counters["rows"] = page.memoList->count();
 }
 
 // BuildMemoList for "All" (every memo but the deleted ones), as a filter change rebuilds it.
@@ -295,7 +295,7 @@ void BM_AddressCardOpen(benchmark::State& state) {
     int row = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        page.Button2Click();
+        page.DoneClicked();
         // Rows with a postal block, custom fields and a note come every few rows.
         page.ABLookUp->setText(page.ABListBox->itemText(row).left(3));
         row = (row + 97) % page.ABListBox->count();

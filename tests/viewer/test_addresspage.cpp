@@ -444,19 +444,19 @@ void TestAddressPage::layout() {
     QVERIFY(!p.ABListBox->verticalScrollBar()->isVisible());
     QCOMPARE(p.ABListBox->viewport()->width(), kAddressRowWidth);
     QCOMPARE(p.ABListBox->RowRect(0).height(), kAddressRowHeight);
-    QCOMPARE(p.Label2->geometry(), QRect(3, 3, 102, 19));
+    QCOMPARE(p.titleButton->geometry(), QRect(3, 3, 102, 19));
     QCOMPARE(p.ABCatCombo->geometry().left(), 114);
     QCOMPARE(p.ABListPanel->geometry(), p.ABMemoPanel->geometry());
     // The bottom panel's controls fit it and their captions fit them.
     const QRect panel(QPoint(0, 0), p.ABBottomPanel->size());
     for (QWidget* w :
-         std::initializer_list<QWidget*>{p.Label3, p.ABLookUp, p.Button2, p.ABcbPrivate})
+         std::initializer_list<QWidget*>{p.lookUpCaption, p.ABLookUp, p.doneButton, p.ABcbPrivate})
         QVERIFY2(panel.contains(w->geometry()), qPrintable(w->objectName()));
-    QVERIFY(p.Label3->geometry().right() < p.ABLookUp->geometry().left());
-    QVERIFY(p.Label3->sizeHint().width() <= p.Label3->width());
+    QVERIFY(p.lookUpCaption->geometry().right() < p.ABLookUp->geometry().left());
+    QVERIFY(p.lookUpCaption->sizeHint().width() <= p.lookUpCaption->width());
     QVERIFY(p.ABcbPrivate->sizeHint().width() <= p.ABcbPrivate->width());
-    QVERIFY(p.Button2->geometry().right() < p.ABcbPrivate->geometry().left());
-    QVERIFY(p.Button2->isHidden() && p.ABcbPrivate->isHidden());
+    QVERIFY(p.doneButton->geometry().right() < p.ABcbPrivate->geometry().left());
+    QVERIFY(p.doneButton->isHidden() && p.ABcbPrivate->isHidden());
     // The rows are measured from a table of character widths: as wide as the text laid out.
     const QFont font = p.ABListBox->font();
     const TextWidthFunction width = CharacterWidthsIn(font);
@@ -521,9 +521,9 @@ void TestAddressPage::card() {
     AddressPage& p = s->Page();
     QVERIFY(OpenRow(p, p.ABListBox->itemText(0)));
     QCOMPARE(SizedBlocks(p.ABMemo), blocks);
-    QCOMPARE(p.Label2->text(), QString("Address View"));
-    QVERIFY(p.ABLookUp->isHidden() && p.Label3->isHidden());
-    QVERIFY(!p.Button2->isHidden() && !p.ABcbPrivate->isHidden());
+    QCOMPARE(p.titleButton->text(), QString("Address View"));
+    QVERIFY(p.ABLookUp->isHidden() && p.lookUpCaption->isHidden());
+    QVERIFY(!p.doneButton->isHidden() && !p.ABcbPrivate->isHidden());
     QVERIFY(!p.ABCatCombo->isEnabled());
     QCOMPARE(p.ABCatCombo->currentText(), QString("Unfiled"));
     QVERIFY(p.ABMemo->isReadOnly() && p.ABMemo->isEnabled());
@@ -712,16 +712,16 @@ void TestAddressPage::doneKeepsTheList() {
     }
     QVERIFY(!p.InListMode());
     QCOMPARE(p.ABCatCombo->currentText(), QString("Business"));
-    QTest::mouseClick(p.Button2, Qt::LeftButton);
+    QTest::mouseClick(p.doneButton, Qt::LeftButton);
     QVERIFY(p.InListMode());
     QCOMPARE(RowTexts(p.ABListBox), before);
     QCOMPARE(p.ABLookUp->text(), QString());
     QCOMPARE(p.ABListBox->itemText(p.ABListBox->currentRow()), selectedAfter);
-    QCOMPARE(p.Label2->text(), QString("Address List"));
+    QCOMPARE(p.titleButton->text(), QString("Address List"));
     QVERIFY(p.ABCatCombo->isEnabled());
     QCOMPARE(p.ABCatCombo->currentText(), QString("All"));
     QVERIFY(p.ABLookUp->hasFocus());
-    QVERIFY(p.Button2->isHidden() && p.ABcbPrivate->isHidden());
+    QVERIFY(p.doneButton->isHidden() && p.ABcbPrivate->isHidden());
 }
 
 void TestAddressPage::pageButton() {
@@ -771,7 +771,7 @@ void TestAddressPage::reloadWhileACardIsShown() {
     QVERIFY(!p.ABCatCombo->isEnabled());
     QCOMPARE(p.ABCatCombo->currentText(), QString("All"));
     QCOMPARE(p.ABListBox->count(), 6);
-    QTest::mouseClick(p.Button2, Qt::LeftButton);
+    QTest::mouseClick(p.doneButton, Qt::LeftButton);
     QCOMPARE(p.ABListBox->itemText(0), QString("Adams"));
 }
 
@@ -780,7 +780,7 @@ void TestAddressPage::pageMenuRefreshesEveryList() {
     QVERIFY(s);
     TfMemViewer& v = *s->viewer;
     AddressPage& p = s->Page();
-    RowList* memos = v.PageOf<MemoPage>().ListBox1;
+    RowList* memos = v.PageOf<MemoPage>().memoList;
     QCOMPARE(p.ABListBox->count(), 5);
     QCOMPARE(memos->count(), 2);
     v.ChooseFilter();
@@ -849,14 +849,14 @@ void TestAddressPage::pageMenuRefreshesThePagesOfTheOtherFiles() {
 
     v.ChooseFilter();
     QCOMPARE(RowTexts(v.PageOf<AddressPage>().ABListBox), QStringList{"Smith, John"});
-    QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 1);
+    QCOMPARE(v.PageOf<MemoPage>().memoList->count(), 1);
     QCOMPARE(v.PageOf<ToDoPages>().TDListBox->count(), 1);
     QCOMPARE(v.PageOf<MonthPage>().PMVCalendar->FilterType(), 2);
     QCOMPARE(dayRecords(), (QList<int>{1, 2}));
 
     v.ChooseNoFilter();
     QCOMPARE(v.PageOf<AddressPage>().ABListBox->count(), 5);
-    QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 2);
+    QCOMPARE(v.PageOf<MemoPage>().memoList->count(), 2);
     QCOMPARE(v.PageOf<ToDoPages>().TDListBox->count(), 2);
     QCOMPARE(v.PageOf<MonthPage>().PMVCalendar->FilterType(), 0);
 }
@@ -876,7 +876,7 @@ void TestAddressPage::pageMenuRadioEntries() {
     TfMemViewer& v = *s->viewer;
     // The title button opens the page menu, also while a card is on show.
     QVERIFY(OpenRow(s->Page(), "Baker"));
-    QTest::mouseClick(s->Page().Label2, Qt::LeftButton);
+    QTest::mouseClick(s->Page().titleButton, Qt::LeftButton);
     QTRY_VERIFY(FramePart<QMenu>(&v, "ABPopup")->isVisible());
     for (QAction* a : {MenuEntry(&v, "ABPopup", "Filter2"), MenuEntry(&v, "ABPopup", "Highlight1"),
                        MenuEntry(&v, "ABPopup", "NoFilter1")})

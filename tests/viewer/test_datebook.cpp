@@ -449,7 +449,7 @@ void TestDateBook::weekButtons() {
     QCOMPARE(s->Month().ShownDate(), EncodeDate(to.year(), to.month(), to.day()));
     QCOMPARE(day.bbDayView->text(), QLocale::c().toString(to, "MMM d, yy"));
     QVERIFY(day.sbDOW[static_cast<size_t>(to.dayOfWeek() % 7)]->isChecked());
-    QCOMPARE(s->viewer->focusWidget(), day.Button6);
+    QCOMPARE(s->viewer->focusWidget(), day.todayButton);
     QCOMPARE(s->viewer->CurrentPage(), Page::DayView);
 }
 
@@ -459,17 +459,17 @@ void TestDateBook::shownDateAndSelectionAreShared() {
     const Workspace& work = s->viewer->Work();
     DayPage& day = s->Day();
     // The day view's week arrow moves the date the month calendar shows.
-    QTest::mouseClick(day.SpeedButton11, Qt::LeftButton);
+    QTest::mouseClick(day.nextWeekButton, Qt::LeftButton);
     QCOMPARE(work.ShownDate(), EncodeDate(2026, 3, 21));
     QCOMPARE(s->Month().PMVCalendar->CalendarDate(), EncodeDate(2026, 3, 21));
     // Back on the 14th, the selected row is the event of that day.
-    QTest::mouseClick(day.SpeedButton12, Qt::LeftButton);
+    QTest::mouseClick(day.previousWeekButton, Qt::LeftButton);
     day.lbDayView->setCurrentRow(RowOfRecord(day, 2));
     QVERIFY(work.SelectedEvent());
     QCOMPARE(work.SelectedEvent()->record, 1);
     QCOMPARE(work.SelectedEvent()->day, EncodeDate(2026, 3, 14));
     // Another day's rows have nothing selected: "Details" opens no event of the day before.
-    QTest::mouseClick(day.SpeedButton11, Qt::LeftButton);
+    QTest::mouseClick(day.nextWeekButton, Qt::LeftButton);
     QVERIFY(!work.SelectedEvent());
     QTest::mouseClick(day.bDBDetails, Qt::LeftButton);
     QCOMPARE(s->viewer->CurrentPage(), Page::DayView);
@@ -568,7 +568,7 @@ void TestDateBook::details() {
     QCOMPARE(ev.bDBDNote->isEnabled(), note);
     // OK and Cancel alike: back to the day view with its rows and selection.
     const QStringList rows = DayRows(day);
-    QTest::mouseClick(record % 2 ? ev.Button9 : ev.Button10, Qt::LeftButton);
+    QTest::mouseClick(record % 2 ? ev.okButton : ev.cancelButton, Qt::LeftButton);
     QCOMPARE(s->viewer->CurrentPage(), Page::DayView);
     QCOMPARE(DayRows(day), rows);
     QCOMPARE(day.lbDayView->currentRow(), row);
@@ -597,7 +597,7 @@ void TestDateBook::notePage() {
     QTest::mousePress(ev.DBNote->viewport(), Qt::RightButton, {}, QPoint(10, 10));
     QVERIFY(FramePart<QMenu>(&*s->viewer, "PopCopy")->isVisible());
     FramePart<QMenu>(&*s->viewer, "PopCopy")->close();
-    QTest::mouseClick(ev.Button7, Qt::LeftButton);
+    QTest::mouseClick(ev.noteDoneButton, Qt::LeftButton);
     QCOMPARE(s->viewer->CurrentPage(), Page::DayView);
 
     // A note with a tab: the text after it starts at the first stop, 21 points in.

@@ -38,7 +38,7 @@ fixtures::MemoPadBuilder Memos(int count) {
 enum class Rewrite { InPlace, Rename, RemoveThenPutBack, CutThenComplete };
 
 int ShownMemos(const TfMemViewer& viewer) {
-    return viewer.PageOf<MemoPage>().ListBox1->count();
+    return viewer.PageOf<MemoPage>().memoList->count();
 }
 
 }  // namespace
@@ -168,15 +168,15 @@ class TestDesktop : public QObject {
         auto viewer = StartViewer(data.Settings());
         viewer->show();
         MemoPage& memos = viewer->PageOf<MemoPage>();
-        QTest::mouseClick(memos.ListBox1->viewport(), Qt::LeftButton, {},
-                          memos.ListBox1->RowRect(1).center());
+        QTest::mouseClick(memos.memoList->viewport(), Qt::LeftButton, {},
+                          memos.memoList->RowRect(1).center());
         QVERIFY(memos.MemoPanel->isVisible());
-        const QString text = memos.Memo1->toPlainText();
+        const QString text = memos.memoText->toPlainText();
         Memos(3).WriteTo(data.MemoPad());
         viewer->LiveWatch().Settle();
         QVERIFY(memos.MemoPanel->isVisible());
-        QCOMPARE(memos.Memo1->toPlainText(), text);
-        QCOMPARE(memos.ListBox1->count(), 3);  // behind it, the list is the new one
+        QCOMPARE(memos.memoText->toPlainText(), text);
+        QCOMPARE(memos.memoList->count(), 3);  // behind it, the list is the new one
     }
 
     void selectedAddressStaysSelectedAcrossALiveReload() {

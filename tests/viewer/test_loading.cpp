@@ -125,15 +125,15 @@ class TestLoading : public QObject {
         viewer->show();
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
         MemoPage& memos = viewer->PageOf<MemoPage>();
-        QTest::mouseClick(memos.ListBox1->viewport(), Qt::LeftButton, {},
-                          memos.ListBox1->RowRect(0).center());
+        QTest::mouseClick(memos.memoList->viewport(), Qt::LeftButton, {},
+                          memos.memoList->RowRect(0).center());
         QVERIFY(memos.MemoPanel->isVisible());
         QVERIFY(memos.bDrawing->isHidden());
-        memos.Button1->click();
+        memos.doneButton->click();
         // The files are watched: a rewritten memo pad is shown, without the box again.
         Memos(3).WriteTo(data.MemoPad());
         viewer->LiveWatch().Settle();
-        QCOMPARE(memos.ListBox1->count(), 3);
+        QCOMPARE(memos.memoList->count(), 3);
         QCOMPARE(Messages(), said);
     }
 
@@ -142,7 +142,7 @@ class TestLoading : public QObject {
         data.WriteFiles(Memos(11));
         auto viewer = StartOnPage(data, {}, "MemoPad", /*show=*/true);
         QVERIFY(viewer);
-        RowList* list = viewer->PageOf<MemoPage>().ListBox1;
+        RowList* list = viewer->PageOf<MemoPage>().memoList;
         const QStringList rows = RowTexts(list);
         QCOMPARE(rows.size(), 11);
         // The memo pad replaced by a folder, as the live reload finds it.

@@ -197,7 +197,7 @@ void TestMemoPage::listRows() {
                     {{"SETTINGS", "ShowPrivate"}, showPrivate.toStdString()},
                     {{"SETTINGS", "ShowDeleted"}, showDeleted.toStdString()},
                     {{"MEMOPAD", "AlphaMemos"}, alpha.toStdString()}});
-    RowList* list = s->viewer->PageOf<MemoPage>().ListBox1;
+    RowList* list = s->viewer->PageOf<MemoPage>().memoList;
     QCOMPARE(Titles(list), titles);
     // Numbered 1, 2, 3 down the list as shown; each row carries its memo's index.
     for (int k = 0; k < list->count(); ++k) {
@@ -213,7 +213,7 @@ void TestMemoPage::numbering() {
     fixtures::MemoPadBuilder many;
     for (int i = 1; i <= 120; ++i) many.Memo(i, "Note " + std::to_string(i), 0);
     auto s = Start({{{"MEMOPAD", "Category"}, "0"}}, many);
-    RowList* list = s->viewer->PageOf<MemoPage>().ListBox1;
+    RowList* list = s->viewer->PageOf<MemoPage>().memoList;
     QCOMPARE(list->count(), 120);
     QCOMPARE(list->itemText(0), QString(" 1. Note 1"));
     QCOMPARE(list->itemText(6), QString(" 7. Note 7"));
@@ -227,7 +227,7 @@ void TestMemoPage::alphabeticalAfterReload() {
     fixtures::MemoPadBuilder before;
     before.Memo(1, "cherry", 0).Memo(2, "apple", 0).Memo(3, "Banana", 0);
     auto s = Start({{{"MEMOPAD", "Category"}, "1"}, {{"MEMOPAD", "AlphaMemos"}, "1"}}, before);
-    RowList* list = s->viewer->PageOf<MemoPage>().ListBox1;
+    RowList* list = s->viewer->PageOf<MemoPage>().memoList;
     QCOMPARE(Titles(list), (QStringList{"apple", "Banana", "cherry"}));
     s->viewer->ChooseNoFilter();  // a rebuild on the kept keys
     QCOMPARE(Titles(list), (QStringList{"apple", "Banana", "cherry"}));
@@ -265,10 +265,10 @@ void TestMemoPage::categoryBoxSelection() {
     QCOMPARE(combo->itemText(3), QString("All"));
     QCOMPARE(combo->currentText(), selected);
     // A rebuild for the list category (the filter menu, the preferences' OK) lists the same.
-    const QStringList listed = RowTexts(s->viewer->PageOf<MemoPage>().ListBox1);
+    const QStringList listed = RowTexts(s->viewer->PageOf<MemoPage>().memoList);
     QVERIFY(!listed.isEmpty());
     s->viewer->ChooseNoFilter();
-    QCOMPARE(RowTexts(s->viewer->PageOf<MemoPage>().ListBox1), listed);
+    QCOMPARE(RowTexts(s->viewer->PageOf<MemoPage>().memoList), listed);
     // Fifteen rows of 15 pixels drop down.
     QCOMPARE(combo->maxVisibleItems(), 15);
     QStyleOptionViewItem option;
@@ -310,7 +310,7 @@ void TestMemoPage::rowColours() {
                     {{"SETTINGS", "ShowDeleted"}, "1"}},
                    Memos(), /*show=*/true);
     QVERIFY(s);
-    RowList* list = s->viewer->PageOf<MemoPage>().ListBox1;
+    RowList* list = s->viewer->PageOf<MemoPage>().memoList;
     int row = Titles(list).indexOf(title);
     QVERIFY(row >= 0);
     if (selected)
@@ -337,25 +337,25 @@ void TestMemoPage::openMemoAndDone() {
     QVERIFY(s);
     TfMemViewer& v = *s->viewer;
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("All"));
-    int row = Titles(v.PageOf<MemoPage>().ListBox1)
+    int row = Titles(v.PageOf<MemoPage>().memoList)
                   .indexOf("Birthday");  // category Personal, third of five
     QCOMPARE(row, 2);
-    v.PageOf<MemoPage>().ListBox1->setCurrentRow(row);
+    v.PageOf<MemoPage>().memoList->setCurrentRow(row);
     // Memo shown.
     QVERIFY(v.PageOf<MemoPage>().ListPanel->isHidden());
-    QCOMPARE(v.PageOf<MemoPage>().Memo1->toPlainText(), QString("Birthday\nmilk and cake"));
-    QVERIFY(v.PageOf<MemoPage>().Memo1->isReadOnly());
-    QCOMPARE(v.PageOf<MemoPage>().Memo1->textCursor().position(), 0);
+    QCOMPARE(v.PageOf<MemoPage>().memoText->toPlainText(), QString("Birthday\nmilk and cake"));
+    QVERIFY(v.PageOf<MemoPage>().memoText->isReadOnly());
+    QCOMPARE(v.PageOf<MemoPage>().memoText->textCursor().position(), 0);
     const QList<QTextOption::Tab> tabs =
-        v.PageOf<MemoPage>().Memo1->document()->lastBlock().blockFormat().tabPositions();
+        v.PageOf<MemoPage>().memoText->document()->lastBlock().blockFormat().tabPositions();
     QCOMPARE(tabs.size(), 10);
-    const double point = v.PageOf<MemoPage>().Memo1->logicalDpiX() / 72.0;
+    const double point = v.PageOf<MemoPage>().memoText->logicalDpiX() / 72.0;
     QCOMPARE(tabs.first().position, 21 * point);
     QCOMPARE(tabs.last().position, 210 * point);
-    QCOMPARE(v.PageOf<MemoPage>().Label1->text(), QString("Memo 3 of 5"));
+    QCOMPARE(v.PageOf<MemoPage>().titleButton->text(), QString("Memo 3 of 5"));
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Personal"));
     QVERIFY(!v.PageOf<MemoPage>().CatCombo->isEnabled());
-    QVERIFY(!v.PageOf<MemoPage>().Button1->isHidden());
+    QVERIFY(!v.PageOf<MemoPage>().doneButton->isHidden());
     QVERIFY(!v.PageOf<MemoPage>().cbPrivate->isHidden());
     QVERIFY(!v.PageOf<MemoPage>().cbPrivate->isChecked());
     QVERIFY(v.PageOf<MemoPage>().bDrawing->isHidden());  // no drawing database
@@ -363,27 +363,27 @@ void TestMemoPage::openMemoAndDone() {
     v.PageOf<MemoPage>().cbPrivate->click();
     QVERIFY(!v.PageOf<MemoPage>().cbPrivate->isChecked());
     // Done: the list again with its category and selection, not rebuilt.
-    v.PageOf<MemoPage>().Button1->click();
+    v.PageOf<MemoPage>().doneButton->click();
     QVERIFY(!v.PageOf<MemoPage>().ListPanel->isHidden());
-    QCOMPARE(v.PageOf<MemoPage>().Label1->text(), QString("Memo List"));
+    QCOMPARE(v.PageOf<MemoPage>().titleButton->text(), QString("Memo List"));
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("All"));
     QVERIFY(v.PageOf<MemoPage>().CatCombo->isEnabled());
-    QVERIFY(v.PageOf<MemoPage>().Button1->isHidden());
+    QVERIFY(v.PageOf<MemoPage>().doneButton->isHidden());
     QVERIFY(v.PageOf<MemoPage>().cbPrivate->isHidden());
-    QCOMPARE(v.PageOf<MemoPage>().ListBox1->currentRow(), row);
+    QCOMPARE(v.PageOf<MemoPage>().memoList->currentRow(), row);
     // A private memo opens with its box ticked; a click on the selected row opens it again.
-    int secret = Titles(v.PageOf<MemoPage>().ListBox1).indexOf("Secret");
-    v.PageOf<MemoPage>().ListBox1->setCurrentRow(secret);
+    int secret = Titles(v.PageOf<MemoPage>().memoList).indexOf("Secret");
+    v.PageOf<MemoPage>().memoList->setCurrentRow(secret);
     QVERIFY(v.PageOf<MemoPage>().cbPrivate->isChecked());
-    v.PageOf<MemoPage>().Button1Click();
-    QTest::mouseClick(v.PageOf<MemoPage>().ListBox1->viewport(), Qt::LeftButton, {},
-                      v.PageOf<MemoPage>().ListBox1->RowRect(secret).center());
+    v.PageOf<MemoPage>().DoneClicked();
+    QTest::mouseClick(v.PageOf<MemoPage>().memoList->viewport(), Qt::LeftButton, {},
+                      v.PageOf<MemoPage>().memoList->RowRect(secret).center());
     QVERIFY(v.PageOf<MemoPage>().ListPanel->isHidden());
-    QCOMPARE(v.PageOf<MemoPage>().Label1->text(), QString("Memo 4 of 5"));
+    QCOMPARE(v.PageOf<MemoPage>().titleButton->text(), QString("Memo 4 of 5"));
     // Enter is the page's default button: Done.
-    QTest::keyClick(v.PageOf<MemoPage>().Memo1, Qt::Key_Return);
+    QTest::keyClick(v.PageOf<MemoPage>().memoText, Qt::Key_Return);
     QVERIFY(!v.PageOf<MemoPage>().ListPanel->isHidden());
-    QCOMPARE(v.PageOf<MemoPage>().Label1->text(), QString("Memo List"));
+    QCOMPARE(v.PageOf<MemoPage>().titleButton->text(), QString("Memo List"));
 }
 
 void TestMemoPage::tabStopsWhereTheTextIsDrawn_data() {
@@ -403,9 +403,9 @@ void TestMemoPage::tabStopsWhereTheTextIsDrawn() {
     auto s = Start({{{"MEMOPAD", "Category"}, "0"}}, memos, /*show=*/true);
     QVERIFY(s);
     MemoPage& page = s->viewer->PageOf<MemoPage>();
-    page.ListBox1->setCurrentRow(0);
+    page.memoList->setCurrentRow(0);
     QVERIFY(page.ListPanel->isHidden());
-    QTextEdit* box = page.Memo1;
+    QTextEdit* box = page.memoText;
     const QString shown = box->toPlainText();
     const int at = shown.indexOf(after);
     QVERIFY(at > 0);
@@ -452,12 +452,12 @@ void TestMemoPage::noMemoOpensByItself() {
     MemoPage& page = v.PageOf<MemoPage>();
     v.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&v));
-    page.ListBox1->setFocus();
+    page.memoList->setFocus();
     if (how == "reload") {
-        page.ListBox1->setCurrentRow(1);  // open a memo
+        page.memoList->setCurrentRow(1);  // open a memo
         QVERIFY(page.ListPanel->isHidden());
         MenuEntry(&v, "PopupMenu1", "Reload1")->trigger();
-        page.Button1->click();
+        page.doneButton->click();
     } else if (how == "menu") {
         FramePart<QToolButton>(&v, "SpeedButton4")
             ->click();  // the next category, "All": a rebuilt list
@@ -472,14 +472,14 @@ void TestMemoPage::noMemoOpensByItself() {
         QTest::mouseClick(FramePart<PictureButton>(&v, "Image1"), Qt::LeftButton);
         v.activateWindow();  // as the window manager does once the dialog is gone
     }
-    QTRY_VERIFY(page.ListBox1->hasFocus());
+    QTRY_VERIFY(page.memoList->hasFocus());
     // The list, no memo.
     QVERIFY(!page.ListPanel->isHidden());
-    QVERIFY(page.Button1->isHidden());
-    QCOMPARE(page.Label1->text(), QString("Memo List"));
+    QVERIFY(page.doneButton->isHidden());
+    QCOMPARE(page.titleButton->text(), QString("Memo List"));
     // Every row readable: some ink of another colour than the row's background.
-    for (int row = 0; row < page.ListBox1->count(); ++row) {
-        const QImage image = RenderedRow(page.ListBox1, row);
+    for (int row = 0; row < page.memoList->count(); ++row) {
+        const QImage image = RenderedRow(page.memoList, row);
         const QColor background = image.pixelColor(image.width() - 3, image.height() / 2);
         bool ink = false;
         for (int y = 2; y < image.height() - 2 && !ink; ++y)
@@ -495,13 +495,13 @@ void TestMemoPage::memoPageButton() {
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Personal"));
     FramePart<QToolButton>(&v, "SpeedButton4")->click();
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("All"));
-    QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 5);
+    QCOMPARE(v.PageOf<MemoPage>().memoList->count(), 5);
     FramePart<QToolButton>(&v, "SpeedButton4")->click();  // from "All" to the first entry
     QCOMPARE(v.PageOf<MemoPage>().CatCombo->currentText(), QString("Unfiled"));
-    QCOMPARE(Titles(v.PageOf<MemoPage>().ListBox1), (QStringList{"Groceries", "Shopping list"}));
+    QCOMPARE(Titles(v.PageOf<MemoPage>().memoList), (QStringList{"Groceries", "Shopping list"}));
     QCOMPARE(v.PageOf<MemoPage>().MemoCategory, 0);
     // With a memo open the button acts as Done.
-    v.PageOf<MemoPage>().ListBox1->setCurrentRow(1);
+    v.PageOf<MemoPage>().memoList->setCurrentRow(1);
     QVERIFY(v.PageOf<MemoPage>().ListPanel->isHidden());
     FramePart<QToolButton>(&v, "SpeedButton4")->click();
     QVERIFY(!v.PageOf<MemoPage>().ListPanel->isHidden());
@@ -539,8 +539,8 @@ void TestMemoPage::drawingButton() {
     s->viewer = StartViewer(s->data.Settings());
     TfMemViewer& v = *s->viewer;
     QVERIFY(Messages().empty());
-    v.PageOf<MemoPage>().ListBox1->setCurrentRow(
-        Titles(v.PageOf<MemoPage>().ListBox1).indexOf(title));
+    v.PageOf<MemoPage>().memoList->setCurrentRow(
+        Titles(v.PageOf<MemoPage>().memoList).indexOf(title));
     QVERIFY(v.PageOf<MemoPage>().ListPanel->isHidden());
     QCOMPARE(!v.PageOf<MemoPage>().bDrawing->isHidden(), shown);
 }
@@ -556,14 +556,14 @@ void TestMemoPage::drawingToClipboard() {
     s->data.WriteSettings({{{"MEMOPAD", "Category"}, "0"}});
     s->viewer = StartViewer(s->data.Settings());
     TfMemViewer& v = *s->viewer;
-    v.PageOf<MemoPage>().ListBox1->setCurrentRow(0);
+    v.PageOf<MemoPage>().memoList->setCurrentRow(0);
     QVERIFY(!v.PageOf<MemoPage>().bDrawing->isHidden());
     v.PageOf<MemoPage>().bDrawing->click();
     QCOMPARE(v.CurrentPage(), Page::Drawing);
     QCOMPARE(v.PageOf<DrawingPage>().imDrawing->size(), QSize(160, 140));
-    QCOMPARE(v.PageOf<DrawingPage>().BitBtn1->text(), QString("Copy"));
+    QCOMPARE(v.PageOf<DrawingPage>().copyButton->text(), QString("Copy"));
     QApplication::clipboard()->clear();
-    v.PageOf<DrawingPage>().BitBtn1->click();
+    v.PageOf<DrawingPage>().copyButton->click();
     QImage copied = QApplication::clipboard()->image();
     QCOMPARE(copied.size(), QSize(160, 140));
     QCOMPARE(copied.pixelColor(0, 0).rgb(), QColor(Qt::black).rgb());
@@ -581,21 +581,22 @@ void TestMemoPage::copyMenu() {
     auto s = Start({{{"MEMOPAD", "Category"}, "0"}}, Memos(), /*show=*/true);
     QVERIFY(s);
     TfMemViewer& v = *s->viewer;
-    v.PageOf<MemoPage>().ListBox1->setCurrentRow(0);
+    v.PageOf<MemoPage>().memoList->setCurrentRow(0);
     QStringList captions;
     for (QAction* a : FramePart<QMenu>(&v, "PopCopy")->actions())
         captions << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(captions, (QStringList{"&Copy", "-", "Select &All"}));
-    QTest::mousePress(v.PageOf<MemoPage>().Memo1->viewport(), Qt::RightButton, {}, QPoint(10, 5));
+    QTest::mousePress(v.PageOf<MemoPage>().memoText->viewport(), Qt::RightButton, {},
+                      QPoint(10, 5));
     QVERIFY(FramePart<QMenu>(&v, "PopCopy")->isVisible());
     FramePart<QMenu>(&v, "PopCopy")->close();
     MenuEntry(&v, "PopCopy", "SelectAll1")->trigger();
-    QCOMPARE(v.PageOf<MemoPage>().Memo1->textCursor().selectedText().size(),
-             v.PageOf<MemoPage>().Memo1->toPlainText().size());
+    QCOMPARE(v.PageOf<MemoPage>().memoText->textCursor().selectedText().size(),
+             v.PageOf<MemoPage>().memoText->toPlainText().size());
     MenuEntry(&v, "PopCopy", "Copy1")->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QString("Groceries\nBuy milk"));
     // A left press does not open the menu.
-    QTest::mousePress(v.PageOf<MemoPage>().Memo1->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mousePress(v.PageOf<MemoPage>().memoText->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
     QVERIFY(!FramePart<QMenu>(&v, "PopCopy")->isVisible());
 }
 
@@ -670,9 +671,9 @@ void TestMemoPage::pageMenu() {
     // A blank find text filters nothing.
     const QStringList matches =
         findString == "MILK" ? QStringList{"Groceries", "Birthday"} : QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
-    QCOMPARE(Titles(v.PageOf<MemoPage>().ListBox1), matches);
+    QCOMPARE(Titles(v.PageOf<MemoPage>().memoList), matches);
     v.ChooseNoFilter();
-    QCOMPARE(v.PageOf<MemoPage>().ListBox1->count(), 5);
+    QCOMPARE(v.PageOf<MemoPage>().memoList->count(), 5);
     // "Set Filter..." and "Display..." open the preferences on their pages.
     std::vector<PrefsPage> opened;
     v.SetPreferencesOpener([&](PrefsPage page) { opened.push_back(page); });

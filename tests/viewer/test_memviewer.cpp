@@ -130,14 +130,15 @@ void TestMemViewer::firstRunState() {
     QVERIFY(viewer->InFirstRunState());
     QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
     QCOMPARE(
-        RowTexts(viewer->PageOf<MemoPage>().ListBox1),
+        RowTexts(viewer->PageOf<MemoPage>().memoList),
         (QStringList{"First time running Lodestar:", "Press the green button to select files."}));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             viewer->PageOf<MemoPage>().ListBox1, viewer->PageOf<MemoPage>().CatCombo,
+             viewer->PageOf<MemoPage>().memoList, viewer->PageOf<MemoPage>().CatCombo,
              FramePart<QToolButton>(&*viewer, "SpeedButton1"),
              FramePart<QToolButton>(&*viewer, "SpeedButton2"),
              FramePart<QToolButton>(&*viewer, "SpeedButton3"),
-             FramePart<QToolButton>(&*viewer, "SpeedButton4"), viewer->PageOf<MemoPage>().Label1})
+             FramePart<QToolButton>(&*viewer, "SpeedButton4"),
+             viewer->PageOf<MemoPage>().titleButton})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     QVERIFY(FramePart<PictureButton>(&*viewer, "Image1")->isEnabled());
     QCOMPARE(viewer->pos(), QPoint(0, 0));
@@ -308,13 +309,13 @@ void TestMemViewer::reloadInBothMenus() {
     data.WriteFiles(ThreeMemos());
     data.WriteSettings({{{"SETTINGS", "ActivePage"}, "ToDoList"}, {{"MEMOPAD", "Category"}, "3"}});
     auto viewer = StartViewer(data.Settings());
-    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 3);
+    QCOMPARE(viewer->PageOf<MemoPage>().memoList->count(), 3);
     ThreeMemos().Memo(14, "Another", 0).WriteTo(data.MemoPad());
     if (removeToDo) QFile::remove(QString::fromStdString(data.ToDo()));
     (trayMenu ? MenuEntry(&*viewer, "PopupMenu1", "Reload1")
               : MenuEntry(&*viewer, "ABPopup", "Reload2"))
         ->trigger();
-    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), expectedRows);
+    QCOMPARE(viewer->PageOf<MemoPage>().memoList->count(), expectedRows);
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);  // a reload keeps the page on show
     QVERIFY(Messages().empty());
 }
@@ -332,7 +333,7 @@ void TestMemViewer::loadErrorIsShownAndStartGoesOn() {
     QCOMPARE(Messages(), std::vector<QString>{error});
     // Nothing is taken from a load that failed; the page choice and the timer switch are
     // skipped: the alarm timer runs on as it was created.
-    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 0);
+    QCOMPARE(viewer->PageOf<MemoPage>().memoList->count(), 0);
     QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
     QVERIFY(FramePart<QTimer>(&*viewer, "Timer1")->isActive());
     // A reload meets the same error in a handler: shown, and the program goes on.
@@ -343,7 +344,7 @@ void TestMemViewer::loadErrorIsShownAndStartGoesOn() {
     fixtures::ToDoBuilder().WriteTo(data.ToDo());
     MenuEntry(&*viewer, "ABPopup", "Reload2")->trigger();
     QCOMPARE(Messages().size(), size_t(2));
-    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 3);
+    QCOMPARE(viewer->PageOf<MemoPage>().memoList->count(), 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -516,7 +517,7 @@ void TestMemViewer::noPasswordShowsNoDialog() {
     auto viewer = StartViewer(data.Settings(), false, &started);
     QVERIFY(started);
     QVERIFY(!dialogShown);
-    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), 1);  // category 0, "Unfiled": one memo
+    QCOMPARE(viewer->PageOf<MemoPage>().memoList->count(), 1);  // category 0, "Unfiled": one memo
 }
 
 void TestMemViewer::categoryListDropsDownBelowTheBox_data() {
@@ -598,7 +599,7 @@ void TestMemViewer::pageMenuEntrySetsFilterMode() {
         QVERIFY(chosen->isEnabled());
         chosen->trigger();
         QCOMPARE(viewer->View().FilterType, after);
-        QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->count(), rows);
+        QCOMPARE(viewer->PageOf<MemoPage>().memoList->count(), rows);
         // The next opening marks the chosen entry.
         viewer->PreparePageMenu();
         for (QAction* a : {MenuEntry(&*viewer, "ABPopup", "Filter2"),
@@ -671,7 +672,7 @@ void TestMemViewer::windowFrameAndFont() {
     QCOMPARE(viewer->minimumSize(), viewer->maximumSize());
     QVERIFY(!(viewer->windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(viewer->FontName(), QString("Liberation Serif"));
-    QCOMPARE(viewer->PageOf<MemoPage>().ListBox1->font().family(), QString("Liberation Serif"));
+    QCOMPARE(viewer->PageOf<MemoPage>().memoList->font().family(), QString("Liberation Serif"));
     QCOMPARE(viewer->font().pixelSize(), 12);
     // Every page of the stack, in order, and the page buttons at their places.
     QStringList names;
@@ -765,14 +766,15 @@ void TestMemViewer::firstLoadLeavesTheFirstRunState() {
     QVERIFY(viewer->AllFilesExist());
     viewer->LoadAllFiles();
     QVERIFY(!viewer->InFirstRunState());
-    QVERIFY(dynamic_cast<OwnerDrawDelegate*>(viewer->PageOf<MemoPage>().ListBox1->itemDelegate()));
-    QCOMPARE(RowTexts(viewer->PageOf<MemoPage>().ListBox1), QStringList{" 1. Groceries"});
+    QVERIFY(dynamic_cast<OwnerDrawDelegate*>(viewer->PageOf<MemoPage>().memoList->itemDelegate()));
+    QCOMPARE(RowTexts(viewer->PageOf<MemoPage>().memoList), QStringList{" 1. Groceries"});
     for (QWidget* w : std::initializer_list<QWidget*>{
-             viewer->PageOf<MemoPage>().ListBox1, viewer->PageOf<MemoPage>().CatCombo,
+             viewer->PageOf<MemoPage>().memoList, viewer->PageOf<MemoPage>().CatCombo,
              FramePart<QToolButton>(&*viewer, "SpeedButton1"),
              FramePart<QToolButton>(&*viewer, "SpeedButton2"),
              FramePart<QToolButton>(&*viewer, "SpeedButton3"),
-             FramePart<QToolButton>(&*viewer, "SpeedButton4"), viewer->PageOf<MemoPage>().Label1})
+             FramePart<QToolButton>(&*viewer, "SpeedButton4"),
+             viewer->PageOf<MemoPage>().titleButton})
         QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
     FramePart<QToolButton>(&*viewer, "SpeedButton3")->click();
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);

@@ -696,7 +696,7 @@ class TestPrefs : public QObject {
         Run again(Run::PathsIni(files) + "[SETTINGS]\nFilterType=2\nFindString=MEMO 1\n");
         TfMemViewer& w = again.Window();
         QVERIFY(again.Started());
-        QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 1);
+        QCOMPARE(w.PageOf<MemoPage>().memoList->count(), 1);
         QCOMPARE(w.PageOf<ToDoPages>().TDListBox->count(), 0);
         TfPrefs& prefs = again.Dialog();
         again.Open();
@@ -706,7 +706,7 @@ class TestPrefs : public QObject {
         again.Ok();
         QCOMPARE(w.View().FilterType, 2);
         QCOMPARE(w.View().FindString, std::string());
-        QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 2);
+        QCOMPARE(w.PageOf<MemoPage>().memoList->count(), 2);
         QCOMPARE(w.PageOf<ToDoPages>().TDListBox->count(), 2);
         w.PreparePageMenu();
         for (QAction* a :
@@ -1180,7 +1180,7 @@ class TestPrefs : public QObject {
         TfMemViewer& w = run.Window();
         QVERIFY(w.InFirstRunState());
         QVERIFY(!FramePart<QToolButton>(&w, "SpeedButton4")->isEnabled());
-        QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 2);
+        QCOMPARE(w.PageOf<MemoPage>().memoList->count(), 2);
         const QStringList files = run.WriteFiles(3);
         QStringList answers = files;
         SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return answers.takeFirst(); });
@@ -1200,8 +1200,8 @@ class TestPrefs : public QObject {
         QCOMPARE(w.CurrentSettings().DateBookFile, files[2].toStdString());
         QCOMPARE(w.CurrentSettings().ToDoListFile, files[3].toStdString());
         QCOMPARE(run.MemoCount(), size_t(3));
-        QVERIFY(w.PageOf<MemoPage>().ListBox1->isEnabled());
-        QCOMPARE(w.PageOf<MemoPage>().ListBox1->count(), 3);
+        QVERIFY(w.PageOf<MemoPage>().memoList->isEnabled());
+        QCOMPARE(w.PageOf<MemoPage>().memoList->count(), 3);
         for (QToolButton* b : {FramePart<QToolButton>(&w, "SpeedButton1"),
                                FramePart<QToolButton>(&w, "SpeedButton2"),
                                FramePart<QToolButton>(&w, "SpeedButton3"),

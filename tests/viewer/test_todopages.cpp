@@ -476,11 +476,11 @@ void TestToDoPages::details() {
     QCOMPARE(page.bTDNote->isEnabled(), note);
     // The page only shows: OK and Cancel go back to the unchanged list.
     page.bPriority[0]->click();
-    page.Button3->click();
+    page.detailsOkButton->click();
     QCOMPARE(s->viewer->CurrentPage(), Page::ToDo);
     QCOMPARE(page.TDListBox->count(), 5);
     page.bTDDetails->click();
-    page.Button4->click();
+    page.detailsCancelButton->click();
     QCOMPARE(s->viewer->CurrentPage(), Page::ToDo);
 }
 

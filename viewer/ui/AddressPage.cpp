@@ -71,8 +71,8 @@ AddressPage::AddressPage(PageHost& host, QWidget* page, TPAddressBook& addressBo
     const int width = page->width();
     const int height = page->height();
     ABTopPanel = MakePanel(page, "ABTopPanel", QRect(0, 0, width, kTopPanelHeight));
-    Label2 = host.AddTitleButton(ABTopPanel, "Address List");
-    Label2->setObjectName("Label2");
+    titleButton = host.AddTitleButton(ABTopPanel, "Address List");
+    titleButton->setObjectName("Label2");
     ABCatCombo = new CategoryBox(kAddressRowHeight, ABTopPanel);
     ABCatCombo->setObjectName("ABCatCombo");
     ABCatCombo->setGeometry(114, 1, width - 114 - 1, 22);
@@ -117,30 +117,30 @@ AddressPage::AddressPage(PageHost& host, QWidget* page, TPAddressBook& addressBo
 
     ABBottomPanel = MakePanel(page, "ABBottomPanel",
                               QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
-    Label3 = new QLabel("Look Up:", ABBottomPanel);
-    Label3->setObjectName("Label3");
-    Label3->move(3, 0);
-    Label3->setFixedHeight(kBottomPanelHeight);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lookUpCaption = new QLabel("Look Up:", ABBottomPanel);
+    lookUpCaption->setObjectName("Label3");
+    lookUpCaption->move(3, 0);
+    lookUpCaption->setFixedHeight(kBottomPanelHeight);
+    lookUpCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ABLookUp = new QLineEdit(ABBottomPanel);
     ABLookUp->setObjectName("ABLookUp");
     // 21 high at -2 would stand out of the panel; the box keeps its place and width.
     ABLookUp->setGeometry(54, 0, 83, kBottomPanelHeight);
     ABLookUp->installEventFilter(this);
     connect(ABLookUp, &QLineEdit::textChanged, this, &AddressPage::ABLookUpChange);
-    Button2 = new QPushButton("Done", ABBottomPanel);
-    Button2->setObjectName("Button2");
-    Button2->setGeometry(16, 2, 49, 17);
-    Button2->setFont(SmallSansFont(11));
-    Button2->setStyleSheet("QPushButton { padding: 0px; }");
-    Button2->hide();
+    doneButton = new QPushButton("Done", ABBottomPanel);
+    doneButton->setObjectName("Button2");
+    doneButton->setGeometry(16, 2, 49, 17);
+    doneButton->setFont(SmallSansFont(11));
+    doneButton->setStyleSheet("QPushButton { padding: 0px; }");
+    doneButton->hide();
     ABcbPrivate = new QCheckBox("Private", ABBottomPanel);
     ABcbPrivate->setObjectName("ABcbPrivate");
     ABcbPrivate->setFont(SmallSansFont(12));
     ABcbPrivate->setGeometry(96, 1, 97, 17);
     ABcbPrivate->setFocusPolicy(Qt::NoFocus);
     ABcbPrivate->hide();
-    connect(Button2, &QPushButton::clicked, this, &AddressPage::Button2Click);
+    connect(doneButton, &QPushButton::clicked, this, &AddressPage::DoneClicked);
     connect(ABcbPrivate, &QCheckBox::clicked, this, &AddressPage::ABcbPrivateClick);
 }
 
@@ -169,8 +169,9 @@ void AddressPage::FontChanged(const QFont& listFont) {
 
 bool AddressPage::KeyPressed(Page shown, QKeyEvent* event) {
     if (shown != Page::AddBook) return false;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Button2->isHidden()) {
-        Button2Click();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !doneButton->isHidden()) {
+        DoneClicked();
         return true;
     }
     return false;
@@ -230,7 +231,7 @@ void AddressPage::ABCatComboChange() {
 
 void AddressPage::StepCategory() {
     if (!InListMode()) {
-        Button2Click();
+        DoneClicked();
         return;
     }
     ABCatCombo->setCurrentIndex(NextComboIndex(ABCatCombo->currentIndex(), ABCatCombo->count()));
@@ -322,7 +323,7 @@ void AddressPage::OpenCard(int row) {
     ABMemo->moveCursor(QTextCursor::Start);
     ABMemo->ensureCursorVisible();
     // 18. and 19. The caption; the box shows the record's category while the card is open.
-    Label2->setText("Address View");
+    titleButton->setText("Address View");
     AddressCategory = ABCatCombo->currentIndex();
     {
         const QSignalBlocker block(ABCatCombo);
@@ -331,27 +332,27 @@ void AddressPage::OpenCard(int row) {
     ABCatCombo->setEnabled(false);
     // 20. The card in front; emptying the look-up selects the first row again.
     ABListPanel->hide();
-    Button2->show();
+    doneButton->show();
     ABcbPrivate->show();
     ABLookUp->clear();
     ABLookUp->hide();
-    Label3->hide();
+    lookUpCaption->hide();
     if (host_.CurrentPage() == Page::AddBook) ABMemo->setFocus();
 }
 
-void AddressPage::Button2Click() {
+void AddressPage::DoneClicked() {
     Guarded(page_, [&] {
         ABListPanel->show();
-        Label2->setText("Address List");
+        titleButton->setText("Address List");
         {
             const QSignalBlocker block(ABCatCombo);
             ABCatCombo->setCurrentIndex(AddressCategory);
         }
         ABCatCombo->setEnabled(true);
-        Button2->hide();
+        doneButton->hide();
         ABcbPrivate->hide();
         ABLookUp->show();
-        Label3->show();
+        lookUpCaption->show();
         ABLookUp->setFocus();
         Repaint();
     });

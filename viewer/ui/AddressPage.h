@@ -70,25 +70,25 @@ class AddressPage : public QObject, public ViewerPage {
     /// The address list category: the category-box entry the list was built for.
     int AddressCategory = 0;
 
-    // ---- Controls, named as on the form ----
+    // ---- Controls; their object names are the form's ----
     QFrame* ABTopPanel = nullptr;
-    TitleButton* Label2 = nullptr;
+    TitleButton* titleButton = nullptr;
     QComboBox* ABCatCombo = nullptr;
     QFrame* ABListPanel = nullptr;
     RowList* ABListBox = nullptr;
     QFrame* ABMemoPanel = nullptr;
     QTextEdit* ABMemo = nullptr;
     QFrame* ABBottomPanel = nullptr;
-    QLabel* Label3 = nullptr;
+    QLabel* lookUpCaption = nullptr;
     QLineEdit* ABLookUp = nullptr;
-    QPushButton* Button2 = nullptr;
+    QPushButton* doneButton = nullptr;
     QCheckBox* ABcbPrivate = nullptr;
 
   public slots:
     void ABCatComboChange();
     void ABLookUpChange();
     void ABListBoxClick();
-    void Button2Click();
+    void DoneClicked();
     void ABcbPrivateClick();
 
   protected:

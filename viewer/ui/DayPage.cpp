@@ -28,15 +28,16 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
     : host_(host), page_(tsDayView), dateBook_(dateBook) {
     const int width = page_->width();
     const int height = page_->height();
-    Panel7 = MakePanel(page_, "Panel7", QRect(0, 0, width, kTopPanelHeight));
-    bbDayView = host_.AddTitleButton(Panel7, QString());
+    topPanel = MakePanel(page_, "Panel7", QRect(0, 0, width, kTopPanelHeight));
+    bbDayView = host_.AddTitleButton(topPanel, QString());
     bbDayView->setObjectName("bbDayView");
     bbDayView->setGeometry(3, 3, 92, 19);
-    SpeedButton12 = MakeArrowButton(Panel7, "SpeedButton12", Qt::LeftArrow, QRect(99, 3, 15, 18));
-    connect(SpeedButton12, &QToolButton::clicked, this, &DayPage::SpeedButton12Click);
+    previousWeekButton =
+        MakeArrowButton(topPanel, "SpeedButton12", Qt::LeftArrow, QRect(99, 3, 15, 18));
+    connect(previousWeekButton, &QToolButton::clicked, this, &DayPage::PreviousWeekClicked);
     auto* week = new QButtonGroup(this);
     for (int k = 1; k <= 7; ++k) {
-        auto* b = new QToolButton(Panel7);
+        auto* b = new QToolButton(topPanel);
         b->setObjectName(QString("sbDOW%1").arg(k));
         b->setText(kWeekdayCaptions[k - 1]);
         b->setCheckable(true);
@@ -48,8 +49,9 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
         sbDOW[static_cast<size_t>(k - 1)] = b;
     }
     connect(week, &QButtonGroup::idClicked, this, &DayPage::sbDOW1Click);
-    SpeedButton11 = MakeArrowButton(Panel7, "SpeedButton11", Qt::RightArrow, QRect(212, 3, 15, 18));
-    connect(SpeedButton11, &QToolButton::clicked, this, &DayPage::SpeedButton11Click);
+    nextWeekButton =
+        MakeArrowButton(topPanel, "SpeedButton11", Qt::RightArrow, QRect(212, 3, 15, 18));
+    connect(nextWeekButton, &QToolButton::clicked, this, &DayPage::NextWeekClicked);
 
     const QRect middle(0, kTopPanelHeight, width, height - kTopPanelHeight - kBottomPanelHeight);
     lbDayView = new RowList(page_);
@@ -76,22 +78,23 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
     connect(lbDayView, &QListView::doubleClicked, this,
             [this] { host_.OpenPage(Page::DBDetails); });
 
-    Panel6 = MakePanel(page_, "Panel6",
-                       QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
+    bottomPanel = MakePanel(page_, "Panel6",
+                            QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
     auto* views = new QButtonGroup(this);
-    bDayView2 = MakeViewButton(Panel6, "bDayView2", "dayview.xpm", QRect(4, 2, 14, 15), views);
-    bWeekView2 = MakeViewButton(Panel6, "bWeekView2", "weekview.xpm", QRect(18, 2, 14, 15), views);
+    bDayView2 = MakeViewButton(bottomPanel, "bDayView2", "dayview.xpm", QRect(4, 2, 14, 15), views);
+    bWeekView2 =
+        MakeViewButton(bottomPanel, "bWeekView2", "weekview.xpm", QRect(18, 2, 14, 15), views);
     bMonthView2 =
-        MakeViewButton(Panel6, "bMonthView2", "monthview.xpm", QRect(32, 2, 14, 15), views);
+        MakeViewButton(bottomPanel, "bMonthView2", "monthview.xpm", QRect(32, 2, 14, 15), views);
     bWeekView2->setEnabled(false);
     bDayView2->setChecked(true);
-    bDBDetails = new QPushButton("Details", Panel6);
+    bDBDetails = new QPushButton("Details", bottomPanel);
     bDBDetails->setObjectName("bDBDetails");
     bDBDetails->setGeometry(56, 2, 49, 17);
-    Button6 = new QPushButton("Today", Panel6);
-    Button6->setObjectName("Button6");
-    Button6->setGeometry(128, 2, 49, 17);
-    for (QPushButton* b : {bDBDetails, Button6}) {
+    todayButton = new QPushButton("Today", bottomPanel);
+    todayButton->setObjectName("Button6");
+    todayButton->setGeometry(128, 2, 49, 17);
+    for (QPushButton* b : {bDBDetails, todayButton}) {
         b->setFont(SmallSansFont(11));
         b->setStyleSheet("QPushButton { padding: 0px; }");
     }
@@ -101,7 +104,7 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
         bDayView2->setChecked(true);
     });
     connect(bDBDetails, &QPushButton::clicked, this, [this] { host_.OpenPage(Page::DBDetails); });
-    connect(Button6, &QPushButton::clicked, this, &DayPage::Button6Click);
+    connect(todayButton, &QPushButton::clicked, this, &DayPage::TodayClicked);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -176,14 +179,14 @@ void DayPage::Open(Page) {
 void DayPage::ShowDate(DateTime date) {
     host_.Work().SetShownDate(date);
     BuildDayView();
-    Button6->setFocus();
+    todayButton->setFocus();
 }
 
-void DayPage::SpeedButton12Click() {
+void DayPage::PreviousWeekClicked() {
     Guarded(page_, [&] { ShowDate(host_.Work().ShownDate() - 7); });
 }
 
-void DayPage::SpeedButton11Click() {
+void DayPage::NextWeekClicked() {
     Guarded(page_, [&] { ShowDate(host_.Work().ShownDate() + 7); });
 }
 
@@ -191,7 +194,7 @@ void DayPage::sbDOW1Click(int k) {
     Guarded(page_, [&] { ShowDate(WeekdayOfWeek(host_.Work().ShownDate(), k)); });
 }
 
-void DayPage::Button6Click() {
+void DayPage::TodayClicked() {
     Guarded(page_, [&] { ShowDate(Today()); });
 }
 

@@ -54,28 +54,28 @@ class DayPage : public QObject, public ViewerPage {
     DrawOps lbDayViewDrawItem(int row, const Rect& rect, RowState state);
     int lbDayViewMeasureItem(int row);
 
-    // Controls, named as on the form.
-    QFrame* Panel7 = nullptr;
+    // Controls; their object names are the form's.
+    QFrame* topPanel = nullptr;
     TitleButton* bbDayView = nullptr;
-    QToolButton* SpeedButton12 = nullptr;
+    QToolButton* previousWeekButton = nullptr;
     std::array<QToolButton*, 7> sbDOW{};  ///< sbDOW1 (Sunday) to sbDOW7 (Saturday)
-    QToolButton* SpeedButton11 = nullptr;
+    QToolButton* nextWeekButton = nullptr;
     RowList* lbDayView = nullptr;
-    QFrame* Panel6 = nullptr;
+    QFrame* bottomPanel = nullptr;
     QToolButton* bDayView2 = nullptr;
     QToolButton* bWeekView2 = nullptr;
     QToolButton* bMonthView2 = nullptr;
     QPushButton* bDBDetails = nullptr;
-    QPushButton* Button6 = nullptr;
+    QPushButton* todayButton = nullptr;
 
   public slots:
     /// The day button: builds and shows the day view.
     void bDayViewClick();
-    void SpeedButton12Click();
-    void SpeedButton11Click();
+    void PreviousWeekClicked();
+    void NextWeekClicked();
     /// Shared by sbDOW1 to sbDOW7: `k` is the digit at the end of the button's name.
     void sbDOW1Click(int k);
-    void Button6Click();
+    void TodayClicked();
     void lbDayViewClick();
     void lbDayViewMouseUp(const QPoint& position);
 

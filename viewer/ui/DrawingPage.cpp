@@ -23,15 +23,15 @@ DrawingPage::DrawingPage(PageHost& host, QWidget* tsDrawing) : host_(host), page
     bDrawDone = new QPushButton("Done", pDrwBottom);
     bDrawDone->setObjectName("bDrawDone");
     bDrawDone->setGeometry(16, 1, 56, 22);
-    BitBtn1 = new QPushButton(QIcon(":/glyphs/copy.xpm"), "Copy", pDrwBottom);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setGeometry(152, 1, 56, 22);
-    for (QPushButton* b : {bDrawDone, BitBtn1}) {
+    copyButton = new QPushButton(QIcon(":/glyphs/copy.xpm"), "Copy", pDrwBottom);
+    copyButton->setObjectName("BitBtn1");
+    copyButton->setGeometry(152, 1, 56, 22);
+    for (QPushButton* b : {bDrawDone, copyButton}) {
         b->setFont(arial);
         b->setStyleSheet("QPushButton { color: black; padding: 0px; }");
     }
     connect(bDrawDone, &QPushButton::clicked, this, &DrawingPage::bDrawDoneClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &DrawingPage::BitBtn1Click);
+    connect(copyButton, &QPushButton::clicked, this, &DrawingPage::CopyClicked);
 
     pDrawing = new QFrame(page_);
     pDrawing->setObjectName("pDrawing");
@@ -63,7 +63,7 @@ void DrawingPage::bDrawDoneClick() {
     Guarded(page_, [&] { host_.ShowPage(Page::MemoPad); });
 }
 
-void DrawingPage::BitBtn1Click() {
+void DrawingPage::CopyClicked() {
     Guarded(page_, [&] {
         QPixmap shown = imDrawing->pixmap();
         QApplication::clipboard()->setImage(shown.toImage());

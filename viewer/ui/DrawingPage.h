@@ -25,16 +25,16 @@ class DrawingPage : public QObject, public ViewerPage {
 
     bool KeyPressed(Page shown, QKeyEvent* event) override;
 
-    // Controls, named as on the form.
+    // Controls; their object names are the form's.
     QFrame* pDrwBottom = nullptr;
     QPushButton* bDrawDone = nullptr;
-    QPushButton* BitBtn1 = nullptr;
+    QPushButton* copyButton = nullptr;
     QFrame* pDrawing = nullptr;
     QLabel* imDrawing = nullptr;
 
   public slots:
     void bDrawDoneClick();
-    void BitBtn1Click();
+    void CopyClicked();
 
   private:
     PageHost& host_;

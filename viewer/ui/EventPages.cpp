@@ -77,27 +77,27 @@ EventPages::EventPages(PageHost& host, QWidget* tsDBDetails, QWidget* tsDBNote,
     DBDetails->setObjectName("DBDetails");
     DBDetails->setFrameShape(QFrame::Box);
     DBDetails->setGeometry(0, kDetailsTopHeight, width, height - kDetailsTopHeight);
-    Label9 = MakeLabel(DBDetails, "Label9", "Time:", 28, 14, true);
+    timeCaption = MakeLabel(DBDetails, "Label9", "Time:", 28, 14, true);
     lTimes = MakeLabel(DBDetails, "lTimes", QString(), 75, 14, false);
-    Label10 = MakeLabel(DBDetails, "Label10", "Date:", 30, 42, true);
+    dateCaption = MakeLabel(DBDetails, "Label10", "Date:", 30, 42, true);
     lDate = MakeLabel(DBDetails, "lDate", QString(), 75, 42, false);
-    Label11 = MakeLabel(DBDetails, "Label11", "Alarm:", 22, 70, true);
+    alarmCaption = MakeLabel(DBDetails, "Label11", "Alarm:", 22, 70, true);
     chDBDAlarm = new QCheckBox(DBDetails);
     chDBDAlarm->setObjectName("chDBDAlarm");
     chDBDAlarm->move(75, 70);
-    Label13 = MakeLabel(DBDetails, "Label13", "Repeat:", 16, 98, true);
+    repeatCaption = MakeLabel(DBDetails, "Label13", "Repeat:", 16, 98, true);
     lRepeatType = MakeLabel(DBDetails, "lRepeatType", QString(), 75, 98, false);
-    Label12 = MakeLabel(DBDetails, "Label12", "Private:", 16, 126, true);
+    privateCaption = MakeLabel(DBDetails, "Label12", "Private:", 16, 126, true);
     chDBDPrivate = new QCheckBox(DBDetails);
     chDBDPrivate->setObjectName("chDBDPrivate");
     chDBDPrivate->move(75, 126);
     for (QLabel* value : {lTimes, lDate, lRepeatType})
         value->resize(width - 75 - 4, value->height());
-    Button9 = MakeButton(DBDetails, "Button9", "OK", QRect(6, 156, 51, 20));
-    Button10 = MakeButton(DBDetails, "Button10", "Cancel", QRect(66, 156, 51, 20));
+    okButton = MakeButton(DBDetails, "Button9", "OK", QRect(6, 156, 51, 20));
+    cancelButton = MakeButton(DBDetails, "Button10", "Cancel", QRect(66, 156, 51, 20));
     bDBDNote = MakeButton(DBDetails, "bDBDNote", "Note", QRect(160, 156, 51, 20));
-    connect(Button9, &QPushButton::clicked, this, &EventPages::Button9Click);
-    connect(Button10, &QPushButton::clicked, this, &EventPages::Button9Click);
+    connect(okButton, &QPushButton::clicked, this, &EventPages::CloseDetails);
+    connect(cancelButton, &QPushButton::clicked, this, &EventPages::CloseDetails);
     connect(bDBDNote, &QPushButton::clicked, this, &EventPages::bDBDNoteClick);
 
     DBNoteTop = MakeCaptionBar(note_, "DBNoteTop", QString(), QRect(0, 0, width, kNoteTopHeight));
@@ -111,8 +111,8 @@ EventPages::EventPages(PageHost& host, QWidget* tsDBDetails, QWidget* tsDBNote,
     host_.AttachCopyMenu(DBNote);
     DBNoteBottom = MakePanel(note_, "DBNoteBottom",
                              QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
-    Button7 = MakeButton(DBNoteBottom, "Button7", "Done", QRect(16, 2, 49, 17));
-    connect(Button7, &QPushButton::clicked, this, &EventPages::Button7Click);
+    noteDoneButton = MakeButton(DBNoteBottom, "Button7", "Done", QRect(16, 2, 49, 17));
+    connect(noteDoneButton, &QPushButton::clicked, this, &EventPages::CloseNote);
 }
 
 void EventPages::bDBDetailsClick() {
@@ -160,11 +160,11 @@ void EventPages::bDBDNoteClick() {
     ShowEventNote();
 }
 
-void EventPages::Button9Click() {
+void EventPages::CloseDetails() {
     Guarded(details_, [&] { host_.ShowPage(Page::DayView); });
 }
 
-void EventPages::Button7Click() {
+void EventPages::CloseNote() {
     Guarded(note_, [&] { host_.ShowPage(Page::DayView); });
 }
 

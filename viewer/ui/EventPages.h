@@ -27,27 +27,27 @@ class EventPages : public QObject, public ViewerPage {
     void FillCategories() override {}
     void BuildList() override {}
 
-    // Controls of the details page, named as on the form.
+    // Controls of the details page; their object names are the form's.
     QLabel* DBDTop = nullptr;
     QFrame* DBDetails = nullptr;
-    QLabel* Label9 = nullptr;
+    QLabel* timeCaption = nullptr;
     QLabel* lTimes = nullptr;
-    QLabel* Label10 = nullptr;
+    QLabel* dateCaption = nullptr;
     QLabel* lDate = nullptr;
-    QLabel* Label11 = nullptr;
+    QLabel* alarmCaption = nullptr;
     QCheckBox* chDBDAlarm = nullptr;
-    QLabel* Label13 = nullptr;
+    QLabel* repeatCaption = nullptr;
     QLabel* lRepeatType = nullptr;
-    QLabel* Label12 = nullptr;
+    QLabel* privateCaption = nullptr;
     QCheckBox* chDBDPrivate = nullptr;
-    QPushButton* Button9 = nullptr;
-    QPushButton* Button10 = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
     QPushButton* bDBDNote = nullptr;
     // Controls of the note page.
     QLabel* DBNoteTop = nullptr;
     QTextEdit* DBNote = nullptr;
     QFrame* DBNoteBottom = nullptr;
-    QPushButton* Button7 = nullptr;
+    QPushButton* noteDoneButton = nullptr;
 
   public slots:
     /// The details of the day list's selected event; nothing for no row or a blank row.
@@ -57,8 +57,8 @@ class EventPages : public QObject, public ViewerPage {
     void bDBDNoteClick();
     /// "OK" and "Cancel" alike, and "Done" of the note page: back to the day view, whose rows
     /// and selection are kept.
-    void Button9Click();
-    void Button7Click();
+    void CloseDetails();
+    void CloseNote();
 
   private:
     PageHost& host_;

@@ -40,8 +40,8 @@ MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
     const int width = page_->width();
     const int height = page_->height();
     TopPanel = MakePanel(page_, "TopPanel", QRect(0, 0, width, kTopPanelHeight));
-    Label1 = host_.AddTitleButton(TopPanel, "Memo List");
-    Label1->setObjectName("Label1");
+    titleButton = host_.AddTitleButton(TopPanel, "Memo List");
+    titleButton->setObjectName("Label1");
     CatCombo = new CategoryBox(kRowHeight, TopPanel);
     CatCombo->setObjectName("CatCombo");
     CatCombo->setGeometry(114, 1, width - 114 - 1, 22);
@@ -50,44 +50,44 @@ MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
 
     const QRect middle(0, kTopPanelHeight, width, height - kTopPanelHeight - kBottomPanelHeight);
     MemoPanel = MakePanel(page_, "MemoPanel", middle);
-    Memo1 = new QTextEdit(MemoPanel);
-    Memo1->setObjectName("Memo1");
-    Memo1->setGeometry(0, 0, middle.width(), middle.height());
-    Memo1->setReadOnly(true);
-    Memo1->setAcceptRichText(false);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setStyleSheet("QTextEdit { background: white; }");
-    host_.AttachCopyMenu(Memo1);
+    memoText = new QTextEdit(MemoPanel);
+    memoText->setObjectName("Memo1");
+    memoText->setGeometry(0, 0, middle.width(), middle.height());
+    memoText->setReadOnly(true);
+    memoText->setAcceptRichText(false);
+    memoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoText->setStyleSheet("QTextEdit { background: white; }");
+    host_.AttachCopyMenu(memoText);
 
     ListPanel = MakePanel(page_, "ListPanel", middle);
-    ListBox1 = new RowList(ListPanel);
-    ListBox1->setObjectName("ListBox1");
-    ListBox1->setGeometry(0, 0, middle.width(), middle.height());
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBox1->setStyleSheet("QListView { background: white; }");
-    plainDelegate_ = ListBox1->itemDelegate();
+    memoList = new RowList(ListPanel);
+    memoList->setObjectName("ListBox1");
+    memoList->setGeometry(0, 0, middle.width(), middle.height());
+    memoList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoList->setStyleSheet("QListView { background: white; }");
+    plainDelegate_ = memoList->itemDelegate();
     memoDelegate_ = new OwnerDrawDelegate(
         [this](const QModelIndex& index, const Rect& rect, RowState state) {
-            return ListBox1DrawItem(index.row(), rect, state);
+            return memoListDrawItem(index.row(), rect, state);
         },
-        kRowHeight, ListBox1);
-    ListBox1->setItemDelegate(memoDelegate_);
-    connect(ListBox1, &RowList::currentRowChanged, this, [this](int row) {
-        if (!building_ && row >= 0) ListBox1Click();
+        kRowHeight, memoList);
+    memoList->setItemDelegate(memoDelegate_);
+    connect(memoList, &RowList::currentRowChanged, this, [this](int row) {
+        if (!building_ && row >= 0) MemoListClicked();
     });
-    connect(ListBox1, &RowList::rowClicked, this, [this](int) {
+    connect(memoList, &RowList::rowClicked, this, [this](int) {
         // A click on the row that is already selected (the list came back by Done).
-        if (!ListPanel->isHidden()) ListBox1Click();
+        if (!ListPanel->isHidden()) MemoListClicked();
     });
     ListPanel->raise();
 
     BottomPanel = MakePanel(page_, "BottomPanel",
                             QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
-    Button1 = new QPushButton("Done", BottomPanel);
-    Button1->setObjectName("Button1");
-    Button1->setGeometry(16, 2, 49, 17);
-    Button1->setFont(SmallSansFont(11));
-    Button1->hide();
+    doneButton = new QPushButton("Done", BottomPanel);
+    doneButton->setObjectName("Button1");
+    doneButton->setGeometry(16, 2, 49, 17);
+    doneButton->setFont(SmallSansFont(11));
+    doneButton->hide();
     cbPrivate = new QCheckBox("Private", BottomPanel);
     cbPrivate->setObjectName("cbPrivate");
     cbPrivate->setFont(SmallSansFont(12));
@@ -101,10 +101,10 @@ MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
     bDrawing->setGeometry(149, 2, 52, 17);
     bDrawing->setFont(SmallSansFont(11));
     bDrawing->hide();
-    connect(Button1, &QPushButton::clicked, this, &MemoPage::Button1Click);
+    connect(doneButton, &QPushButton::clicked, this, &MemoPage::DoneClicked);
     connect(cbPrivate, &QCheckBox::clicked, this, &MemoPage::cbPrivateClick);
     connect(bDrawing, &QPushButton::clicked, this, &MemoPage::bDrawingClick);
-    for (QPushButton* b : {Button1, bDrawing}) b->setStyleSheet("QPushButton { padding: 0px; }");
+    for (QPushButton* b : {doneButton, bDrawing}) b->setStyleSheet("QPushButton { padding: 0px; }");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -126,7 +126,7 @@ void MemoPage::Reload() {
 }
 
 void MemoPage::Repaint() {
-    ListBox1->viewport()->update();
+    memoList->viewport()->update();
 }
 
 void MemoPage::StepCategory() {
@@ -134,44 +134,45 @@ void MemoPage::StepCategory() {
         CatCombo->setCurrentIndex(NextComboIndex(CatCombo->currentIndex(), CatCombo->count()));
         CatComboChange();
     } else {
-        Button1Click();
+        DoneClicked();
     }
 }
 
 bool MemoPage::KeyPressed(Page shown, QKeyEvent* event) {
     if (shown != Page::MemoPad) return false;
-    // Label1 is the page's cancel button, Done its default button.
-    if (event->key() == Qt::Key_Escape && Label1->isEnabled()) {
+    // titleButton is the page's cancel button, Done its default button.
+    if (event->key() == Qt::Key_Escape && titleButton->isEnabled()) {
         host_.OpenPageMenu();
         return true;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Button1->isHidden()) {
-        Button1Click();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !doneButton->isHidden()) {
+        DoneClicked();
         return true;
     }
     return false;
 }
 
 void MemoPage::FontChanged(const QFont& listFont) {
-    ListBox1->setFont(listFont);
+    memoList->setFont(listFont);
 }
 
 void MemoPage::EnterFirstRun() {
     building_ = true;
-    ListBox1->setItemDelegate(plainDelegate_);
-    ListBox1->SetRows(
+    memoList->setItemDelegate(plainDelegate_);
+    memoList->SetRows(
         {{"First time running Lodestar:", -1}, {"Press the green button to select files.", -1}});
     building_ = false;
-    ListBox1->setEnabled(false);
+    memoList->setEnabled(false);
     CatCombo->setEnabled(false);
-    Label1->setEnabled(false);
+    titleButton->setEnabled(false);
 }
 
 void MemoPage::LeaveFirstRun() {
-    ListBox1->setItemDelegate(memoDelegate_);
-    ListBox1->setEnabled(true);
+    memoList->setItemDelegate(memoDelegate_);
+    memoList->setEnabled(true);
     CatCombo->setEnabled(true);
-    Label1->setEnabled(true);
+    titleButton->setEnabled(true);
 }
 
 void MemoPage::FillMemoCategories() {
@@ -210,16 +211,16 @@ void MemoPage::BuildMemoList(int category) {
     std::vector<ListRow> listRows;
     listRows.reserve(rows.size());
     for (MemoRow& row : rows) listRows.push_back(ListRow{std::move(row.text), row.index});
-    ListBox1->SetRows(std::move(listRows));
+    memoList->SetRows(std::move(listRows));
     building_ = false;
 }
 
-DrawOps MemoPage::ListBox1DrawItem(int row, const Rect& rect, RowState state) {
-    int index = ListBox1->RowIndex(row);
+DrawOps MemoPage::memoListDrawItem(int row, const Rect& rect, RowState state) {
+    int index = memoList->RowIndex(row);
     if (index < 0) return {};
     const ViewState& view = host_.View();
     const MemoRecordView memo = memoPad_.Record(index);
-    return DrawMemoRow(rect, ListBox1->Rows()[static_cast<size_t>(row)].text, memo.IsDeleted(),
+    return DrawMemoRow(rect, memoList->Rows()[static_cast<size_t>(row)].text, memo.IsDeleted(),
                        memo.Matches(view.FindString), view.FilterType, state);
 }
 
@@ -233,22 +234,22 @@ void MemoPage::CatComboChange() {
 // ---------------------------------------------------------------------------------------------
 // One memo
 
-void MemoPage::ListBox1Click() {
-    Guarded(page_, [&] { OpenMemoRow(ListBox1->currentRow()); });
+void MemoPage::MemoListClicked() {
+    Guarded(page_, [&] { OpenMemoRow(memoList->currentRow()); });
 }
 
 void MemoPage::OpenMemoRow(int row) {
-    int index = ListBox1->RowIndex(row);
+    int index = memoList->RowIndex(row);
     if (index < 0) return;
     // 1. to 3. The text with ten tab stops 21 points apart, the caret at its start.
     memoPad_.SetMemoIndex(index);
-    Memo1->setPlainText(BoxText(memoPad_.MemoText()));
-    SetTabStops(Memo1, EvenTabStops(21, 10));
-    Memo1->moveCursor(QTextCursor::Start);
+    memoText->setPlainText(BoxText(memoPad_.MemoText()));
+    SetTabStops(memoText, EvenTabStops(21, 10));
+    memoText->moveCursor(QTextCursor::Start);
     // 4. The private box shows the flag.
     cbPrivate->setChecked(memoPad_.IsPrivate());
     // 5. The position in the list.
-    Label1->setText(QString::fromStdString(MemoPositionCaption(row + 1, ListBox1->count())));
+    titleButton->setText(QString::fromStdString(MemoPositionCaption(row + 1, memoList->count())));
     // 6. The combo shows the memo's category while the memo is open.
     MemoCategory = CatCombo->currentIndex();
     {
@@ -258,7 +259,7 @@ void MemoPage::OpenMemoRow(int row) {
     CatCombo->setEnabled(false);
     // 7. The text in front.
     ListPanel->hide();
-    Button1->show();
+    doneButton->show();
     cbPrivate->show();
     // 8. The Drawing button, only for a memo with a drawing.
     bDrawing->hide();
@@ -268,19 +269,19 @@ void MemoPage::OpenMemoRow(int row) {
     }
 }
 
-void MemoPage::Button1Click() {
+void MemoPage::DoneClicked() {
     Guarded(page_, [&] {
         ListPanel->show();
-        Label1->setText("Memo List");
+        titleButton->setText("Memo List");
         {
             const QSignalBlocker block(CatCombo);
             CatCombo->setCurrentIndex(MemoCategory);
         }
         CatCombo->setEnabled(true);
-        Button1->hide();
+        doneButton->hide();
         cbPrivate->hide();
         bDrawing->hide();
-        ListBox1->setFocus();
+        memoList->setFocus();
     });
 }
 

@@ -52,33 +52,33 @@ class MemoPage : public QObject, public ViewerPage {
     void FillMemoCategories();
     void BuildMemoList(int category);
     /// The operations that draw list row `row` (for the delegate and the tests).
-    DrawOps ListBox1DrawItem(int row, const Rect& rect, RowState state);
+    DrawOps memoListDrawItem(int row, const Rect& rect, RowState state);
 
     /// The list category: the category-box entry the list was built for.
     int MemoCategory = 0;
 
-    // Controls, named as on the form.
-    TitleButton* Label1 = nullptr;
+    // Controls; their object names are the form's.
+    TitleButton* titleButton = nullptr;
     QFrame* TopPanel = nullptr;
     QComboBox* CatCombo = nullptr;
     QFrame* ListPanel = nullptr;
-    RowList* ListBox1 = nullptr;
+    RowList* memoList = nullptr;
     QFrame* MemoPanel = nullptr;
-    QTextEdit* Memo1 = nullptr;
+    QTextEdit* memoText = nullptr;
     QFrame* BottomPanel = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* doneButton = nullptr;
     QCheckBox* cbPrivate = nullptr;
     QPushButton* bDrawing = nullptr;
 
   public slots:
     void CatComboChange();
-    void ListBox1Click();
-    void Button1Click();
+    void MemoListClicked();
+    void DoneClicked();
     void cbPrivateClick();
     void bDrawingClick();
 
   private:
-    /// Opens the memo of a list row (the body of ListBox1Click).
+    /// Opens the memo of a list row (the body of MemoListClicked).
     void OpenMemoRow(int row);
 
     PageHost& host_;

@@ -136,21 +136,22 @@ void ToDoPages::CreateListPage(QWidget* page) {
 
 void ToDoPages::CreateShowPage(QWidget* page) {
     const int width = page->width();
-    Panel2 = MakeHeader(page, "Panel2", "To Do Preferences", QRect(0, 0, width, 21));
-    Panel1 = MakeFramedPanel(page, "Panel1", QRect(4, 25, width - 8, page->height() - 29));
-    MakeLabel(Panel1, "Sort by:", 8, 10, 48);
-    cbTDSortCombo = new QComboBox(Panel1);
+    showHeader = MakeHeader(page, "Panel2", "To Do Preferences", QRect(0, 0, width, 21));
+    showPanel = MakeFramedPanel(page, "Panel1", QRect(4, 25, width - 8, page->height() - 29));
+    MakeLabel(showPanel, "Sort by:", 8, 10, 48);
+    cbTDSortCombo = new QComboBox(showPanel);
     cbTDSortCombo->setObjectName("cbTDSortCombo");
-    cbTDSortCombo->setGeometry(58, 8, Panel1->width() - 58 - 8, 22);
+    cbTDSortCombo->setGeometry(58, 8, showPanel->width() - 58 - 8, 22);
     for (const char* entry : kToDoSortEntries) cbTDSortCombo->addItem(entry);
-    cbTDShowCompleted = MakeCheckBox(Panel1, "cbTDShowCompleted", "Show Completed Items", 10, 40);
-    cbTDShowOnlyDue = MakeCheckBox(Panel1, "cbTDShowOnlyDue", "Show Only Due Items", 10, 60);
-    cbTDShowDueDates = MakeCheckBox(Panel1, "cbTDShowDueDates", "Show Due Dates", 10, 80);
-    cbTDShowPriorities = MakeCheckBox(Panel1, "cbTDShowPriorities", "Show Priorities", 10, 100);
-    cbTDShowCategories = MakeCheckBox(Panel1, "cbTDShowCategories", "Show Categories", 10, 120);
-    TDShowOK = MakeButton(Panel1, "TDShowOK", "OK", QRect(28, 150, 70, 24));
-    TDShowCancel =
-        MakeButton(Panel1, "TDShowCancel", "Cancel", QRect(Panel1->width() - 98, 150, 70, 24));
+    cbTDShowCompleted =
+        MakeCheckBox(showPanel, "cbTDShowCompleted", "Show Completed Items", 10, 40);
+    cbTDShowOnlyDue = MakeCheckBox(showPanel, "cbTDShowOnlyDue", "Show Only Due Items", 10, 60);
+    cbTDShowDueDates = MakeCheckBox(showPanel, "cbTDShowDueDates", "Show Due Dates", 10, 80);
+    cbTDShowPriorities = MakeCheckBox(showPanel, "cbTDShowPriorities", "Show Priorities", 10, 100);
+    cbTDShowCategories = MakeCheckBox(showPanel, "cbTDShowCategories", "Show Categories", 10, 120);
+    TDShowOK = MakeButton(showPanel, "TDShowOK", "OK", QRect(28, 150, 70, 24));
+    TDShowCancel = MakeButton(showPanel, "TDShowCancel", "Cancel",
+                              QRect(showPanel->width() - 98, 150, 70, 24));
     connect(TDShowOK, &QPushButton::clicked, this, &ToDoPages::TDShowOKClick);
     connect(TDShowCancel, &QPushButton::clicked, this, &ToDoPages::TDShowCancelClick);
 }
@@ -158,13 +159,14 @@ void ToDoPages::CreateShowPage(QWidget* page) {
 void ToDoPages::CreateDetailPage(QWidget* page) {
     const int width = page->width();
     const int height = page->height();
-    Panel3 = MakeHeader(page, "Panel3", "To Do Item Details", QRect(0, 0, width, 21));
-    Panel4 = MakeFramedPanel(page, "Panel4", QRect(4, 25, width - 8, height - 25 - 30));
-    MakeLabel(Panel4, "Priority:", 8, 13, 62);
+    detailsHeader = MakeHeader(page, "Panel3", "To Do Item Details", QRect(0, 0, width, 21));
+    detailsPanel = MakeFramedPanel(page, "Panel4", QRect(4, 25, width - 8, height - 25 - 30));
+    MakeLabel(detailsPanel, "Priority:", 8, 13, 62);
     priorityGroup = new QButtonGroup(this);
     priorityGroup->setExclusive(true);
     for (int p = 1; p <= 5; ++p) {
-        auto* b = MakeButton(Panel4, "", QString::number(p), QRect(71 + 20 * (p - 1), 12, 20, 20));
+        auto* b =
+            MakeButton(detailsPanel, "", QString::number(p), QRect(71 + 20 * (p - 1), 12, 20, 20));
         b->setObjectName(QString("bPriority%1").arg(p));
         b->setCheckable(true);
         b->setFocusPolicy(Qt::NoFocus);
@@ -172,23 +174,23 @@ void ToDoPages::CreateDetailPage(QWidget* page) {
         bPriority[p - 1] = b;
     }
     bPriority[0]->setChecked(true);
-    MakeLabel(Panel4, "Category:", 8, 48, 62);
-    lTDCat = MakeLabel(Panel4, QString(), 71, 48, Panel4->width() - 71 - 4);
+    MakeLabel(detailsPanel, "Category:", 8, 48, 62);
+    lTDCat = MakeLabel(detailsPanel, QString(), 71, 48, detailsPanel->width() - 71 - 4);
     lTDCat->setObjectName("lTDCat");
-    MakeLabel(Panel4, "Due Date:", 8, 76, 62);
-    lTDDue = MakeLabel(Panel4, QString(), 71, 76, Panel4->width() - 71 - 4);
+    MakeLabel(detailsPanel, "Due Date:", 8, 76, 62);
+    lTDDue = MakeLabel(detailsPanel, QString(), 71, 76, detailsPanel->width() - 71 - 4);
     lTDDue->setObjectName("lTDDue");
-    MakeLabel(Panel4, "Private:", 8, 104, 62);
-    cbTDPrivate = new QCheckBox(Panel4);
+    MakeLabel(detailsPanel, "Private:", 8, 104, 62);
+    cbTDPrivate = new QCheckBox(detailsPanel);
     cbTDPrivate->setObjectName("cbTDPrivate");
     cbTDPrivate->setGeometry(71, 104, 20, 18);
 
     const int y = height - 26;
-    Button3 = MakeButton(page, "Button3", "OK", QRect(8, y, 64, 22));
-    Button4 = MakeButton(page, "Button4", "Cancel", QRect(81, y, 64, 22));
+    detailsOkButton = MakeButton(page, "Button3", "OK", QRect(8, y, 64, 22));
+    detailsCancelButton = MakeButton(page, "Button4", "Cancel", QRect(81, y, 64, 22));
     bTDNote = MakeButton(page, "bTDNote", "Note", QRect(154, y, 64, 22));
-    connect(Button3, &QPushButton::clicked, this, &ToDoPages::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &ToDoPages::Button4Click);
+    connect(detailsOkButton, &QPushButton::clicked, this, &ToDoPages::DetailsOkClicked);
+    connect(detailsCancelButton, &QPushButton::clicked, this, &ToDoPages::DetailsCancelClicked);
     connect(bTDNote, &QPushButton::clicked, this, &ToDoPages::bTDNoteClick);
 }
 
@@ -440,11 +442,11 @@ void ToDoPages::bTDNoteClick() {
     });
 }
 
-void ToDoPages::Button3Click() {
+void ToDoPages::DetailsOkClicked() {
     Guarded(listPage_, [&] { host_.ShowPage(Page::ToDo); });
 }
 
-void ToDoPages::Button4Click() {
+void ToDoPages::DetailsCancelClicked() {
     Guarded(listPage_, [&] { host_.ShowPage(Page::ToDo); });
 }
 

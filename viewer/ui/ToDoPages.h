@@ -69,7 +69,7 @@ class ToDoPages : public QObject, public ViewerPage {
     /// The list category: the category box entry the list was built for (TODOLIST Category).
     int ToDoCategory = 0;
 
-    // ---- Controls, named as on the form ----
+    // ---- Controls; their object names are the form's ----
     QFrame* TDTopPanel = nullptr;
     TitleButton* bTBLabel = nullptr;
     QComboBox* TDCatCombo = nullptr;
@@ -79,8 +79,8 @@ class ToDoPages : public QObject, public ViewerPage {
     QPushButton* bTDDetails = nullptr;
     QPushButton* bTDShow = nullptr;
 
-    QLabel* Panel2 = nullptr;
-    QFrame* Panel1 = nullptr;
+    QLabel* showHeader = nullptr;
+    QFrame* showPanel = nullptr;
     QComboBox* cbTDSortCombo = nullptr;
     QCheckBox* cbTDShowCompleted = nullptr;
     QCheckBox* cbTDShowOnlyDue = nullptr;
@@ -90,15 +90,15 @@ class ToDoPages : public QObject, public ViewerPage {
     QPushButton* TDShowOK = nullptr;
     QPushButton* TDShowCancel = nullptr;
 
-    QLabel* Panel3 = nullptr;
-    QFrame* Panel4 = nullptr;
+    QLabel* detailsHeader = nullptr;
+    QFrame* detailsPanel = nullptr;
     QPushButton* bPriority[5] = {};  // bPriority1 to bPriority5
     QButtonGroup* priorityGroup = nullptr;
     QLabel* lTDCat = nullptr;
     QLabel* lTDDue = nullptr;
     QCheckBox* cbTDPrivate = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
+    QPushButton* detailsOkButton = nullptr;
+    QPushButton* detailsCancelButton = nullptr;
     QPushButton* bTDNote = nullptr;
 
     QLabel* TDNoteTop = nullptr;
@@ -114,8 +114,8 @@ class ToDoPages : public QObject, public ViewerPage {
     void TDShowCancelClick();
     void bTDDetailsClick();
     void bTDNoteClick();
-    void Button3Click();
-    void Button4Click();
+    void DetailsOkClicked();
+    void DetailsCancelClicked();
     void bTDNoteDoneClick();
 
   protected:
