@@ -145,18 +145,18 @@ TfPrefs::TfPrefs(PrefsHost& host, QWidget* parent) : QDialog(parent), host_(host
     BuildAboutPage();
 
     const int buttonTop = kHeight - kButtonStrip + (kButtonStrip - 25) / 2;
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(kWidth - 2 * 81 - 4, buttonTop, 75, 25);
-    Button1->setDefault(true);
-    Button1->setAutoDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(kWidth - 81 - 4, buttonTop, 75, 25);
-    Button2->setAutoDefault(false);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("Button1"));
+    okButton_->setGeometry(kWidth - 2 * 81 - 4, buttonTop, 75, 25);
+    okButton_->setDefault(true);
+    okButton_->setAutoDefault(true);
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("Button2"));
+    cancelButton_->setGeometry(kWidth - 81 - 4, buttonTop, 75, 25);
+    cancelButton_->setAutoDefault(false);
     // Escape rejects the dialog, as the Cancel button does.
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton_, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     FormCreate();
 }
@@ -202,11 +202,11 @@ void TfPrefs::BuildFilesPage() {
         connect(button, &QToolButton::clicked, this, [this, pick] { (this->*pick)(); });
         y += 37;
     }
-    Button3 = new QPushButton(QStringLiteral("Reload"), TabFileLoc);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setGeometry(8, y + 2, 75, 24);
-    Button3->setAutoDefault(false);
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    reloadButton_ = new QPushButton(QStringLiteral("Reload"), TabFileLoc);
+    reloadButton_->setObjectName(QStringLiteral("Button3"));
+    reloadButton_->setGeometry(8, y + 2, 75, 24);
+    reloadButton_->setAutoDefault(false);
+    connect(reloadButton_, &QPushButton::clicked, this, [this] { Button3Click(); });
 }
 
 void TfPrefs::BuildDisplayPage() {
@@ -240,62 +240,66 @@ void TfPrefs::BuildDisplayPage() {
     rgAddressSort->setGeometry(184, 64, 211, 56);
 
     MakeLabel(QStringLiteral("Font"), TabDisplay, 8, 138);
-    RzFontComboBox1 = new QFontComboBox(TabDisplay);
-    RzFontComboBox1->setObjectName(QStringLiteral("RzFontComboBox1"));
-    RzFontComboBox1->setGeometry(36, 134, 260, 22);
-    connect(RzFontComboBox1, &QFontComboBox::currentFontChanged, this, [this] {
+    fontBox_ = new QFontComboBox(TabDisplay);
+    fontBox_->setObjectName(QStringLiteral("RzFontComboBox1"));
+    fontBox_->setGeometry(36, 134, 260, 22);
+    connect(fontBox_, &QFontComboBox::currentFontChanged, this, [this] {
         if (!filling_) RzFontComboBox1Change();
     });
-    Button4 = new QPushButton(QStringLiteral("Default"), TabDisplay);
-    Button4->setObjectName(QStringLiteral("Button4"));
-    Button4->setGeometry(304, 133, 75, 24);
-    Button4->setAutoDefault(false);
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    defaultFontButton_ = new QPushButton(QStringLiteral("Default"), TabDisplay);
+    defaultFontButton_->setObjectName(QStringLiteral("Button4"));
+    defaultFontButton_->setGeometry(304, 133, 75, 24);
+    defaultFontButton_->setAutoDefault(false);
+    connect(defaultFontButton_, &QPushButton::clicked, this, [this] { Button4Click(); });
 }
 
 void TfPrefs::BuildDateBookPage() {
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PrefPages->addTab(TabSheet1, QStringLiteral("Date Book"));
+    dateBookPage_ = new QWidget;
+    dateBookPage_->setObjectName(QStringLiteral("TabSheet1"));
+    PrefPages->addTab(dateBookPage_, QStringLiteral("Date Book"));
 
-    MakeLabel(QStringLiteral("Week begins on:"), TabSheet1, 8, 12);
-    cbWeekDay = new QComboBox(TabSheet1);
+    MakeLabel(QStringLiteral("Week begins on:"), dateBookPage_, 8, 12);
+    cbWeekDay = new QComboBox(dateBookPage_);
     cbWeekDay->setObjectName(QStringLiteral("cbWeekDay"));
     cbWeekDay->addItems({QStringLiteral("Sunday"), QStringLiteral("Monday")});
     cbWeekDay->setGeometry(96, 8, 90, 22);
 
     rgTimeFormat =
         new RadioGroup(QStringLiteral("Time Format"),
-                       {QStringLiteral("12 Hour"), QStringLiteral("24 Hour")}, TabSheet1);
+                       {QStringLiteral("12 Hour"), QStringLiteral("24 Hour")}, dateBookPage_);
     rgTimeFormat->setObjectName(QStringLiteral("rgTimeFormat"));
     rgTimeFormat->setGeometry(224, 4, 171, 56);
 
-    MakeLabel(QStringLiteral("Start Time:"), TabSheet1, 8, 44);
-    eStartTime = MakeSpin("eStartTime", TabSheet1, 0, 23);
+    MakeLabel(QStringLiteral("Start Time:"), dateBookPage_, 8, 44);
+    eStartTime = MakeSpin("eStartTime", dateBookPage_, 0, 23);
     eStartTime->setGeometry(72, 40, 50, 22);
-    MakeLabel(QStringLiteral(":00"), TabSheet1, 126, 44);
-    MakeLabel(QStringLiteral("End Time:"), TabSheet1, 8, 72);
-    eEndTime = MakeSpin("eEndTime", TabSheet1, 0, 23);
+    MakeLabel(QStringLiteral(":00"), dateBookPage_, 126, 44);
+    MakeLabel(QStringLiteral("End Time:"), dateBookPage_, 8, 72);
+    eEndTime = MakeSpin("eEndTime", dateBookPage_, 0, 23);
     eEndTime->setGeometry(72, 68, 50, 22);
-    MakeLabel(QStringLiteral(":00"), TabSheet1, 126, 72);
+    MakeLabel(QStringLiteral(":00"), dateBookPage_, 126, 72);
 
-    cbShowTimed = MakeCheck("cbShowTimed", QStringLiteral("Show Timed Events"), TabSheet1, 8, 102);
+    cbShowTimed =
+        MakeCheck("cbShowTimed", QStringLiteral("Show Timed Events"), dateBookPage_, 8, 102);
     cbShowUntimed =
-        MakeCheck("cbShowUntimed", QStringLiteral("Show Untimed Events"), TabSheet1, 8, 122);
+        MakeCheck("cbShowUntimed", QStringLiteral("Show Untimed Events"), dateBookPage_, 8, 122);
     cbAlarmsEnabled =
-        MakeCheck("cbAlarmsEnabled", QStringLiteral("Enable Alarms"), TabSheet1, 8, 142);
+        MakeCheck("cbAlarmsEnabled", QStringLiteral("Enable Alarms"), dateBookPage_, 8, 142);
 
     // Never shown: they only carry their settings from the dialog's read to its write.
-    chSounds = MakeCheck("chSounds", QStringLiteral("Alarm Sound"), TabSheet1, 224, 72, 90);
-    eAlarmWAV = new QLineEdit(TabSheet1);
+    chSounds = MakeCheck("chSounds", QStringLiteral("Alarm Sound"), dateBookPage_, 224, 72, 90);
+    eAlarmWAV = new QLineEdit(dateBookPage_);
     eAlarmWAV->setObjectName(QStringLiteral("eAlarmWAV"));
     eAlarmWAV->setGeometry(316, 70, 80, 20);
-    cbShowMissedAlarms = MakeCheck(
-        "cbShowMissedAlarms", QStringLiteral("Show missed alarms at startup"), TabSheet1, 224, 100);
-    lForUpTo = MakeLabel(QStringLiteral("For up to "), TabSheet1, 240, 124);
-    RzSEDays = MakeSpin("RzSEDays", TabSheet1, 0, 30);
+    cbShowMissedAlarms =
+        MakeCheck("cbShowMissedAlarms", QStringLiteral("Show missed alarms at startup"),
+                  dateBookPage_, 224, 100);
+    lForUpTo = MakeLabel(QStringLiteral("For up to "), dateBookPage_, 240, 124);
+    RzSEDays = MakeSpin("RzSEDays", dateBookPage_, 0, 30);
     RzSEDays->setGeometry(292, 120, 45, 22);
-    lDays = MakeLabel(QStringLiteral("days"), TabSheet1, 342, 124);
+    lDays = MakeLabel(QStringLiteral("days"), dateBookPage_, 342, 124);
+    lForUpTo->setObjectName(QStringLiteral("lForUpTo"));
+    lDays->setObjectName(QStringLiteral("lDays"));
     for (QWidget* w : std::initializer_list<QWidget*>{chSounds, eAlarmWAV, cbShowMissedAlarms,
                                                       lForUpTo, RzSEDays, lDays})
         w->setVisible(false);
@@ -333,10 +337,10 @@ void TfPrefs::BuildAboutPage() {
     TabAbout->setObjectName(QStringLiteral("TabAbout"));
     PrefPages->addTab(TabAbout, QStringLiteral("About"));
 
-    Image1 = new QLabel(TabAbout);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(8, 10, 114, 41);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/about.png")));
+    logoImage_ = new QLabel(TabAbout);
+    logoImage_->setObjectName(QStringLiteral("Image1"));
+    logoImage_->setGeometry(8, 10, 114, 41);
+    logoImage_->setPixmap(QPixmap(QStringLiteral(":/about.png")));
 
     lVersion = new QLabel(QString::fromLatin1(kVersionLine), TabAbout);
     lVersion->setObjectName(QStringLiteral("lVersion"));
@@ -348,10 +352,10 @@ void TfPrefs::BuildAboutPage() {
 
     QLabel* visit =
         MakeLabel(QStringLiteral("For the latest version, visit my web site at "), TabAbout, 8, 72);
-    UrlLabel1 = new UrlLabel(QString::fromLatin1(kWebAddress), TabAbout);
-    UrlLabel1->setObjectName(QStringLiteral("UrlLabel1"));
-    UrlLabel1->adjustSize();
-    UrlLabel1->move(visit->x() + visit->width(), 72);
+    webAddressLabel_ = new UrlLabel(QString::fromLatin1(kWebAddress), TabAbout);
+    webAddressLabel_->setObjectName(QStringLiteral("UrlLabel1"));
+    webAddressLabel_->adjustSize();
+    webAddressLabel_->move(visit->x() + visit->width(), 72);
 }
 
 void TfPrefs::FormCreate() {
@@ -437,9 +441,9 @@ void TfPrefs::FormShow() {
     }
 
     const QString fontName = host_.FontName();
-    RzFontComboBox1->setCurrentFont(QFont(fontName));
+    fontBox_->setCurrentFont(QFont(fontName));
     // A name the font box lists under another face (an alias) still shows as the window's.
-    if (RzFontComboBox1->currentText() != fontName) RzFontComboBox1->setEditText(fontName);
+    if (fontBox_->currentText() != fontName) fontBox_->setEditText(fontName);
     filling_ = false;
 
     cbShowMissedAlarmsClick();
@@ -489,14 +493,14 @@ void TfPrefs::Button3Click() {
 }
 
 void TfPrefs::RzFontComboBox1Change() {
-    host_.SetFontName(RzFontComboBox1->currentFont().family());
+    host_.SetFontName(fontBox_->currentFont().family());
 }
 
 void TfPrefs::Button4Click() {
     const QString arial = QStringLiteral("Arial");
     filling_ = true;
-    RzFontComboBox1->setCurrentFont(QFont(arial));
-    if (RzFontComboBox1->currentText() != arial) RzFontComboBox1->setEditText(arial);
+    fontBox_->setCurrentFont(QFont(arial));
+    if (fontBox_->currentText() != arial) fontBox_->setEditText(arial);
     filling_ = false;
     // The name itself, not the face the font box found for it: the setting stays "Arial".
     host_.SetFontName(arial);

@@ -68,15 +68,35 @@ class TfPrefs : public QDialog {
     void cbShowMissedAlarmsClick();
     void chSoundsClick();
 
-    // Controls, named as on the form.
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildFilesPage();
+    void BuildDisplayPage();
+    void BuildDateBookPage();
+    void BuildFiltersPage();
+    void BuildAboutPage();
+    void PickFile(QLineEdit* box);
+    bool BoxFilesExist() const;
+    /// A path box's path as bytes: the stored bytes while the box shows them unchanged (a
+    /// stored path need not be UTF-8, and text cannot hold every byte), else its text.
+    std::string BoxPath(const QLineEdit* box) const;
+    /// Runs a handler body; an error it raises is shown in the window's error box.
+    template <typename F>
+    void Guarded(F&& body);
+
+    PrefsHost& host_;
+    // Controls; the form's names are their object names.
     QTabWidget* PrefPages;
     QWidget* TabFileLoc;
     QWidget* TabDisplay;
-    QWidget* TabSheet1;
+    QWidget* dateBookPage_;
     QWidget* TabFilters;
     QWidget* TabAbout;
-    QPushButton* Button1;  // OK
-    QPushButton* Button2;  // Cancel
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 
     QLineEdit* beABFile;
     QLineEdit* beDBFile;
@@ -86,7 +106,7 @@ class TfPrefs : public QDialog {
     QToolButton* beDBFileButton;
     QToolButton* beMPFileButton;
     QToolButton* beTDFileButton;
-    QPushButton* Button3;  // Reload
+    QPushButton* reloadButton_;
 
     QCheckBox* cbPrivate;
     QCheckBox* cbDeleted;
@@ -94,8 +114,8 @@ class TfPrefs : public QDialog {
     QLineEdit* ePassword;
     RadioGroup* cgClickMode;
     RadioGroup* rgAddressSort;
-    QFontComboBox* RzFontComboBox1;
-    QPushButton* Button4;  // Default
+    QFontComboBox* fontBox_;
+    QPushButton* defaultFontButton_;
 
     QComboBox* cbWeekDay;
     RadioGroup* rgTimeFormat;
@@ -117,29 +137,8 @@ class TfPrefs : public QDialog {
     QLineEdit* FindStr;
 
     QLabel* lVersion;
-    UrlLabel* UrlLabel1;
-    QLabel* Image1;
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    void BuildFilesPage();
-    void BuildDisplayPage();
-    void BuildDateBookPage();
-    void BuildFiltersPage();
-    void BuildAboutPage();
-    void PickFile(QLineEdit* box);
-    bool BoxFilesExist() const;
-    /// A path box's path as bytes: the stored bytes while the box shows them unchanged (a
-    /// stored path need not be UTF-8, and text cannot hold every byte), else its text.
-    std::string BoxPath(const QLineEdit* box) const;
-    /// Runs a handler body; an error it raises is shown in the window's error box.
-    template <typename F>
-    void Guarded(F&& body);
-
-    PrefsHost& host_;
+    UrlLabel* webAddressLabel_;
+    QLabel* logoImage_;
     QButtonGroup* filterGroup_;
     bool pathChanged_ = false;
     bool passwordEdited_ = false;

@@ -105,11 +105,11 @@ class TestLoading : public QObject {
             TfPrefs& dialog = prefs.Dialog();
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            dialog.beMPFile->setText(Text(data.MemoPad()));
-            dialog.beABFile->setText(Text(data.Address()));
-            dialog.beDBFile->setText(Text(data.DateBook()));
-            dialog.beTDFile->setText(Text(data.ToDo()));
-            QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+            FramePart<QLineEdit>(&dialog, "beMPFile")->setText(Text(data.MemoPad()));
+            FramePart<QLineEdit>(&dialog, "beABFile")->setText(Text(data.Address()));
+            FramePart<QLineEdit>(&dialog, "beDBFile")->setText(Text(data.DateBook()));
+            FramePart<QLineEdit>(&dialog, "beTDFile")->setText(Text(data.ToDo()));
+            QTest::mouseClick(FramePart<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
         }
         const std::vector<QString> said{Text(data.Drawings() + ": Not a Memo PLUS File")};
         QCOMPARE(Messages(), said);
@@ -200,10 +200,10 @@ class TestLoading : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         // The dialog's Reload finds the files by their bytes.
         Memos(3).WriteTo(paths[0]);
-        QTest::mouseClick(dialog.Button3, Qt::LeftButton);
+        QTest::mouseClick(FramePart<QPushButton>(&dialog, "Button3"), Qt::LeftButton);
         QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(3));
         // OK with the boxes as they were writes the paths back byte for byte.
-        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        QTest::mouseClick(FramePart<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
         QVERIFY(Messages().empty());
         const IniFile ini(data.Settings());
         QCOMPARE(ini.ReadString("MEMOPAD", "MemoPadFile", ""), paths[0]);

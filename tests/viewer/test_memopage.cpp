@@ -468,7 +468,8 @@ void TestMemoPage::noMemoOpensByItself() {
     } else {
         // OK rebuilds the lists; the list gets the focus back when the dialog is gone.
         Preferences prefs(v);
-        QTimer::singleShot(0, &prefs.Dialog(), [&] { prefs.Dialog().Button1->click(); });
+        QTimer::singleShot(0, &prefs.Dialog(),
+                           [&] { FramePart<QPushButton>(&prefs.Dialog(), "Button1")->click(); });
         QTest::mouseClick(FramePart<PictureButton>(&v, "Image1"), Qt::LeftButton);
         v.activateWindow();  // as the window manager does once the dialog is gone
     }

@@ -128,7 +128,7 @@ class Run {
         Dialog().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Dialog()));
     }
-    void Ok() { QTest::mouseClick(Dialog().Button1, Qt::LeftButton); }
+    void Ok() { QTest::mouseClick(FramePart<QPushButton>(&Dialog(), "Button1"), Qt::LeftButton); }
 
     size_t MemoCount() const { return window_->Work().MemoPad().Memos().size(); }
 
@@ -185,30 +185,35 @@ class TestPrefs : public QObject {
         QCOMPARE(prefs.windowTitle(), QStringLiteral("Prefs"));
         QCOMPARE(prefs.size(), QSize(419, 278));
         QVERIFY(!prefs.isVisible());  // created hidden
-        QCOMPARE(prefs.PrefPages->count(), 5);
+        QCOMPARE(FramePart<QTabWidget>(&prefs, "PrefPages")->count(), 5);
         const QStringList tabs = {"Files", "Display", "Date Book", "Filters", "About"};
-        for (int i = 0; i < 5; ++i) QCOMPARE(prefs.PrefPages->tabText(i), tabs[i]);
-        QVERIFY(prefs.Button1->isDefault());
-        QCOMPARE(prefs.Button1->text(), QStringLiteral("OK"));
-        QCOMPARE(prefs.Button2->text(), QStringLiteral("Cancel"));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(FramePart<QTabWidget>(&prefs, "PrefPages")->tabText(i), tabs[i]);
+        QVERIFY(FramePart<QPushButton>(&prefs, "Button1")->isDefault());
+        QCOMPARE(FramePart<QPushButton>(&prefs, "Button1")->text(), QStringLiteral("OK"));
+        QCOMPARE(FramePart<QPushButton>(&prefs, "Button2")->text(), QStringLiteral("Cancel"));
         // Every control lies inside its page.
         run.Open();
-        const QRect pageArea = prefs.PrefPages->currentWidget()->rect();
-        for (QWidget* page : {prefs.TabFileLoc, prefs.TabDisplay, prefs.TabSheet1, prefs.TabFilters,
-                              prefs.TabAbout})
+        const QRect pageArea = FramePart<QTabWidget>(&prefs, "PrefPages")->currentWidget()->rect();
+        for (QWidget* page :
+             {FramePart<QWidget>(&prefs, "TabFileLoc"), FramePart<QWidget>(&prefs, "TabDisplay"),
+              FramePart<QWidget>(&prefs, "TabSheet1"), FramePart<QWidget>(&prefs, "TabFilters"),
+              FramePart<QWidget>(&prefs, "TabAbout")})
             for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 QVERIFY2(pageArea.contains(w->geometry()), qPrintable(w->objectName()));
-        QCOMPARE(prefs.ePassword->echoMode(), QLineEdit::Password);
-        QCOMPARE(prefs.ePassword->maxLength(), 255);
-        QCOMPARE(prefs.eStartTime->minimum(), 0);
-        QCOMPARE(prefs.eStartTime->maximum(), 23);
-        QVERIFY(!prefs.eStartTime->wrapping());
-        QCOMPARE(prefs.RzSEDays->maximum(), 30);
-        QCOMPARE(prefs.beTDFileButton->toolTip(), QStringLiteral("Select File"));
-        QCOMPARE(prefs.lVersion->text(), QStringLiteral("Lodestar version 0.9 Beta 1"));
-        QVERIFY(prefs.lVersion->font().bold());
-        QCOMPARE(prefs.lVersion->font().pixelSize(), 20);
-        QCOMPARE(prefs.Image1->pixmap().size(), QSize(114, 41));
+        QCOMPARE(FramePart<QLineEdit>(&prefs, "ePassword")->echoMode(), QLineEdit::Password);
+        QCOMPARE(FramePart<QLineEdit>(&prefs, "ePassword")->maxLength(), 255);
+        QCOMPARE(FramePart<QSpinBox>(&prefs, "eStartTime")->minimum(), 0);
+        QCOMPARE(FramePart<QSpinBox>(&prefs, "eStartTime")->maximum(), 23);
+        QVERIFY(!FramePart<QSpinBox>(&prefs, "eStartTime")->wrapping());
+        QCOMPARE(FramePart<QSpinBox>(&prefs, "RzSEDays")->maximum(), 30);
+        QCOMPARE(FramePart<QToolButton>(&prefs, "beTDFileButton")->toolTip(),
+                 QStringLiteral("Select File"));
+        QCOMPARE(FramePart<QLabel>(&prefs, "lVersion")->text(),
+                 QStringLiteral("Lodestar version 0.9 Beta 1"));
+        QVERIFY(FramePart<QLabel>(&prefs, "lVersion")->font().bold());
+        QCOMPARE(FramePart<QLabel>(&prefs, "lVersion")->font().pixelSize(), 20);
+        QCOMPARE(FramePart<QLabel>(&prefs, "Image1")->pixmap().size(), QSize(114, 41));
         QTest::keyClick(&prefs, Qt::Key_Escape);
         QVERIFY(!prefs.isVisible());
     }
@@ -274,22 +279,31 @@ class TestPrefs : public QObject {
               "Week begins on:", "Start Time:", "End Time:", ":00", "For up to ", "days",
               "For the latest version, visit my web site at "})
             QVERIFY2(texts.contains(QString::fromLatin1(t)), t);
-        QCOMPARE(prefs.cbWeekDay->itemText(0), QStringLiteral("Sunday"));
-        QCOMPARE(prefs.cbWeekDay->itemText(1), QStringLiteral("Monday"));
-        QCOMPARE(prefs.cgClickMode->Button(0)->text(), QStringLiteral("Always Show"));
-        QCOMPARE(prefs.cgClickMode->Button(1)->text(), QStringLiteral("Toggle Show/Hide"));
-        QCOMPARE(prefs.rgAddressSort->Button(0)->text(), QStringLiteral("Last Name, First Name"));
-        QCOMPARE(prefs.rgAddressSort->Button(1)->text(), QStringLiteral("Company, Last Name"));
-        QCOMPARE(prefs.rgTimeFormat->Button(0)->text(), QStringLiteral("12 Hour"));
-        QCOMPARE(prefs.rgTimeFormat->Button(1)->text(), QStringLiteral("24 Hour"));
+        QCOMPARE(FramePart<QComboBox>(&prefs, "cbWeekDay")->itemText(0), QStringLiteral("Sunday"));
+        QCOMPARE(FramePart<QComboBox>(&prefs, "cbWeekDay")->itemText(1), QStringLiteral("Monday"));
+        QCOMPARE(FramePart<RadioGroup>(&prefs, "cgClickMode")->Button(0)->text(),
+                 QStringLiteral("Always Show"));
+        QCOMPARE(FramePart<RadioGroup>(&prefs, "cgClickMode")->Button(1)->text(),
+                 QStringLiteral("Toggle Show/Hide"));
+        QCOMPARE(FramePart<RadioGroup>(&prefs, "rgAddressSort")->Button(0)->text(),
+                 QStringLiteral("Last Name, First Name"));
+        QCOMPARE(FramePart<RadioGroup>(&prefs, "rgAddressSort")->Button(1)->text(),
+                 QStringLiteral("Company, Last Name"));
+        QCOMPARE(FramePart<RadioGroup>(&prefs, "rgTimeFormat")->Button(0)->text(),
+                 QStringLiteral("12 Hour"));
+        QCOMPARE(FramePart<RadioGroup>(&prefs, "rgTimeFormat")->Button(1)->text(),
+                 QStringLiteral("24 Hour"));
         // The carriers of the alarm settings are never shown.
         run.Open();
-        prefs.PrefPages->setCurrentIndex(TfPrefs::kDateBook);
-        for (QWidget* w : std::initializer_list<QWidget*>{prefs.chSounds, prefs.eAlarmWAV,
-                                                          prefs.cbShowMissedAlarms, prefs.RzSEDays,
-                                                          prefs.lForUpTo, prefs.lDays})
+        FramePart<QTabWidget>(&prefs, "PrefPages")->setCurrentIndex(TfPrefs::kDateBook);
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 FramePart<QCheckBox>(&prefs, "chSounds"),
+                 FramePart<QLineEdit>(&prefs, "eAlarmWAV"),
+                 FramePart<QCheckBox>(&prefs, "cbShowMissedAlarms"),
+                 FramePart<QSpinBox>(&prefs, "RzSEDays"), FramePart<QLabel>(&prefs, "lForUpTo"),
+                 FramePart<QLabel>(&prefs, "lDays")})
             QVERIFY(!w->isVisible());
-        QVERIFY(prefs.cbShowTimed->isVisible());
+        QVERIFY(FramePart<QCheckBox>(&prefs, "cbShowTimed")->isVisible());
     }
 
     void radioButtonsInsideTheirFrames() {
@@ -297,7 +311,9 @@ class TestPrefs : public QObject {
         Run run;
         TfPrefs& prefs = run.Dialog();
         run.Open();
-        for (RadioGroup* group : {prefs.cgClickMode, prefs.rgAddressSort, prefs.rgTimeFormat}) {
+        for (RadioGroup* group : {FramePart<RadioGroup>(&prefs, "cgClickMode"),
+                                  FramePart<RadioGroup>(&prefs, "rgAddressSort"),
+                                  FramePart<RadioGroup>(&prefs, "rgTimeFormat")}) {
             QStyleOptionGroupBox option;
             option.initFrom(group);
             option.text = group->title();
@@ -445,12 +461,13 @@ class TestPrefs : public QObject {
         // The window holds code-page bytes; its settings the UTF-8 text.
         run.Window().ChangeSettings([](Settings& s) { s.FindString = "SM\xc3\x89TH"; });
         run.Window().SetFontName(QStringLiteral("Liberation Mono"));
-        prefs.rbHilight->setChecked(true);  // from an earlier opening
+        FramePart<QRadioButton>(&prefs, "rbHilight")->setChecked(true);  // from an earlier opening
         run.Window().ChangeSettings([&](Settings& s) { s.FilterType = filterMode; });
         run.Open();
-        QCOMPARE(prefs.FindStr->text(), QString::fromUtf8("SM\u00c9TH"));
+        QCOMPARE(FramePart<QLineEdit>(&prefs, "FindStr")->text(), QString::fromUtf8("SM\u00c9TH"));
         QVERIFY(prefs.findChild<QRadioButton*>(ticked)->isChecked());
-        QCOMPARE(prefs.RzFontComboBox1->currentText(), QStringLiteral("Liberation Mono"));
+        QCOMPARE(FramePart<QFontComboBox>(&prefs, "RzFontComboBox1")->currentText(),
+                 QStringLiteral("Liberation Mono"));
         QCOMPARE(run.Window().FontName(), QStringLiteral("Liberation Mono"));
     }
 
@@ -557,8 +574,8 @@ class TestPrefs : public QObject {
     void writeOrder() {
         Run run;
         run.Open();
-        run.Dialog().ePassword->setFocus();
-        QTest::keyClicks(run.Dialog().ePassword, "pw");
+        FramePart<QLineEdit>(&run.Dialog(), "ePassword")->setFocus();
+        QTest::keyClicks(FramePart<QLineEdit>(&run.Dialog(), "ePassword"), "pw");
         run.Ok();
         // The keys of each section come in the order OK writes them.
         QFile f(QString::fromStdString(run.Settings()));
@@ -657,8 +674,8 @@ class TestPrefs : public QObject {
             "[SETTINGS]\nTrayClickMode=2\n[DATEBOOK]\nWeekStartDay=5\nShowMissedAlarms=1\n"
             "MissedAlarmDays=12\nAlarmWAV=bell.wav\nAlarmSound=0\n");
         run.Open();
-        QVERIFY(run.Dialog().RzSEDays->isEnabled());
-        QVERIFY(!run.Dialog().eAlarmWAV->isEnabled());
+        QVERIFY(FramePart<QSpinBox>(&run.Dialog(), "RzSEDays")->isEnabled());
+        QVERIFY(!FramePart<QLineEdit>(&run.Dialog(), "eAlarmWAV")->isEnabled());
         run.Ok();
         const std::string p = run.Settings();
         QCOMPARE(ReadKey(p, "SETTINGS", "TrayClickMode"), std::string("2"));
@@ -675,11 +692,11 @@ class TestPrefs : public QObject {
         Run run;
         TfPrefs& prefs = run.Dialog();
         run.Open();
-        prefs.PrefPages->setCurrentIndex(TfPrefs::kFilters);
-        prefs.FindStr->setFocus();
-        QTest::keyClicks(prefs.FindStr, "smith & co 1a");
-        QCOMPARE(prefs.FindStr->text(), QStringLiteral("SMITH & CO 1A"));
-        ClickBox(prefs.rbShowonly);
+        FramePart<QTabWidget>(&prefs, "PrefPages")->setCurrentIndex(TfPrefs::kFilters);
+        FramePart<QLineEdit>(&prefs, "FindStr")->setFocus();
+        QTest::keyClicks(FramePart<QLineEdit>(&prefs, "FindStr"), "smith & co 1a");
+        QCOMPARE(FramePart<QLineEdit>(&prefs, "FindStr")->text(), QStringLiteral("SMITH & CO 1A"));
+        ClickBox(FramePart<QRadioButton>(&prefs, "rbShowonly"));
         run.Ok();
         QCOMPARE(ReadKey(run.Settings(), "SETTINGS", "FindString"), std::string("SMITH & CO 1A"));
         QCOMPARE(ReadKey(run.Settings(), "SETTINGS", "FilterType"), std::string("2"));
@@ -700,9 +717,9 @@ class TestPrefs : public QObject {
         QCOMPARE(w.PageOf<ToDoPages>().TDListBox->count(), 0);
         TfPrefs& prefs = again.Dialog();
         again.Open();
-        prefs.PrefPages->setCurrentIndex(TfPrefs::kFilters);
-        QVERIFY(prefs.rbShowonly->isChecked());
-        prefs.FindStr->clear();
+        FramePart<QTabWidget>(&prefs, "PrefPages")->setCurrentIndex(TfPrefs::kFilters);
+        QVERIFY(FramePart<QRadioButton>(&prefs, "rbShowonly")->isChecked());
+        FramePart<QLineEdit>(&prefs, "FindStr")->clear();
         again.Ok();
         QCOMPARE(w.View().FilterType, 2);
         QCOMPARE(w.View().FindString, std::string());
@@ -737,7 +754,7 @@ class TestPrefs : public QObject {
             s.ToDoListFile.clear();
         });
         run.Open();
-        ClickBox(run.Dialog().cbAlarmsEnabled);  // off
+        ClickBox(FramePart<QCheckBox>(&run.Dialog(), "cbAlarmsEnabled"));  // off
         run.Ok();
         QVERIFY(!w.View().ShowPrivate);
         QVERIFY(w.View().ShowDeleted);
@@ -756,7 +773,7 @@ class TestPrefs : public QObject {
         QVERIFY(w.InFirstRunState());  // the files are missing: no load
         // Alarms back on start the timer again.
         run.Open();
-        ClickBox(run.Dialog().cbAlarmsEnabled);
+        ClickBox(FramePart<QCheckBox>(&run.Dialog(), "cbAlarmsEnabled"));
         run.Ok();
         QVERIFY(FramePart<QTimer>(&w, "Timer1")->isActive());
     }
@@ -784,15 +801,15 @@ class TestPrefs : public QObject {
                       "[SETTINGS]\nPassword=" + value + "\n");
         }
         run.Open();
-        QCOMPARE(run.Dialog().ePassword->text(),
+        QCOMPARE(FramePart<QLineEdit>(&run.Dialog(), "ePassword")->text(),
                  placeholder ? TfPrefs::PasswordPlaceholder() : QString());
         QVERIFY(!run.Dialog().PasswordEdited());
         // Whatever it holds shows as one "*" a character, typed text too.
-        QCOMPARE(run.Dialog().ePassword->displayText(),
-                 QString(run.Dialog().ePassword->text().size(), '*'));
-        run.Dialog().ePassword->clear();
-        QTest::keyClicks(run.Dialog().ePassword, "Ab 7");
-        QCOMPARE(run.Dialog().ePassword->displayText(), QString("****"));
+        QCOMPARE(FramePart<QLineEdit>(&run.Dialog(), "ePassword")->displayText(),
+                 QString(FramePart<QLineEdit>(&run.Dialog(), "ePassword")->text().size(), '*'));
+        FramePart<QLineEdit>(&run.Dialog(), "ePassword")->clear();
+        QTest::keyClicks(FramePart<QLineEdit>(&run.Dialog(), "ePassword"), "Ab 7");
+        QCOMPARE(FramePart<QLineEdit>(&run.Dialog(), "ePassword")->displayText(), QString("****"));
     }
 
     void passwordStore_data() {
@@ -843,14 +860,15 @@ class TestPrefs : public QObject {
                       "[SETTINGS]\nPassword=" + before + "\n");
         TfPrefs& prefs = run.Dialog();
         run.Open();
-        prefs.PrefPages->setCurrentIndex(TfPrefs::kDisplay);
-        prefs.ePassword->setFocus();
+        FramePart<QTabWidget>(&prefs, "PrefPages")->setCurrentIndex(TfPrefs::kDisplay);
+        FramePart<QLineEdit>(&prefs, "ePassword")->setFocus();
         QCoreApplication::processEvents();
         if (action == "emptied") {
-            prefs.ePassword->selectAll();
-            QTest::keyClick(prefs.ePassword, Qt::Key_Delete);
+            FramePart<QLineEdit>(&prefs, "ePassword")->selectAll();
+            QTest::keyClick(FramePart<QLineEdit>(&prefs, "ePassword"), Qt::Key_Delete);
         } else if (action != "untouched") {
-            TypeText(prefs.ePassword, action);  // typing replaces the placeholder
+            TypeText(FramePart<QLineEdit>(&prefs, "ePassword"),
+                     action);  // typing replaces the placeholder
         }
         run.Ok();
         const std::string after = ReadKey(run.Settings(), "SETTINGS", "Password");
@@ -882,14 +900,15 @@ class TestPrefs : public QObject {
         QVERIFY(!prefs.PathChanged());
         run.Open();
         QVERIFY(!prefs.PathChanged());  // the same texts again
-        prefs.beMPFile->setFocus();
-        QTest::keyClicks(prefs.beMPFile, "x");
+        FramePart<QLineEdit>(&prefs, "beMPFile")->setFocus();
+        QTest::keyClicks(FramePart<QLineEdit>(&prefs, "beMPFile"), "x");
         QVERIFY(prefs.PathChanged());
-        QTest::mouseClick(prefs.Button2, Qt::LeftButton);  // Cancel keeps it
+        QTest::mouseClick(FramePart<QPushButton>(&prefs, "Button2"),
+                          Qt::LeftButton);  // Cancel keeps it
         QVERIFY(prefs.PathChanged());
         run.Open();  // refilled, and the flag still set from before
         QVERIFY(prefs.PathChanged());
-        QVERIFY(!prefs.beMPFile->text().endsWith('x'));
+        QVERIFY(!FramePart<QLineEdit>(&prefs, "beMPFile")->text().endsWith('x'));
     }
 
     void filePick_data() {
@@ -971,10 +990,10 @@ class TestPrefs : public QObject {
         if (missing >= 0) QFile::remove(files[missing]);
         TfPrefs& prefs = run.Dialog();
         run.Open();
-        prefs.beMPFile->setText(files[0]);
-        prefs.beABFile->setText(files[1]);
-        prefs.beDBFile->setText(files[2]);
-        prefs.beTDFile->setText(files[3]);
+        FramePart<QLineEdit>(&prefs, "beMPFile")->setText(files[0]);
+        FramePart<QLineEdit>(&prefs, "beABFile")->setText(files[1]);
+        FramePart<QLineEdit>(&prefs, "beDBFile")->setText(files[2]);
+        FramePart<QLineEdit>(&prefs, "beTDFile")->setText(files[3]);
         run.Ok();
         QCOMPARE(!run.Window().InFirstRunState(), loaded);
         QCOMPARE(run.MemoCount(), loaded ? size_t(2) : size_t(0));
@@ -983,9 +1002,9 @@ class TestPrefs : public QObject {
         run.WriteFiles(3);
         if (missing >= 0) QFile::remove(files[missing]);
         run.Open();
-        QTest::mouseClick(prefs.Button3, Qt::LeftButton);
+        QTest::mouseClick(FramePart<QPushButton>(&prefs, "Button3"), Qt::LeftButton);
         QCOMPARE(run.MemoCount(), loaded ? size_t(3) : size_t(0));
-        QTest::mouseClick(prefs.Button2, Qt::LeftButton);
+        QTest::mouseClick(FramePart<QPushButton>(&prefs, "Button2"), Qt::LeftButton);
     }
 
     void changedToDoPathReloadsAllFour() {
@@ -1006,7 +1025,7 @@ class TestPrefs : public QObject {
         SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return newer[3]; });
         run.Open();
         QVERIFY(!run.Dialog().PathChanged());
-        QTest::mouseClick(run.Dialog().beTDFileButton, Qt::LeftButton);
+        QTest::mouseClick(FramePart<QToolButton>(&run.Dialog(), "beTDFileButton"), Qt::LeftButton);
         QVERIFY(run.Dialog().PathChanged());
         run.Ok();
         QCOMPARE(ReadKey(run.Settings(), "TODOLIST", "ToDoListFile"), newer[3].toStdString());
@@ -1023,7 +1042,7 @@ class TestPrefs : public QObject {
         QVERIFY(run.Started());
         SetFileOpenDialog([&](QWidget*, const FileOpenRequest&) { return files[2]; });
         run.Open();
-        QTest::mouseClick(run.Dialog().beABFileButton, Qt::LeftButton);
+        QTest::mouseClick(FramePart<QToolButton>(&run.Dialog(), "beABFileButton"), Qt::LeftButton);
         run.Ok();
         QCOMPARE(Messages(), QStringList{files[2] + " is a date book, not an address book"});
         QCOMPARE(run.Window().Work().AddressBook().Count(), size_t(0));
@@ -1062,12 +1081,12 @@ class TestPrefs : public QObject {
         const QStringList files = run.WriteFiles();
         TfPrefs& prefs = run.Dialog();
         run.Open();
-        prefs.beMPFile->setText(files[0]);
-        prefs.beABFile->setText(files[1]);
-        prefs.beDBFile->setText(files[2]);
-        prefs.beTDFile->setText(files[3]);
-        ClickBox(prefs.rbShowonly);
-        prefs.FindStr->setText(QStringLiteral("X"));
+        FramePart<QLineEdit>(&prefs, "beMPFile")->setText(files[0]);
+        FramePart<QLineEdit>(&prefs, "beABFile")->setText(files[1]);
+        FramePart<QLineEdit>(&prefs, "beDBFile")->setText(files[2]);
+        FramePart<QLineEdit>(&prefs, "beTDFile")->setText(files[3]);
+        ClickBox(FramePart<QRadioButton>(&prefs, "rbShowonly"));
+        FramePart<QLineEdit>(&prefs, "FindStr")->setText(QStringLiteral("X"));
         run.Ok();
         QCOMPARE(Messages(), QStringList{QStringLiteral("Unable to write to ") +
                                          QString::fromStdString(w.SettingsPath()) + ": " + reason});
@@ -1079,7 +1098,7 @@ class TestPrefs : public QObject {
         QVERIFY(prefs.PathChanged());
         QVERIFY(prefs.isVisible());  // still open, for Cancel or another try
         QVERIFY(!QFileInfo(QString::fromStdString(w.SettingsPath())).isFile());
-        QTest::mouseClick(prefs.Button2, Qt::LeftButton);
+        QTest::mouseClick(FramePart<QPushButton>(&prefs, "Button2"), Qt::LeftButton);
     }
 
     // ---- Cancel and the font --------------------------------------------------------------
@@ -1091,11 +1110,12 @@ class TestPrefs : public QObject {
             TfPrefs& prefs = run.Dialog();
             QCOMPARE(run.Window().FontName(), QStringLiteral("Arial"));
             run.Open();
-            prefs.PrefPages->setCurrentIndex(TfPrefs::kDisplay);
-            ClickBox(prefs.cbDeleted);
-            const int other = prefs.RzFontComboBox1->findText(QStringLiteral("Liberation Mono"));
+            FramePart<QTabWidget>(&prefs, "PrefPages")->setCurrentIndex(TfPrefs::kDisplay);
+            ClickBox(FramePart<QCheckBox>(&prefs, "cbDeleted"));
+            const int other = FramePart<QFontComboBox>(&prefs, "RzFontComboBox1")
+                                  ->findText(QStringLiteral("Liberation Mono"));
             QVERIFY(other >= 0);
-            prefs.RzFontComboBox1->setCurrentIndex(other);
+            FramePart<QFontComboBox>(&prefs, "RzFontComboBox1")->setCurrentIndex(other);
             QCOMPARE(run.Window().FontName(), QStringLiteral("Liberation Mono"));  // at once
             QTest::keyClick(&prefs, Qt::Key_Escape);
             QVERIFY(!prefs.isVisible());
@@ -1106,9 +1126,10 @@ class TestPrefs : public QObject {
             QCOMPARE(f.readAll().toStdString(), ini);
             // The next opening shows the window's font again, the rest from the file.
             run.Open();
-            QVERIFY(!prefs.cbDeleted->isChecked());
-            QCOMPARE(prefs.RzFontComboBox1->currentText(), QStringLiteral("Liberation Mono"));
-            QTest::mouseClick(prefs.Button2, Qt::LeftButton);
+            QVERIFY(!FramePart<QCheckBox>(&prefs, "cbDeleted")->isChecked());
+            QCOMPARE(FramePart<QFontComboBox>(&prefs, "RzFontComboBox1")->currentText(),
+                     QStringLiteral("Liberation Mono"));
+            QTest::mouseClick(FramePart<QPushButton>(&prefs, "Button2"), Qt::LeftButton);
             // The next start: the stored font again.
             TfMemViewer next(QStringList{QString::fromStdString(run.Settings())}, false);
             QVERIFY(next.FormCreate());
@@ -1120,9 +1141,10 @@ class TestPrefs : public QObject {
         Run run;
         run.Window().SetFontName(QStringLiteral("Liberation Mono"));
         run.Open();
-        QTest::mouseClick(run.Dialog().Button4, Qt::LeftButton);
+        QTest::mouseClick(FramePart<QPushButton>(&run.Dialog(), "Button4"), Qt::LeftButton);
         QCOMPARE(run.Window().FontName(), QStringLiteral("Arial"));
-        QCOMPARE(run.Dialog().RzFontComboBox1->currentText(), QStringLiteral("Arial"));
+        QCOMPARE(FramePart<QFontComboBox>(&run.Dialog(), "RzFontComboBox1")->currentText(),
+                 QStringLiteral("Arial"));
         run.Ok();
         QCOMPARE(ReadKey(run.Settings(), "SETTINGS", "FontName"), std::string("Arial"));
     }
@@ -1160,7 +1182,8 @@ class TestPrefs : public QObject {
             QTimer::singleShot(0, &prefs, [&] {
                 seen << prefs.CurrentPage();
                 placed << prefs.geometry();
-                if (way == 'a') prefs.PrefPages->setCurrentIndex(TfPrefs::kAbout);
+                if (way == 'a')
+                    FramePart<QTabWidget>(&prefs, "PrefPages")->setCurrentIndex(TfPrefs::kAbout);
                 prefs.reject();
             });
             if (way == 'f')
@@ -1187,10 +1210,12 @@ class TestPrefs : public QObject {
         TfPrefs& prefs = run.Dialog();
         QTimer::singleShot(0, &prefs, [&] {
             QCOMPARE(prefs.CurrentPage(), TfPrefs::kFiles);
-            for (QToolButton* b : {prefs.beMPFileButton, prefs.beABFileButton, prefs.beDBFileButton,
-                                   prefs.beTDFileButton})
+            for (QToolButton* b : {FramePart<QToolButton>(&prefs, "beMPFileButton"),
+                                   FramePart<QToolButton>(&prefs, "beABFileButton"),
+                                   FramePart<QToolButton>(&prefs, "beDBFileButton"),
+                                   FramePart<QToolButton>(&prefs, "beTDFileButton")})
                 QTest::mouseClick(b, Qt::LeftButton);
-            QTest::mouseClick(prefs.Button1, Qt::LeftButton);
+            QTest::mouseClick(FramePart<QPushButton>(&prefs, "Button1"), Qt::LeftButton);
         });
         w.OpenPreferencesDialog();  // the green button, modal until OK
         QVERIFY(!prefs.isVisible());
@@ -1216,13 +1241,13 @@ class TestPrefs : public QObject {
         Run run;
         TfPrefs& prefs = run.Dialog();
         run.Open();
-        prefs.PrefPages->setCurrentIndex(TfPrefs::kAbout);
+        FramePart<QTabWidget>(&prefs, "PrefPages")->setCurrentIndex(TfPrefs::kAbout);
         QUrl opened;
         UrlLabel::SetOpener([&](const QUrl& url) { opened = url; });
-        QTest::mouseClick(prefs.UrlLabel1, Qt::LeftButton);
+        QTest::mouseClick(FramePart<UrlLabel>(&prefs, "UrlLabel1"), Qt::LeftButton);
         QCOMPARE(opened, QUrl(QString::fromLatin1(TfPrefs::kWebAddress)));
         QApplication::clipboard()->clear();
-        QMenu* menu = prefs.UrlLabel1->PopupMenu();
+        QMenu* menu = FramePart<UrlLabel>(&prefs, "UrlLabel1")->PopupMenu();
         QCOMPARE(menu->actions().size(), 1);
         QCOMPARE(menu->actions().front()->text(), QStringLiteral("Copy"));
         menu->actions().front()->trigger();
