@@ -611,7 +611,8 @@ void TestMemViewer::pageMenuEntrySetsFilterMode() {
                            MenuEntry(&*viewer, "ABPopup", "NoFilter1")})
             QCOMPARE(a->isChecked(), a == chosen);
     }
-    QCOMPARE(IniValue(data.Settings(), "SETTINGS", "FilterType"), QString::number(StoredFilterType(after)));
+    QCOMPARE(IniValue(data.Settings(), "SETTINGS", "FilterType"),
+             QString::number(StoredFilterType(after)));
 }
 
 void TestMemViewer::escapeOnMemoPageOpensPageMenu() {

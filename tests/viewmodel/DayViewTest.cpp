@@ -221,7 +221,8 @@ TEST_F(DateBookViewTest, EventRowDrawsTimeGlyphsAndDescription) {
     TPDateBook book = Load({Everything()});
     DayRow row{TimeOfDay(book.StartDateTime()), 1, {}};
     auto width = [](std::string_view t) { return static_cast<int>(t.size()) * 6; };
-    DrawOps ops = DrawDayRow(book, row, Rect{0, 10, 200, 25}, {}, false, FilterMode::None, "BOARD", width);
+    DrawOps ops =
+        DrawDayRow(book, row, Rect{0, 10, 200, 25}, {}, false, FilterMode::None, "BOARD", width);
     ASSERT_EQ(ops.size(), 6u);
     EXPECT_EQ(ops[0].kind, DrawOp::FillRect);
     EXPECT_EQ(ops[0].colour, ColourRole::Window);
@@ -256,8 +257,8 @@ TEST_F(DateBookViewTest, UntimedRowDrawsTheDiamondAndBlankRowsTheirTime) {
     gone.status = 128;
     TPDateBook book = Load({gone});
     auto width = [](std::string_view t) { return static_cast<int>(t.size()) * 6; };
-    DrawOps ops =
-        DrawDayRow(book, {0, 1, {}}, Rect{0, 0, 200, 15}, {true, true}, true, FilterMode::None, "", width);
+    DrawOps ops = DrawDayRow(book, {0, 1, {}}, Rect{0, 0, 200, 15}, {true, true}, true,
+                             FilterMode::None, "", width);
     ASSERT_EQ(ops.size(), 3u);
     EXPECT_EQ(ops[0].colour, ColourRole::Highlight);
     EXPECT_EQ(ops[1].kind, DrawOp::Image);
@@ -268,7 +269,8 @@ TEST_F(DateBookViewTest, UntimedRowDrawsTheDiamondAndBlankRowsTheirTime) {
     EXPECT_EQ(ops[2].colour, ColourRole::GrayText);
     EXPECT_EQ(MeasureDayRow(book, {0, 1, {}}).width, 203 - 40);
 
-    DrawOps blank = DrawDayRow(book, {0.5, 0, {}}, Rect{0, 0, 200, 15}, {}, true, FilterMode::None, "", width);
+    DrawOps blank =
+        DrawDayRow(book, {0.5, 0, {}}, Rect{0, 0, 200, 15}, {}, true, FilterMode::None, "", width);
     ASSERT_EQ(blank.size(), 2u);
     EXPECT_EQ(blank[1].text, "12:00");
     EXPECT_EQ(blank[1].rect.left, 31 - 30);

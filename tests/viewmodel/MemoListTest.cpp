@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                              {1, 3, true, true, FilterMode::None, false, ""},
                              {" 1. Apple", " 2. apple"},
                              {1, 3}},
-                    RowsCase{"PrivateHidden", {2, 3, false, false, FilterMode::None, false, ""}, {}, {}},
+                    RowsCase{
+                        "PrivateHidden", {2, 3, false, false, FilterMode::None, false, ""}, {}, {}},
                     RowsCase{"Filter",
                              {3, 3, true, true, FilterMode::Filter, false, "PEAR"},
                              {" 1. pear", " 2. banana", " 3. apple"},
@@ -137,11 +138,27 @@ TEST(MemoList, ListTextColourRule) {
     } cases[] = {
         {false, false, FilterMode::None, {}, ColourRole::WindowText},
         {false, false, FilterMode::None, {true, false}, ColourRole::HighlightText},
-        {false, false, FilterMode::None, {false, true}, ColourRole::WindowText},  // focused, not selected
+        {false,
+         false,
+         FilterMode::None,
+         {false, true},
+         ColourRole::WindowText},  // focused, not selected
         {false, false, FilterMode::None, {true, true}, ColourRole::HighlightText},
-        {false, true, FilterMode::Highlight, {true, false}, ColourRole::Red},  // red wins over the selection
-        {false, true, FilterMode::Filter, {}, ColourRole::WindowText},      // only highlight mode draws red
-        {true, true, FilterMode::Highlight, {}, ColourRole::GrayText},         // deleted wins over the match
+        {false,
+         true,
+         FilterMode::Highlight,
+         {true, false},
+         ColourRole::Red},  // red wins over the selection
+        {false,
+         true,
+         FilterMode::Filter,
+         {},
+         ColourRole::WindowText},  // only highlight mode draws red
+        {true,
+         true,
+         FilterMode::Highlight,
+         {},
+         ColourRole::GrayText},  // deleted wins over the match
         {true, false, FilterMode::None, {true, true}, ColourRole::GrayText},
     };
     for (const Case& c : cases)
@@ -149,7 +166,8 @@ TEST(MemoList, ListTextColourRule) {
 }
 
 TEST(MemoList, DrawMemoRow) {
-    DrawOps ops = DrawMemoRow(Rect{0, 30, 200, 45}, " 3. Milk", false, true, FilterMode::Highlight, {true, false});
+    DrawOps ops = DrawMemoRow(Rect{0, 30, 200, 45}, " 3. Milk", false, true, FilterMode::Highlight,
+                              {true, false});
     ASSERT_EQ(ops.size(), 2u);
     EXPECT_EQ(ops[0].kind, DrawOp::FillRect);
     EXPECT_EQ(ops[0].colour, ColourRole::Highlight);

@@ -31,8 +31,8 @@ struct MemoFacts {
 
 struct MemoListRules : RecordFilter {
     MemoListRules() = default;
-    MemoListRules(int category, int allIndex, bool showPrivate, bool showDeleted, FilterMode filterType,
-                  bool alphabetical, std::string_view findString)
+    MemoListRules(int category, int allIndex, bool showPrivate, bool showDeleted,
+                  FilterMode filterType, bool alphabetical, std::string_view findString)
         : RecordFilter{showPrivate, showDeleted, filterType, std::string(findString)},
           category(category),
           allIndex(allIndex),
