@@ -851,14 +851,14 @@ void TestAddressPage::pageMenuRefreshesThePagesOfTheOtherFiles() {
     QCOMPARE(RowTexts(v.PageOf<AddressPage>().ABListBox), QStringList{"Smith, John"});
     QCOMPARE(v.PageOf<MemoPage>().memoList->count(), 1);
     QCOMPARE(v.PageOf<ToDoPages>().TDListBox->count(), 1);
-    QCOMPARE(v.PageOf<MonthPage>().PMVCalendar->FilterType(), 2);
+    QCOMPARE(v.PageOf<MonthPage>().PMVCalendar->FilterType(), FilterMode::Filter);
     QCOMPARE(dayRecords(), (QList<int>{1, 2}));
 
     v.ChooseNoFilter();
     QCOMPARE(v.PageOf<AddressPage>().ABListBox->count(), 5);
     QCOMPARE(v.PageOf<MemoPage>().memoList->count(), 2);
     QCOMPARE(v.PageOf<ToDoPages>().TDListBox->count(), 2);
-    QCOMPARE(v.PageOf<MonthPage>().PMVCalendar->FilterType(), 0);
+    QCOMPARE(v.PageOf<MonthPage>().PMVCalendar->FilterType(), FilterMode::None);
 }
 
 void TestAddressPage::pageMenuRadioEntries_data() {

@@ -366,11 +366,11 @@ void TestDateBook::calendarFollowsTheFilterAndTheWeekStart() {
     QCOMPARE(calendar->CellDay(6, 1), 1);  // the 1st, a Sunday, ends the first week
     QVERIFY(!calendar->ShowTimed());
     QCOMPARE(calendar->FindString(), "LUNCH");
-    QCOMPARE(calendar->FilterType(), 0);
+    QCOMPARE(calendar->FilterType(), FilterMode::None);
     MenuEntry(&*s->viewer, "ABPopup", "Highlight1")->trigger();
-    QCOMPARE(calendar->FilterType(), 1);
+    QCOMPARE(calendar->FilterType(), FilterMode::Highlight);
     MenuEntry(&*s->viewer, "ABPopup", "Filter2")->trigger();
-    QCOMPARE(calendar->FilterType(), 2);
+    QCOMPARE(calendar->FilterType(), FilterMode::Filter);
 }
 
 // ---- The day page --------------------------------------------------------------------------

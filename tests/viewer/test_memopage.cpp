@@ -668,7 +668,7 @@ void TestMemoPage::pageMenu() {
         QCOMPARE(a->isChecked(), a->text() == marked);
     // The radio entries set the mode for all lists and rebuild them.
     v.ChooseFilter();
-    QCOMPARE(v.View().FilterType, 2);
+    QCOMPARE(v.View().FilterType, FilterMode::Filter);
     // A blank find text filters nothing.
     const QStringList matches =
         findString == "MILK" ? QStringList{"Groceries", "Birthday"} : QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};

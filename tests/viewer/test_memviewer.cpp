@@ -30,6 +30,7 @@ using namespace lodestar;
 using namespace lodestar::testing;
 
 Q_DECLARE_METATYPE(lodestar::Page)
+Q_DECLARE_METATYPE(lodestar::FilterMode)
 
 namespace {
 fixtures::MemoPadBuilder ThreeMemos() {
@@ -186,7 +187,7 @@ void TestMemViewer::settingsPathFromFirstArgument() {
             QStringList{QString::fromStdString(data.Settings()), "ignored.ini"}, false);
         QVERIFY(viewer->FormCreate());
         QCOMPARE(viewer->SettingsPath(), data.Settings());
-        QCOMPARE(viewer->View().FilterType, 1);
+        QCOMPARE(viewer->View().FilterType, FilterMode::Highlight);
         QCOMPARE(viewer->View().FindString, std::string("MILK"));
         QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(3));
         viewer->ChangeSettings([](Settings& s) { s.FilterType = 2; });
@@ -568,25 +569,29 @@ void TestMemViewer::categoryListDropsDownBelowTheBox() {
 }
 
 void TestMemViewer::pageMenuEntrySetsFilterMode_data() {
-    QTest::addColumn<int>("before");
+    QTest::addColumn<FilterMode>("before");
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<int>("after");
+    QTest::addColumn<FilterMode>("after");
     QTest::addColumn<int>("rows");  // memo list rows in "All" afterwards
-    QTest::newRow("Highlight from no filter") << 0 << "Highlight" << 1 << 3;
-    QTest::newRow("Highlight from filter") << 2 << "Highlight" << 1 << 3;
-    QTest::newRow("Filter from highlight") << 1 << "Filter" << 2 << 1;
-    QTest::newRow("No Filter from filter") << 2 << "No Filter" << 0 << 3;
+    QTest::newRow("Highlight from no filter")
+        << FilterMode::None << "Highlight" << FilterMode::Highlight << 3;
+    QTest::newRow("Highlight from filter")
+        << FilterMode::Filter << "Highlight" << FilterMode::Highlight << 3;
+    QTest::newRow("Filter from highlight")
+        << FilterMode::Highlight << "Filter" << FilterMode::Filter << 1;
+    QTest::newRow("No Filter from filter")
+        << FilterMode::Filter << "No Filter" << FilterMode::None << 3;
 }
 
 void TestMemViewer::pageMenuEntrySetsFilterMode() {
-    QFETCH(int, before);
+    QFETCH(FilterMode, before);
     QFETCH(QString, entry);
-    QFETCH(int, after);
+    QFETCH(FilterMode, after);
     QFETCH(int, rows);
     DataFolder data;
     data.WriteFiles(ThreeMemos());
     data.WriteSettings({{{"SETTINGS", "FindString"}, "MILK"},
-                        {{"SETTINGS", "FilterType"}, std::to_string(before)},
+                        {{"SETTINGS", "FilterType"}, std::to_string(StoredFilterType(before))},
                         {{"MEMOPAD", "Category"}, "3"}});  // "All"
     {
         auto viewer = StartViewer(data.Settings());
@@ -607,7 +612,8 @@ void TestMemViewer::pageMenuEntrySetsFilterMode() {
                            MenuEntry(&*viewer, "ABPopup", "NoFilter1")})
             QCOMPARE(a->isChecked(), a == chosen);
     }
-    QCOMPARE(IniValue(data.Settings(), "SETTINGS", "FilterType"), QString::number(after));
+    QCOMPARE(IniValue(data.Settings(), "SETTINGS", "FilterType"),
+             QString::number(StoredFilterType(after)));
 }
 
 void TestMemViewer::escapeOnMemoPageOpensPageMenu() {

@@ -701,7 +701,7 @@ class TestPrefs : public QObject {
         QCOMPARE(ReadKey(run.Settings(), "SETTINGS", "FindString"), std::string("SMITH & CO 1A"));
         QCOMPARE(ReadKey(run.Settings(), "SETTINGS", "FilterType"), std::string("2"));
         QCOMPARE(run.Window().View().FindString, std::string("SMITH & CO 1A"));
-        QCOMPARE(run.Window().View().FilterType, 2);
+        QCOMPARE(run.Window().View().FilterType, FilterMode::Filter);
         QCOMPARE(run.Window().Work().DateBook().FindString(), std::string("SMITH & CO 1A"));
     }
 
@@ -721,7 +721,7 @@ class TestPrefs : public QObject {
         QVERIFY(FramePart<QRadioButton>(&prefs, "rbShowonly")->isChecked());
         FramePart<QLineEdit>(&prefs, "FindStr")->clear();
         again.Ok();
-        QCOMPARE(w.View().FilterType, 2);
+        QCOMPARE(w.View().FilterType, FilterMode::Filter);
         QCOMPARE(w.View().FindString, std::string());
         QCOMPARE(w.PageOf<MemoPage>().memoList->count(), 2);
         QCOMPARE(w.PageOf<ToDoPages>().TDListBox->count(), 2);
@@ -1091,7 +1091,7 @@ class TestPrefs : public QObject {
         QCOMPARE(Messages(), QStringList{QStringLiteral("Unable to write to ") +
                                          QString::fromStdString(w.SettingsPath()) + ": " + reason});
         // Nothing reached the window.
-        QCOMPARE(w.View().FilterType, 0);
+        QCOMPARE(w.View().FilterType, FilterMode::None);
         QCOMPARE(w.View().FindString, std::string());
         QVERIFY(w.CurrentSettings().MemoPadFile != files[0].toStdString());
         QVERIFY(w.InFirstRunState());

@@ -36,7 +36,8 @@ TPAddressBook Load(const std::vector<AddressRecord>& records) {
 
 // The rules for a box of Unfiled, Business, Personal and All.
 AddressListRules Rules(int category, bool showPrivate = true, bool showDeleted = false,
-                       int filterType = 0, std::string find = "", int sortOrder = 0) {
+                       FilterMode filterType = FilterMode::None, std::string find = "",
+                       int sortOrder = 0) {
     AddressListRules r;
     r.category = category;
     r.allIndex = 3;
@@ -85,15 +86,17 @@ TEST(AddressList, WhichRecordsAreListed) {
         {"private on by default", Rules(2), {"Brown", "Private, Pat"}},
         {"private off", Rules(2, false), {"Brown"}},
         {"deleted on", Rules(1, true, true), {"Deleted, Dee", "Smith, John"}},
-        {"filter SMITH", Rules(3, true, false, 2, "SMITH"), {"Brown", "Smith, John"}},
+        {"filter SMITH",
+         Rules(3, true, false, FilterMode::Filter, "SMITH"),
+         {"Brown", "Smith, John"}},
         {"filter with an empty find text lists everything",
-         Rules(3, true, false, 2, "  "),
+         Rules(3, true, false, FilterMode::Filter, "  "),
          {"Brown", "Jones", "Private, Pat", "Smith, John"}},
         {"highlight lists everything",
-         Rules(3, true, false, 1, "SMITH"),
+         Rules(3, true, false, FilterMode::Highlight, "SMITH"),
          {"Brown", "Jones", "Private, Pat", "Smith, John"}},
         {"company first",
-         Rules(3, true, false, 0, "", 1),
+         Rules(3, true, false, FilterMode::None, "", 1),
          {"Acme, Smith", "Jones", "Private", "Smithy Tools, Brown"}},
     };
     for (const auto& c : cases) {
@@ -104,7 +107,8 @@ TEST(AddressList, WhichRecordsAreListed) {
 
 TEST(AddressList, SortOrderOneListsTheCompanyFirst) {
     TPAddressBook book = Load({Card("Zorn", "Al", "Acme"), Card("Baker", "", "")});
-    std::vector<AddressRow> rows = BuildAddressRows(book, Rules(3, true, false, 0, "", 1));
+    std::vector<AddressRow> rows =
+        BuildAddressRows(book, Rules(3, true, false, FilterMode::None, "", 1));
     EXPECT_EQ(Texts(rows), (std::vector<std::string>{"Acme, Zorn", "Baker"}));
     EXPECT_EQ(rows[0].index, 0);
     EXPECT_EQ(rows[1].index, 1);
@@ -217,7 +221,8 @@ TEST(AddressList, RowLayoutLetterAndColour) {
     const Rect rect{0, 30, 224, 45};
     auto width = FixedCharWidth(6);
 
-    AddressRowLayout m = LayoutAddressRow(book, 0, 0, "SMITH", 1, rect, {}, width);
+    AddressRowLayout m =
+        LayoutAddressRow(book, 0, 0, "SMITH", FilterMode::Highlight, rect, {}, width);
     EXPECT_EQ(m.name, "Smith, John");
     EXPECT_EQ(m.nameX, 1);
     EXPECT_EQ(m.phone, "555-1234");
@@ -225,14 +230,17 @@ TEST(AddressList, RowLayoutLetterAndColour) {
     EXPECT_EQ(m.letter, "M");
     EXPECT_EQ(m.letterX, 224 - 1 - 6);
     EXPECT_EQ(m.colour, ColourRole::Red);
-    EXPECT_EQ(LayoutAddressRow(book, 0, 0, "SMITH", 2, rect, {true, false}, width).colour,
+    EXPECT_EQ(LayoutAddressRow(book, 0, 0, "SMITH", FilterMode::Filter, rect, {true, false}, width)
+                  .colour,
               ColourRole::HighlightText);
-    EXPECT_EQ(LayoutAddressRow(book, 0, 0, "", 0, rect, {}, width).colour, ColourRole::WindowText);
+    EXPECT_EQ(LayoutAddressRow(book, 0, 0, "", FilterMode::None, rect, {}, width).colour,
+              ColourRole::WindowText);
 
-    AddressRowLayout e = LayoutAddressRow(book, 1, 0, "", 0, rect, {}, width);
+    AddressRowLayout e = LayoutAddressRow(book, 1, 0, "", FilterMode::None, rect, {}, width);
     EXPECT_EQ(e.phone, "");
     EXPECT_EQ(e.letter, "");
-    AddressRowLayout g = LayoutAddressRow(book, 2, 0, "GONE", 1, rect, {true, true}, width);
+    AddressRowLayout g =
+        LayoutAddressRow(book, 2, 0, "GONE", FilterMode::Highlight, rect, {true, true}, width);
     EXPECT_EQ(g.letter, "");
     EXPECT_EQ(g.colour, ColourRole::GrayText);
 

@@ -48,7 +48,7 @@ TEST_P(DayRows, AreBuiltInKeyOrder) {
     EXPECT_EQ(Shown(BuildDayView(book, EncodeDate(kYear, kMonth, kDay), c.rules)), c.rows);
 }
 
-DayViewRules Filter(int type, std::string find) {
+DayViewRules Filter(FilterMode type, std::string find) {
     DayViewRules r;
     r.filterType = type;
     r.findString = std::move(find);
@@ -117,7 +117,7 @@ std::vector<DayCase> DayRowsCases() {
             DayCase{"FilterLeavesOutWhatDoesNotMatch",
                     {At(kDay, 10, 0, 10, 0, "Dentist"), At(kDay, 10, 0, 10, 0, "Lunch")},
                     [] {
-                        DayViewRules r = Filter(2, "LUN");
+                        DayViewRules r = Filter(FilterMode::Filter, "LUN");
                         r.endTime = 10;
                         return r;
                     }(),
@@ -125,7 +125,7 @@ std::vector<DayCase> DayRowsCases() {
             DayCase{"FilterWithoutFindTextLeavesNothingOut",
                     {At(kDay, 10, 0, 10, 0, "Dentist"), At(kDay, 10, 0, 10, 0, "Lunch")},
                     [] {
-                        DayViewRules r = Filter(2, " ");
+                        DayViewRules r = Filter(FilterMode::Filter, " ");
                         r.endTime = 10;
                         return r;
                     }(),
@@ -133,7 +133,7 @@ std::vector<DayCase> DayRowsCases() {
             DayCase{"HighlightLeavesNothingOut",
                     {At(kDay, 10, 0, 10, 0, "Dentist")},
                     [] {
-                        DayViewRules r = Filter(1, "LUN");
+                        DayViewRules r = Filter(FilterMode::Highlight, "LUN");
                         r.endTime = 10;
                         return r;
                     }(),
@@ -221,7 +221,8 @@ TEST_F(DateBookViewTest, EventRowDrawsTimeGlyphsAndDescription) {
     TPDateBook book = Load({Everything()});
     DayRow row{TimeOfDay(book.StartDateTime()), 1, {}};
     auto width = [](std::string_view t) { return static_cast<int>(t.size()) * 6; };
-    DrawOps ops = DrawDayRow(book, row, Rect{0, 10, 200, 25}, {}, false, 0, "BOARD", width);
+    DrawOps ops =
+        DrawDayRow(book, row, Rect{0, 10, 200, 25}, {}, false, FilterMode::None, "BOARD", width);
     ASSERT_EQ(ops.size(), 6u);
     EXPECT_EQ(ops[0].kind, DrawOp::FillRect);
     EXPECT_EQ(ops[0].colour, ColourRole::Window);
@@ -244,7 +245,7 @@ TEST_F(DateBookViewTest, EventRowDrawsTimeGlyphsAndDescription) {
     EXPECT_EQ(ops[5].rect.right, 200 - 37);
     // The row is a match for the find text it was drawn with; the book's own stays as it was.
     EXPECT_EQ(book.FindString(), "");
-    EXPECT_EQ(DayRowColour(book, row, 1, "BOARD"), ColourRole::Red);
+    EXPECT_EQ(DayRowColour(book, row, FilterMode::Highlight, "BOARD"), ColourRole::Red);
     EXPECT_EQ((DayRowGlyphs(book, row)),
               (std::vector<Glyph>{Glyph::Note, Glyph::Repeat, Glyph::Alarm}));
     EXPECT_EQ(MeasureDayRow(book, row).width, 203 - 64);
@@ -256,8 +257,8 @@ TEST_F(DateBookViewTest, UntimedRowDrawsTheDiamondAndBlankRowsTheirTime) {
     gone.status = 128;
     TPDateBook book = Load({gone});
     auto width = [](std::string_view t) { return static_cast<int>(t.size()) * 6; };
-    DrawOps ops =
-        DrawDayRow(book, {0, 1, {}}, Rect{0, 0, 200, 15}, {true, true}, true, 0, "", width);
+    DrawOps ops = DrawDayRow(book, {0, 1, {}}, Rect{0, 0, 200, 15}, {true, true}, true,
+                             FilterMode::None, "", width);
     ASSERT_EQ(ops.size(), 3u);
     EXPECT_EQ(ops[0].colour, ColourRole::Highlight);
     EXPECT_EQ(ops[1].kind, DrawOp::Image);
@@ -268,7 +269,8 @@ TEST_F(DateBookViewTest, UntimedRowDrawsTheDiamondAndBlankRowsTheirTime) {
     EXPECT_EQ(ops[2].colour, ColourRole::GrayText);
     EXPECT_EQ(MeasureDayRow(book, {0, 1, {}}).width, 203 - 40);
 
-    DrawOps blank = DrawDayRow(book, {0.5, 0, {}}, Rect{0, 0, 200, 15}, {}, true, 0, "", width);
+    DrawOps blank =
+        DrawDayRow(book, {0.5, 0, {}}, Rect{0, 0, 200, 15}, {}, true, FilterMode::None, "", width);
     ASSERT_EQ(blank.size(), 2u);
     EXPECT_EQ(blank[1].text, "12:00");
     EXPECT_EQ(blank[1].rect.left, 31 - 30);

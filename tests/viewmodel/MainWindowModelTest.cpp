@@ -70,7 +70,7 @@ TEST(ViewState, FromTheSettings) {
     formats.DateSeparator = '.';
     ViewState v = ViewStateFrom(s, formats);
     EXPECT_EQ(v.FindString, "M\xDC");  // the code page its records are matched in
-    EXPECT_EQ(v.FilterType, 2);
+    EXPECT_EQ(v.FilterType, FilterMode::Filter);
     EXPECT_TRUE(v.ShowPrivate);
     EXPECT_EQ(v.StartTime, 9);
     EXPECT_EQ(v.EndTime, 17);

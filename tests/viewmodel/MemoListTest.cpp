@@ -84,28 +84,29 @@ TEST_P(MemoRowsTest, RowsInDisplayOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, MemoRowsTest,
     testing::Values(RowsCase{"AllFileOrder",
-                             {3, 3, true, false, 0, false, ""},
+                             {3, 3, true, false, FilterMode::None, false, ""},
                              {" 1. pear", " 2. Apple", " 3. banana", " 4. Cherry pie"},
                              {0, 1, 2, 4}},
                     RowsCase{"AllAlphabeticalEqualTextsInFileOrder",
-                             {3, 3, true, true, 0, true, ""},
+                             {3, 3, true, true, FilterMode::None, true, ""},
                              {" 1. Apple", " 2. apple", " 3. banana", " 4. Cherry pie", " 5. pear"},
                              {1, 3, 2, 4, 0}},
                     RowsCase{"CategoryWithDeleted",
-                             {1, 3, true, true, 0, false, ""},
+                             {1, 3, true, true, FilterMode::None, false, ""},
                              {" 1. Apple", " 2. apple"},
                              {1, 3}},
-                    RowsCase{"PrivateHidden", {2, 3, false, false, 0, false, ""}, {}, {}},
+                    RowsCase{
+                        "PrivateHidden", {2, 3, false, false, FilterMode::None, false, ""}, {}, {}},
                     RowsCase{"Filter",
-                             {3, 3, true, true, 2, false, "PEAR"},
+                             {3, 3, true, true, FilterMode::Filter, false, "PEAR"},
                              {" 1. pear", " 2. banana", " 3. apple"},
                              {0, 2, 3}},
                     RowsCase{"FilterWithABlankFindTextListsAll",
-                             {3, 3, true, true, 2, false, " "},
+                             {3, 3, true, true, FilterMode::Filter, false, " "},
                              {" 1. pear", " 2. Apple", " 3. banana", " 4. apple", " 5. Cherry pie"},
                              {0, 1, 2, 3, 4}},
                     RowsCase{"HighlightListsAll",
-                             {0, 3, true, false, 1, false, "PEAR"},
+                             {0, 3, true, false, FilterMode::Highlight, false, "PEAR"},
                              {" 1. pear", " 2. Cherry pie"},
                              {0, 4}}),
     [](const testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
@@ -120,7 +121,7 @@ TEST(MemoList, ManyEqualTitlesKeepFileOrder) {
         [&](int i) {
             return MemoFacts{titles[i % 4], 0, false, false, false};
         },
-        MemoListRules{3, 3, true, true, 0, true, ""});
+        MemoListRules{3, 3, true, true, FilterMode::None, true, ""});
     std::vector<int> got, expected;
     for (const MemoRow& r : rows) got.push_back(r.index);
     for (int i = 1; i < count; i += 2) expected.push_back(i);  // "A" and "a"
@@ -131,25 +132,42 @@ TEST(MemoList, ManyEqualTitlesKeepFileOrder) {
 TEST(MemoList, ListTextColourRule) {
     struct Case {
         bool deleted, matches;
-        int filterType;
+        FilterMode filterType;
         RowState state;
         ColourRole colour;
     } cases[] = {
-        {false, false, 0, {}, ColourRole::WindowText},
-        {false, false, 0, {true, false}, ColourRole::HighlightText},
-        {false, false, 0, {false, true}, ColourRole::WindowText},  // focused, not selected
-        {false, false, 0, {true, true}, ColourRole::HighlightText},
-        {false, true, 1, {true, false}, ColourRole::Red},  // red wins over the selection
-        {false, true, 2, {}, ColourRole::WindowText},      // only highlight mode draws red
-        {true, true, 1, {}, ColourRole::GrayText},         // deleted wins over the match
-        {true, false, 0, {true, true}, ColourRole::GrayText},
+        {false, false, FilterMode::None, {}, ColourRole::WindowText},
+        {false, false, FilterMode::None, {true, false}, ColourRole::HighlightText},
+        {false,
+         false,
+         FilterMode::None,
+         {false, true},
+         ColourRole::WindowText},  // focused, not selected
+        {false, false, FilterMode::None, {true, true}, ColourRole::HighlightText},
+        {false,
+         true,
+         FilterMode::Highlight,
+         {true, false},
+         ColourRole::Red},  // red wins over the selection
+        {false,
+         true,
+         FilterMode::Filter,
+         {},
+         ColourRole::WindowText},  // only highlight mode draws red
+        {true,
+         true,
+         FilterMode::Highlight,
+         {},
+         ColourRole::GrayText},  // deleted wins over the match
+        {true, false, FilterMode::None, {true, true}, ColourRole::GrayText},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ListTextColour(c.deleted, c.matches, c.filterType, c.state), c.colour);
 }
 
 TEST(MemoList, DrawMemoRow) {
-    DrawOps ops = DrawMemoRow(Rect{0, 30, 200, 45}, " 3. Milk", false, true, 1, {true, false});
+    DrawOps ops = DrawMemoRow(Rect{0, 30, 200, 45}, " 3. Milk", false, true, FilterMode::Highlight,
+                              {true, false});
     ASSERT_EQ(ops.size(), 2u);
     EXPECT_EQ(ops[0].kind, DrawOp::FillRect);
     EXPECT_EQ(ops[0].colour, ColourRole::Highlight);
@@ -159,7 +177,7 @@ TEST(MemoList, DrawMemoRow) {
     EXPECT_EQ(ops[1].y, 30);
     EXPECT_EQ(ops[1].text, " 3. Milk");
     EXPECT_EQ(ops[1].colour, ColourRole::Red);
-    EXPECT_EQ(DrawMemoRow(Rect{0, 0, 10, 15}, "x", false, false, 0, {})[0].colour,
+    EXPECT_EQ(DrawMemoRow(Rect{0, 0, 10, 15}, "x", false, false, FilterMode::None, {})[0].colour,
               ColourRole::Window);
 }
 
@@ -196,7 +214,7 @@ TEST(MemoList, RowsOfAMemoPadUnderTheViewState) {
 
     ViewState view = ViewStateFrom(Settings{}, FormatSettings{});
     view.FindString = "MILK";
-    view.FilterType = 1;
+    view.FilterType = FilterMode::Highlight;
     view.ShowDeleted = true;
     auto rows = MemoListRows(pad, 2, 2, view);
     ASSERT_EQ(rows.size(), 3u);
@@ -205,7 +223,7 @@ TEST(MemoList, RowsOfAMemoPadUnderTheViewState) {
     EXPECT_EQ(MemoRowColour(pad, rows[1].index, view, {}), ColourRole::GrayText);
     EXPECT_EQ(MemoRowColour(pad, rows[2].index, view, {}), ColourRole::WindowText);
     view.ShowPrivate = false;
-    view.FilterType = 2;
+    view.FilterType = FilterMode::Filter;
     rows = MemoListRows(pad, 2, 2, view);
     ASSERT_EQ(rows.size(), 2u);  // the matches, the deleted one among them
     EXPECT_EQ(rows[1].index, 1);

@@ -139,14 +139,14 @@ std::vector<MarkCase> MarksCases() {
         MarkCase{"MatchInRedAndTheLastDrawnWins",
                  {At(kDay, 9, 0, 12, 30, "Lunch"), At(kDay, 11, 0, 11, 0, "Dentist")},
                  WithRules([](MonthMarkRules& r) {
-                     r.filterType = 1;
+                     r.filterType = FilterMode::Highlight;
                      r.findString = "LUNCH";
                  }),
                  {none, B, R, none}},
         MarkCase{"FilterMarksOnlyMatches",
                  {At(kDay, 9, 0, 10, 0, "Lunch"), At(kDay, 15, 0, 16, 0, "Dentist")},
                  WithRules([](MonthMarkRules& r) {
-                     r.filterType = 2;
+                     r.filterType = FilterMode::Filter;
                      r.findString = "LUNCH";
                  }),
                  {none, B, none, none}},
@@ -174,7 +174,7 @@ TEST_F(DateBookViewTest, RepeatingEventMarksTwiceOnItsFirstDay) {
     weekly.repeat = Rule(2, 1, UtcSeconds(2001, 12, 31), 1 << 1);
     TPDateBook book = Load({weekly, At(kDay, 9, 0, 10, 0, "Lunch")});
     MonthMarkRules rules;
-    rules.filterType = 1;
+    rules.filterType = FilterMode::Highlight;
     rules.findString = "LUNCH";
     book.SetFindString("LUNCH");
     EXPECT_EQ(MarksOfDay(book, DayNumber(EncodeDate(kYear, kMonth, kDay)), rules).morning, B);

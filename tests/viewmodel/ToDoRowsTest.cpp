@@ -212,15 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
                                "",
                                {"tomorrow", "pay rent", "gone rent"}},
                     ListedCase{"FilterWithABlankTextListsAll",
-                               Rules(3, [](auto& r) { r.filterType = 2; }),
+                               Rules(3, [](auto& r) { r.filterType = FilterMode::Filter; }),
                                "  ",
                                {"yesterday", "today", "tomorrow", "pay rent", "secret"}},
                     ListedCase{"FilterKeepsMatches",
-                               Rules(3, [](auto& r) { r.filterType = 2; }),
+                               Rules(3, [](auto& r) { r.filterType = FilterMode::Filter; }),
                                "RENT",
                                {"pay rent"}},
                     ListedCase{"HighlightListsAll",
-                               Rules(3, [](auto& r) { r.filterType = 1; }),
+                               Rules(3, [](auto& r) { r.filterType = FilterMode::Highlight; }),
                                "RENT",
                                {"yesterday", "today", "tomorrow", "pay rent", "secret"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -385,12 +385,12 @@ TEST(ToDoDraw, RightAlignedDateBoldMarkNoteAndSelectedColours) {
 TEST(ToDoDraw, DescriptionColourRule) {
     struct Case {
         bool deleted, matches;
-        int filterType;
+        FilterMode filterType;
         ColourRole colour;
-    } cases[] = {{false, true, 1, ColourRole::Red},
-                 {true, true, 1, ColourRole::GrayText},
-                 {false, true, 2, ColourRole::WindowText},
-                 {false, false, 1, ColourRole::WindowText}};
+    } cases[] = {{false, true, FilterMode::Highlight, ColourRole::Red},
+                 {true, true, FilterMode::Highlight, ColourRole::GrayText},
+                 {false, true, FilterMode::Filter, ColourRole::WindowText},
+                 {false, false, FilterMode::Highlight, ColourRole::WindowText}};
     for (const Case& c : cases) {
         ToDoRowFacts facts;
         facts.deleted = c.deleted;
@@ -398,7 +398,7 @@ TEST(ToDoDraw, DescriptionColourRule) {
         ToDoDrawContext context;
         context.filterType = c.filterType;
         EXPECT_EQ(LayoutToDoRow(facts, Rect{0, 0, 200, 14}, {}, context, Width).colour, c.colour)
-            << c.deleted << c.matches << c.filterType;
+            << c.deleted << c.matches << StoredFilterType(c.filterType);
     }
 }
 

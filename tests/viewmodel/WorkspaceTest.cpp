@@ -105,7 +105,7 @@ TEST(Workspace, EverySettingsChangeRemakesTheViewState) {
     EXPECT_EQ(work.View().FindString, "caf\xE9");
     EXPECT_EQ(work.DateBook().FindString(), "caf\xE9");
     work.SetFilter(FilterMode::Highlight);
-    EXPECT_EQ(work.View().FilterType, 1);
+    EXPECT_EQ(work.View().FilterType, FilterMode::Highlight);
     EXPECT_EQ(work.CurrentSettings().FilterType, 1);
     // The filter outlives the next settings change.
     work.ChangeSettings([](Settings& s) { s.EndTime = 20; });

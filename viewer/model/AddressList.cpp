@@ -109,8 +109,9 @@ ShortenedAddressRow ShortenAddressRow(std::string name, std::string phone, int l
 }
 
 AddressRowLayout LayoutAddressRow(const TPAddressBook& book, int index, int sortOrder,
-                                  std::string_view findString, int filterType, const Rect& rect,
-                                  RowState state, const TextWidthFunction& width, bool shorten) {
+                                  std::string_view findString, FilterMode filterType,
+                                  const Rect& rect, RowState state, const TextWidthFunction& width,
+                                  bool shorten) {
     const AddressRecordView record = book.Record(index);
     const std::string_view displayed = record.DisplayedPhone();
     std::string name = CleanTitle(AddressRowText(record, sortOrder));

@@ -85,8 +85,8 @@ struct AddressRowLayout {
 /// Lays out the row of record `index` for a rectangle and row state, matched against
 /// `findString`. `shorten` false leaves the texts whole.
 AddressRowLayout LayoutAddressRow(const TPAddressBook& book, int index, int sortOrder,
-                                  std::string_view findString, int filterType, const Rect& rect,
-                                  RowState state, const TextWidthFunction& width,
+                                  std::string_view findString, FilterMode filterType,
+                                  const Rect& rect, RowState state, const TextWidthFunction& width,
                                   bool shorten = true);
 
 /// The operations that paint a laid-out row: the background, the name, the letter, the phone.

@@ -160,7 +160,7 @@ std::vector<Glyph> DayRowGlyphs(const TPDateBook& book, const DayRow& row) {
     return glyphs;
 }
 
-ColourRole DayRowColour(const TPDateBook& book, const DayRow& row, int filterType,
+ColourRole DayRowColour(const TPDateBook& book, const DayRow& row, FilterMode filterType,
                         std::string_view findString, RowState state) {
     if (!row.IsEvent()) return ListTextColour(false, false, filterType, state);
     const EventRecordView event = book.Record(row.record - 1);
@@ -168,11 +168,11 @@ ColourRole DayRowColour(const TPDateBook& book, const DayRow& row, int filterTyp
 }
 
 DrawOps DrawDayRow(const TPDateBook& book, const DayRow& row, const Rect& rect, RowState state,
-                   bool militaryTime, int filterType, const std::string& findString,
+                   bool militaryTime, FilterMode filterType, const std::string& findString,
                    const TextWidthFunction& width) {
     DrawOps ops;
     ops.push_back(RowBackground(rect, state));
-    const ColourRole rowText = ListTextColour(false, false, 0, state);
+    const ColourRole rowText = ListTextColour(false, false, FilterMode::None, state);
     int q = 13;
 
     if (!row.IsEvent()) {

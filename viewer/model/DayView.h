@@ -66,12 +66,12 @@ std::vector<Glyph> DayRowGlyphs(const TPDateBook& book, const DayRow& row);
 
 /// The description colour of a row in an unselected list (grey, red or window text); blank rows
 /// have the window-text colour; an event is a match when `findString` matches it.
-ColourRole DayRowColour(const TPDateBook& book, const DayRow& row, int filterType,
+ColourRole DayRowColour(const TPDateBook& book, const DayRow& row, FilterMode filterType,
                         std::string_view findString, RowState state = {});
 
 /// The operations that paint one row; an event is a match when `findString` matches it.
 DrawOps DrawDayRow(const TPDateBook& book, const DayRow& row, const Rect& rect, RowState state,
-                   bool militaryTime, int filterType, const std::string& findString,
+                   bool militaryTime, FilterMode filterType, const std::string& findString,
                    const TextWidthFunction& width);
 
 /// True when a release at x over the list (client width `clientWidth`) falls in the note strip.

@@ -8,9 +8,9 @@ TextWidthFunction FixedCharWidth(int pixels) {
     return [pixels](std::string_view text) { return pixels * static_cast<int>(text.size()); };
 }
 
-ColourRole ListTextColour(bool deleted, bool matches, int filterType, RowState state) {
+ColourRole ListTextColour(bool deleted, bool matches, FilterMode filterType, RowState state) {
     if (deleted) return ColourRole::GrayText;
-    if (matches && filterType == static_cast<int>(FilterMode::Highlight)) return ColourRole::Red;
+    if (matches && filterType == FilterMode::Highlight) return ColourRole::Red;
     // Only on the highlight background: a row can be current (focused) without being selected,
     // and the highlight-text colour on the window colour cannot be read.
     if (state.selected) return ColourRole::HighlightText;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "viewer/model/RecordFilter.h"
+
 namespace lodestar {
 
 enum class ColourRole {
@@ -72,7 +74,7 @@ struct RowState {
 /// record, else red for a match in highlight mode (filter mode 1), else the highlight-text
 /// colour for the selected row (the one drawn on the highlight background), else the
 /// window-text colour.
-ColourRole ListTextColour(bool deleted, bool matches, int filterType, RowState state);
+ColourRole ListTextColour(bool deleted, bool matches, FilterMode filterType, RowState state);
 
 /// The first operation of every list row: its background, the highlight for the selected row,
 /// else the window colour.

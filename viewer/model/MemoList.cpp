@@ -81,7 +81,7 @@ std::string MemoPositionCaption(int position, int count) {
 }
 
 DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool matches,
-                    int filterType, RowState state) {
+                    FilterMode filterType, RowState state) {
     DrawOps ops;
     ops.push_back(RowBackground(rect, state));
     DrawOp label;

@@ -31,8 +31,8 @@ struct MemoFacts {
 
 struct MemoListRules : RecordFilter {
     MemoListRules() = default;
-    MemoListRules(int category, int allIndex, bool showPrivate, bool showDeleted, int filterType,
-                  bool alphabetical, std::string_view findString)
+    MemoListRules(int category, int allIndex, bool showPrivate, bool showDeleted,
+                  FilterMode filterType, bool alphabetical, std::string_view findString)
         : RecordFilter{showPrivate, showDeleted, filterType, std::string(findString)},
           category(category),
           allIndex(allIndex),
@@ -67,7 +67,7 @@ std::string MemoPositionCaption(int position, int count);
 /// The operations that paint one memo row: its background, then its text at the left edge + 1
 /// and the top edge in the colour of the shared rule.
 DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool matches,
-                    int filterType, RowState state);
+                    FilterMode filterType, RowState state);
 
 // ---- The memo pad page over a loaded memo pad, as the window and lodestar-dump show it ----
 

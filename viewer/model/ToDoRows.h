@@ -116,7 +116,7 @@ ToDoRowFacts ReadToDoRowFacts(const TPToDoList& list, int index, std::string_vie
 
 struct ToDoDrawContext {
     ToDoColumns columns;
-    int filterType = 0;
+    FilterMode filterType = FilterMode::None;
     DateTime today = 0;
     DateTime noDateThreshold = TPToDoList::kNoDateThreshold;
     std::string dueFormat = "M/d";            // the short due-date format

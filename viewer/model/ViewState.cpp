@@ -5,8 +5,8 @@
 
 namespace lodestar {
 
-bool FilterHidesUnmatched(int filterType, std::string_view findString) {
-    return filterType == static_cast<int>(FilterMode::Filter) && !Trim(findString).empty();
+bool FilterHidesUnmatched(FilterMode filterType, std::string_view findString) {
+    return filterType == FilterMode::Filter && !Trim(findString).empty();
 }
 
 RecordFilter RecordFilterOf(const ViewState& view) {
@@ -22,7 +22,7 @@ ViewState ViewStateFrom(const Settings& s, const FormatSettings& formats) {
     ViewState v;
     // The filter text is matched against record bytes in the handheld's code page.
     v.FindString = Utf8ToCp1252(s.FindString);
-    v.FilterType = s.FilterType;
+    v.FilterType = FilterModeOfStored(s.FilterType);
     v.ShowPrivate = s.ShowPrivate;
     v.ShowDeleted = s.ShowDeleted;
     v.AlphaMemos = s.AlphaMemos;

@@ -27,7 +27,7 @@ struct ToDoDisplayOptions {
 
 struct ViewState {
     std::string FindString;  ///< shared filter text, record bytes in the handheld's code page
-    int FilterType = 0;      ///< a FilterMode value: 0 no filter, 1 highlight, 2 filter
+    FilterMode FilterType = FilterMode::None;
     bool ShowPrivate = true;
     bool ShowDeleted = false;
     bool AlphaMemos = false;

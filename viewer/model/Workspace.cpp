@@ -132,8 +132,8 @@ void Workspace::ChangeSettings(const std::function<void(Settings&)>& change) {
 }
 
 void Workspace::SetFilter(FilterMode mode) {
-    settings_.FilterType = static_cast<int>(mode);
-    view_.FilterType = settings_.FilterType;
+    settings_.FilterType = StoredFilterType(mode);
+    view_.FilterType = mode;
     Tell(WorkspaceChange::Filter);
 }
 

@@ -93,7 +93,7 @@ class Workspace {
     /// formats stay those of the start) and the date book takes the find text.
     void ChangeSettings(const std::function<void(Settings&)>& change);
     void SetFilter(FilterMode mode);
-    FilterMode Filter() const { return static_cast<FilterMode>(view_.FilterType); }
+    FilterMode Filter() const { return view_.FilterType; }
     /// The values of the shutdown write: `fill` adds what the window and the pages hold; the
     /// view state is not remade (the write ends the run, or a session).
     const Settings& ShutdownValues(const std::function<void(Settings&)>& fill);

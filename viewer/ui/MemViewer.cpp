@@ -751,9 +751,12 @@ void TfMemViewer::OpenPageMenuAt(const QPoint& globalPos) {
 
 void TfMemViewer::PreparePageMenu() {
     Guarded(this, [&] {
-        const int mode = work_.View().FilterType;
-        QAction* mark = mode == 2 ? filterAction_ : mode == 1 ? highlightAction_ : noFilterAction_;
-        if (mode >= 0 && mode <= 2) mark->setChecked(true);
+        const FilterMode mode = work_.View().FilterType;
+        QAction* mark = mode == FilterMode::Filter      ? filterAction_
+                        : mode == FilterMode::Highlight ? highlightAction_
+                                                        : noFilterAction_;
+        // A stored value that is none of the modes ticks no entry.
+        if (mark != noFilterAction_ || mode == FilterMode::None) mark->setChecked(true);
         bool any = !Trim(work_.View().FindString).empty();
         for (QAction* a : {filterAction_, highlightAction_, noFilterAction_}) a->setEnabled(any);
     });

@@ -25,8 +25,8 @@ class TPMVCalendar : public TCalendar {
     void SetShowDeleted(bool on) { rules_.showDeleted = on; }
     bool ShowPrivate() const { return rules_.showPrivate; }
     void SetShowPrivate(bool on) { rules_.showPrivate = on; }
-    int FilterType() const { return rules_.filterType; }
-    void SetFilterType(int type) { rules_.filterType = type; }
+    FilterMode FilterType() const { return rules_.filterType; }
+    void SetFilterType(FilterMode type) { rules_.filterType = type; }
     const std::string& FindString() const { return rules_.findString; }
     void SetFindString(std::string text) { rules_.findString = std::move(text); }
     bool ShowTimed() const { return rules_.showTimed; }

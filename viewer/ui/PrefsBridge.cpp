@@ -16,7 +16,7 @@ QString MemViewerPrefsHost::FindText() const {
 }
 
 int MemViewerPrefsHost::FilterMode() const {
-    return window_.View().FilterType;
+    return StoredFilterType(window_.View().FilterType);
 }
 
 QString MemViewerPrefsHost::FontName() const {
