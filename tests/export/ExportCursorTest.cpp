@@ -45,8 +45,12 @@ struct After {
     int written;
 };
 
-template <typename Component>
-void Prepare(Component& c) {
+// Three records, each made by `add`, then the current record and the find text set.
+template <typename Builder, typename Component, typename Add>
+void Load(Component& c, Add add) {
+    Builder b;
+    for (int i = 0; i < 3; ++i) add(b, i);
+    c.LoadFromBuffer(b.Build());
     c.SetEntryIndex(kCurrent);
     c.SetFindString(kComponentFind);
 }
@@ -59,57 +63,45 @@ After Left(const Component& c, int written) {
 struct MemoPadFile {
     TPMemoPad pad;
     MemoPadFile() {
-        fixtures::MemoPadBuilder b;
-        for (int i = 0; i < 3; ++i) b.Memo(i + 1, kTexts[i]);
-        pad.LoadFromBuffer(b.Build());
-        Prepare(pad);
+        Load<fixtures::MemoPadBuilder>(pad, [](auto& b, int i) { b.Memo(i + 1, kTexts[i]); });
     }
 };
 
 struct AddressBookFile {
     TPAddressBook book;
     AddressBookFile() {
-        fixtures::AddressBookBuilder b;
-        for (int i = 0; i < 3; ++i) {
+        Load<fixtures::AddressBookBuilder>(book, [](auto& b, int i) {
             fixtures::AddressRecord r;
             r.id = i + 1;
             r.lastName = kTexts[i];
             b.Add(r);
-        }
-        book.LoadFromBuffer(b.Build());
-        Prepare(book);
+        });
     }
 };
 
 struct ToDoListFile {
     TPToDoList list;
     ToDoListFile() {
-        fixtures::ToDoBuilder b;
-        for (int i = 0; i < 3; ++i) {
+        Load<fixtures::ToDoBuilder>(list, [](auto& b, int i) {
             fixtures::ToDoItem item;
             item.id = i + 1;
             item.description = kTexts[i];
             b.Add(item);
-        }
-        list.LoadFromBuffer(b.Build());
-        Prepare(list);
+        });
     }
 };
 
 struct DateBookFile {
     TPDateBook book;
     DateBookFile() {
-        fixtures::DateBookBuilder b;
-        for (int i = 0; i < 3; ++i) {
+        Load<fixtures::DateBookBuilder>(book, [](auto& b, int i) {
             fixtures::DateBookEvent e;
             e.id = i + 1;
             e.start = fixtures::UtcSeconds(2001, 1, 1 + i, 9);
             e.end = e.start + 3600;
             e.description = kTexts[i];
             b.Event(e);
-        }
-        book.LoadFromBuffer(b.Build());
-        Prepare(book);
+        });
     }
 };
 
