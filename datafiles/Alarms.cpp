@@ -50,12 +50,12 @@ std::optional<DateTime> NextAlarm(const TPDateBook& book) {
 
 }  // namespace
 
-DateTime AlarmOccurrenceStart(const TPDateBook& book, DateTime moment) {
-    const DateTime advance = book.AlarmAdvance() * AlarmUnitLength(book.AlarmUnit());
+DateTime AlarmOccurrenceStart(const EventRecordView& event, DateTime moment) {
+    const DateTime advance = event.AlarmAdvance() * AlarmUnitLength(event.AlarmUnit());
     // Half a second against the rounding of the stored moment: a start at midnight would
     // otherwise fall on the day before. Stored times are whole seconds.
     constexpr DateTime kHalfSecond = 0.5 / kSecondsPerDay;
-    return book.OccurrenceStart(moment + advance + kHalfSecond);
+    return event.OccurrenceStart(moment + advance + kHalfSecond);
 }
 
 std::vector<PendingAlarm> ComputePendingAlarms(TPDateBook& book) {

@@ -10,6 +10,7 @@
 namespace lodestar {
 
 class TPDateBook;
+class EventRecordView;
 
 /// One alarm still to come: its moment as the decimal text of its date-time number (15
 /// significant digits) and the record number (record index + 1) of its event.
@@ -22,10 +23,10 @@ struct PendingAlarm {
 /// The alarm unit as a fraction of a day: minutes, hours, days; any other unit gives no advance.
 DateTime AlarmUnitLength(int unit);
 
-/// The start of the occurrence that the book's current record alarms for at `moment`: the
+/// The start of the occurrence that a record of a date book alarms for at `moment`: the
 /// occurrence on the day the alarm's advance after the moment falls on (a one-time event's own
 /// start). Raises ConvertError for values that do not convert.
-DateTime AlarmOccurrenceStart(const TPDateBook& book, DateTime moment);
+DateTime AlarmOccurrenceStart(const EventRecordView& event, DateTime moment);
 
 /// The pending alarms of the loaded records in file order, with "now" read from the clock at
 /// each use. Moves the book's EntryIndex.

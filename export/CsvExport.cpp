@@ -57,11 +57,13 @@ void PassOn(CsvWriter& csv, ExportResult& result, const TextDrain& drain, bool l
 
 // Whether the selection takes record `index`; counts a refusal in the tally.
 template <typename Component>
-bool Select(Component& component, size_t index, const RecordSelection& selection,
+bool Select(const Component& component, size_t index, const RecordSelection& selection,
             RecordTally& tally) {
-    if (SelectRecord(component, index, selection)) return true;
-    tally.LeaveOut(SelectionRefusal(component, selection));
-    return false;
+    if (const char* why = SelectionRefusal(component, index, selection)) {
+        tally.LeaveOut(why);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -71,17 +73,19 @@ std::string ExportCategoryName(const std::vector<std::string>& categories, int p
     return ExportText(categories[static_cast<size_t>(position)]);
 }
 
-ExportResult MemoPadCsv(TPMemoPad& pad, const RecordSelection& selection, const TextDrain& drain) {
+ExportResult MemoPadCsv(const TPMemoPad& pad, const RecordSelection& selection,
+                        const TextDrain& drain) {
     CsvWriter csv;
     csv.Row({"recordId", "category", "private", "deleted", "title", "text"});
     ExportResult result;
     RecordTally& tally = result.Tally("memo");
     for (size_t i = 0; i < pad.Memos().size(); ++i) {
         if (!Select(pad, i, selection, tally)) continue;
-        csv.Row({IntToText(pad.RecordId()),
-                 ExportCategoryName(pad.Categories(), pad.CategoryPosition()),
-                 Flag(pad.IsPrivate()), Flag(pad.IsDeleted()), ExportText(pad.Memos()[i].first),
-                 ExportText(pad.MemoText())});
+        const MemoRecordView memo = pad.Record(static_cast<int>(i));
+        csv.Row({IntToText(memo.RecordId()),
+                 ExportCategoryName(pad.Categories(), memo.CategoryPosition()),
+                 Flag(memo.IsPrivate()), Flag(memo.IsDeleted()), ExportText(pad.Memos()[i].first),
+                 ExportText(memo.MemoText())});
         result.Wrote(tally);
         PassOn(csv, result, drain);
     }
@@ -89,7 +93,7 @@ ExportResult MemoPadCsv(TPMemoPad& pad, const RecordSelection& selection, const 
     return result;
 }
 
-ExportResult AddressBookCsv(TPAddressBook& book, const RecordSelection& selection,
+ExportResult AddressBookCsv(const TPAddressBook& book, const RecordSelection& selection,
                             const TextDrain& drain) {
     std::vector<std::string> header = {"recordId", "category",  "private", "deleted",
                                        "lastName", "firstName", "title",   "company"};
@@ -112,23 +116,24 @@ ExportResult AddressBookCsv(TPAddressBook& book, const RecordSelection& selectio
     RecordTally& tally = result.Tally("address");
     for (size_t i = 0; i < book.Count(); ++i) {
         if (!Select(book, i, selection, tally)) continue;
+        const AddressRecordView address = book.Record(static_cast<int>(i));
         std::vector<std::string> row = {
             Number(book.Records().Value(i, TPAddressBook::kRecordId)),
-            ExportCategoryName(book.Categories(), book.CategoryPosition()),
-            Flag(book.IsPrivate()),
-            Flag(book.IsDeleted()),
-            ExportText(book.LastName()),
-            ExportText(book.FirstName()),
-            ExportText(book.Title()),
-            ExportText(book.Company())};
+            ExportCategoryName(book.Categories(), address.CategoryPosition()),
+            Flag(address.IsPrivate()),
+            Flag(address.IsDeleted()),
+            ExportText(address.LastName()),
+            ExportText(address.FirstName()),
+            ExportText(address.Title()),
+            ExportText(address.Company())};
         for (int k = 1; k <= 5; ++k) {
-            row.push_back(ExportText(book.PhoneLabel(book.PhoneLabelId(k))));
-            row.push_back(ExportText(book.Phone(k)));
+            row.push_back(ExportText(book.PhoneLabel(address.PhoneLabelId(k))));
+            row.push_back(ExportText(address.Phone(k)));
         }
-        for (auto text : {book.DisplayedPhone(), book.Address(), book.City(), book.State(),
-                          book.Zip(), book.Country(), book.Note()})
+        for (auto text : {address.DisplayedPhone(), address.Address(), address.City(),
+                          address.State(), address.Zip(), address.Country(), address.Note()})
             row.push_back(ExportText(text));
-        for (int k = 1; k <= 4; ++k) row.push_back(ExportText(book.Custom(k)));
+        for (int k = 1; k <= 4; ++k) row.push_back(ExportText(address.Custom(k)));
         csv.Row(row);
         result.Wrote(tally);
         PassOn(csv, result, drain);
@@ -137,7 +142,7 @@ ExportResult AddressBookCsv(TPAddressBook& book, const RecordSelection& selectio
     return result;
 }
 
-ExportResult ToDoListCsv(TPToDoList& list, const RecordSelection& selection,
+ExportResult ToDoListCsv(const TPToDoList& list, const RecordSelection& selection,
                          const TextDrain& drain) {
     CsvWriter csv;
     csv.Row({"recordId", "category", "private", "deleted", "description", "due", "completed",
@@ -146,23 +151,24 @@ ExportResult ToDoListCsv(TPToDoList& list, const RecordSelection& selection,
     RecordTally& tally = result.Tally("to-do");
     for (size_t i = 0; i < list.Count(); ++i) {
         if (!Select(list, i, selection, tally)) continue;
+        const ToDoRecordView item = list.Record(static_cast<int>(i));
         std::string category, due, priority;
         try {
-            category = ExportCategoryName(list.Categories(), list.CategoryPosition());
+            category = ExportCategoryName(list.Categories(), item.CategoryPosition());
         } catch (const ConvertError&) {
         }
         try {
-            DateTime d = list.DueDate();
+            DateTime d = item.DueDate();
             if (TPToDoList::IsDueDate(d) && d > -693593.0) due = IsoDate(DayNumber(d));
         } catch (const ConvertError&) {
         }
         try {
-            priority = IntToText(list.Priority() & 0xFF);
+            priority = IntToText(item.Priority() & 0xFF);
         } catch (const ConvertError&) {
         }
         csv.Row({Number(list.Records().Value(i, TPToDoList::kRecordId)), category,
-                 Flag(list.IsPrivate()), Flag(list.IsDeleted()), ExportText(list.Description()),
-                 due, Flag(list.IsCompleted()), priority, ExportText(list.Note())});
+                 Flag(item.IsPrivate()), Flag(item.IsDeleted()), ExportText(item.Description()),
+                 due, Flag(item.IsCompleted()), priority, ExportText(item.Note())});
         result.Wrote(tally);
         PassOn(csv, result, drain);
     }
@@ -170,7 +176,7 @@ ExportResult ToDoListCsv(TPToDoList& list, const RecordSelection& selection,
     return result;
 }
 
-ExportResult DateBookCsv(TPDateBook& book, const RecordSelection& selection,
+ExportResult DateBookCsv(const TPDateBook& book, const RecordSelection& selection,
                          const TextDrain& drain) {
     CsvWriter csv;
     csv.Row({"recordId", "category", "private", "deleted", "description", "start", "end", "untimed",
@@ -181,26 +187,27 @@ ExportResult DateBookCsv(TPDateBook& book, const RecordSelection& selection,
     RecordTally& tally = result.Tally("event");
     for (int i = 0; i < book.RecordCount(); ++i) {
         if (!Select(book, static_cast<size_t>(i), selection, tally)) continue;
-        bool untimed = book.IsUntimed();
-        bool repeating = book.IsRepeating();
+        const EventRecordView event = book.Record(i);
+        bool untimed = event.IsUntimed();
+        bool repeating = event.IsRepeating();
         std::string excepted;
         for (int day : exceptions[static_cast<size_t>(i)]) {
             if (!excepted.empty()) excepted += ' ';
             excepted += IsoDate(day);
         }
-        csv.Row({Number(book.Value(TPDateBook::kRecordId)),
+        csv.Row({Number(event.Value(TPDateBook::kRecordId)),
                  ExportCategoryName(book.Categories(),
-                                    TryStrToInt(book.Value(TPDateBook::kCategory)).value_or(-1)),
-                 Flag(book.IsPrivate()), Flag(book.IsDeleted()), ExportText(book.Description()),
-                 Moment(book.Value(TPDateBook::kStart), untimed),
-                 Moment(book.Value(TPDateBook::kEnd), untimed), Flag(untimed),
-                 Flag(book.AlarmSet()),
-                 book.AlarmSet() ? Number(book.Value(TPDateBook::kAlarmAdvance)) : "",
-                 book.AlarmSet() ? AlarmUnitName(book.Value(TPDateBook::kAlarmUnit)) : "",
-                 RepeatName(book.Value(TPDateBook::kRepeatType)),
-                 repeating ? Number(book.Value(TPDateBook::kRepeatInterval)) : "",
-                 repeating ? Moment(book.Value(TPDateBook::kRepeatEnd), true) : "",
-                 repeating ? RepeatDaysText(book) : "", excepted, ExportText(book.Note())});
+                                    TryStrToInt(event.Value(TPDateBook::kCategory)).value_or(-1)),
+                 Flag(event.IsPrivate()), Flag(event.IsDeleted()), ExportText(event.Description()),
+                 Moment(event.Value(TPDateBook::kStart), untimed),
+                 Moment(event.Value(TPDateBook::kEnd), untimed), Flag(untimed),
+                 Flag(event.AlarmSet()),
+                 event.AlarmSet() ? Number(event.Value(TPDateBook::kAlarmAdvance)) : "",
+                 event.AlarmSet() ? AlarmUnitName(event.Value(TPDateBook::kAlarmUnit)) : "",
+                 RepeatName(event.Value(TPDateBook::kRepeatType)),
+                 repeating ? Number(event.Value(TPDateBook::kRepeatInterval)) : "",
+                 repeating ? Moment(event.Value(TPDateBook::kRepeatEnd), true) : "",
+                 repeating ? RepeatDaysText(event) : "", excepted, ExportText(event.Note())});
         result.Wrote(tally);
         PassOn(csv, result, drain);
     }

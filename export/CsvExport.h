@@ -12,13 +12,13 @@ class TPToDoList;
 class TPDateBook;
 
 // With a drain the text goes there in pieces as it is made.
-ExportResult MemoPadCsv(TPMemoPad& pad, const RecordSelection& selection,
+ExportResult MemoPadCsv(const TPMemoPad& pad, const RecordSelection& selection,
                         const TextDrain& drain = {});
-ExportResult AddressBookCsv(TPAddressBook& book, const RecordSelection& selection,
+ExportResult AddressBookCsv(const TPAddressBook& book, const RecordSelection& selection,
                             const TextDrain& drain = {});
-ExportResult ToDoListCsv(TPToDoList& list, const RecordSelection& selection,
+ExportResult ToDoListCsv(const TPToDoList& list, const RecordSelection& selection,
                          const TextDrain& drain = {});
-ExportResult DateBookCsv(TPDateBook& book, const RecordSelection& selection,
+ExportResult DateBookCsv(const TPDateBook& book, const RecordSelection& selection,
                          const TextDrain& drain = {});
 
 /// A category's name for an export: empty for a position outside the list.

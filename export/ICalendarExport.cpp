@@ -182,8 +182,8 @@ class EventWriter {
           options_(options),
           tzParam_(options.floating ? std::string() : ";TZID=" + options.zoneName) {}
 
-    // The record at the book's EntryIndex; why it is left out, or null when it is written.
-    const char* Write(const TPDateBook& book, std::span<const int> exceptions);
+    // Record `index` of the book; why it is left out, or null when it is written.
+    const char* Write(const TPDateBook& book, int index, std::span<const int> exceptions);
 
   private:
     void Time(const char* name, DateTime value, bool untimed) {
@@ -199,19 +199,20 @@ class EventWriter {
     std::string tzParam_;
 };
 
-const char* EventWriter::Write(const TPDateBook& book, std::span<const int> exceptions) {
-    auto start = TryStrToFloat(book.Value(TPDateBook::kStart));
+const char* EventWriter::Write(const TPDateBook& book, int index, std::span<const int> exceptions) {
+    const EventRecordView event = book.Record(index);
+    auto start = TryStrToFloat(event.Value(TPDateBook::kStart));
     if (!start || !IsCalendarDay(*start)) return "no start date";
-    const bool untimed = book.IsUntimed();
+    const bool untimed = event.IsUntimed();
     const int startDay = DayNumber(*start);
-    DateTime end = TryStrToFloat(book.Value(TPDateBook::kEnd)).value_or(*start);
+    DateTime end = TryStrToFloat(event.Value(TPDateBook::kEnd)).value_or(*start);
 
     RepeatMapping repeat;
     DateTime shift = 0;  // days DTSTART moves to reach the rule's first day
-    if (book.IsRepeating()) {
-        repeat = MapRepeat(RecordRule(book), exceptions);
+    if (event.IsRepeating()) {
+        repeat = MapRepeat(RecordRule(event), exceptions);
         if (!repeat.occurs)
-            return MapRepeat(RecordRule(book), {}).occurs
+            return MapRepeat(RecordRule(event), {}).occurs
                        ? "no occurrence left after the exceptions"
                        : "its repeat rule gives no day";
         shift = repeat.firstDay - startDay;
@@ -221,7 +222,7 @@ const char* EventWriter::Write(const TPDateBook& book, std::span<const int> exce
     out_ += "BEGIN:VEVENT\r\n";
     // The record id as the file holds it, which a shifted record makes a text in the code page.
     AppendTextLine(out_, "UID",
-                   "datebook-" + ExportText(book.Value(TPDateBook::kRecordId)) + "@lodestar");
+                   "datebook-" + ExportText(event.Value(TPDateBook::kRecordId)) + "@lodestar");
     AppendContentLine(out_, "DTSTAMP", DateTimeText(options_.eventStamp, true));
     if (untimed) {
         Time("DTSTART", first, true);
@@ -232,14 +233,14 @@ const char* EventWriter::Write(const TPDateBook& book, std::span<const int> exce
         // no time, said outright, since a reader without DTEND may take an hour.
         Time("DTEND", IsCalendarDay(end) && end > *start ? end + shift : first, false);
     }
-    AppendSummary(out_, ExportText(book.Description()), ExportText(book.Note()));
-    if (book.IsPrivate()) out_ += "CLASS:PRIVATE\r\n";
-    if (book.IsDeleted()) out_ += "X-LODESTAR-DELETED:TRUE\r\n";
-    if (auto category = TryStrToInt(book.Value(TPDateBook::kCategory)); category && *category > 0)
+    AppendSummary(out_, ExportText(event.Description()), ExportText(event.Note()));
+    if (event.IsPrivate()) out_ += "CLASS:PRIVATE\r\n";
+    if (event.IsDeleted()) out_ += "X-LODESTAR-DELETED:TRUE\r\n";
+    if (auto category = TryStrToInt(event.Value(TPDateBook::kCategory)); category && *category > 0)
         if (auto name = ExportCategoryName(book.Categories(), *category); !Blank(name))
             AppendTextLine(out_, "CATEGORIES", name);
 
-    if (book.IsRepeating()) {
+    if (event.IsRepeating()) {
         icalrecurrencetype rule = repeat.rule;
         if (IsCalendarDay(repeat.endDay)) {
             // The end of the repeat end's day, so that the day's own occurrence stays.
@@ -267,13 +268,13 @@ const char* EventWriter::Write(const TPDateBook& book, std::span<const int> exce
         }
     }
     // The viewer gives deleted events no alarm; neither does the calendar.
-    if (book.AlarmSet() && !book.IsDeleted()) {
-        int advance = TryStrToInt(book.Value(TPDateBook::kAlarmAdvance)).value_or(0);
-        int unit = TryStrToInt(book.Value(TPDateBook::kAlarmUnit)).value_or(-1);
+    if (event.AlarmSet() && !event.IsDeleted()) {
+        int advance = TryStrToInt(event.Value(TPDateBook::kAlarmAdvance)).value_or(0);
+        int unit = TryStrToInt(event.Value(TPDateBook::kAlarmUnit)).value_or(-1);
         out_ += "BEGIN:VALARM\r\nACTION:DISPLAY\r\n";
         // A display alarm must say something: the alarm box's own caption when the event
         // has no text.
-        const std::string text = ExportText(book.Description());
+        const std::string text = ExportText(event.Description());
         AppendTextLine(out_, "DESCRIPTION", Blank(text) ? "Lodestar Alarm" : text);
         if (untimed) {
             // The alarm rings at the stored time of day less the advance, while the calendar
@@ -290,30 +291,32 @@ const char* EventWriter::Write(const TPDateBook& book, std::span<const int> exce
     return nullptr;
 }
 
-void WriteToDo(std::string& out, TPToDoList& list, size_t index, const CalendarOptions& options) {
+void WriteToDo(std::string& out, const TPToDoList& list, size_t index,
+               const CalendarOptions& options) {
+    const ToDoRecordView item = list.Record(static_cast<int>(index));
     out += "BEGIN:VTODO\r\n";
     AppendTextLine(
         out, "UID",
         "todo-" + ExportText(list.Records().Value(index, TPToDoList::kRecordId)) + "@lodestar");
     AppendContentLine(out, "DTSTAMP", DateTimeText(options.todoStamp, true));
-    AppendSummary(out, ExportText(list.Description()), ExportText(list.Note()));
+    AppendSummary(out, ExportText(item.Description()), ExportText(item.Note()));
     try {
-        DateTime due = list.DueDate();
+        DateTime due = item.DueDate();
         if (TPToDoList::IsDueDate(due) && IsCalendarDay(due))
             AppendContentLine(out, "DUE;VALUE=DATE", DateText(DayNumber(due)));
     } catch (const ConvertError&) {
     }
     try {
-        int priority = list.Priority() & 0xFF;
+        int priority = item.Priority() & 0xFF;
         if (priority >= 1 && priority <= 5)
             AppendContentLine(out, "PRIORITY", IntToText(2 * priority - 1));
     } catch (const ConvertError&) {
     }
-    if (list.IsCompleted()) out += "STATUS:COMPLETED\r\n";
-    if (list.IsPrivate()) out += "CLASS:PRIVATE\r\n";
-    if (list.IsDeleted()) out += "X-LODESTAR-DELETED:TRUE\r\n";
+    if (item.IsCompleted()) out += "STATUS:COMPLETED\r\n";
+    if (item.IsPrivate()) out += "CLASS:PRIVATE\r\n";
+    if (item.IsDeleted()) out += "X-LODESTAR-DELETED:TRUE\r\n";
     try {
-        if (int category = list.CategoryPosition(); category > 0)
+        if (int category = item.CategoryPosition(); category > 0)
             if (auto name = ExportCategoryName(list.Categories(), category); !Blank(name))
                 AppendTextLine(out, "CATEGORIES", name);
     } catch (const ConvertError&) {
@@ -384,9 +387,9 @@ std::string VTimeZoneText(const TimeZoneInfo& zone, const std::string& name) {
     return out;
 }
 
-ExportResult ICalendarExport(TPDateBook* book, const RecordSelection& events, TPToDoList* list,
-                             const RecordSelection& items, const CalendarOptions& options,
-                             const TextDrain& drain) {
+ExportResult ICalendarExport(const TPDateBook* book, const RecordSelection& events,
+                             const TPToDoList* list, const RecordSelection& items,
+                             const CalendarOptions& options, const TextDrain& drain) {
     ExportResult result;
     std::string& out = result.text;
     // About 250 bytes of calendar per record: one allocation instead of a run of copies, or
@@ -403,9 +406,8 @@ ExportResult ICalendarExport(TPDateBook* book, const RecordSelection& events, TP
         EventWriter writer(out, options);
         RecordTally& tally = result.Tally("event");
         for (int i = 0; i < book->RecordCount(); ++i) {
-            book->SetEntryIndex(i);
-            const char* why = SelectionRefusal(*book, events);
-            if (!why) why = writer.Write(*book, exceptions[static_cast<size_t>(i)]);
+            const char* why = SelectionRefusal(*book, static_cast<size_t>(i), events);
+            if (!why) why = writer.Write(*book, i, exceptions[static_cast<size_t>(i)]);
             if (why)
                 tally.LeaveOut(why);
             else
@@ -416,8 +418,7 @@ ExportResult ICalendarExport(TPDateBook* book, const RecordSelection& events, TP
     if (list) {
         RecordTally& tally = result.Tally("to-do");
         for (size_t i = 0; i < list->Count(); ++i) {
-            list->SetEntryIndex(static_cast<int>(i));
-            if (const char* why = SelectionRefusal(*list, items)) {
+            if (const char* why = SelectionRefusal(*list, i, items)) {
                 tally.LeaveOut(why);
                 continue;
             }

@@ -29,9 +29,9 @@ struct CalendarOptions {
 /// A calendar of the events of `book` and the items of `list` that the selections take;
 /// either may be null. An event whose rule gives no day at all is left out. With a drain the
 /// text goes there in pieces as it is made.
-ExportResult ICalendarExport(TPDateBook* book, const RecordSelection& events, TPToDoList* list,
-                             const RecordSelection& items, const CalendarOptions& options,
-                             const TextDrain& drain = {});
+ExportResult ICalendarExport(const TPDateBook* book, const RecordSelection& events,
+                             const TPToDoList* list, const RecordSelection& items,
+                             const CalendarOptions& options, const TextDrain& drain = {});
 
 /// The VTIMEZONE component of a zone, its STANDARD and DAYLIGHT parts repeating yearly as the
 /// zone's rule says (made with libical).

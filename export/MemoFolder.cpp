@@ -163,7 +163,7 @@ std::string ClashNumbering::Next(const std::string& base) {
     return name;
 }
 
-MemoFolderCount WriteMemoFolder(TPMemoPad& pad, const RecordSelection& selection,
+MemoFolderCount WriteMemoFolder(const TPMemoPad& pad, const RecordSelection& selection,
                                 const fs::path& dir, const TMemoPlusDrawingDB* drawings) {
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -186,8 +186,9 @@ MemoFolderCount WriteMemoFolder(TPMemoPad& pad, const RecordSelection& selection
     const mode_t newMode = 0666 & ~CurrentUmask();
     for (size_t i = 0; i < pad.Memos().size(); ++i) {
         if (!SelectRecord(pad, i, selection)) continue;
+        const MemoRecordView memo = pad.Record(static_cast<int>(i));
         const std::string folder =
-            SafeFolderName(ExportCategoryName(pad.Categories(), pad.CategoryPosition()));
+            SafeFolderName(ExportCategoryName(pad.Categories(), memo.CategoryPosition()));
         auto [at, fresh] = folders.try_emplace(Key(folder));
         Folder& f = at->second;
         if (fresh) {
@@ -196,11 +197,11 @@ MemoFolderCount WriteMemoFolder(TPMemoPad& pad, const RecordSelection& selection
         }
         const std::string stem =
             f.files.Next(SafeFileName(ExportText(pad.Memos()[i].first), "Untitled"));
-        WriteFileAt(f.fd.Get(), stem + ".txt", ExportText(pad.MemoText()),
+        WriteFileAt(f.fd.Get(), stem + ".txt", ExportText(memo.MemoText()),
                     dir / f.name / (stem + ".txt"), newMode);
         ++count.memos;
         if (!drawings) continue;
-        auto d = drawingOf.find(IntToText(pad.RecordId()));
+        auto d = drawingOf.find(IntToText(memo.RecordId()));
         if (d == drawingOf.end() || d->second < 1 ||
             static_cast<size_t>(d->second) > drawings->Images().size())
             continue;

@@ -26,7 +26,7 @@ struct MemoFolderCount {
 /// it. A file replaces a file of the same name whole, never through a symbolic link; a
 /// category folder that is a symbolic link is refused. Everything is flushed to the disk once,
 /// at the end. Raises LodestarError naming what cannot be written.
-MemoFolderCount WriteMemoFolder(TPMemoPad& pad, const RecordSelection& selection,
+MemoFolderCount WriteMemoFolder(const TPMemoPad& pad, const RecordSelection& selection,
                                 const std::filesystem::path& dir,
                                 const TMemoPlusDrawingDB* drawings = nullptr);
 

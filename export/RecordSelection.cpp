@@ -23,77 +23,77 @@ namespace {
 
 constexpr int kUnreadableCategory = -2;
 
-// What the selection looks at in the current record.
+// What the selection looks at in a record.
 struct Facts {
     bool deleted, isPrivate;
     int category;
 };
 
-Facts FactsOf(const TPMemoPad& pad) {
-    return {pad.IsDeleted(), pad.IsPrivate(), pad.CategoryPosition()};
+Facts FactsOf(const MemoRecordView& memo) {
+    return {memo.IsDeleted(), memo.IsPrivate(), memo.CategoryPosition()};
 }
 
-Facts FactsOf(const TPAddressBook& book) {
-    return {book.IsDeleted(), book.IsPrivate(), book.CategoryPosition()};
+Facts FactsOf(const AddressRecordView& address) {
+    return {address.IsDeleted(), address.IsPrivate(), address.CategoryPosition()};
 }
 
-Facts FactsOf(const TPToDoList& list) {
+Facts FactsOf(const ToDoRecordView& item) {
     int category = kUnreadableCategory;
     try {
-        category = list.CategoryPosition();
+        category = item.CategoryPosition();
     } catch (const ConvertError&) {
     }
-    return {list.IsDeleted(), list.IsPrivate(), category};
+    return {item.IsDeleted(), item.IsPrivate(), category};
 }
 
-Facts FactsOf(const TPDateBook& book) {
-    return {book.IsDeleted(), book.IsPrivate(),
-            TryStrToInt(book.Value(TPDateBook::kCategory)).value_or(kUnreadableCategory)};
+Facts FactsOf(const EventRecordView& event) {
+    return {event.IsDeleted(), event.IsPrivate(),
+            TryStrToInt(event.Value(TPDateBook::kCategory)).value_or(kUnreadableCategory)};
 }
 
 template <typename Component>
-const char* Refusal(Component& component, const RecordSelection& selection) {
-    Facts f = FactsOf(component);
+const char* Refusal(const Component& component, size_t index, const RecordSelection& selection) {
+    const auto record = component.Record(static_cast<int>(index));
+    Facts f = FactsOf(record);
     return selection.Refusal(f.deleted, f.isPrivate, f.category,
-                             [&] { return component.MatchesFindString(); });
+                             [&] { return record.Matches(selection.find); });
 }
 
 }  // namespace
 
-bool SelectRecord(TPMemoPad& pad, size_t index, const RecordSelection& selection) {
-    pad.SetMemoIndex(static_cast<int>(index));
-    return Refusal(pad, selection) == nullptr;
+bool SelectRecord(const TPMemoPad& pad, size_t index, const RecordSelection& selection) {
+    return Refusal(pad, index, selection) == nullptr;
 }
 
-bool SelectRecord(TPAddressBook& book, size_t index, const RecordSelection& selection) {
-    book.SetEntryIndex(static_cast<int>(index));
-    return Refusal(book, selection) == nullptr;
+bool SelectRecord(const TPAddressBook& book, size_t index, const RecordSelection& selection) {
+    return Refusal(book, index, selection) == nullptr;
 }
 
-bool SelectRecord(TPToDoList& list, size_t index, const RecordSelection& selection) {
-    list.SetEntryIndex(static_cast<int>(index));
-    return Refusal(list, selection) == nullptr;
+bool SelectRecord(const TPToDoList& list, size_t index, const RecordSelection& selection) {
+    return Refusal(list, index, selection) == nullptr;
 }
 
-bool SelectRecord(TPDateBook& book, size_t index, const RecordSelection& selection) {
-    book.SetEntryIndex(static_cast<int>(index));
-    return Refusal(book, selection) == nullptr;
+bool SelectRecord(const TPDateBook& book, size_t index, const RecordSelection& selection) {
+    return Refusal(book, index, selection) == nullptr;
 }
 
-const char* SelectionRefusal(TPMemoPad& pad, const RecordSelection& selection) {
-    return Refusal(pad, selection);
+const char* SelectionRefusal(const TPMemoPad& pad, size_t index, const RecordSelection& selection) {
+    return Refusal(pad, index, selection);
 }
 
-const char* SelectionRefusal(TPAddressBook& book, const RecordSelection& selection) {
-    return Refusal(book, selection);
+const char* SelectionRefusal(const TPAddressBook& book, size_t index,
+                             const RecordSelection& selection) {
+    return Refusal(book, index, selection);
 }
 
-const char* SelectionRefusal(TPToDoList& list, const RecordSelection& selection) {
-    return Refusal(list, selection);
+const char* SelectionRefusal(const TPToDoList& list, size_t index,
+                             const RecordSelection& selection) {
+    return Refusal(list, index, selection);
 }
 
-const char* SelectionRefusal(TPDateBook& book, const RecordSelection& selection) {
-    return Refusal(book, selection);
+const char* SelectionRefusal(const TPDateBook& book, size_t index,
+                             const RecordSelection& selection) {
+    return Refusal(book, index, selection);
 }
 
 void RecordTally::LeaveOut(std::string_view reason) {

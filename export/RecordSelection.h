@@ -15,8 +15,10 @@ struct RecordSelection {
     bool includeDeleted = false;
     bool includePrivate = true;
     int category = -1;  ///< a category-list position; -1 takes every category
-    /// Only records whose MatchesFindString is true (the component's FindString set first).
+    /// Only records that match `find` (expected in upper case); the component's own find
+    /// text is never read, so an export leaves it as it was.
     bool matchFindString = false;
+    std::string find;
 
     /// True for a record with these facts; `matches` is read only when the find text counts.
     template <typename Matches>
@@ -46,18 +48,22 @@ class TPAddressBook;
 class TPToDoList;
 class TPDateBook;
 
-/// Makes record `index` the component's current record and tells whether `selection` takes
-/// it. A category value that is not a number takes part only in an export of every category.
-bool SelectRecord(TPMemoPad& pad, size_t index, const RecordSelection& selection);
-bool SelectRecord(TPAddressBook& book, size_t index, const RecordSelection& selection);
-bool SelectRecord(TPToDoList& list, size_t index, const RecordSelection& selection);
-bool SelectRecord(TPDateBook& book, size_t index, const RecordSelection& selection);
+/// Whether `selection` takes record `index`, read without moving the component's current
+/// record. A category value that is not a number takes part only in an export of every
+/// category.
+bool SelectRecord(const TPMemoPad& pad, size_t index, const RecordSelection& selection);
+bool SelectRecord(const TPAddressBook& book, size_t index, const RecordSelection& selection);
+bool SelectRecord(const TPToDoList& list, size_t index, const RecordSelection& selection);
+bool SelectRecord(const TPDateBook& book, size_t index, const RecordSelection& selection);
 
-/// Why `selection` does not take the component's current record; null when it does.
-const char* SelectionRefusal(TPMemoPad& pad, const RecordSelection& selection);
-const char* SelectionRefusal(TPAddressBook& book, const RecordSelection& selection);
-const char* SelectionRefusal(TPToDoList& list, const RecordSelection& selection);
-const char* SelectionRefusal(TPDateBook& book, const RecordSelection& selection);
+/// Why `selection` does not take record `index`; null when it does.
+const char* SelectionRefusal(const TPMemoPad& pad, size_t index, const RecordSelection& selection);
+const char* SelectionRefusal(const TPAddressBook& book, size_t index,
+                             const RecordSelection& selection);
+const char* SelectionRefusal(const TPToDoList& list, size_t index,
+                             const RecordSelection& selection);
+const char* SelectionRefusal(const TPDateBook& book, size_t index,
+                             const RecordSelection& selection);
 
 /// Where an export may pass its text on while it makes it, so that the text of a large file is
 /// never held whole.

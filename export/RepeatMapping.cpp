@@ -144,13 +144,13 @@ RepeatMapping MapRepeat(const RepeatRule& rule, std::span<const int> exceptionDa
     return m;
 }
 
-RepeatRule RecordRule(const TPDateBook& book) {
+RepeatRule RecordRule(const EventRecordView& event) {
     RepeatRule r;
-    auto number = [&](int position) { return TryStrToInt(book.Value(position)).value_or(0); };
+    auto number = [&](int position) { return TryStrToInt(event.Value(position)).value_or(0); };
     r.type = number(TPDateBook::kRepeatType);
     r.interval = number(TPDateBook::kRepeatInterval);
-    r.start = TryStrToFloat(book.Value(TPDateBook::kStart)).value_or(-kMaxRuleDay);
-    r.end = TryStrToFloat(book.Value(TPDateBook::kRepeatEnd)).value_or(-kMaxRuleDay);
+    r.start = TryStrToFloat(event.Value(TPDateBook::kStart)).value_or(-kMaxRuleDay);
+    r.end = TryStrToFloat(event.Value(TPDateBook::kRepeatEnd)).value_or(-kMaxRuleDay);
     r.dayValue = number(TPDateBook::kRepeatDayValue);
     r.weekValue = number(TPDateBook::kRepeatWeekValue);
     return r;
@@ -164,8 +164,8 @@ std::vector<std::vector<int>> ExceptionsByRecord(const TPDateBook& book) {
     return out;
 }
 
-std::string RepeatDaysText(const TPDateBook& book) {
-    RepeatRule r = RecordRule(book);
+std::string RepeatDaysText(const EventRecordView& event) {
+    RepeatRule r = RecordRule(event);
     std::string out;
     if (r.type == kRepeatWeekly) {
         for (int w = 0; w < 7; ++w) {

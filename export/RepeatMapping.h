@@ -15,6 +15,7 @@
 namespace lodestar {
 
 class TPDateBook;
+class EventRecordView;
 
 struct RepeatMapping {
     /// False when the rule gives no day at all (before its end, after its exceptions).
@@ -34,14 +35,14 @@ struct RepeatMapping {
 /// Maps a rule with its exception days (in any order).
 RepeatMapping MapRepeat(const RepeatRule& rule, std::span<const int> exceptionDays);
 
-/// The rule of the record at the book's EntryIndex, as its accessors give it.
-RepeatRule RecordRule(const TPDateBook& book);
+/// The rule of one record of a date book, as its accessors give it.
+RepeatRule RecordRule(const EventRecordView& event);
 
 /// Every record's exception days, by record index.
 std::vector<std::vector<int>> ExceptionsByRecord(const TPDateBook& book);
 
 /// The days a weekly or monthly-by-weekday rule names, for a table ("MO WE", "-1FR"); empty for
 /// the other rules.
-std::string RepeatDaysText(const TPDateBook& book);
+std::string RepeatDaysText(const EventRecordView& event);
 
 }  // namespace lodestar

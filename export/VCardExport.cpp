@@ -71,56 +71,59 @@ std::string QuotedParameter(std::string_view utf8, VCardVersion version) {
 
 }  // namespace
 
-ExportResult AddressBookToVCard(TPAddressBook& book, const RecordSelection& selection,
+ExportResult AddressBookToVCard(const TPAddressBook& book, const RecordSelection& selection,
                                 int sortOrder, VCardVersion version, const TextDrain& drain) {
     const bool v3 = version == VCardVersion::V3;
     ExportResult result;
     RecordTally& tally = result.Tally("address");
     std::string& out = result.text;
     for (size_t i = 0; i < book.Count(); ++i) {
-        book.SetEntryIndex(static_cast<int>(i));
-        if (const char* why = SelectionRefusal(book, selection)) {
+        if (const char* why = SelectionRefusal(book, i, selection)) {
             tally.LeaveOut(why);
             continue;
         }
         result.Wrote(tally);
-        const std::string last = ExportText(book.LastName()), first = ExportText(book.FirstName());
+        const AddressRecordView address = book.Record(static_cast<int>(i));
+        const std::string last = ExportText(address.LastName()),
+                          first = ExportText(address.FirstName());
         out += v3 ? "BEGIN:VCARD\r\nVERSION:3.0\r\n" : "BEGIN:VCARD\r\nVERSION:4.0\r\n";
         AppendTextLine(out, v3 ? "UID" : "UID;VALUE=text",
                        "address-" + ExportText(book.Records().Value(i, TPAddressBook::kRecordId)) +
                            "@lodestar");
-        AppendTextLine(out, "FN",
-                       ExportText(sortOrder == 1 ? book.CompanyLastName() : book.LastFirstName()));
+        AppendTextLine(
+            out, "FN",
+            ExportText(sortOrder == 1 ? address.CompanyLastName() : address.LastFirstName()));
         AppendContentLine(out, "N", Structured({last, first, "", "", ""}));
-        if (auto company = ExportText(book.Company()); !company.empty())
+        if (auto company = ExportText(address.Company()); !company.empty())
             AppendContentLine(out, "ORG", Structured({company}));
-        if (auto title = ExportText(book.Title()); !title.empty())
+        if (auto title = ExportText(address.Title()); !title.empty())
             AppendTextLine(out, "TITLE", title);
         for (int k = 1; k <= 5; ++k) {
-            std::string phone = ExportText(book.Phone(k));
+            std::string phone = ExportText(address.Phone(k));
             if (phone.empty()) continue;
-            int label = book.PhoneLabelId(k);
+            int label = address.PhoneLabelId(k);
             const char* name = label != kEmailLabel ? TelParameters(label, version)
                                : v3                 ? "EMAIL;TYPE=internet"
                                                     : "EMAIL";
             AppendTextLine(out, name, phone);
         }
-        const std::string street = ExportText(book.Address()), city = ExportText(book.City()),
-                          state = ExportText(book.State()), zip = ExportText(book.Zip()),
-                          country = ExportText(book.Country());
+        const std::string street = ExportText(address.Address()), city = ExportText(address.City()),
+                          state = ExportText(address.State()), zip = ExportText(address.Zip()),
+                          country = ExportText(address.Country());
         if (!(street + city + state + zip + country).empty())
             AppendContentLine(out, "ADR", Structured({"", "", street, city, state, zip, country}));
-        if (auto note = ExportText(book.Note()); !note.empty()) AppendTextLine(out, "NOTE", note);
-        if (int category = book.CategoryPosition(); category > 0)
+        if (auto note = ExportText(address.Note()); !note.empty())
+            AppendTextLine(out, "NOTE", note);
+        if (int category = address.CategoryPosition(); category > 0)
             if (auto name = ExportCategoryName(book.Categories(), category); !name.empty())
                 AppendContentLine(out, "CATEGORIES", Structured({name}));
         // 3.0 has a class for a private card; 4.0 dropped it, so a mark of our own there.
-        if (book.IsPrivate()) out += v3 ? "CLASS:PRIVATE\r\n" : "X-LODESTAR-PRIVATE:TRUE\r\n";
-        if (book.IsDeleted()) out += "X-LODESTAR-DELETED:TRUE\r\n";
+        if (address.IsPrivate()) out += v3 ? "CLASS:PRIVATE\r\n" : "X-LODESTAR-PRIVATE:TRUE\r\n";
+        if (address.IsDeleted()) out += "X-LODESTAR-DELETED:TRUE\r\n";
         // The custom fields under a name of their own, their labels in a parameter, so that a
         // program that keeps unknown properties gives both back.
         for (int k = 1; k <= 4; ++k) {
-            std::string value = ExportText(book.Custom(k));
+            std::string value = ExportText(address.Custom(k));
             if (value.empty()) continue;
             std::string name = "X-LODESTAR-CUSTOM" + IntToText(k);
             if (auto label = ExportText(book.CustomLabel(k)); !label.empty())

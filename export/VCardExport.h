@@ -12,7 +12,7 @@ enum class VCardVersion { V3, V4 };
 
 /// `sortOrder` 0 names each card "Last, First" (FN), 1 "Company, Last", as the list does. With
 /// a drain the text goes there in pieces as it is made.
-ExportResult AddressBookToVCard(TPAddressBook& book, const RecordSelection& selection,
+ExportResult AddressBookToVCard(const TPAddressBook& book, const RecordSelection& selection,
                                 int sortOrder, VCardVersion version = VCardVersion::V4,
                                 const TextDrain& drain = {});
 

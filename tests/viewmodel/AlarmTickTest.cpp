@@ -52,8 +52,8 @@ class AlarmTickTest : public testing::Test {
     }
     // One tick; each box records the description it shows, then runs `inBox` (a nested tick).
     void Tick(const std::function<void(int box)>& inBox = {}) {
-        RunAlarmTick(book_, [&](DateTime) {
-            shown_.emplace_back(book_.Description());
+        RunAlarmTick(book_, [&](int record, DateTime) {
+            shown_.emplace_back(book_.Record(record).Description());
             if (inBox) inBox(static_cast<int>(shown_.size()));
         });
     }
@@ -138,11 +138,11 @@ TEST(AlarmText, DateTimesAndDescriptionInTheRegionalFormats) {
     const DateTime moment = book.PendingAlarms()[0].moment;
     book.SetEntryIndex(0);
     FormatSettings formats;  // the English defaults
-    EXPECT_EQ(AlarmText(book, formats, moment),
+    EXPECT_EQ(AlarmText(book.Current(), formats, moment),
               "Monday, March 5, 2001  9:00 AM - 10:00 AM\nDentist");
     formats.LongDateFormat = "";  // none given by the system
     formats.ShortTimeFormat = "hh:nn";
-    EXPECT_EQ(AlarmText(book, formats, moment), "March 5, 2001  09:00 - 10:00\nDentist");
+    EXPECT_EQ(AlarmText(book.Current(), formats, moment), "March 5, 2001  09:00 - 10:00\nDentist");
     SetTimeZone(nullptr);
     SetClock(nullptr);
 }
@@ -181,8 +181,9 @@ TEST_P(AlarmTextOccurrence, NamesTheDateAlarmedFor) {
     book.LoadFromBuffer(b.Build());
     std::vector<std::string> texts;
     SetClock([] { return EncodeDateTime(2031, 1, 1, 0, 0, 0); });  // every alarm is due
-    RunAlarmTick(
-        book, [&](DateTime moment) { texts.push_back(AlarmText(book, FormatSettings{}, moment)); });
+    RunAlarmTick(book, [&](int record, DateTime moment) {
+        texts.push_back(AlarmText(book.Record(record), FormatSettings{}, moment));
+    });
     EXPECT_EQ(texts, std::vector<std::string>{c.text});
     SetTimeZone(nullptr);
     SetClock(nullptr);

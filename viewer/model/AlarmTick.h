@@ -12,22 +12,22 @@
 namespace lodestar {
 
 class TPDateBook;
+class EventRecordView;
 
 /// The long date format used when the system gives none.
 inline constexpr const char* kFallbackLongDateFormat = "mmmm d, yyyy";
 
-/// The alarm box's text (UTF-8) for the book's current record and its alarm at `moment`: the
+/// The alarm box's text (UTF-8) for a record of a date book and its alarm at `moment`: the
 /// start of the occurrence alarmed for (for a repeating event, not the first of the series) in
 /// the long date format, two blanks, its start and end in the short time format joined by
 /// " - ", a line break, the description.
-std::string AlarmText(const TPDateBook& book, const FormatSettings& formats, DateTime moment);
+std::string AlarmText(const EventRecordView& event, const FormatSettings& formats, DateTime moment);
 
 /// One tick: walks the pending-alarm list from its last entry to its first; every entry whose
-/// moment is not later than now (read from the clock at each entry) is removed, the book's
-/// EntryIndex set to its record, and `show` called with the entry's moment. After `show` returns
-/// the walk goes on with the entry before, or with the list's last entry when the list has
+/// moment is not later than now (read from the clock at each entry) is removed and `show` called
+/// with the entry's record index (0-based) and moment; the book's EntryIndex stays. After `show`
+/// returns the walk goes on with the entry before, or with the list's last entry when the list has
 /// meanwhile become shorter (a nested tick removed entries), so it never reads past the list's end.
-/// `show` must read the record at once: a nested tick moves EntryIndex.
-void RunAlarmTick(TPDateBook& book, const std::function<void(DateTime moment)>& show);
+void RunAlarmTick(TPDateBook& book, const std::function<void(int record, DateTime moment)>& show);
 
 }  // namespace lodestar

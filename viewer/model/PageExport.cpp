@@ -42,14 +42,15 @@ RecordSelection PageSelection(ExportKind kind, const ViewState& view,
     return s;
 }
 
-int WritePageExport(ExportKind kind, const RecordSelection& selection, ExportSources sources,
+int WritePageExport(ExportKind kind, const RecordSelection& pageSelection, ExportSources sources,
                     const ViewState& view, const std::string& target) {
+    // The page's find text goes with the selection; the components keep their own.
+    RecordSelection selection = pageSelection;
+    selection.find = view.FindString;
     switch (kind) {
         case ExportKind::Memos:
-            sources.memoPad.SetFindString(view.FindString);
             return WriteMemoFolder(sources.memoPad, selection, target, sources.drawings).memos;
         case ExportKind::Contacts: {
-            sources.addressBook.SetFindString(view.FindString);
             ExportResult r = AddressBookToVCard(sources.addressBook, selection, view.SortOrder);
             WriteExportFile(target, r.text);
             return r.records;
@@ -61,12 +62,10 @@ int WritePageExport(ExportKind kind, const RecordSelection& selection, ExportSou
             options.zoneName = CurrentZoneName();
             ExportResult r;
             if (kind == ExportKind::ToDoCalendar) {
-                sources.toDoList.SetFindString(view.FindString);
                 options.todoStamp =
                     FileChangeTime(sources.toDoList.InputFile()).value_or(options.todoStamp);
                 r = ICalendarExport(nullptr, {}, &sources.toDoList, selection, options);
             } else {
-                sources.dateBook.SetFindString(view.FindString);
                 options.eventStamp =
                     FileChangeTime(sources.dateBook.InputFile()).value_or(options.eventStamp);
                 r = ICalendarExport(&sources.dateBook, selection, nullptr, {}, options);

@@ -46,18 +46,18 @@ RecordSelection PageSelection(ExportKind kind, const ViewState& view,
 
 /// The components an export reads.
 struct ExportSources {
-    TPMemoPad& memoPad;
-    TPAddressBook& addressBook;
-    TPToDoList& toDoList;
-    TPDateBook& dateBook;
+    const TPMemoPad& memoPad;
+    const TPAddressBook& addressBook;
+    const TPToDoList& toDoList;
+    const TPDateBook& dateBook;
     /// The drawings written beside the memos; none without.
     const TMemoPlusDrawingDB* drawings = nullptr;
 };
 
 /// Writes the export to `target` (a folder for the memos and their drawings, else a file,
 /// atomically) and returns
-/// the number of records written; raises LodestarError when it cannot be written. The
-/// components' find texts are set to the view's first.
+/// the number of records written; raises LodestarError when it cannot be written. Records
+/// match the view's find text; the components' cursors and find texts stay as they were.
 int WritePageExport(ExportKind kind, const RecordSelection& selection, ExportSources sources,
                     const ViewState& view, const std::string& target);
 

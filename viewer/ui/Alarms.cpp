@@ -16,9 +16,9 @@ Alarms::Alarms(PageHost& host, TPDateBook& dateBook, QObject* parent)
 void Alarms::Timer1Timer() {
     QStringList due;
     Guarded(nullptr, [&] {
-        RunAlarmTick(dateBook_, [&](DateTime moment) {
-            // The text is read at once: the walk moves the current record.
-            const QString text = Utf8Text(AlarmText(dateBook_, host_.View().Formats, moment));
+        RunAlarmTick(dateBook_, [&](int record, DateTime moment) {
+            const QString text =
+                Utf8Text(AlarmText(dateBook_.Record(record), host_.View().Formats, moment));
             due.push_back(text);
         });
     });
