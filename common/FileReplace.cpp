@@ -46,9 +46,11 @@ bool RefusedByPermissions(int error) {
     return error == EACCES || error == EPERM;
 }
 
+}  // namespace
+
 // The process's umask, read without changing it: umask(2) can only be read by setting it, which
 // would race with any other thread creating a file.
-mode_t ReadUmask() {
+mode_t CurrentUmask() {
     if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
         char line[256];
         unsigned mask = 0;
@@ -62,6 +64,8 @@ mode_t ReadUmask() {
     ::umask(mask);
     return mask;
 }
+
+namespace {
 
 ssize_t WriteAt(int fd, const char* data, size_t size, off_t offset) {
     if (Hooks().writeAt) return Hooks().writeAt(fd, data, size, offset);
@@ -163,10 +167,12 @@ bool ParseTempName(std::string_view name, std::string_view& target, pid_t& pid) 
     return true;
 }
 
+}  // namespace
+
 // Removes the new files of earlier writes of `target` whose process is gone. A folder is listed
 // once a run (a folder of many files written one by one is read once, not once per file); the
 // names of the pattern found there are kept until a write of their target looks at them.
-void RemoveLeftovers(const fs::path& folder, const std::string& target) {
+void RemoveWriteLeftovers(const fs::path& folder, const std::string& target) {
     static std::mutex mutex;
     static std::map<std::string, std::map<std::string, std::vector<std::string>, std::less<>>>
         listed;
@@ -202,15 +208,6 @@ void RemoveLeftovers(const fs::path& folder, const std::string& target) {
     if (list.empty()) byTarget.erase(names);
 }
 
-}  // namespace
-
-mode_t CurrentUmask() {
-    return ReadUmask();
-}
-
-void RemoveWriteLeftovers(const std::filesystem::path& folder, const std::string& target) {
-    RemoveLeftovers(folder, target);
-}
 
 void SetReplaceHooks(ReplaceHooks hooks) {
     Hooks() = std::move(hooks);
@@ -258,7 +255,7 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::st
         if (refusal != 0) return refused(refusal);
     }
     // Before the new file: what a killed write left may be what keeps this one from fitting.
-    RemoveLeftovers(folder, target.filename().string());
+    RemoveWriteLeftovers(folder, target.filename().string());
 
     fs::path temp;
     int fd = -1;
@@ -276,7 +273,7 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes, std::st
     if (fd < 0) return Fail(reason, EEXIST);
     if (Hooks().beforeData) Hooks().beforeData(temp.string(), fd);
     bool ok = options.content ? options.content(fd) : WriteAll(fd, bytes);
-    const mode_t mode = hadOld ? old.st_mode & 07777 : options.newFileMode & ~ReadUmask();
+    const mode_t mode = hadOld ? old.st_mode & 07777 : options.newFileMode & ~CurrentUmask();
     if (ok) ok = ::fchmod(fd, mode) == 0;
     if (ok) ok = ::fsync(fd) == 0;
     int error = ok ? 0 : errno;
