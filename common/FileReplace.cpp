@@ -208,7 +208,6 @@ void RemoveWriteLeftovers(const fs::path& folder, const std::string& target) {
     if (list.empty()) byTarget.erase(names);
 }
 
-
 void SetReplaceHooks(ReplaceHooks hooks) {
     Hooks() = std::move(hooks);
 }
