@@ -41,6 +41,8 @@ class PrefsHost {
 
     /// Shows an error in the window's error box.
     virtual void ShowError(const QString& message) = 0;
+    /// Shows a notice (no error) in the window's message box.
+    virtual void ShowInformation(const QString& message) = 0;
 };
 
 }  // namespace lodestar

@@ -51,6 +51,10 @@ void MemViewerPrefsHost::ShowError(const QString& message) {
     ShowMessage(&window_, MessageKind::Error, kErrorTitle, message);
 }
 
+void MemViewerPrefsHost::ShowInformation(const QString& message) {
+    ShowMessage(&window_, MessageKind::Information, kErrorTitle, message);
+}
+
 Preferences::Preferences(TfMemViewer& window)
     : window_(window), host_(window), dialog_(std::make_unique<TfPrefs>(host_, &window)) {
     window_.SetPreferencesOpener([this](PrefsPage page) {

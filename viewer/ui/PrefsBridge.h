@@ -26,6 +26,7 @@ class MemViewerPrefsHost : public PrefsHost {
     void SetWeekStartDay(int day) override;
     void SetTrayClickMode(int mode) override;
     void ShowError(const QString& message) override;
+    void ShowInformation(const QString& message) override;
 
   private:
     TfMemViewer& window_;
