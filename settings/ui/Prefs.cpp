@@ -400,7 +400,14 @@ void TfPrefs::FormShow() {
     filling_ = true;
     FindStr->setText(host_.FindText());
 
-    const Settings d = ReadSettings(host_.SettingsPath(), kDialogRead);
+    Settings d = ReadSettings(host_.SettingsPath(), kDialogRead);
+    // A run on a folder shows its own paths, so that OK keeps the files on show.
+    if (const auto run = host_.FolderRunPaths()) {
+        d.MemoPadFile = (*run)[0];
+        d.AddressBookFile = (*run)[1];
+        d.DateBookFile = (*run)[2];
+        d.ToDoListFile = (*run)[3];
+    }
     // Setting a box to a different text marks the paths changed, as typing does.
     const std::pair<QLineEdit*, const std::string*> paths[] = {{beMPFile, &d.MemoPadFile},
                                                                {beABFile, &d.AddressBookFile},

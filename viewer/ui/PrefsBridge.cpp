@@ -11,6 +11,10 @@ std::string MemViewerPrefsHost::SettingsPath() const {
     return window_.SettingsPath();
 }
 
+std::optional<std::array<std::string, 4>> MemViewerPrefsHost::FolderRunPaths() const {
+    return window_.FolderRunPaths();
+}
+
 QString MemViewerPrefsHost::FindText() const {
     return RecordText(window_.View().FindString);
 }
