@@ -4,9 +4,9 @@
 
 #include "common/Errors.h"
 #include "common/Guarded.h"
+#include "common/HomePath.h"
 #include "settings/Password.h"
 #include "settings/Settings.h"
-#include "common/HomePath.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/PasswordBox.h"
 #include "settings/ui/PrefsHost.h"

@@ -1014,8 +1014,7 @@ class TestPrefs : public QObject {
         QTest::addColumn<QString>("message");  // %1: the folder
         QTest::newRow("all five") << -1 << true << QString();
         QTest::newRow("no drawing database")
-            << -1 << false
-            << "Not found in %1: the drawing database (MemoPlusDrawingDB.PDB).";
+            << -1 << false << "Not found in %1: the drawing database (MemoPlusDrawingDB.PDB).";
         QTest::newRow("no to-do list")
             << 3 << true
             << "Not found in %1: the to-do list (Todo/todo.dat or ToDoDB.pdb). The boxes of the "

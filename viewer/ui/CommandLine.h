@@ -1,6 +1,6 @@
 #pragma once
-// The viewer's own command line: `lodestar [--folder DIR] [SETTINGS]`, plus --help and --version. The
-// toolkit's options (-platform, -style, -display and the like) are the toolkit's: it takes them
+// The viewer's own command line: `lodestar [--folder DIR] [SETTINGS]`, plus --help and --version.
+// The toolkit's options (-platform, -style, -display and the like) are the toolkit's: it takes them
 // out of the arguments before the window reads them.
 
 #include <QStringList>

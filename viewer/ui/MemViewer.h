@@ -51,8 +51,9 @@ class TfMemViewer : public QWidget, public PageHost {
   public:
     /// `arguments` are the command-line arguments after the program name; the first one, when
     /// given, is the settings file. With `--folder DIR` the run shows the files found in DIR
-    /// and writes nothing to the settings file, unless the preferences store paths. `withTray` false makes an ordinary window that ends the
-    /// program when closed (a desktop without a notification area).
+    /// and writes nothing to the settings file, unless the preferences store paths. `withTray`
+    /// false makes an ordinary window that ends the program when closed (a desktop without a
+    /// notification area).
     explicit TfMemViewer(QStringList arguments, bool withTray, QWidget* parent = nullptr);
     /// The shutdown write (FormDestroy) when start-up went through.
     ~TfMemViewer() override;
