@@ -55,8 +55,7 @@ inline void SetFixedSeams() {
 /// lodestar-convert writes it.
 inline void WriteDatabase(HandheldKind kind, const std::string& desktopImage,
                           const std::string& path) {
-    fixtures::WriteFile(path,
-                        WriteHandheldDatabase(ConvertDesktopFile(kind, desktopImage, {}).db));
+    fixtures::WriteFile(path, WriteHandheldDatabase(ConvertDesktopFile(kind, desktopImage, {}).db));
 }
 
 /// Settings file keys: {section, key} -> value.
