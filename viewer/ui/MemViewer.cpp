@@ -19,7 +19,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include <sys/stat.h>
 
@@ -29,6 +31,7 @@
 #include "common/FormatSettings.h"
 #include "common/HomePath.h"
 #include "common/Text.h"
+#include "datafiles/HandheldSource.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/ui/FileDialog.h"
@@ -68,8 +71,19 @@ std::string ReadInPartText(const std::string& path) {
     return path + " ends before its last record; the complete records are shown";
 }
 
+// Whether the file begins as one of the handheld's databases.
+bool BeginsAsDatabase(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(kHeaderBytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return LooksLikeHandheldDatabase(head);
+}
+
 // Whether a file reads without a record cut off, by the reader of its kind. One that cannot
-// be read at all counts as whole, so that the reload reports why.
+// be read at all counts as whole, so that the reload reports why; but a database that cannot
+// be read may be one cut short while it is copied, which cannot be read in part: it gets the
+// writer's one more settle time, as a desktop file cut short does.
 template <typename Reader>
 bool ReadsWhole(const std::string& path) {
     try {
@@ -77,6 +91,8 @@ bool ReadsWhole(const std::string& path) {
         probe.SetInputFile(path);
         probe.LoadFromInputFile();
         return !probe.Truncated();
+    } catch (const WrongFileKind&) {
+        return !BeginsAsDatabase(path);
     } catch (const std::exception&) {
         return true;
     }
