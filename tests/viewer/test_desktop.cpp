@@ -164,7 +164,8 @@ class TestDesktop : public QObject {
                 // A desktop file cut inside its last record; a database before its records,
                 // which it has no way to read in part.
                 std::string cut = memos(3);
-                fixtures::WriteFile(path, cut.substr(0, database ? cut.size() / 2 : cut.size() - 4));
+                fixtures::WriteFile(path,
+                                    cut.substr(0, database ? cut.size() / 2 : cut.size() - 4));
                 live.Settle();
                 QCOMPARE(ShownMemos(*viewer), 2);  // not shown half written
                 fixtures::WriteFile(path, memos(3));
