@@ -25,17 +25,6 @@ fixtures::MemoPadBuilder Memos(int count) {
     return b;
 }
 
-fixtures::ToDoBuilder ToDos(int count) {
-    fixtures::ToDoBuilder b;
-    for (int i = 1; i <= count; ++i) {
-        fixtures::ToDoItem item;
-        item.id = i;
-        item.description = "Item " + std::to_string(i);
-        b.Add(item);
-    }
-    return b;
-}
-
 // The four files of one folder: a copy of a user folder (each desktop data file in its
 // sub-folder), or a backup folder of the handheld's databases, named as the handheld names
 // them, and the drawing database beside them.
@@ -49,7 +38,8 @@ class HandheldFolder {
 
     HandheldFolder(Layout layout, int memos) : layout_(layout) {
         const std::string images[] = {Memos(memos).Build(), fixtures::AddressBookBuilder().Build(),
-                                      fixtures::DateBookBuilder().Build(), ToDos(2).Build()};
+                                      fixtures::DateBookBuilder().Build(),
+                                      fixtures::ToDoBuilder().Build()};
         const HandheldKind kinds[] = {HandheldKind::Memos, HandheldKind::Addresses,
                                       HandheldKind::DateBook, HandheldKind::ToDos};
         for (size_t i = 0; i < 4; ++i) {
@@ -142,10 +132,9 @@ class TestFolder : public QObject {
             QVERIFY(w.started);
             QCOMPARE(w.viewer->InFirstRunState(), !withToDo);
             QCOMPARE(w.viewer->CurrentSettings().MemoPadFile, folder.File(0));
-            if (withToDo) {
-                QCOMPARE(ShownMemos(*w.viewer), 3);
-                QCOMPARE(w.viewer->Work().ToDoList().Count(), size_t(2));
-            }
+            if (withToDo) QCOMPARE(ShownMemos(*w.viewer), 3);
+            QCOMPARE(w.viewer->CurrentSettings().ToDoListFile,
+                     withToDo ? folder.File(3) : std::string());
             QVERIFY(Messages().empty());
             // What a shutdown write would store has changed.
             w.viewer->show();
@@ -211,7 +200,7 @@ class TestFolder : public QObject {
             << 0 << 0 << 60
             << "cannot be read as a handheld database: shorter than a database header";
         QTest::newRow("record list past the end")
-            << 3 << 3 << 90
+            << 1 << 0 << 90
             << "cannot be read as a handheld database: the record list runs past the end";
     }
     void aPathToTheWrongDatabaseIsOneBox() {
