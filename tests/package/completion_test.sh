@@ -33,8 +33,9 @@ lodestar-dump drawings memopad.dat --images ''|folder
 lodestar-dump datebook memopad.dat --from ''|
 lodestar-convert ''|addresses datebook memos todos
 lodestar-convert memos memopad.dat -o ''|folder memopad.dat
-lodestar -|--help --version
+lodestar -|--folder --help --version
 lodestar ''|folder memopad.dat
+lodestar --folder ''|folder
 CASES
 )
 

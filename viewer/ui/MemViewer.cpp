@@ -19,7 +19,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include <sys/stat.h>
 
@@ -29,14 +31,17 @@
 #include "common/FormatSettings.h"
 #include "common/HomePath.h"
 #include "common/Text.h"
+#include "datafiles/HandheldSource.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/PasswordDlg.h"
+#include "viewer/model/FolderSearch.h"
 #include "viewer/model/MemoList.h"
 #include "viewer/model/PageExport.h"
 #include "viewer/ui/AddressPage.h"
 #include "viewer/ui/Alarms.h"
+#include "viewer/ui/CommandLine.h"
 #include "viewer/ui/DayPage.h"
 #include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/EventPages.h"
@@ -66,8 +71,19 @@ std::string ReadInPartText(const std::string& path) {
     return path + " ends before its last record; the complete records are shown";
 }
 
+// Whether the file begins as one of the handheld's databases.
+bool BeginsAsDatabase(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(kHeaderBytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return LooksLikeHandheldDatabase(head);
+}
+
 // Whether a file reads without a record cut off, by the reader of its kind. One that cannot
-// be read at all counts as whole, so that the reload reports why.
+// be read at all counts as whole, so that the reload reports why; but a database that cannot
+// be read may be one cut short while it is copied, which cannot be read in part: it gets the
+// writer's one more settle time, as a desktop file cut short does.
 template <typename Reader>
 bool ReadsWhole(const std::string& path) {
     try {
@@ -75,6 +91,8 @@ bool ReadsWhole(const std::string& path) {
         probe.SetInputFile(path);
         probe.LoadFromInputFile();
         return !probe.Truncated();
+    } catch (const WrongFileKind&) {
+        return !BeginsAsDatabase(path);
     } catch (const std::exception&) {
         return true;
     }
@@ -94,6 +112,7 @@ QToolButton* MakePageButton(QWidget* parent, int left, const char* glyph, const 
 
 TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     : QWidget(parent), arguments_(std::move(arguments)) {
+    folder_ = TakeFolderOption(arguments_);
     InitGlyphs();
     setObjectName("fMemViewer");
     setWindowTitle("Lodestar");
@@ -337,8 +356,9 @@ bool TfMemViewer::FormCreate() {
         // before its position is set, and the window manager would place it off its stored
         // position.
         if (!RunPasswordGate(std::move(stored), nullptr, &rehashed)) return false;
-        // A legacy value does not outlive its first right entry. A failed write keeps it.
-        if (!rehashed.empty()) {
+        // A legacy value does not outlive its first right entry. A failed write keeps it. A
+        // run on a folder leaves the settings file as it is.
+        if (!rehashed.empty() && !folder_) {
             try {
                 IniFile ini(settingsPath_);
                 WriteStoredPassword(ini, rehashed);
@@ -355,6 +375,7 @@ bool TfMemViewer::FormCreate() {
         ReadSettings(ini, kStartupRead, read);
         ReadSettings(ini, kToDoOptions, read);
         if (!ini.ReadError().empty()) ReportUnreadableSettings(ini.ReadError());
+        if (folder_) TakeFolderPaths(read);
         work_.Start(read, CurrentFormatSettings());
     }
     ApplyStartupSettings();
@@ -375,6 +396,26 @@ bool TfMemViewer::FormCreate() {
     }
     SetAlarmsEnabled(work_.CurrentSettings().AlarmsEnabled);
     return true;
+}
+
+void TfMemViewer::TakeFolderPaths(Settings& settings) {
+    const FolderContents found = SearchFolder(folder_->toStdString());
+    std::string* const paths[] = {&settings.MemoPadFile, &settings.AddressBookFile,
+                                  &settings.DateBookFile, &settings.ToDoListFile};
+    for (size_t i = 0; i < std::size(paths); ++i) *paths[i] = found.files[i].path;
+    folderRun_ = true;
+    const std::string missing = NotFoundText(found);
+    if (!missing.empty()) {
+        std::fprintf(stderr, "lodestar: %s\n", missing.c_str());
+        std::fflush(stderr);
+    }
+}
+
+std::optional<std::array<std::string, 4>> TfMemViewer::FolderRunPaths() const {
+    if (!folderRun_) return std::nullopt;
+    const Settings& s = work_.CurrentSettings();
+    return std::array<std::string, 4>{s.MemoPadFile, s.AddressBookFile, s.DateBookFile,
+                                      s.ToDoListFile};
 }
 
 void TfMemViewer::ReportUnreadableSettings(const std::string& reason) {
@@ -418,6 +459,8 @@ void TfMemViewer::FollowAlarmsSetting() {
 }
 
 void TfMemViewer::ApplyPreferences(const Settings& written) {
+    // The paths are in the settings file now: the run is an ordinary one from here on.
+    folderRun_ = false;
     ChangeSettings([&](Settings& s) { CopySettings(written, kDialogWrite, s); });
 }
 
@@ -603,7 +646,8 @@ void TfMemViewer::SessionEnding() {
 }
 
 void TfMemViewer::WriteAtShutdown() {
-    if (!started_) return;
+    // A run on a folder is a look at it: nothing of it is kept in the settings file.
+    if (!started_ || folderRun_) return;
     RunGuarded([&] { ShutdownWrite(); },
                [&](const std::string& message) {
                    if (!sessionEnding_) {

@@ -50,8 +50,10 @@ class TfMemViewer : public QWidget, public PageHost {
     Q_OBJECT
   public:
     /// `arguments` are the command-line arguments after the program name; the first one, when
-    /// given, is the settings file. `withTray` false makes an ordinary window that ends the
-    /// program when closed (a desktop without a notification area).
+    /// given, is the settings file. With `--folder DIR` the run shows the files found in DIR
+    /// and writes nothing to the settings file, unless the preferences store paths. `withTray`
+    /// false makes an ordinary window that ends the program when closed (a desktop without a
+    /// notification area).
     explicit TfMemViewer(QStringList arguments, bool withTray, QWidget* parent = nullptr);
     /// The shutdown write (FormDestroy) when start-up went through.
     ~TfMemViewer() override;
@@ -85,6 +87,9 @@ class TfMemViewer : public QWidget, public PageHost {
     void ChangeSettings(const std::function<void(Settings&)>& change);
     /// The values the preferences dialog's OK wrote.
     void ApplyPreferences(const Settings& written);
+    /// The four paths of a run on a folder (--folder), until the preferences store paths;
+    /// nothing for an ordinary run.
+    std::optional<std::array<std::string, 4>> FolderRunPaths() const;
     /// The filter mode of the page menu: every list is rebuilt.
     void SetFilterMode(FilterMode mode);
     /// Whether the next showing is the first one of this run (it reads the position again).
@@ -214,6 +219,9 @@ class TfMemViewer : public QWidget, public PageHost {
     void WatchLoadedFiles();
     bool FileReadsWhole(const std::string& path) const;
     void MoveOnScreen(int left, int top);
+    /// The paths of the files found in the folder of --folder, for this run; what it lacks is
+    /// said on standard error.
+    void TakeFolderPaths(Settings& settings);
     /// The settings file is there but cannot be read: said at start, with the reason.
     void ReportUnreadableSettings(const std::string& reason);
     void ShutdownWrite();
@@ -256,6 +264,8 @@ class TfMemViewer : public QWidget, public PageHost {
     std::function<void(PrefsPage)> openPreferences_;
     bool firstShow_ = true;
     QStringList arguments_;
+    std::optional<QString> folder_;  // --folder
+    bool folderRun_ = false;         // the paths are the folder's, not the settings file's
     std::string settingsPath_;
     Workspace work_;
     std::vector<PageEntry> pages_;
