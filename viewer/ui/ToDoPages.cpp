@@ -109,7 +109,6 @@ void ToDoPages::CreateListPage(QWidget* page) {
     TDListBox->setObjectName("TDListBox");
     TDListBox->setGeometry(0, 0, middle.width(), middle.height());
     TDListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TDListBox->setStyleSheet("QListView { background: white; }");
     // Rows of different heights, measured when the list is built.
     TDListBox->setUniformItemSizes(false);
     delegate_ = new OwnerDrawDelegate(
@@ -204,7 +203,6 @@ void ToDoPages::CreateNotePage(QWidget* page) {
     TDNote->setReadOnly(true);
     TDNote->setAcceptRichText(false);
     TDNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TDNote->setStyleSheet("QTextEdit { background: white; }");
     host_.AttachCopyMenu(TDNote);
     TDNoteBottom = MakePanel(page, "TDNoteBottom", QRect(0, height - 24, width, 24));
     bTDNoteDone = MakeButton(TDNoteBottom, "bTDNoteDone", "Done", QRect(16, 1, 56, 22));

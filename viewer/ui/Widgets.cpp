@@ -1,18 +1,43 @@
 #include "viewer/ui/Widgets.h"
 
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+#include <algorithm>
+
+#include "viewer/ui/OwnerDraw.h"
 
 namespace lodestar {
 
 TitleButton::TitleButton(const QString& caption, QWidget* parent) : QToolButton(parent) {
     setText(caption);
-    setIcon(QIcon(":/glyphs/dropdown.xpm"));
+    setIcon(ButtonGlyph(":/glyphs/dropdown.xpm", parent));
     setIconSize(QSize(7, 4));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // The glyph goes to the right of the caption.
     setLayoutDirection(Qt::RightToLeft);
     setAutoRaise(false);
     setFocusPolicy(Qt::NoFocus);
+}
+
+int TitleButton::WidthFor(const QString& caption) const {
+    // As the tool button sizes itself: the glyph, a gap of 4 and the caption, inside the
+    // style's frame.
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.text = caption;
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, caption);
+    const QSize content(option.iconSize.width() + 4 + text.width(),
+                        std::max(option.iconSize.height(), text.height()));
+    return style()->sizeFromContents(QStyle::CT_ToolButton, &option, content, this).width();
+}
+
+void TitleButton::SetFittingText(const QStringList& forms) {
+    for (const QString& form : forms)
+        if (WidthFor(form) <= width() || &form == &forms.back()) {
+            setText(form);
+            return;
+        }
 }
 
 void TitleButton::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 // both open the page menu) and a picture that acts as a button.
 
 #include <QLabel>
+#include <QStringList>
 #include <QToolButton>
 
 namespace lodestar {
@@ -13,6 +14,11 @@ class TitleButton : public QToolButton {
     Q_OBJECT
   public:
     explicit TitleButton(const QString& caption, QWidget* parent);
+    /// Shows the first of the forms whose caption and glyph fit the button in its font, else
+    /// the last one.
+    void SetFittingText(const QStringList& forms);
+    /// The width the button needs for a caption beside its glyph, in its font and style.
+    int WidthFor(const QString& caption) const;
 
   signals:
     void rightPressed(const QPoint& globalPos);
