@@ -32,6 +32,7 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
     bbDayView = host_.AddTitleButton(topPanel, QString());
     bbDayView->setObjectName("bbDayView");
     bbDayView->setGeometry(3, 3, 92, 19);
+    bbDayView->SetRoom(95);  // up to the week arrow at 99
     previousWeekButton =
         MakeArrowButton(topPanel, "SpeedButton12", Qt::LeftArrow, QRect(99, 3, 15, 18));
     connect(previousWeekButton, &QToolButton::clicked, this, &DayPage::PreviousWeekClicked);

@@ -232,6 +232,8 @@ void TfMemViewer::CreateFrame() {
 TitleButton* TfMemViewer::AddTitleButton(QWidget* page, const QString& caption) {
     auto* button = new TitleButton(caption, page);
     button->setGeometry(3, 3, 102, 19);
+    // Up to the category box at 114 that most pages have beside it.
+    button->SetRoom(110);
     connect(button, &TitleButton::clicked, this, &TfMemViewer::OpenPageMenu);
     connect(button, &TitleButton::rightPressed, this,
             [this](const QPoint& at) { Guarded(this, [&] { OpenPageMenuAt(at); }); });
