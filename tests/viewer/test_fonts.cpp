@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <array>
 
 #include "tests/viewer/ViewerSupport.h"
 #include "viewer/ui/AddressPage.h"
@@ -61,6 +62,8 @@ class TestFonts : public QObject {
 
     void dayViewTimesLieInTheirColumn_data();
     void dayViewTimesLieInTheirColumn();
+    void toDoDueDatesLieInTheirCell_data() { AddFonts(); }
+    void toDoDueDatesLieInTheirCell();
     void lookUpCaptionIsNotCovered_data() { AddFonts(); }
     void lookUpCaptionIsNotCovered();
     void titlesFitTheirButtons_data() { AddFonts(); }
@@ -107,6 +110,48 @@ void TestFonts::dayViewTimesLieInTheirColumn() {
         if (texts.size() > 1)
             QVERIFY2(left + width(time.text) <= texts[1]->rect.left,
                      qPrintable(what + " runs into the description"));
+    }
+}
+
+void TestFonts::toDoDueDatesLieInTheirCell() {
+    QFETCH(QString, family);
+    DataFolder data;
+    data.WriteFiles({});
+    DayOfWideTimes().WriteTo(data.DateBook());
+    // Due dates of the widest month and day numbers, one of them overdue ("!" after it).
+    fixtures::ToDoBuilder toDo;
+    int id = 1;
+    for (auto [y, m, d] : {std::array{2026, 12, 28}, std::array{2026, 10, 30},
+                           std::array{2026, 11, 11}, std::array{2025, 12, 20}}) {
+        fixtures::ToDoItem item;
+        item.id = id++;
+        item.description = "Item";
+        item.due = fixtures::UtcSeconds(y, m, d, 0, 0);
+        toDo.Add(item);
+    }
+    toDo.WriteTo(data.ToDo());
+    auto viewer = StartOnPage(data,
+                              {{{"SETTINGS", "FontName"}, family.toStdString()},
+                               {{"TODOLIST", "ShowDueDates"}, "1"},
+                               {{"TODOLIST", "ShowPriorities"}, "1"}},
+                              "ToDoList", /*show=*/true);
+    QVERIFY(viewer);
+    ToDoPages& page = viewer->PageOf<ToDoPages>();
+    QCOMPARE(page.TDListBox->font().family(), family);
+    QCOMPARE(page.TDListBox->count(), 4);
+    const TextWidthFunction width = TextWidthIn(page.TDListBox->font());
+    for (int row = 0; row < page.TDListBox->count(); ++row) {
+        const QRect r = page.TDListBox->RowRect(row);
+        const Rect rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+        int dates = 0;
+        for (const DrawOp& op : page.TDListBoxDrawItem(row, rect, {})) {
+            // The due date is the one clipped text, drawn up to its cell's right edge.
+            if (op.kind != DrawOp::Text || !op.clip) continue;
+            QCOMPARE(op.x + width(op.text), op.rect.right);
+            ++dates;
+            QVERIFY2(op.x >= op.rect.left, qPrintable(RecordText(op.text) + " is cut at the left"));
+        }
+        QCOMPARE(dates, 1);
     }
 }
 

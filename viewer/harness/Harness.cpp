@@ -26,6 +26,7 @@
 #include <unistd.h>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -331,7 +332,14 @@ bool SavePagePictures(TfMemViewer& window, const QDir& folder) {
     shot("todo");
     click("tsToDo", "bTDShow");
     shot("todo-options");
-    click("tsTDShow", "TDShowCancel");
+    // The list again with every column shown (and the completed items), as the options set it.
+    for (const char* name : {"cbTDShowCompleted", "cbTDShowDueDates", "cbTDShowPriorities",
+                             "cbTDShowCategories"})
+        Find<QCheckBox>(Find<QWidget>(&window, "tsTDShow"), name)->setChecked(true);
+    click("tsTDShow", "TDShowOK");
+    open(Page::ToDo);
+    ChooseRow(items, [](int) { return true; });
+    shot("todo-columns");
     const bool withNote = ChooseRow(items, [&](int index) { return toDo.Record(index).HasNote(); });
     click("tsToDo", "bTDDetails");
     shot("todo-details");

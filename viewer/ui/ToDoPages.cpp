@@ -252,7 +252,11 @@ void ToDoPages::BuildToDoList(int category) {
     const ToDoDisplayOptions options = DisplayOptions();
     const ToDoListRules rules =
         ToDoRulesFrom(view, options, category, TDCatCombo->count() - 1, Today());
-    const ToDoColumns columns = ColumnsOf(options);
+    ToDoColumns columns = ColumnsOf(options);
+    // The due dates measured in the list's font and the format of this build.
+    dueWidth_ = columns.dueDates ? DueCellWidth(view.ShortDueDateFormat, view.Formats, widthOf_)
+                                 : kDueCellWidth;
+    columns.dueWidth = dueWidth_;
     std::vector<ToDoRow> rows;
     // A value that does not convert stops the build; the rows made so far are listed.
     auto show = [&] {
@@ -296,7 +300,8 @@ DrawOps ToDoPages::TDListBoxDrawItem(int row, const Rect& rect, RowState state) 
     if (index < 0) return {};
     const ViewState& view = host_.View();
     ToDoRowFacts facts = ReadToDoRowFacts(list_, index, view.FindString);
-    const ToDoDrawContext context = ToDoDrawContextFrom(view, DisplayOptions(), Today());
+    ToDoDrawContext context = ToDoDrawContextFrom(view, DisplayOptions(), Today());
+    context.columns.dueWidth = dueWidth_;
     return DrawToDoRow(facts, rect, state, context, widthOf_, lineHeight_);
 }
 

@@ -142,6 +142,8 @@ class ToDoPages : public QObject, public ViewerPage {
     TextWidthFunction widthOf_;
     int lineHeight_ = 14;
     bool building_ = false;
+    // The due-date cell's width in the list's font, from the last build.
+    int dueWidth_ = kDueCellWidth;
 };
 
 }  // namespace lodestar
