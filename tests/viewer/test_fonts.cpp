@@ -1,6 +1,7 @@
-// The pages in other font families at the default size: the day view's times, the look-up
-// caption and the title captions lie inside their cells, measured in the font in use; a font
-// family that is not installed gives the window the desktop's font.
+// The pages in other font families at the default size: the day view's times, the to-do due
+// dates, the look-up and to-do detail captions and the title captions lie inside their cells,
+// measured in the font in use; a font family that is not installed gives the window the desktop's
+// font.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,8 +65,8 @@ class TestFonts : public QObject {
     void dayViewTimesLieInTheirColumn();
     void toDoDueDatesLieInTheirCell_data() { AddFonts(); }
     void toDoDueDatesLieInTheirCell();
-    void lookUpCaptionIsNotCovered_data() { AddFonts(); }
-    void lookUpCaptionIsNotCovered();
+    void captionsAreNotCovered_data();
+    void captionsAreNotCovered();
     void titlesFitTheirButtons_data() { AddFonts(); }
     void titlesFitTheirButtons();
     void missingFamilyFallsBackToTheDesktopFont();
@@ -155,20 +156,50 @@ void TestFonts::toDoDueDatesLieInTheirCell() {
     }
 }
 
-void TestFonts::lookUpCaptionIsNotCovered() {
+void TestFonts::captionsAreNotCovered_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("activePage");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("after");  // the control right of the caption
+    struct Row {
+        const char* page;
+        const char* caption;
+        const char* after;
+    } rows[] = {{"AddressBook", "Look Up:", "ABLookUp"},
+                {"ToDoList", "Priority:", "bPriority1"},
+                {"ToDoList", "Category:", "lTDCat"},
+                {"ToDoList", "Due Date:", "lTDDue"},
+                {"ToDoList", "Private:", "cbTDPrivate"}};
+    for (const char* family : {"DejaVu Sans", "DejaVu Serif", "Liberation Sans"})
+        for (const Row& r : rows)
+            QTest::newRow(qPrintable(QString("%1, %2").arg(family, r.caption)))
+                << QString(family) << QString(r.page) << QString(r.caption) << QString(r.after);
+}
+
+void TestFonts::captionsAreNotCovered() {
     QFETCH(QString, family);
+    QFETCH(QString, activePage);
+    QFETCH(QString, caption);
+    QFETCH(QString, after);
     DataFolder data;
-    auto viewer = Start(data, family, {}, "AddressBook");
+    auto viewer = Start(data, family, {}, activePage.toStdString());
     QVERIFY(viewer);
-    auto* caption = FramePart<QLabel>(&*viewer, "Label3");
-    auto* box = FramePart<QLineEdit>(&*viewer, "ABLookUp");
-    QCOMPARE(caption->font().family(), family);
-    QCOMPARE(caption->text(), QString("Look Up:"));
-    const int textWidth = QFontMetrics(caption->font()).horizontalAdvance(caption->text());
-    QVERIFY2(caption->contentsRect().width() >= textWidth, qPrintable(QString::number(textWidth)));
-    QVERIFY(caption->geometry().right() < box->geometry().left());
-    QVERIFY(box->isVisible());
-    QVERIFY(box->geometry().right() < box->parentWidget()->width());
+    QLabel* label = nullptr;
+    for (QLabel* l : viewer->findChildren<QLabel*>())
+        if (l->text() == caption) label = l;
+    QVERIFY(label);
+    auto* next = FramePart<QWidget>(&*viewer, qPrintable(after));
+    QCOMPARE(label->font().family(), family);
+    const int textWidth = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    QVERIFY2(label->contentsRect().width() >= textWidth, qPrintable(QString::number(textWidth)));
+    QCOMPARE(next->parentWidget(), label->parentWidget());
+    QVERIFY(label->geometry().right() < next->geometry().left());
+    // A gap between the caption's text and the control, so the two do not read as one.
+    const int textEnd = label->x() + label->contentsRect().left() + textWidth;
+    QVERIFY2(textEnd + 3 <= next->x(),
+             qPrintable(
+                 QString("text ends at %1, the control starts at %2").arg(textEnd).arg(next->x())));
+    QVERIFY(next->geometry().right() < next->parentWidget()->width());
 }
 
 void TestFonts::titlesFitTheirButtons() {
