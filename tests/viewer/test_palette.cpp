@@ -144,9 +144,35 @@ std::unique_ptr<Started> Start(const std::string& activePage) {
     return s->viewer ? std::move(s) : nullptr;
 }
 
-// The list of a page by its stack page's and its own object names.
-RowList* ListOn(TfMemViewer& viewer, const char* sheet, const char* list) {
-    return FramePart<RowList>(FramePart<QWidget>(&viewer, sheet), list);
+// The lists by their object names: the page they are on and its stack page.
+struct ListPage {
+    const char* list;
+    const char* activePage;
+    const char* sheet;
+};
+constexpr ListPage kLists[] = {{"ListBox1", "MemoPad", "tsMemoPad"},
+                               {"ABListBox", "AddressBook", "tsAddBook"},
+                               {"TDListBox", "ToDoList", "tsToDo"},
+                               {"lbDayView", "DayView", "tsDayView"}};
+
+// The window on the list's page, and the picture of the list's first row whose key text holds
+// `rowText`, with no row selected or current (a null picture when there is none).
+std::pair<std::unique_ptr<Started>, QImage> RowPicture(const QString& list,
+                                                       const QString& rowText) {
+    const ListPage* page = std::find_if(std::begin(kLists), std::end(kLists),
+                                        [&](const ListPage& p) { return list == p.list; });
+    auto s = Start(page->activePage);
+    if (!s) return {};
+    auto* rows = FramePart<RowList>(FramePart<QWidget>(&*s->viewer, page->sheet), page->list);
+    rows->clearSelection();
+    rows->setCurrentIndex({});
+    for (int i = 0; i < rows->count(); ++i)
+        if (rows->itemText(i).contains(rowText, Qt::CaseInsensitive)) {
+            QImage image = RenderedRow(rows, i);
+            return {std::move(s), image};
+        }
+    qWarning("no row %s among %s", qPrintable(rowText), qPrintable(RowTexts(rows).join(" | ")));
+    return {std::move(s), QImage()};
 }
 
 }  // namespace
@@ -193,79 +219,43 @@ void TestPalette::fixedColoursStayLegible() {
 }
 
 void TestPalette::rowsReadOnTheDarkBase_data() {
-    QTest::addColumn<QString>("activePage");
-    QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("rowText");  // a part of the row's key text
     QTest::addColumn<bool>("red");
-    QTest::newRow("memo") << "MemoPad"
-                          << "tsMemoPad"
-                          << "ListBox1"
+    QTest::newRow("memo") << "ListBox1"
                           << "Plain" << false;
-    QTest::newRow("memo match") << "MemoPad"
-                                << "tsMemoPad"
-                                << "ListBox1"
+    QTest::newRow("memo match") << "ListBox1"
                                 << "Smith" << true;
-    QTest::newRow("memo deleted") << "MemoPad"
-                                  << "tsMemoPad"
-                                  << "ListBox1"
+    QTest::newRow("memo deleted") << "ListBox1"
                                   << "Old" << false;
-    QTest::newRow("address") << "AddressBook"
-                             << "tsAddBook"
-                             << "ABListBox"
+    QTest::newRow("address") << "ABListBox"
                              << "Brown" << false;
-    QTest::newRow("address match") << "AddressBook"
-                                   << "tsAddBook"
-                                   << "ABListBox"
+    QTest::newRow("address match") << "ABListBox"
                                    << "Smith" << true;
-    QTest::newRow("address deleted") << "AddressBook"
-                                     << "tsAddBook"
-                                     << "ABListBox"
+    QTest::newRow("address deleted") << "ABListBox"
                                      << "Gone" << false;
-    // The to-do keys end in the record index.
-    QTest::newRow("to-do") << "ToDoList"
-                           << "tsToDo"
-                           << "TDListBox"
+    // The to-do keys end in the record index, the day view's in the record number (0 for a
+    // blank hour row).
+    QTest::newRow("to-do") << "TDListBox"
                            << "QQ0" << false;
-    QTest::newRow("to-do match") << "ToDoList"
-                                 << "tsToDo"
-                                 << "TDListBox"
+    QTest::newRow("to-do match") << "TDListBox"
                                  << "QQ1" << true;
-    QTest::newRow("to-do deleted") << "ToDoList"
-                                   << "tsToDo"
-                                   << "TDListBox"
+    QTest::newRow("to-do deleted") << "TDListBox"
                                    << "QQ2" << false;
-    // The day view's keys are times: 09:00 is the meeting, 10:00 a blank hour row.
-    QTest::newRow("day event") << "DayView"
-                               << "tsDayView"
-                               << "lbDayView"
+    QTest::newRow("day event") << "lbDayView"
                                << "QQ1" << false;
-    QTest::newRow("day match") << "DayView"
-                               << "tsDayView"
-                               << "lbDayView"
+    QTest::newRow("day match") << "lbDayView"
                                << "QQ2" << true;
-    QTest::newRow("day blank hour") << "DayView"
-                                    << "tsDayView"
-                                    << "lbDayView"
+    QTest::newRow("day blank hour") << "lbDayView"
                                     << "QQ0" << false;
 }
 
 void TestPalette::rowsReadOnTheDarkBase() {
-    QFETCH(QString, activePage);
-    QFETCH(QString, sheet);
     QFETCH(QString, list);
     QFETCH(QString, rowText);
     QFETCH(bool, red);
-    auto s = Start(activePage.toStdString());
-    QVERIFY(s);
-    RowList* rows = ListOn(*s->viewer, qPrintable(sheet), qPrintable(list));
-    rows->clearSelection();
-    rows->setCurrentIndex({});
-    int row = -1;
-    for (int i = 0; i < rows->count() && row < 0; ++i)
-        if (rows->itemText(i).contains(rowText, Qt::CaseInsensitive)) row = i;
-    QVERIFY2(row >= 0, qPrintable(RowTexts(rows).join(" | ")));
-    const QImage image = RenderedRow(rows, row);
+    const auto [window, image] = RowPicture(list, rowText);
+    QVERIFY(window && !image.isNull());
     const QColor ground = Ground(image);
     QCOMPARE(ground.name(), kBase.name());
     if (red) {
@@ -276,49 +266,29 @@ void TestPalette::rowsReadOnTheDarkBase() {
 }
 
 void TestPalette::glyphsReadOnTheDarkBase_data() {
-    QTest::addColumn<QString>("activePage");
-    QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("rowText");
     QTest::addColumn<int>("left");   // the strip of the row that holds the glyphs, from its left
     QTest::addColumn<int>("right");  // edge when not negative, else from its right edge
     // The meeting has a note and an alarm at the right end; the untimed event its diamond.
-    QTest::newRow("day note and alarm") << "DayView"
-                                        << "tsDayView"
-                                        << "lbDayView"
+    QTest::newRow("day note and alarm") << "lbDayView"
                                         << "QQ1" << -30 << 0;
-    QTest::newRow("day untimed") << "DayView"
-                                 << "tsDayView"
-                                 << "lbDayView"
+    QTest::newRow("day untimed") << "lbDayView"
                                  << "QQ3" << 8 << 24;
     // The to-do box, and the note glyph of the item with a note.
-    QTest::newRow("to-do box") << "ToDoList"
-                               << "tsToDo"
-                               << "TDListBox"
+    QTest::newRow("to-do box") << "TDListBox"
                                << "QQ0" << 0 << 12;
-    QTest::newRow("to-do note") << "ToDoList"
-                                << "tsToDo"
-                                << "TDListBox"
+    QTest::newRow("to-do note") << "TDListBox"
                                 << "QQ1" << -20 << 0;
 }
 
 void TestPalette::glyphsReadOnTheDarkBase() {
-    QFETCH(QString, activePage);
-    QFETCH(QString, sheet);
     QFETCH(QString, list);
     QFETCH(QString, rowText);
     QFETCH(int, left);
     QFETCH(int, right);
-    auto s = Start(activePage.toStdString());
-    QVERIFY(s);
-    RowList* rows = ListOn(*s->viewer, qPrintable(sheet), qPrintable(list));
-    rows->clearSelection();
-    rows->setCurrentIndex({});
-    int row = -1;
-    for (int i = 0; i < rows->count() && row < 0; ++i)
-        if (rows->itemText(i).contains(rowText, Qt::CaseInsensitive)) row = i;
-    QVERIFY2(row >= 0, qPrintable(RowTexts(rows).join(" | ")));
-    const QImage image = RenderedRow(rows, row);
+    const auto [window, image] = RowPicture(list, rowText);
+    QVERIFY(window && !image.isNull());
     const int x0 = left < 0 ? image.width() + left : left;
     const int x1 = left < 0 ? image.width() - right : right;
     const QImage strip = image.copy(x0, 0, x1 - x0, image.height());
