@@ -333,8 +333,8 @@ bool SavePagePictures(TfMemViewer& window, const QDir& folder) {
     click("tsToDo", "bTDShow");
     shot("todo-options");
     // The list again with every column shown (and the completed items), as the options set it.
-    for (const char* name : {"cbTDShowCompleted", "cbTDShowDueDates", "cbTDShowPriorities",
-                             "cbTDShowCategories"})
+    for (const char* name :
+         {"cbTDShowCompleted", "cbTDShowDueDates", "cbTDShowPriorities", "cbTDShowCategories"})
         Find<QCheckBox>(Find<QWidget>(&window, "tsTDShow"), name)->setChecked(true);
     click("tsTDShow", "TDShowOK");
     open(Page::ToDo);
