@@ -95,6 +95,8 @@ class AddressPage : public QObject, public ViewerPage {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The look-up caption and box after the caption's width in the window's font.
+    void PlaceLookUp();
     /// Keys of the look-up box; true when the key is swallowed (Enter).
     bool ABLookUpKeyDown(int key);
     /// Selects a row without opening its card.

@@ -94,6 +94,8 @@ class DayPage : public QObject, public ViewerPage {
     std::vector<DayRow> rows_;
     DateTime rowsDate_ = 0;
     OwnerDrawDelegate* delegate_ = nullptr;
+    // The right edge of the time column in the list's font.
+    int timeColumn_ = kDayTimeColumn;
 };
 
 }  // namespace lodestar

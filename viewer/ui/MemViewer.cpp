@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
@@ -49,6 +51,7 @@
 #include "viewer/ui/LiveFiles.h"
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/MonthPage.h"
+#include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/QtText.h"
 #include "viewer/ui/RowList.h"
 #include "viewer/ui/ToDoPages.h"
@@ -103,7 +106,7 @@ QToolButton* MakePageButton(QWidget* parent, int left, const char* glyph, const 
     b->setObjectName(name);
     b->setGeometry(left, 1, 25, 25);
     b->setAutoRaise(true);
-    b->setIcon(QIcon(QString(":/glyphs/") + glyph));
+    b->setIcon(ButtonGlyph(QString(":/glyphs/") + glyph, parent));
     b->setIconSize(QSize(21, 21));
     b->setFocusPolicy(Qt::NoFocus);
     return b;
@@ -248,6 +251,8 @@ void TfMemViewer::CreateFrame() {
 TitleButton* TfMemViewer::AddTitleButton(QWidget* page, const QString& caption) {
     auto* button = new TitleButton(caption, page);
     button->setGeometry(3, 3, 102, 19);
+    // Up to the category box at 114 that most pages have beside it.
+    button->SetRoom(110);
     connect(button, &TitleButton::clicked, this, &TfMemViewer::OpenPageMenu);
     connect(button, &TitleButton::rightPressed, this,
             [this](const QPoint& at) { Guarded(this, [&] { OpenPageMenuAt(at); }); });
@@ -600,12 +605,28 @@ void TfMemViewer::RebuildLists() {
 // Window state
 
 QString TfMemViewer::FontName() const {
-    return font().family();
+    return fontName_.isEmpty() ? font().family() : fontName_;
 }
 
+namespace {
+// Whether a family name draws in a face of its own: installed, or a name the font
+// configuration stands another face in for (Arial for a metric-compatible face). A name it
+// knows nothing of gets the configuration's last resort, which is what an unknown name gets.
+bool FamilyDrawable(const QString& family) {
+    if (family.trimmed().isEmpty()) return false;
+    if (QFontDatabase::hasFamily(family)) return true;
+    static const QString lastResort =
+        QFontInfo(QFont(QStringLiteral("No Such Family 7f3a9c"))).family();
+    return QFontInfo(QFont(family)).family() != lastResort;
+}
+}  // namespace
+
 void TfMemViewer::SetFontName(const QString& family) {
+    // The name stays what was chosen (the settings keep it); a family that cannot be drawn
+    // gives the window the desktop's font family instead of the configuration's last resort.
+    fontName_ = family;
     QFont f = font();
-    f.setFamily(family);
+    f.setFamily(FamilyDrawable(family) ? family : QApplication::font().family());
     setFont(f);
     work_.ChangeSettings([&](Settings& s) { s.FontName = family.toStdString(); });
     // The lists draw without smoothing, as the handheld's desktop lists do.

@@ -107,7 +107,8 @@ class TfMemViewer : public QWidget, public PageHost {
     /// Every page after a filter change: the lists rebuilt for their categories and repainted.
     void RebuildLists();
 
-    /// The window's font family, applied at once.
+    /// The window's font family, applied at once; a family that is not installed gives the
+    /// window the desktop's font while the name stays the chosen one.
     QString FontName() const;
     void SetFontName(const QString& family);
     /// The stay-on-top state ("Stay On Top" and TopMost1.AlwaysOnTop).
@@ -283,6 +284,8 @@ class TfMemViewer : public QWidget, public PageHost {
     std::string shutdownWritten_;  // the values of the last shutdown write, but its time
     bool firstRun_ = false;
     bool alwaysOnTop_ = false;
+    // The font family chosen (settings, preferences), installed or not.
+    QString fontName_;
     bool painted_ = false;
     QTextEdit* popupOwner_ = nullptr;
     std::vector<QTextEdit*> copyMenuBoxes_;

@@ -33,10 +33,7 @@ constexpr int kRowHeight = 15;
 
 MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
                    TMemoPlusDrawingDB& drawings)
-    : host_(host),
-      page_(tsMemoPad),
-      memoPad_(memoPad),
-      drawings_(drawings) {
+    : host_(host), page_(tsMemoPad), memoPad_(memoPad), drawings_(drawings) {
     const int width = page_->width();
     const int height = page_->height();
     TopPanel = MakePanel(page_, "TopPanel", QRect(0, 0, width, kTopPanelHeight));
@@ -56,7 +53,6 @@ MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
     memoText->setReadOnly(true);
     memoText->setAcceptRichText(false);
     memoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memoText->setStyleSheet("QTextEdit { background: white; }");
     host_.AttachCopyMenu(memoText);
 
     ListPanel = MakePanel(page_, "ListPanel", middle);
@@ -64,7 +60,6 @@ MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
     memoList->setObjectName("ListBox1");
     memoList->setGeometry(0, 0, middle.width(), middle.height());
     memoList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memoList->setStyleSheet("QListView { background: white; }");
     plainDelegate_ = memoList->itemDelegate();
     memoDelegate_ = new OwnerDrawDelegate(
         [this](const QModelIndex& index, const Rect& rect, RowState state) {
@@ -249,7 +244,10 @@ void MemoPage::OpenMemoRow(int row) {
     // 4. The private box shows the flag.
     cbPrivate->setChecked(memoPad_.IsPrivate());
     // 5. The position in the list.
-    titleButton->setText(QString::fromStdString(MemoPositionCaption(row + 1, memoList->count())));
+    QStringList forms;
+    for (const std::string& form : MemoPositionCaptions(row + 1, memoList->count()))
+        forms << QString::fromStdString(form);
+    titleButton->SetFittingText(forms);
     // 6. The combo shows the memo's category while the memo is open.
     MemoCategory = CatCombo->currentIndex();
     {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <array>
 #include <vector>
 
 #include "datafiles/ToDoList.h"
@@ -142,6 +143,11 @@ class ToDoPages : public QObject, public ViewerPage {
     TextWidthFunction widthOf_;
     int lineHeight_ = 14;
     bool building_ = false;
+    // The details page's captions, and the values after them as wide as the captions are.
+    std::array<QLabel*, 4> detailCaptions_{};
+    void PlaceDetailColumns();
+    // The due-date cell's width in the list's font, from the last build.
+    int dueWidth_ = kDueCellWidth;
 };
 
 }  // namespace lodestar
