@@ -9,7 +9,8 @@
 // green button leaves it, so that "Exit" is chosen from that state.
 // --screenshot=FOLDER saves pictures of the window (main.png), of the preferences dialog's
 // pages (prefs-files.png and so on), of the memo page (memo-categories.png, memo.png) and of the
-// address page (address-list.png, address-menu.png, address-card.png) into FOLDER once the
+// address page (address-list.png, address-menu.png, address-card.png) and of the find page
+// (find.png) into FOLDER once the
 // window is on screen, and ends.
 // --alarm-shot=FILE hides the window as into the tray once it is on screen, waits for the first
 // alarm box, prints "alarm-box <s>" (seconds since the start), saves its picture into FILE,
@@ -232,6 +233,18 @@ bool SaveAddressPictures(TfMemViewer& window, const QDir& folder) {
     return SavePicture(window, folder.filePath("address-card.png")) && saved;
 }
 
+// The find page from Ctrl+F with a text that finds a record of every kind, the first result
+// selected.
+bool SaveFindPictures(TfMemViewer& window, const QDir& folder) {
+    window.ChangeSettings([](lodestar::Settings& s) { s.FilterType = 0; });
+    window.RebuildLists();
+    window.OpenPage(lodestar::Page::Find);
+    auto* box = Find<QLineEdit>(Find<QWidget>(&window, "tsFind"), "FindBox");
+    for (QChar c : QStringLiteral("call"))
+        TypeInto(box, Qt::Key_A + (c.unicode() - 'a'), QString(c));
+    return SavePicture(window, folder.filePath("find.png"));
+}
+
 // The tray menu's "Exit".
 QAction* ExitAction(TfMemViewer& window) {
     for (QAction* action : window.findChildren<QAction*>())
@@ -281,6 +294,7 @@ void AddHooks(TfMemViewer& window, const std::unique_ptr<lodestar::Preferences>&
                     bool saved = preferences && SavePictures(window, preferences->Dialog(), folder);
                     saved = SaveMemoPictures(window, folder) && saved;
                     saved = SaveAddressPictures(window, folder) && saved;
+                    saved = SaveFindPictures(window, folder) && saved;
                     QCoreApplication::exit(saved ? 0 : 1);
                 });
             });
