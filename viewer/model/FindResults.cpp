@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/FormatSettings.h"
+#include "common/Text.h"
 #include "datafiles/AddressBook.h"
 #include "datafiles/DateBook.h"
 #include "datafiles/MemoPad.h"
@@ -24,12 +25,6 @@ constexpr int kOccurrenceSpan = 3660;
 
 bool IsBreak(char c) {
     return static_cast<unsigned char>(c) <= 32;
-}
-
-// The text up to its first zero byte, as the memo's own match reads it.
-std::string_view UpToZero(std::string_view text) {
-    const size_t zero = text.find('\0');
-    return zero == std::string_view::npos ? text : text.substr(0, zero);
 }
 
 bool HasWord(std::string_view folded, const std::string& word) {
