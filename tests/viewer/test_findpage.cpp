@@ -119,8 +119,10 @@ void TestFindPage::ctrlFFromEveryPageAndEscapeBack() {
 void TestFindPage::menusOpenIt_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("entry");
-    QTest::newRow("page menu") << "ABPopup" << "Find1";
-    QTest::newRow("tray menu") << "PopupMenu1" << "Find2";
+    QTest::newRow("page menu") << "ABPopup"
+                               << "Find1";
+    QTest::newRow("tray menu") << "PopupMenu1"
+                               << "Find2";
 }
 
 void TestFindPage::menusOpenIt() {
@@ -149,8 +151,8 @@ void TestFindPage::typingFindsEveryKind() {
     std::vector<std::pair<FindKind, int>> found;
     for (const FindResult& r : page.Results()) found.emplace_back(r.kind, r.record);
     const std::vector<std::pair<FindKind, int>> expected = {
-        {FindKind::Memo, 1},  {FindKind::Address, 0}, {FindKind::Address, 1},
-        {FindKind::ToDo, 1},  {FindKind::Event, 0},   {FindKind::Event, 1}};
+        {FindKind::Memo, 1}, {FindKind::Address, 0}, {FindKind::Address, 1},
+        {FindKind::ToDo, 1}, {FindKind::Event, 0},   {FindKind::Event, 1}};
     QCOMPARE(found, expected);
     QCOMPARE(s->list->model()->rowCount(), 6);
     QCOMPARE(s->list->currentIndex().row(), 0);
