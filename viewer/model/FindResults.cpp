@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "common/FormatSettings.h"
 #include "common/Text.h"
@@ -27,8 +31,39 @@ bool IsBreak(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
-bool HasWord(std::string_view folded, const std::string& word) {
-    return folded.find(word) != std::string_view::npos;
+// Where `word` first occurs in `folded` from `from` on; npos when it does not. Sixteen places
+// are tried at once by the word's first and last letters, and only where both stand is the
+// rest compared: a search for its first letter alone would stop at every common letter.
+size_t FindWord(std::string_view folded, std::string_view word, size_t from = 0) {
+    const size_t n = folded.size();
+    const size_t m = word.size();
+    if (m == 0 || from > n || n - from < m) return std::string_view::npos;
+    const char* p = folded.data();
+    const char* w = word.data();
+    size_t i = from;
+#ifdef __SSE2__
+    if (m >= 2) {
+        const __m128i first = _mm_set1_epi8(w[0]);
+        const __m128i last = _mm_set1_epi8(w[m - 1]);
+        for (; i + m - 1 + 16 <= n; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + m - 1));
+            auto mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+            for (; mask != 0; mask &= mask - 1) {
+                const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+                if (std::memcmp(p + at + 1, w + 1, m - 2) == 0) return at;
+            }
+        }
+    }
+#endif
+    for (; i + m <= n; ++i)
+        if (p[i] == w[0] && std::memcmp(p + i, w, m) == 0) return i;
+    return std::string_view::npos;
+}
+
+bool HasWord(std::string_view folded, std::string_view word) {
+    return FindWord(folded, word) != std::string_view::npos;
 }
 
 // A title on one line: the list's cleaning, then any lone line break a blank too.
@@ -213,19 +248,34 @@ void FindIndex::Add(const FindResult& result, bool deleted, bool isPrivate) {
     }
     entry.end = static_cast<unsigned>(text_.size());
     entries_.push_back(entry);
+    ends_.push_back(entry.end);
 }
 
 std::vector<FindResult> FindIndex::Find(std::string_view text, const RecordFilter& flags) const {
     std::vector<FindResult> results;
-    const std::vector<std::string> words = FindWords(text);
+    std::vector<std::string> words = FindWords(text);
     if (words.empty()) return results;
+    // The longest word is looked for through the whole index at once, which finds the few
+    // records that can match without a call per record; the others only in those records.
+    std::stable_sort(words.begin(), words.end(),
+                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     const std::string_view all(text_);
-    for (const Entry& e : entries_) {
-        if (!flags.ShowsFlags(e.deleted, e.isPrivate)) continue;
-        const std::string_view fields = all.substr(e.begin, e.end - e.begin);
-        if (std::all_of(words.begin(), words.end(),
+    const std::string_view first = words.front();
+    size_t e = 0;
+    size_t from = 0;
+    while (e < entries_.size()) {
+        const size_t hit = FindWord(all, first, from);
+        if (hit == std::string_view::npos) break;
+        // The record the hit falls in (entries stand in the index in their order).
+        while (ends_[e] <= hit) ++e;
+        const Entry& entry = entries_[e];
+        from = entry.end;
+        ++e;
+        if (!flags.ShowsFlags(entry.deleted, entry.isPrivate)) continue;
+        const std::string_view fields = all.substr(entry.begin, entry.end - entry.begin);
+        if (std::all_of(words.begin() + 1, words.end(),
                         [&](const std::string& w) { return HasWord(fields, w); }))
-            results.push_back(e.result);
+            results.push_back(entry.result);
     }
     return results;
 }

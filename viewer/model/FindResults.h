@@ -98,6 +98,7 @@ class FindIndex {
     DateTime today_ = 0;
     std::string text_;  // every record's fields folded, each field ended by a line feed
     std::vector<Entry> entries_;
+    std::vector<unsigned> ends_;  // each entry's end, packed for the walk from a hit to its record
 };
 
 }  // namespace lodestar
