@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "common/Convert.h"
 #include "common/FormatSettings.h"
 #include "common/Text.h"
 #include "datafiles/AddressBook.h"
@@ -48,8 +49,8 @@ size_t FindWord(std::string_view folded, std::string_view word, size_t from = 0)
         for (; i + m - 1 + 16 <= n; i += 16) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + m - 1));
-            auto mask = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
             for (; mask != 0; mask &= mask - 1) {
                 const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
                 if (std::memcmp(p + at + 1, w + 1, m - 2) == 0) return at;
@@ -117,18 +118,21 @@ std::vector<std::string> FindWords(std::string_view text) {
 
 EventDay EventDayOf(const TPDateBook& book, int record, DateTime today) {
     const EventRecordView event = book.Record(record);
-    const DateTime start = std::trunc(event.StartDateTime());
-    if (!event.IsRepeating()) return {start, start >= today};
+    // Values that do not convert make no occurrence worth naming, not a failed search.
+    const std::optional<double> stored = TryStrToFloat(event.Value(TPDateBook::kStart));
+    const std::optional<double> storedEnd = TryStrToFloat(event.Value(TPDateBook::kRepeatEnd));
+    if (!stored) return {0, false};
+    const DateTime start = std::trunc(*stored);
+    if (!event.IsRepeating() || !storedEnd) return {start, start >= today};
     // The rule's own test, exceptions included, day by day: forward from today (or the first
-    // day of the series), else back from the day before today to the series' last day.
+    // day of the series) up to its last day, else back from the day before today.
+    const DateTime end = std::trunc(*storedEnd);
     const DateTime first = std::max(today, start);
-    for (int k = 0; k < kOccurrenceSpan; ++k)
-        if (event.OccursOn(first + k)) return {first + k, true};
-    DateTime last = today - 1;
-    const DateTime end = std::trunc(event.RepeatEnd());
-    if (end < last) last = end;
-    for (int k = 0; k < kOccurrenceSpan && last - k >= start; ++k)
-        if (event.OccursOn(last - k)) return {last - k, false};
+    for (DateTime day = first; day <= end && day < first + kOccurrenceSpan; ++day)
+        if (event.OccursOn(day)) return {day, true};
+    const DateTime last = std::min(today - 1, end);
+    for (DateTime day = last; day >= start && day > last - kOccurrenceSpan; --day)
+        if (event.OccursOn(day)) return {day, false};
     // A rule that never occurs near today: its first day stands for it.
     return {start, start >= today};
 }
@@ -177,7 +181,8 @@ FindIndex::FindIndex(const TPMemoPad& memos, const TPAddressBook& addresses,
     dated.reserve(static_cast<size_t>(events.RecordCount()));
     for (int i = 0; i < events.RecordCount(); ++i) {
         const EventDay day = EventDayOf(events, i, today);
-        const DateTime start = events.Record(i).StartDateTime();
+        const DateTime start =
+            TryStrToFloat(events.Record(i).Value(TPDateBook::kStart)).value_or(0);
         dated.push_back(
             {{FindKind::Event, i, day.day, day.upcoming}, day.day + (start - std::trunc(start))});
     }
@@ -257,8 +262,9 @@ std::vector<FindResult> FindIndex::Find(std::string_view text, const RecordFilte
     if (words.empty()) return results;
     // The longest word is looked for through the whole index at once, which finds the few
     // records that can match without a call per record; the others only in those records.
-    std::stable_sort(words.begin(), words.end(),
-                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::stable_sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
+        return a.size() > b.size();
+    });
     const std::string_view all(text_);
     const std::string_view first = words.front();
     size_t e = 0;
