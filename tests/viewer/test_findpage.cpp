@@ -94,6 +94,7 @@ class TestFindPage : public QObject {
     void typingFindsEveryKind();
     void resultOpensItsRecord_data();
     void resultOpensItsRecord();
+    void reloadSearchesAgain();
 };
 
 void TestFindPage::ctrlFFromEveryPageAndEscapeBack_data() {
@@ -238,6 +239,28 @@ void TestFindPage::resultOpensItsRecord() {
     // Escape still goes back to where the find page was opened from.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(v.CurrentPage(), Page::MonthView);
+}
+
+void TestFindPage::reloadSearchesAgain() {
+    auto s = Start();
+    QVERIFY(s);
+    TfMemViewer& v = *s->viewer;
+    CtrlF(v);
+    QTest::keyClicks(s->box, "harbour");
+    QCOMPARE(v.PageOf<FindPage>().Results().size(), size_t{6});
+    // The memo pad rewritten with one memo more that the text finds, then read again: the
+    // results follow at once, with the text as it was.
+    fixtures::MemoPadBuilder memos;
+    memos.Category(1, "Walks");
+    memos.Memo(1, "Harbour lights");
+    memos.Memo(2, "Harbour walk\r\nwith the dog", 1);
+    memos.WriteTo(s->data.MemoPad());
+    MenuEntry(&v, "PopupMenu1", "Reload1")->trigger();
+    QCOMPARE(v.CurrentPage(), Page::Find);
+    QCOMPARE(s->box->text(), QString("harbour"));
+    const std::vector<FindResult>& found = v.PageOf<FindPage>().Results();
+    QCOMPARE(found.size(), size_t{7});
+    QCOMPARE(v.PageOf<FindPage>().RowText(0).title, std::string("Harbour lights"));
 }
 
 QTEST_MAIN(TestFindPage)
