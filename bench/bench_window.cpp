@@ -43,6 +43,13 @@
 namespace {
 using namespace lodestar;
 
+// The settings file's sections that name the four files of a folder.
+std::string FourFiles(const std::string& root) {
+    return "[MEMOPAD]\nMemoPadFile=" + root + "/memopad.dat\n[ADDRESSBOOK]\nAddressBookFile=" +
+           root + "/address.dat\n[DATEBOOK]\nDateBookFile=" + root +
+           "/datebook.dat\n[TODOLIST]\nToDoListFile=" + root + "/todo.dat\n";
+}
+
 // The window on a settings file, shown; null when it did not start.
 std::unique_ptr<TfMemViewer> ShownWindow(const std::string& settings, benchmark::State& state) {
     auto viewer =
@@ -427,11 +434,7 @@ struct DateBookFolder {
         fixtures::AddressBookBuilder().WriteTo(root + "/address.dat");
         fixtures::ToDoBuilder().WriteTo(root + "/todo.dat");
         settings = root + "/lodestar.ini";
-        fixtures::WriteFile(settings, "[MEMOPAD]\nMemoPadFile=" + root + "/memopad.dat\n" +
-                                          "[ADDRESSBOOK]\nAddressBookFile=" + root +
-                                          "/address.dat\n[DATEBOOK]\nDateBookFile=" + root +
-                                          "/datebook.dat\n[TODOLIST]\nToDoListFile=" + root +
-                                          "/todo.dat\n[SETTINGS]\nActivePage=DayView\n");
+        fixtures::WriteFile(settings, FourFiles(root) + "[SETTINGS]\nActivePage=DayView\n");
     }
 };
 
@@ -569,11 +572,7 @@ struct FindFolder {
         }
         dateBook.WriteTo(root + "/datebook.dat");
         settings = root + "/lodestar.ini";
-        fixtures::WriteFile(settings, "[MEMOPAD]\nMemoPadFile=" + root + "/memopad.dat\n" +
-                                          "[ADDRESSBOOK]\nAddressBookFile=" + root +
-                                          "/address.dat\n[DATEBOOK]\nDateBookFile=" + root +
-                                          "/datebook.dat\n[TODOLIST]\nToDoListFile=" + root +
-                                          "/todo.dat\n");
+        fixtures::WriteFile(settings, FourFiles(root));
     }
 };
 
