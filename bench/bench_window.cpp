@@ -45,8 +45,9 @@ using namespace lodestar;
 
 // The settings file's sections that name the four files of a folder.
 std::string FourFiles(const std::string& root) {
-    return "[MEMOPAD]\nMemoPadFile=" + root + "/memopad.dat\n[ADDRESSBOOK]\nAddressBookFile=" +
-           root + "/address.dat\n[DATEBOOK]\nDateBookFile=" + root +
+    return "[MEMOPAD]\nMemoPadFile=" + root +
+           "/memopad.dat\n[ADDRESSBOOK]\nAddressBookFile=" + root +
+           "/address.dat\n[DATEBOOK]\nDateBookFile=" + root +
            "/datebook.dat\n[TODOLIST]\nToDoListFile=" + root + "/todo.dat\n";
 }
 
@@ -507,8 +508,8 @@ struct FindFolder {
     FindFolder(int memos, int addresses, int toDos, int events) {
         const std::string root = dir.path().toStdString();
         std::mt19937 random(5);
-        const char* syllables[] = {"ka", "lo", "mer", "tin", "sa", "ve", "ron", "di", "pel",
-                                   "gu", "an", "ost", "ri", "bel", "cu", "ham", "ne", "zo"};
+        const char* syllables[] = {"ka", "lo", "mer", "tin", "sa",  "ve", "ron", "di", "pel",
+                                   "gu", "an", "ost", "ri",  "bel", "cu", "ham", "ne", "zo"};
         std::uniform_int_distribution<int> syllable(0, 17), parts(1, 3), words(2, 12);
         auto word = [&] {
             std::string w;

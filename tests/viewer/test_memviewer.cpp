@@ -274,9 +274,8 @@ void TestMemViewer::closeHidesWithTrayAndEndsWithout() {
         QStringList captions;
         for (QAction* a : FramePart<QMenu>(&*viewer, "PopupMenu1")->actions())
             captions << (a->isSeparator() ? "-" : a->text());
-        QCOMPARE(captions,
-                 (QStringList{"Show Lodestar", "Find...", "Stay On Top", "Reload", "Export...", "-",
-                              "Exit"}));
+        QCOMPARE(captions, (QStringList{"Show Lodestar", "Find...", "Stay On Top", "Reload",
+                                        "Export...", "-", "Exit"}));
         viewer->show();
         QVERIFY(!viewer->close());  // the close box only hides
         QVERIFY(!viewer->isVisible());
