@@ -15,7 +15,7 @@ fail=0
 
 # Each case: the words on the line (the last is the one completed) | the words offered, sorted.
 cases=$(cat <<'CASES'
-lodestar-dump ''|address datebook drawings memopad pdb settings todo view
+lodestar-dump ''|address datebook drawings find memopad pdb settings todo view
 lodestar-dump d|datebook drawings
 lodestar-dump -|--help --version
 lodestar-dump view ''|address card day memos month todo

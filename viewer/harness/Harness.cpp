@@ -9,7 +9,8 @@
 // green button leaves it, so that "Exit" is chosen from that state.
 // --screenshot=FOLDER saves pictures of the window (main.png), of the preferences dialog's
 // pages (prefs-files.png and so on), of the memo page (memo-categories.png, memo.png) and of the
-// address page (address-list.png, address-menu.png, address-card.png) into FOLDER once the
+// address page (address-list.png, address-menu.png, address-card.png) and of the find page
+// (find.png) into FOLDER once the
 // window is on screen, and ends.
 // --pages=FOLDER saves a picture of every page of the stack (page-memo-list.png,
 // page-drawing.png and so on) the way the user reaches it, into FOLDER once the window is on
@@ -350,6 +351,18 @@ bool SavePagePictures(TfMemViewer& window, const QDir& folder) {
     return saved;
 }
 
+// The find page from Ctrl+F with a text that finds a record of every kind, the first result
+// selected.
+bool SaveFindPictures(TfMemViewer& window, const QDir& folder) {
+    window.ChangeSettings([](lodestar::Settings& s) { s.FilterType = 0; });
+    window.RebuildLists();
+    window.OpenPage(lodestar::Page::Find);
+    auto* box = Find<QLineEdit>(Find<QWidget>(&window, "tsFind"), "FindBox");
+    for (QChar c : QStringLiteral("call"))
+        TypeInto(box, Qt::Key_A + (c.unicode() - 'a'), QString(c));
+    return SavePicture(window, folder.filePath("find.png"));
+}
+
 // The tray menu's "Exit".
 QAction* ExitAction(TfMemViewer& window) {
     for (QAction* action : window.findChildren<QAction*>())
@@ -399,6 +412,7 @@ void AddHooks(TfMemViewer& window, const std::unique_ptr<lodestar::Preferences>&
                     bool saved = preferences && SavePictures(window, preferences->Dialog(), folder);
                     saved = SaveMemoPictures(window, folder) && saved;
                     saved = SaveAddressPictures(window, folder) && saved;
+                    saved = SaveFindPictures(window, folder) && saved;
                     QCoreApplication::exit(saved ? 0 : 1);
                 });
             });

@@ -319,9 +319,28 @@ void AddressPage::ABListBoxClick() {
     Guarded(page_, [&] { OpenCard(ABListBox->currentRow()); });
 }
 
+void AddressPage::OpenRecord(Page, int record) {
+    Guarded(page_, [&] {
+        if (!InListMode()) DoneClicked();
+        const int all = ABCatCombo->count() - 1;
+        if (ABListBox->RowOfIndex(record) < 0 && AddressCategory != all) {
+            const QSignalBlocker block(ABCatCombo);
+            ABCatCombo->setCurrentIndex(all);
+            AddressCategory = all;
+            BuildAddressList(AddressCategory);
+        }
+        if (const int row = ABListBox->RowOfIndex(record); row >= 0) SelectRow(row);
+        OpenCardOf(record);
+    });
+}
+
 void AddressPage::OpenCard(int row) {
     int index = ABListBox->RowIndex(row);
     if (index < 0) return;
+    OpenCardOf(index);
+}
+
+void AddressPage::OpenCardOf(int index) {
     TPAddressBook& book = book_;
     // 1. to 17. The card, composed while the box is disabled, its top in view.
     ABMemo->setEnabled(false);

@@ -53,6 +53,9 @@ class AddressPage : public QObject, public ViewerPage {
     void WindowShown() override;
     /// Done is the page's default button while a card is on show.
     bool KeyPressed(Page shown, QKeyEvent* event) override;
+    /// Opens a record's card as a click on its row would, the list first showing "All" when
+    /// the record has no row in it.
+    void OpenRecord(Page page, int record) override;
     void FontChanged(const QFont& listFont) override;
     std::optional<int> ListCategory() const override { return AddressCategory; }
 
@@ -102,6 +105,7 @@ class AddressPage : public QObject, public ViewerPage {
     /// Selects a row without opening its card.
     void SelectRow(int row);
     void OpenCard(int row);
+    void OpenCardOf(int index);
 
     PageHost& host_;
     QWidget* page_;

@@ -178,6 +178,21 @@ void DayPage::Open(Page) {
     bDayViewClick();
 }
 
+void DayPage::OpenRecord(Page, int record) {
+    Guarded(page_, [&] {
+        BuildDayView();
+        for (size_t row = 0; row < rows_.size(); ++row) {
+            if (rows_[row].record != record + 1) continue;
+            lbDayView->setCurrentRow(static_cast<int>(row));
+            lbDayView->scrollTo(lbDayView->model()->index(static_cast<int>(row), 0));
+            dateBook_.SetEntryIndex(record);
+            break;
+        }
+        ShareSelection();
+        lbDayView->setFocus();
+    });
+}
+
 void DayPage::ShowDate(DateTime date) {
     host_.Work().SetShownDate(date);
     BuildDayView();

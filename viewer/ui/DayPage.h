@@ -39,6 +39,8 @@ class DayPage : public QObject, public ViewerPage {
     /// The month page's day button, its calendar or its page button: the day view of the shown
     /// date.
     void Open(Page page) override;
+    /// The day view of the shown date with an event's row selected, as a click on it would.
+    void OpenRecord(Page page, int record) override;
 
     /// Rebuilds lbDayView for the shown date and brings the page forward (unless `show` is
     /// false).

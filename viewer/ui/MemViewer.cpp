@@ -47,6 +47,7 @@
 #include "viewer/ui/DayPage.h"
 #include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/EventPages.h"
+#include "viewer/ui/FindPage.h"
 #include "viewer/ui/HandlerGuard.h"
 #include "viewer/ui/LiveFiles.h"
 #include "viewer/ui/MemoPage.h"
@@ -154,6 +155,7 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     AddPage<ToDoPages>({Page::ToDo, Page::TDShow, Page::TDDetail, Page::TDNote}, *this,
                        PageWidget(Page::ToDo), PageWidget(Page::TDShow), PageWidget(Page::TDDetail),
                        PageWidget(Page::TDNote), work_.ToDoList());
+    AddPage<FindPage>({Page::Find}, *this, PageWidget(Page::Find));
 
     CreateMenus();
     alarmTimer_ = new QTimer(this);
@@ -263,6 +265,11 @@ void TfMemViewer::CreateMenus() {
     trayMenu_ = new QMenu(this);
     trayMenu_->setObjectName("PopupMenu1");
     showWindowAction_ = trayMenu_->addAction("Show Lodestar", this, &TfMemViewer::ShowWindow);
+    // The find page from the tray: the window comes forward with it.
+    trayFindAction_ = trayMenu_->addAction("Find...", this, [this] {
+        ShowWindow();
+        Guarded(this, [&] { OpenPage(Page::Find); });
+    });
     stayOnTopAction_ = trayMenu_->addAction("Stay On Top", this, &TfMemViewer::StayOnTopToggled);
     stayOnTopAction_->setCheckable(true);
     trayReloadAction_ = trayMenu_->addAction("Reload", this, &TfMemViewer::TrayReload);
@@ -283,6 +290,8 @@ void TfMemViewer::CreateMenus() {
     }
     setFilterAction_ =
         pageMenu_->addAction("Set Filter...", this, &TfMemViewer::OpenFilterPreferences);
+    findAction_ = pageMenu_->addAction("Find...", this,
+                                       [this] { Guarded(this, [&] { OpenPage(Page::Find); }); });
     pageMenu_->addSeparator();
     displayAction_ = pageMenu_->addAction("Display...", this, &TfMemViewer::OpenDisplayPreferences);
     pageMenu_->addSeparator();
@@ -309,7 +318,9 @@ void TfMemViewer::CreateMenus() {
                                                           {reloadAction_, "Reload2"},
                                                           {exportAction_, "Export2"},
                                                           {copyAction_, "Copy1"},
-                                                          {selectAllAction_, "SelectAll1"}};
+                                                          {selectAllAction_, "SelectAll1"},
+                                                          {findAction_, "Find1"},
+                                                          {trayFindAction_, "Find2"}};
     for (const auto& [action, name] : formNames) action->setObjectName(name);
 }
 
@@ -338,6 +349,10 @@ void TfMemViewer::ShowPage(Page page) {
 
 void TfMemViewer::OpenPage(Page page) {
     if (ViewerPage* view = PageAt(page)) view->Open(page);
+}
+
+void TfMemViewer::OpenRecord(Page page, int record) {
+    if (ViewerPage* view = PageAt(page)) view->OpenRecord(page, record);
 }
 
 QWidget* TfMemViewer::PageWidget(Page page) const {

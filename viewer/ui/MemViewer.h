@@ -128,6 +128,7 @@ class TfMemViewer : public QWidget, public PageHost {
     Page CurrentPage() const override;
     void ShowPage(Page page) override;
     void OpenPage(Page page) override;
+    void OpenRecord(Page page, int record) override;
     QWidget* PageWidget(Page page) const;
     bool InFirstRunState() const { return firstRun_; }
     bool HasTray() const { return trayIcon_ != nullptr; }
@@ -254,6 +255,8 @@ class TfMemViewer : public QWidget, public PageHost {
     QAction* reloadAction_ = nullptr;
     QAction* exportAction_ = nullptr;
     QAction* copyAction_ = nullptr;
+    QAction* findAction_ = nullptr;
+    QAction* trayFindAction_ = nullptr;
     QAction* selectAllAction_ = nullptr;
 
     QSystemTrayIcon* trayIcon_ = nullptr;  ///< null without a notification area

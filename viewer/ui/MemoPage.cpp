@@ -233,9 +233,32 @@ void MemoPage::MemoListClicked() {
     Guarded(page_, [&] { OpenMemoRow(memoList->currentRow()); });
 }
 
+void MemoPage::OpenRecord(Page, int record) {
+    Guarded(page_, [&] {
+        if (ListPanel->isHidden()) DoneClicked();
+        const int all = CatCombo->count() - 1;
+        if (memoList->RowOfIndex(record) < 0 && MemoCategory != all) {
+            const QSignalBlocker block(CatCombo);
+            CatCombo->setCurrentIndex(all);
+            MemoCategory = all;
+            BuildMemoList(MemoCategory);
+        }
+        const int row = memoList->RowOfIndex(record);
+        {
+            const QSignalBlocker quiet(memoList);
+            if (row >= 0) memoList->setCurrentRow(row);
+        }
+        OpenMemo(record, row);
+    });
+}
+
 void MemoPage::OpenMemoRow(int row) {
     int index = memoList->RowIndex(row);
     if (index < 0) return;
+    OpenMemo(index, row);
+}
+
+void MemoPage::OpenMemo(int index, int row) {
     // 1. to 3. The text with ten tab stops 21 points apart, the caret at its start.
     memoPad_.SetMemoIndex(index);
     memoText->setPlainText(BoxText(memoPad_.MemoText()));
@@ -244,10 +267,15 @@ void MemoPage::OpenMemoRow(int row) {
     // 4. The private box shows the flag.
     cbPrivate->setChecked(memoPad_.IsPrivate());
     // 5. The position in the list.
-    QStringList forms;
-    for (const std::string& form : MemoPositionCaptions(row + 1, memoList->count()))
-        forms << QString::fromStdString(form);
-    titleButton->SetFittingText(forms);
+    // A memo the filter leaves out of the list has no place in it.
+    if (row >= 0) {
+        QStringList forms;
+        for (const std::string& form : MemoPositionCaptions(row + 1, memoList->count()))
+            forms << QString::fromStdString(form);
+        titleButton->SetFittingText(forms);
+    } else {
+        titleButton->setText(QStringLiteral("Memo"));
+    }
     // 6. The combo shows the memo's category while the memo is open.
     MemoCategory = CatCombo->currentIndex();
     {

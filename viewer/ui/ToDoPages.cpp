@@ -426,23 +426,47 @@ void ToDoPages::TDShowCancelClick() {
 void ToDoPages::bTDDetailsClick() {
     Guarded(listPage_, [&] {
         // A rebuilt list has no selected row: there is no item to show.
-        if (!SelectedItemIsCurrent()) return;
-        const ViewState& view = host_.View();
-        ToDoDetails d = ReadToDoDetails(list_, view.NoDateThreshold, view.Formats);
-        if (d.priorityButton > 0) {
-            bPriority[d.priorityButton - 1]->setChecked(true);
-        } else {
-            // No button stands for a priority outside 1 to 5.
-            priorityGroup->setExclusive(false);
-            for (QPushButton* b : bPriority) b->setChecked(false);
-            priorityGroup->setExclusive(true);
-        }
-        lTDCat->setText(RecordText(d.category));
-        lTDDue->setText(RecordText(d.due));
-        cbTDPrivate->setChecked(d.isPrivate);
-        bTDNote->setEnabled(d.noteEnabled);
-        host_.ShowPage(Page::TDDetail);
+        if (SelectedItemIsCurrent()) ShowDetails();
     });
+}
+
+void ToDoPages::OpenRecord(Page, int record) {
+    Guarded(listPage_, [&] {
+        const int all = TDCatCombo->count() - 1;
+        if (TDListBox->RowOfIndex(record) < 0 && ToDoCategory != all) {
+            {
+                const QSignalBlocker block(TDCatCombo);
+                TDCatCombo->setCurrentIndex(all);
+            }
+            ToDoCategory = all;
+            BuildToDoList(ToDoCategory);
+        }
+        if (const int row = TDListBox->RowOfIndex(record); row >= 0) {
+            TDListBox->setCurrentRow(row);
+            TDListBox->scrollTo(TDListBox->model()->index(row, 0));
+        }
+        // An item the display options leave out of the list opens all the same.
+        list_.SetEntryIndex(record);
+        ShowDetails();
+    });
+}
+
+void ToDoPages::ShowDetails() {
+    const ViewState& view = host_.View();
+    ToDoDetails d = ReadToDoDetails(list_, view.NoDateThreshold, view.Formats);
+    if (d.priorityButton > 0) {
+        bPriority[d.priorityButton - 1]->setChecked(true);
+    } else {
+        // No button stands for a priority outside 1 to 5.
+        priorityGroup->setExclusive(false);
+        for (QPushButton* b : bPriority) b->setChecked(false);
+        priorityGroup->setExclusive(true);
+    }
+    lTDCat->setText(RecordText(d.category));
+    lTDDue->setText(RecordText(d.due));
+    cbTDPrivate->setChecked(d.isPrivate);
+    bTDNote->setEnabled(d.noteEnabled);
+    host_.ShowPage(Page::TDDetail);
 }
 
 void ToDoPages::bTDNoteClick() {

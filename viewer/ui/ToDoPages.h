@@ -49,6 +49,9 @@ class ToDoPages : public QObject, public ViewerPage {
     void StepCategory() override;
     void FontChanged(const QFont& listFont) override { SetListFont(listFont); }
     std::optional<int> ListCategory() const override { return ToDoCategory; }
+    /// Opens an item's details as a click on its row and the Details button would, the list
+    /// first showing "All" when the item has no row in it.
+    void OpenRecord(Page page, int record) override;
 
     /// Rebuilds the category box and selects the to-do list category ("All" when it is not an
     /// entry of the box).
@@ -123,6 +126,8 @@ class ToDoPages : public QObject, public ViewerPage {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    /// The details page of the list's current item.
+    void ShowDetails();
     void CreateListPage(QWidget* page);
     void CreateShowPage(QWidget* page);
     void CreateDetailPage(QWidget* page);
