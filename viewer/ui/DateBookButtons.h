@@ -1,26 +1,31 @@
 #pragma once
 // The small buttons of the month and day pages: flat arrows, and the day, week and month
-// buttons with their glyphs, grouped so that one of them is down.
+// buttons with their glyphs, grouped so that one of them is down. None shows a caption: each
+// is named for screen readers and tooltips. Tab reaches them; a click does not focus them.
 
 #include <QButtonGroup>
 #include <QIcon>
 #include <QToolButton>
 
+#include "viewer/ui/Widgets.h"
+
 namespace lodestar {
 
 inline QToolButton* MakeArrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow,
-                                    const QRect& geometry) {
+                                    const QRect& geometry, const QString& caption) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setArrowType(arrow);
     b->setAutoRaise(true);
     b->setGeometry(geometry);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);
+    NameControl(b, caption);
     return b;
 }
 
 inline QToolButton* MakeViewButton(QWidget* parent, const char* name, const char* glyph,
-                                   const QRect& geometry, QButtonGroup* group) {
+                                   const QRect& geometry, QButtonGroup* group,
+                                   const QString& caption) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setIcon(QIcon(QString(":/glyphs/") + glyph));
@@ -28,7 +33,8 @@ inline QToolButton* MakeViewButton(QWidget* parent, const char* name, const char
     b->setCheckable(true);
     b->setAutoRaise(true);
     b->setGeometry(geometry);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);
+    NameControl(b, caption);
     group->addButton(b);
     return b;
 }

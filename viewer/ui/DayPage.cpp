@@ -3,11 +3,13 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "common/Clock.h"
+#include "common/FormatSettings.h"
 #include "datafiles/DateBook.h"
 #include "viewer/ui/DateBookButtons.h"
 #include "viewer/ui/HandlerGuard.h"
@@ -21,7 +23,6 @@ namespace lodestar {
 namespace {
 constexpr int kTopPanelHeight = 25;
 constexpr int kBottomPanelHeight = 19;
-constexpr const char* kWeekdayCaptions[7] = {"S", "M", "T", "W", "T", "F", "S"};
 }  // namespace
 
 DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
@@ -32,25 +33,25 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
     bbDayView = host_.AddTitleButton(topPanel, QString());
     bbDayView->setObjectName("bbDayView");
     bbDayView->setGeometry(3, 3, 92, 19);
-    previousWeekButton =
-        MakeArrowButton(topPanel, "SpeedButton12", Qt::LeftArrow, QRect(99, 3, 15, 18));
+    previousWeekButton = MakeArrowButton(topPanel, "SpeedButton12", Qt::LeftArrow,
+                                         QRect(99, 3, 15, 18), "Previous Week");
     connect(previousWeekButton, &QToolButton::clicked, this, &DayPage::PreviousWeekClicked);
     auto* week = new QButtonGroup(this);
     for (int k = 1; k <= 7; ++k) {
         auto* b = new QToolButton(topPanel);
         b->setObjectName(QString("sbDOW%1").arg(k));
-        b->setText(kWeekdayCaptions[k - 1]);
         b->setCheckable(true);
         b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setGeometry(k == 1 ? 114 : 114 + 14 * (k - 1), 3, k == 1 ? 15 : 14, 18);
         b->setStyleSheet("QToolButton { padding: 0px; }");
         week->addButton(b, k);
         sbDOW[static_cast<size_t>(k - 1)] = b;
     }
     connect(week, &QButtonGroup::idClicked, this, &DayPage::sbDOW1Click);
-    nextWeekButton =
-        MakeArrowButton(topPanel, "SpeedButton11", Qt::RightArrow, QRect(212, 3, 15, 18));
+    ShowWeekdayLetters();
+    nextWeekButton = MakeArrowButton(topPanel, "SpeedButton11", Qt::RightArrow,
+                                     QRect(212, 3, 15, 18), "Next Week");
     connect(nextWeekButton, &QToolButton::clicked, this, &DayPage::NextWeekClicked);
 
     const QRect middle(0, kTopPanelHeight, width, height - kTopPanelHeight - kBottomPanelHeight);
@@ -81,11 +82,12 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
     bottomPanel = MakePanel(page_, "Panel6",
                             QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
     auto* views = new QButtonGroup(this);
-    bDayView2 = MakeViewButton(bottomPanel, "bDayView2", "dayview.xpm", QRect(4, 2, 14, 15), views);
-    bWeekView2 =
-        MakeViewButton(bottomPanel, "bWeekView2", "weekview.xpm", QRect(18, 2, 14, 15), views);
-    bMonthView2 =
-        MakeViewButton(bottomPanel, "bMonthView2", "monthview.xpm", QRect(32, 2, 14, 15), views);
+    bDayView2 = MakeViewButton(bottomPanel, "bDayView2", "dayview.xpm", QRect(4, 2, 14, 15), views,
+                               "Day View");
+    bWeekView2 = MakeViewButton(bottomPanel, "bWeekView2", "weekview.xpm", QRect(18, 2, 14, 15),
+                                views, "Week View");
+    bMonthView2 = MakeViewButton(bottomPanel, "bMonthView2", "monthview.xpm", QRect(32, 2, 14, 15),
+                                 views, "Month View");
     bWeekView2->setEnabled(false);
     bDayView2->setChecked(true);
     bDBDetails = new QPushButton("Details", bottomPanel);
@@ -122,12 +124,23 @@ void DayPage::BuildDayView(bool show) {
     // A rebuilt day starts at its top, where its untimed events stand, as a first one does;
     // the list would otherwise keep the scroll position of the day before.
     lbDayView->scrollToTop();
+    ShowWeekdayLetters();
     sbDOW[static_cast<size_t>(DayOfWeek(date) - 1)]->setChecked(true);
-    bbDayView->setText(RecordText(DayViewCaption(date)));
+    bbDayView->setText(Utf8Text(DayViewCaption(date)));
     bDayView2->setChecked(true);
     if (show) host_.ShowPage(Page::DayView);
     lbDayView->setUpdatesEnabled(true);
     ShareSelection();
+}
+
+void DayPage::ShowWeekdayLetters() {
+    // The first letter of the locale's short day name, as the month calendar's header shows;
+    // the whole name for screen readers and tooltips.
+    const FormatSettings& formats = CurrentFormatSettings();
+    for (size_t d = 0; d < sbDOW.size(); ++d) {
+        sbDOW[d]->setText(Utf8Text(formats.ShortDayNames[d]).left(1));
+        NameControl(sbDOW[d], Utf8Text(formats.LongDayNames[d]));
+    }
 }
 
 void DayPage::ShareSelection() {
@@ -159,6 +172,37 @@ int DayPage::lbDayViewMeasureItem(int row) {
 
 void DayPage::Repaint() {
     lbDayView->viewport()->update();
+}
+
+QWidget* DayPage::FirstFocus(Page) const {
+    return lbDayView;
+}
+
+bool DayPage::KeyPressed(Page shown, QKeyEvent* event) {
+    if (shown != Page::DayView) return false;
+    const int key = event->key();
+    // Alt with the arrows steps a week, Alt with 1 to 7 picks a weekday (1 Sunday).
+    if (event->modifiers() == Qt::AltModifier) {
+        if (key == Qt::Key_Left) {
+            previousWeekButton->click();
+            return true;
+        }
+        if (key == Qt::Key_Right) {
+            nextWeekButton->click();
+            return true;
+        }
+        if (key >= Qt::Key_1 && key <= Qt::Key_7) {
+            sbDOW[static_cast<size_t>(key - Qt::Key_1)]->click();
+            return true;
+        }
+        return false;
+    }
+    // Enter in the list opens the selected event's details, as a double click does.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && lbDayView->hasFocus()) {
+        host_.OpenPage(Page::DBDetails);
+        return true;
+    }
+    return false;
 }
 
 void DayPage::FontChanged(const QFont& listFont) {

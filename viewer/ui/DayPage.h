@@ -39,6 +39,10 @@ class DayPage : public QObject, public ViewerPage {
     /// The month page's day button, its calendar or its page button: the day view of the shown
     /// date.
     void Open(Page page) override;
+    /// The day list; Alt+Left and Alt+Right step a week, Alt+1 to Alt+7 pick Sunday to
+    /// Saturday, Enter in the list opens the details.
+    QWidget* FirstFocus(Page shown) const override;
+    bool KeyPressed(Page shown, QKeyEvent* event) override;
 
     /// Rebuilds lbDayView for the shown date and brings the page forward (unless `show` is
     /// false).
@@ -85,6 +89,8 @@ class DayPage : public QObject, public ViewerPage {
   private:
     /// Shows another date: the day view of it, the focus on "Today".
     void ShowDate(DateTime date);
+    /// The weekday buttons' letters and names, from the locale's day names.
+    void ShowWeekdayLetters();
     /// The selected row's event, on the day of the rows, into the workspace for the details.
     void ShareSelection();
 

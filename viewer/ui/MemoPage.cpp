@@ -33,10 +33,7 @@ constexpr int kRowHeight = 15;
 
 MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
                    TMemoPlusDrawingDB& drawings)
-    : host_(host),
-      page_(tsMemoPad),
-      memoPad_(memoPad),
-      drawings_(drawings) {
+    : host_(host), page_(tsMemoPad), memoPad_(memoPad), drawings_(drawings) {
     const int width = page_->width();
     const int height = page_->height();
     TopPanel = MakePanel(page_, "TopPanel", QRect(0, 0, width, kTopPanelHeight));
@@ -80,6 +77,9 @@ MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
         if (!ListPanel->isHidden()) MemoListClicked();
     });
     ListPanel->raise();
+    // The text under the list is hidden with it, so that Tab and the copy keys never reach a
+    // memo that is not on screen.
+    MemoPanel->hide();
 
     BottomPanel = MakePanel(page_, "BottomPanel",
                             QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
@@ -151,6 +151,10 @@ bool MemoPage::KeyPressed(Page shown, QKeyEvent* event) {
         return true;
     }
     return false;
+}
+
+QWidget* MemoPage::FirstFocus(Page) const {
+    return ListPanel->isHidden() ? static_cast<QWidget*>(memoText) : memoList;
 }
 
 void MemoPage::FontChanged(const QFont& listFont) {
@@ -258,6 +262,7 @@ void MemoPage::OpenMemoRow(int row) {
     }
     CatCombo->setEnabled(false);
     // 7. The text in front.
+    MemoPanel->show();
     ListPanel->hide();
     doneButton->show();
     cbPrivate->show();
@@ -272,6 +277,7 @@ void MemoPage::OpenMemoRow(int row) {
 void MemoPage::DoneClicked() {
     Guarded(page_, [&] {
         ListPanel->show();
+        MemoPanel->hide();
         titleButton->setText("Memo List");
         {
             const QSignalBlocker block(CatCombo);

@@ -42,6 +42,8 @@ class MemoPage : public QObject, public ViewerPage {
     /// The memo page button on the shown page: the next category, or Done while a memo is open.
     void StepCategory() override;
     bool KeyPressed(Page shown, QKeyEvent* event) override;
+    /// The list, or the text of the memo on show.
+    QWidget* FirstFocus(Page shown) const override;
     void FontChanged(const QFont& listFont) override;
     std::optional<int> ListCategory() const override { return MemoCategory; }
 

@@ -30,8 +30,10 @@ MonthPage::MonthPage(PageHost& host, QWidget* tsMonthView, TPDateBook& dateBook)
     bDBLabel = host_.AddTitleButton(DBTopPanel, QString());
     bDBLabel->setObjectName("bDBLabel");
     bDBLabel->setGeometry(3, 3, 110, 19);
-    bMVLeft = MakeArrowButton(DBTopPanel, "bMVLeft", Qt::LeftArrow, QRect(197, 2, 15, 21));
-    bMVRight = MakeArrowButton(DBTopPanel, "bMVRight", Qt::RightArrow, QRect(212, 2, 15, 21));
+    bMVLeft = MakeArrowButton(DBTopPanel, "bMVLeft", Qt::LeftArrow, QRect(197, 2, 15, 21),
+                              "Previous Month");
+    bMVRight = MakeArrowButton(DBTopPanel, "bMVRight", Qt::RightArrow, QRect(212, 2, 15, 21),
+                               "Next Month");
     connect(bMVLeft, &QToolButton::clicked, this, &MonthPage::bMVLeftClick);
     connect(bMVRight, &QToolButton::clicked, this, &MonthPage::bMVRightClick);
 
@@ -43,15 +45,18 @@ MonthPage::MonthPage(PageHost& host, QWidget* tsMonthView, TPDateBook& dateBook)
     PMVCalendar->SetPDateBook(&dateBook_);
     connect(PMVCalendar, &TCalendar::changed, this, &MonthPage::PMVCalendarChange);
     connect(PMVCalendar, &TCalendar::mouseUp, this, &MonthPage::PMVCalendarMouseUp);
+    connect(PMVCalendar, &TCalendar::activated, this, &MonthPage::PMVCalendarMouseUp);
+    PMVCalendar->setAccessibleName("Month Calendar");
 
     DBBottomPanel = MakePanel(page_, "DBBottomPanel",
                               QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
     auto* views = new QButtonGroup(this);
-    bDayView = MakeViewButton(DBBottomPanel, "bDayView", "dayview.xpm", QRect(4, 2, 14, 17), views);
-    bWeekView =
-        MakeViewButton(DBBottomPanel, "bWeekView", "weekview.xpm", QRect(18, 2, 14, 17), views);
-    bMonthView =
-        MakeViewButton(DBBottomPanel, "bMonthView", "monthview.xpm", QRect(32, 2, 14, 17), views);
+    bDayView = MakeViewButton(DBBottomPanel, "bDayView", "dayview.xpm", QRect(4, 2, 14, 17), views,
+                              "Day View");
+    bWeekView = MakeViewButton(DBBottomPanel, "bWeekView", "weekview.xpm", QRect(18, 2, 14, 17),
+                               views, "Week View");
+    bMonthView = MakeViewButton(DBBottomPanel, "bMonthView", "monthview.xpm", QRect(32, 2, 14, 17),
+                                views, "Month View");
     bWeekView->setEnabled(false);
     bMonthView->setChecked(true);
     bDBGoTo = new QPushButton("Today", DBBottomPanel);
@@ -116,6 +121,10 @@ void MonthPage::Shown() {
     bMonthView->setChecked(true);
 }
 
+QWidget* MonthPage::FirstFocus(Page) const {
+    return PMVCalendar;
+}
+
 void MonthPage::Open(Page) {
     bMonthViewClick();
 }
@@ -131,7 +140,7 @@ void MonthPage::SetShownDate(DateTime date) {
 void MonthPage::PMVCalendarChange() {
     Guarded(page_, [&] {
         host_.Work().SetShownDate(PMVCalendar->CalendarDate());
-        bDBLabel->setText(RecordText(MonthCaption(ShownDate())));
+        bDBLabel->setText(Utf8Text(MonthCaption(ShownDate())));
     });
 }
 

@@ -1,5 +1,9 @@
 #include "viewer/ui/RowList.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
 #include "viewer/ui/QtText.h"
 
 namespace lodestar {
@@ -44,9 +48,29 @@ RowList::RowList(QWidget* parent) : QListView(parent), model_(new RowListModel(t
 }
 
 void RowList::focusInEvent(QFocusEvent* event) {
+    const bool hadCurrent = currentIndex().isValid();
     gainingFocus_ = true;
     QListView::focusInEvent(event);
+    // The view would make the first row current, a row nobody chose: Down would then skip it.
+    if (!hadCurrent && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
     gainingFocus_ = false;
+    viewport()->update();
+}
+
+void RowList::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void RowList::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    // Without a current row to carry it, the focus frames the whole list.
+    if (!hasFocus() || currentIndex().isValid()) return;
+    QPainter painter(viewport());
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = viewport()->rect();
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void RowList::SetRows(std::vector<ListRow> rows) {

@@ -48,6 +48,11 @@ class ToDoPages : public QObject, public ViewerPage {
     void StepCategory() override;
     void FontChanged(const QFont& listFont) override { SetListFont(listFont); }
     std::optional<int> ListCategory() const override { return ToDoCategory; }
+    /// Enter presses the default button ("OK", "Done"; "Details..." in the list), Escape the
+    /// cancel button ("Cancel", "Done").
+    bool KeyPressed(Page shown, QKeyEvent* event) override;
+    /// The list, the sort box, "OK", the note's text.
+    QWidget* FirstFocus(Page shown) const override;
 
     /// Rebuilds the category box and selects the to-do list category ("All" when it is not an
     /// entry of the box).

@@ -1,6 +1,7 @@
 #pragma once
 // Small widgets of the window: the title button of each page (a left click and a right click
-// both open the page menu) and a picture that acts as a button.
+// both open the page menu), a picture that acts as a button, and the name of a control that
+// shows no text of its own.
 
 #include <QLabel>
 #include <QToolButton>
@@ -21,17 +22,27 @@ class TitleButton : public QToolButton {
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-/// A picture with a click.
+/// A picture with a click; reached by Tab, it takes Space and Enter as a click and frames
+/// itself while it has the focus.
 class PictureButton : public QLabel {
     Q_OBJECT
   public:
-    explicit PictureButton(QWidget* parent) : QLabel(parent) {}
+    explicit PictureButton(QWidget* parent);
 
   signals:
     void clicked();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
+
+/// Gives a control without a caption of its own (a glyph, an arrow, a letter) the name a
+/// screen reader says and the tooltip a mouse user sees.
+inline void NameControl(QWidget* control, const QString& name) {
+    control->setAccessibleName(name);
+    control->setToolTip(name);
+}
 
 }  // namespace lodestar
