@@ -39,9 +39,7 @@ ScreensFunction& ScreensOverride() {
     static ScreensFunction f;
     return f;
 }
-ScreenRect RectOf(const QRect& r) {
-    return {r.x(), r.y(), r.width(), r.height()};
-}
+ScreenRect RectOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 }  // namespace
 
 std::vector<ScreenArea> ConnectedScreens() {
