@@ -4,8 +4,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <cmath>
 
 #include "common/Clock.h"
@@ -134,12 +132,12 @@ void TCalendar::paintEvent(QPaintEvent* event) {
                                     : pal.color(QPalette::Text));
             DrawCell(painter, c, r, cell, selected);
             painter.restore();
+            // The focus: a dotted frame inside the selected cell, in its text colour, which
+            // reads on the highlight whatever the style draws for a focus frame.
             if (selected && hasFocus()) {
-                QStyleOptionFocusRect focus;
-                focus.initFrom(this);
-                focus.rect = cell.adjusted(1, 1, -1, -1);
-                focus.backgroundColor = pal.color(QPalette::Highlight);
-                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+                painter.setPen(QPen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(cell.adjusted(1, 1, -2, -2));
             }
         }
 }

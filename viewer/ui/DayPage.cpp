@@ -72,6 +72,7 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
         [this](const QModelIndex& index) { return lbDayViewMeasureItem(index.row()); }, lbDayView);
     lbDayView->setItemDelegate(delegate_);
     lbDayView->viewport()->installEventFilter(this);
+    lbDayView->installEventFilter(this);
     connect(lbDayView, &RowList::currentRowChanged, this, [this](int) { lbDayViewClick(); });
     connect(lbDayView, &RowList::rowClicked, this, [this](int) { lbDayViewClick(); });
     connect(lbDayView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -262,6 +263,11 @@ void DayPage::lbDayViewMouseUp(const QPoint& position) {
 }
 
 bool DayPage::eventFilter(QObject* watched, QEvent* event) {
+    // The list would take Alt with the arrows as its own arrows.
+    if (watched == lbDayView && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::AltModifier &&
+        host_.CurrentPage() == Page::DayView)
+        return KeyPressed(Page::DayView, static_cast<QKeyEvent*>(event));
     if (watched == lbDayView->viewport() && event->type() == QEvent::MouseButtonRelease)
         lbDayViewMouseUp(static_cast<QMouseEvent*>(event)->position().toPoint());
     return QObject::eventFilter(watched, event);

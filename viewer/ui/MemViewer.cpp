@@ -117,6 +117,11 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setFixedSize(kClientWidth, kClientHeight);
+    // The focus shows from the start and on every control, not only where and once the style
+    // draws it (after the first Tab).
+    focusFrame_ = new FocusFrame(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { focusFrame_->Follow(now); });
     // The installed icon when the theme has it, in any size; the tray glyph otherwise.
     setWindowIcon(QIcon::fromTheme("lodestar", QIcon(":/glyphs/tray.xpm")));
     QFont font("Arial");

@@ -38,6 +38,7 @@ class QToolButton;
 namespace lodestar {
 
 class Alarms;
+class FocusFrame;
 class LiveFiles;
 class MemoPage;
 class PictureButton;
@@ -256,6 +257,7 @@ class TfMemViewer : public QWidget, public PageHost {
     QMenu* pageMenu_ = nullptr;
     QMenu* copyMenu_ = nullptr;
 
+    FocusFrame* focusFrame_ = nullptr;
     std::function<void(PrefsPage)> openPreferences_;
     bool firstShow_ = true;
     QStringList arguments_;

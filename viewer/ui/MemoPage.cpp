@@ -261,9 +261,11 @@ void MemoPage::OpenMemoRow(int row) {
         CatCombo->setCurrentIndex(memoPad_.CategoryPosition());
     }
     CatCombo->setEnabled(false);
-    // 7. The text in front.
+    // 7. The text in front; the focus follows from the list to it.
+    const bool listHadFocus = memoList->hasFocus();
     MemoPanel->show();
     ListPanel->hide();
+    if (listHadFocus) memoText->setFocus();
     doneButton->show();
     cbPrivate->show();
     // 8. The Drawing button, only for a memo with a drawing.

@@ -1,9 +1,5 @@
 #include "viewer/ui/RowList.h"
 
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
-
 #include "viewer/ui/QtText.h"
 
 namespace lodestar {
@@ -54,23 +50,6 @@ void RowList::focusInEvent(QFocusEvent* event) {
     // The view would make the first row current, a row nobody chose: Down would then skip it.
     if (!hadCurrent && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
     gainingFocus_ = false;
-    viewport()->update();
-}
-
-void RowList::focusOutEvent(QFocusEvent* event) {
-    QListView::focusOutEvent(event);
-    viewport()->update();
-}
-
-void RowList::paintEvent(QPaintEvent* event) {
-    QListView::paintEvent(event);
-    // Without a current row to carry it, the focus frames the whole list.
-    if (!hasFocus() || currentIndex().isValid()) return;
-    QPainter painter(viewport());
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = viewport()->rect();
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void RowList::SetRows(std::vector<ListRow> rows) {

@@ -55,16 +55,14 @@ class RowList : public QListView {
 
   signals:
     /// The current row changed: by the mouse, a key, a rebuild or setCurrentRow. A list that
-    /// gains the focus without a current row keeps none (the first arrow key goes to the first
-    /// row) and frames itself instead.
+    /// gains the focus without a current row keeps none: the first arrow key goes to the first
+    /// row.
     void currentRowChanged(int row);
     /// A mouse click on a row.
     void rowClicked(int row);
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
   private:
     RowListModel* model_;

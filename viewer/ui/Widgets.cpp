@@ -3,8 +3,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace lodestar {
 
@@ -43,20 +41,39 @@ void PictureButton::keyPressEvent(QKeyEvent* event) {
     QLabel::keyPressEvent(event);
 }
 
-void PictureButton::paintEvent(QPaintEvent* event) {
-    QLabel::paintEvent(event);
-    if (!hasFocus()) return;
-    QPainter painter(this);
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = rect();
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-}
-
 void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->pos()))
         emit clicked();
     QLabel::mouseReleaseEvent(event);
+}
+
+FocusFrame::FocusFrame(QWidget* window) : QWidget(window) {
+    setObjectName("FocusFrame");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void FocusFrame::Follow(QWidget* control) {
+    if (!control || control->window() != parentWidget()) {
+        hide();
+        return;
+    }
+    // One pixel out and one in: the frame reads beside the control and on its edge.
+    const QRect inWindow(control->mapTo(parentWidget(), QPoint(0, 0)), control->size());
+    // A control at the window's edge keeps all four sides of its frame inside.
+    setGeometry(inWindow.adjusted(-1, -1, 1, 1) & parentWidget()->rect());
+    raise();
+    show();
+    update();
+}
+
+void FocusFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 }  // namespace lodestar

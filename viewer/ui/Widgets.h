@@ -22,8 +22,7 @@ class TitleButton : public QToolButton {
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-/// A picture with a click; reached by Tab, it takes Space and Enter as a click and frames
-/// itself while it has the focus.
+/// A picture with a click; reached by Tab, it takes Space and Enter as a click.
 class PictureButton : public QLabel {
     Q_OBJECT
   public:
@@ -35,6 +34,18 @@ class PictureButton : public QLabel {
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+};
+
+/// A frame drawn over the control that has the keyboard focus, in the highlight colour, so that
+/// the focus shows on every control whatever the style draws for it; the mouse passes through.
+class FocusFrame : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FocusFrame(QWidget* window);
+    /// Frames `control` (a widget of the same window), or hides for none.
+    void Follow(QWidget* control);
+
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
