@@ -39,4 +39,25 @@ inline QToolButton* MakeViewButton(QWidget* parent, const char* name, const char
     return b;
 }
 
+/// The day, week and month buttons along a bottom panel's left edge, one group; the week one is
+/// always disabled. Their names end in `suffix` ("" on the month page, "2" on the day page).
+struct ViewButtons {
+    QToolButton* day;
+    QToolButton* week;
+    QToolButton* month;
+};
+inline ViewButtons MakeViewButtons(QWidget* panel, QObject* owner, const QString& suffix,
+                                   int height) {
+    auto* group = new QButtonGroup(owner);
+    auto make = [&](const char* name, const char* glyph, int left, const char* caption) {
+        return MakeViewButton(panel, (name + suffix).toLatin1().constData(), glyph,
+                              QRect(left, 2, 14, height), group, caption);
+    };
+    ViewButtons b{make("bDayView", "dayview.xpm", 4, "Day View"),
+                  make("bWeekView", "weekview.xpm", 18, "Week View"),
+                  make("bMonthView", "monthview.xpm", 32, "Month View")};
+    b.week->setEnabled(false);
+    return b;
+}
+
 }  // namespace lodestar

@@ -82,14 +82,10 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
 
     bottomPanel = MakePanel(page_, "Panel6",
                             QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
-    auto* views = new QButtonGroup(this);
-    bDayView2 = MakeViewButton(bottomPanel, "bDayView2", "dayview.xpm", QRect(4, 2, 14, 15), views,
-                               "Day View");
-    bWeekView2 = MakeViewButton(bottomPanel, "bWeekView2", "weekview.xpm", QRect(18, 2, 14, 15),
-                                views, "Week View");
-    bMonthView2 = MakeViewButton(bottomPanel, "bMonthView2", "monthview.xpm", QRect(32, 2, 14, 15),
-                                 views, "Month View");
-    bWeekView2->setEnabled(false);
+    const ViewButtons views = MakeViewButtons(bottomPanel, this, "2", 15);
+    bDayView2 = views.day;
+    bWeekView2 = views.week;
+    bMonthView2 = views.month;
     bDayView2->setChecked(true);
     bDBDetails = new QPushButton("Details", bottomPanel);
     bDBDetails->setObjectName("bDBDetails");

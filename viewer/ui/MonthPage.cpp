@@ -50,14 +50,10 @@ MonthPage::MonthPage(PageHost& host, QWidget* tsMonthView, TPDateBook& dateBook)
 
     DBBottomPanel = MakePanel(page_, "DBBottomPanel",
                               QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
-    auto* views = new QButtonGroup(this);
-    bDayView = MakeViewButton(DBBottomPanel, "bDayView", "dayview.xpm", QRect(4, 2, 14, 17), views,
-                              "Day View");
-    bWeekView = MakeViewButton(DBBottomPanel, "bWeekView", "weekview.xpm", QRect(18, 2, 14, 17),
-                               views, "Week View");
-    bMonthView = MakeViewButton(DBBottomPanel, "bMonthView", "monthview.xpm", QRect(32, 2, 14, 17),
-                                views, "Month View");
-    bWeekView->setEnabled(false);
+    const ViewButtons views = MakeViewButtons(DBBottomPanel, this, "", 17);
+    bDayView = views.day;
+    bWeekView = views.week;
+    bMonthView = views.month;
     bMonthView->setChecked(true);
     bDBGoTo = new QPushButton("Today", DBBottomPanel);
     bDBGoTo->setObjectName("bDBGoTo");
