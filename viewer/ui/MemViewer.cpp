@@ -119,9 +119,11 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
     // The focus shows from the start and on every control, not only where and once the style
     // draws it (after the first Tab).
+    // The frame is the connection's context: focus changes while the window's children go at
+    // its end reach no half-destroyed window.
     focusFrame_ = new FocusFrame(this);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { focusFrame_->Follow(now); });
+    connect(qApp, &QApplication::focusChanged, focusFrame_,
+            [frame = focusFrame_](QWidget*, QWidget* now) { frame->Follow(now); });
     // The installed icon when the theme has it, in any size; the tray glyph otherwise.
     setWindowIcon(QIcon::fromTheme("lodestar", QIcon(":/glyphs/tray.xpm")));
     QFont font("Arial");
