@@ -231,8 +231,8 @@ void TestFindPage::resultOpensItsRecord() {
             break;
         }
     }
-    // Back: the results as they were, the opened row still selected.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+    // Back (Ctrl+F): the results as they were, the opened row still selected.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(v.CurrentPage(), Page::Find);
     QCOMPARE(s->box->text(), QString("harbour"));
     QCOMPARE(s->list->currentIndex().row(), row);

@@ -491,10 +491,14 @@ void TestToDoPages::detailsNeedsARow() {
     QCOMPARE(page.TDListBox->currentRow(), -1);
     page.bTDDetails->click();
     QCOMPARE(s->viewer->CurrentPage(), Page::ToDo);
-    // Nor when the list gained the focus, which makes a row current without selecting it.
+    // Nor when the list gained the focus, which makes no row current, nor with a row current
+    // that is not selected.
     s->viewer->activateWindow();
     page.TDListBox->setFocus();
     QCoreApplication::processEvents();
+    QCOMPARE(page.TDListBox->currentRow(), -1);
+    page.TDListBox->selectionModel()->setCurrentIndex(page.TDListBox->model()->index(0, 0),
+                                                      QItemSelectionModel::NoUpdate);
     QCOMPARE(page.TDListBox->currentRow(), 0);
     page.bTDDetails->click();
     QCOMPARE(s->viewer->CurrentPage(), Page::ToDo);

@@ -15,6 +15,8 @@
 // --pages=FOLDER saves a picture of every page of the stack (page-memo-list.png,
 // page-drawing.png and so on) the way the user reaches it, into FOLDER once the window is on
 // screen, and ends; --font=NAME first chooses that font family as the preferences would.
+// --focus-shots=FOLDER saves pictures of every page with the keyboard focus where the page puts
+// it and of the controls Tab reaches that draw their focus themselves (focus-*.png), and ends.
 // --alarm-shot=FILE hides the window as into the tray once it is on screen, waits for the first
 // alarm box, prints "alarm-box <s>" (seconds since the start), saves its picture into FILE,
 // closes it and ends.
@@ -71,6 +73,7 @@ struct Options {
     QString pages;
     QString font;
     QString alarmShot;
+    QString focusShots;
     int alarmTick = 0;
 };
 
@@ -94,6 +97,8 @@ Options TakeOptions(int& argc, char** argv) {
             options.exitFrom = v;
         } else if (const char* v = value("--screenshot")) {
             options.screenshots = QString::fromLocal8Bit(v);
+        } else if (const char* v = value("--focus-shots")) {
+            options.focusShots = QString::fromLocal8Bit(v);
         } else if (const char* v = value("--pages")) {
             options.pages = QString::fromLocal8Bit(v);
         } else if (const char* v = value("--font")) {
@@ -363,6 +368,75 @@ bool SaveFindPictures(TfMemViewer& window, const QDir& folder) {
     return SavePicture(window, folder.filePath("find.png"));
 }
 
+// Each page with the focus where it comes to rest, reached with the keys where they reach it.
+bool SaveFocusPictures(TfMemViewer& window, const QDir& folder) {
+    using lodestar::Page;
+    bool saved = true;
+    auto shot = [&](const char* name) {
+        QCoreApplication::processEvents();
+        saved = SavePicture(window, folder.filePath(QString("focus-%1.png").arg(name))) && saved;
+    };
+    auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* at = QApplication::focusWidget();
+        if (!at) return;
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QKeyEvent release(QEvent::KeyRelease, k, modifiers);
+        QCoreApplication::sendEvent(at, &press);
+        QCoreApplication::sendEvent(at, &release);
+        QCoreApplication::processEvents();
+    };
+    window.activateWindow();
+    window.ShowPage(Page::MemoPad);
+    shot("memo-list");
+    key(Qt::Key_Down);
+    shot("memo");
+    key(Qt::Key_Return);
+    window.ShowPage(Page::AddBook);
+    shot("address");
+    key(Qt::Key_Tab);
+    shot("green-button");
+    key(Qt::Key_Tab);
+    shot("page-button");
+    window.ShowPage(Page::MonthView);
+    shot("month");
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    shot("month-arrow");
+    key(Qt::Key_Tab);
+    key(Qt::Key_Return);
+    shot("day");
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    shot("day-weekday");
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    shot("title-button");
+    auto* day = Find<lodestar::RowList>(&window, "lbDayView");
+    for (int row = 0; row < day->count(); ++row)
+        if (day->RowIndex(row) >= 0) {
+            day->setCurrentRow(row);
+            break;
+        }
+    Find<QPushButton>(&window, "bDBDetails")->click();
+    shot("event-details");
+    key(Qt::Key_Escape);
+    window.ShowPage(Page::ToDo);
+    shot("todo");
+    Find<QPushButton>(&window, "bTDShow")->click();
+    shot("todo-options");
+    key(Qt::Key_Tab);
+    shot("todo-options-check-box");
+    key(Qt::Key_Escape);
+    Find<lodestar::RowList>(&window, "TDListBox")->setCurrentRow(0);
+    Find<QPushButton>(&window, "bTDDetails")->click();
+    shot("todo-details");
+    auto* note = Find<QPushButton>(&window, "bTDNote");
+    if (note->isEnabled()) {
+        note->click();
+        shot("todo-note");
+    }
+    return saved;
+}
+
 // The tray menu's "Exit".
 QAction* ExitAction(TfMemViewer& window) {
     for (QAction* action : window.findChildren<QAction*>())
@@ -423,6 +497,15 @@ void AddHooks(TfMemViewer& window, const std::unique_ptr<lodestar::Preferences>&
         QObject::connect(&window, &TfMemViewer::firstPainted, &window, [&window, pages] {
             QTimer::singleShot(200, &window, [&window, pages] {
                 QCoreApplication::exit(SavePagePictures(window, QDir(pages)) ? 0 : 1);
+            });
+        });
+    }
+
+    if (!options.focusShots.isEmpty()) {
+        const QString focusShots = options.focusShots;
+        QObject::connect(&window, &TfMemViewer::firstPainted, &window, [&window, focusShots] {
+            QTimer::singleShot(200, &window, [&window, focusShots] {
+                QCoreApplication::exit(SaveFocusPictures(window, QDir(focusShots)) ? 0 : 1);
             });
         });
     }

@@ -113,6 +113,9 @@ AddressPage::AddressPage(PageHost& host, QWidget* page, TPAddressBook& addressBo
         if (!ABListPanel->isHidden()) ABListBoxClick();
     });
     ABListPanel->raise();
+    // The card under the list is hidden with it: Tab and the copy keys never reach a card that
+    // is not on screen.
+    ABMemoPanel->hide();
     FontChanged(page->window()->font());
 
     ABBottomPanel = MakePanel(page, "ABBottomPanel",
@@ -180,7 +183,9 @@ void AddressPage::PlaceLookUp() {
 
 bool AddressPage::KeyPressed(Page shown, QKeyEvent* event) {
     if (shown != Page::AddBook) return false;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+    // Done is the card's default button; Escape goes back to the list as it does.
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) &&
         !doneButton->isHidden()) {
         DoneClicked();
         return true;
@@ -250,10 +255,11 @@ void AddressPage::StepCategory() {
 }
 
 void AddressPage::Shown() {
-    if (!ABLookUp->isHidden())
-        ABLookUp->setFocus();
-    else
-        ABMemo->setFocus();
+    FirstFocus(Page::AddBook)->setFocus();
+}
+
+QWidget* AddressPage::FirstFocus(Page) const {
+    return ABLookUp->isHidden() ? static_cast<QWidget*>(ABMemo) : ABLookUp;
 }
 
 void AddressPage::WindowShown() {
@@ -361,6 +367,7 @@ void AddressPage::OpenCardOf(int index) {
     }
     ABCatCombo->setEnabled(false);
     // 20. The card in front; emptying the look-up selects the first row again.
+    ABMemoPanel->show();
     ABListPanel->hide();
     doneButton->show();
     ABcbPrivate->show();
@@ -373,6 +380,7 @@ void AddressPage::OpenCardOf(int index) {
 void AddressPage::DoneClicked() {
     Guarded(page_, [&] {
         ABListPanel->show();
+        ABMemoPanel->hide();
         titleButton->setText("Address List");
         {
             const QSignalBlocker block(ABCatCombo);

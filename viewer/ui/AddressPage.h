@@ -49,6 +49,7 @@ class AddressPage : public QObject, public ViewerPage {
     void StepCategory() override;
     /// The focus goes into the look-up box, or into the card when one is on show.
     void Shown() override;
+    QWidget* FirstFocus(Page shown) const override;
     /// A look-up text left from before is selected, so that typing replaces it.
     void WindowShown() override;
     /// Done is the page's default button while a card is on show.

@@ -1,5 +1,6 @@
 #include "viewer/ui/Calendar.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -87,7 +88,7 @@ int TCalendar::CellDay(int column, int row) const {
 
 QString TCalendar::CellText(int column, int row) const {
     if (row == 0)
-        return RecordText(
+        return Utf8Text(
             CurrentFormatSettings()
                 .ShortDayNames[static_cast<size_t>(HeaderWeekday(column, startOfWeek_))]);
     int day = CellDay(column, row);
@@ -131,6 +132,13 @@ void TCalendar::paintEvent(QPaintEvent* event) {
                                     : pal.color(QPalette::Text));
             DrawCell(painter, c, r, cell, selected);
             painter.restore();
+            // The focus: a dotted frame inside the selected cell, in its text colour, which
+            // reads on the highlight whatever the style draws for a focus frame.
+            if (selected && hasFocus()) {
+                painter.setPen(QPen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(cell.adjusted(1, 1, -2, -2));
+            }
         }
 }
 
@@ -147,6 +155,47 @@ void TCalendar::mousePressEvent(QMouseEvent* event) {
 void TCalendar::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     emit mouseUp(event->button(), event->position().toPoint());
+}
+
+void TCalendar::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+            SetCalendarDate(date_ - 1);
+            break;
+        case Qt::Key_Right:
+            SetCalendarDate(date_ + 1);
+            break;
+        case Qt::Key_Up:
+            SetCalendarDate(date_ - 7);
+            break;
+        case Qt::Key_Down:
+            SetCalendarDate(date_ + 7);
+            break;
+        case Qt::Key_PageUp:
+            PrevMonth();
+            break;
+        case Qt::Key_PageDown:
+            NextMonth();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit activated();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
+void TCalendar::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    UpdateDay(Day());
+}
+
+void TCalendar::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    UpdateDay(Day());
 }
 
 }  // namespace lodestar

@@ -2,7 +2,7 @@
 // A grid calendar: 7 columns by 7 rows sized from the client area, the short day names of the
 // week in row 0 and the days of the shown month below, one of them selected. Cells are drawn
 // one by one through DrawCell, which a derived calendar replaces; only the cells that changed
-// are repainted.
+// are repainted. With the keyboard focus the selected cell is framed.
 
 #include <QWidget>
 
@@ -50,6 +50,8 @@ class TCalendar : public QWidget {
     void changed();
     /// A mouse button was released over the calendar (OnMouseUp).
     void mouseUp(Qt::MouseButton button, const QPoint& position);
+    /// Enter or Return on the focused calendar: the shown date is chosen.
+    void activated();
 
   protected:
     /// Draws one cell; the painter's font is the control's, and the selected cell is already
@@ -59,6 +61,10 @@ class TCalendar : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    /// The arrows move a day or a week, Page Up and Page Down a month.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     DateTime date_ = 0;

@@ -3,11 +3,13 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "common/Clock.h"
+#include "common/FormatSettings.h"
 #include "datafiles/DateBook.h"
 #include "viewer/ui/DateBookButtons.h"
 #include "viewer/ui/HandlerGuard.h"
@@ -21,7 +23,6 @@ namespace lodestar {
 namespace {
 constexpr int kTopPanelHeight = 25;
 constexpr int kBottomPanelHeight = 19;
-constexpr const char* kWeekdayCaptions[7] = {"S", "M", "T", "W", "T", "F", "S"};
 }  // namespace
 
 DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
@@ -33,25 +34,25 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
     bbDayView->setObjectName("bbDayView");
     bbDayView->setGeometry(3, 3, 92, 19);
     bbDayView->SetRoom(95);  // up to the week arrow at 99
-    previousWeekButton =
-        MakeArrowButton(topPanel, "SpeedButton12", Qt::LeftArrow, QRect(99, 3, 15, 18));
+    previousWeekButton = MakeArrowButton(topPanel, "SpeedButton12", Qt::LeftArrow,
+                                         QRect(99, 3, 15, 18), "Previous Week");
     connect(previousWeekButton, &QToolButton::clicked, this, &DayPage::PreviousWeekClicked);
     auto* week = new QButtonGroup(this);
     for (int k = 1; k <= 7; ++k) {
         auto* b = new QToolButton(topPanel);
         b->setObjectName(QString("sbDOW%1").arg(k));
-        b->setText(kWeekdayCaptions[k - 1]);
         b->setCheckable(true);
         b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setGeometry(k == 1 ? 114 : 114 + 14 * (k - 1), 3, k == 1 ? 15 : 14, 18);
         b->setStyleSheet("QToolButton { padding: 0px; }");
         week->addButton(b, k);
         sbDOW[static_cast<size_t>(k - 1)] = b;
     }
     connect(week, &QButtonGroup::idClicked, this, &DayPage::sbDOW1Click);
-    nextWeekButton =
-        MakeArrowButton(topPanel, "SpeedButton11", Qt::RightArrow, QRect(212, 3, 15, 18));
+    ShowWeekdayLetters();
+    nextWeekButton = MakeArrowButton(topPanel, "SpeedButton11", Qt::RightArrow,
+                                     QRect(212, 3, 15, 18), "Next Week");
     connect(nextWeekButton, &QToolButton::clicked, this, &DayPage::NextWeekClicked);
 
     const QRect middle(0, kTopPanelHeight, width, height - kTopPanelHeight - kBottomPanelHeight);
@@ -72,6 +73,7 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
     lbDayView->setItemDelegate(delegate_);
     timeColumn_ = DayTimeColumn(TextWidthIn(lbDayView->font()));
     lbDayView->viewport()->installEventFilter(this);
+    lbDayView->installEventFilter(this);
     connect(lbDayView, &RowList::currentRowChanged, this, [this](int) { lbDayViewClick(); });
     connect(lbDayView, &RowList::rowClicked, this, [this](int) { lbDayViewClick(); });
     connect(lbDayView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -81,13 +83,10 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
 
     bottomPanel = MakePanel(page_, "Panel6",
                             QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
-    auto* views = new QButtonGroup(this);
-    bDayView2 = MakeViewButton(bottomPanel, "bDayView2", "dayview.xpm", QRect(4, 2, 14, 15), views);
-    bWeekView2 =
-        MakeViewButton(bottomPanel, "bWeekView2", "weekview.xpm", QRect(18, 2, 14, 15), views);
-    bMonthView2 =
-        MakeViewButton(bottomPanel, "bMonthView2", "monthview.xpm", QRect(32, 2, 14, 15), views);
-    bWeekView2->setEnabled(false);
+    const ViewButtons views = MakeViewButtons(bottomPanel, this, "2", 15);
+    bDayView2 = views.day;
+    bWeekView2 = views.week;
+    bMonthView2 = views.month;
     bDayView2->setChecked(true);
     bDBDetails = new QPushButton("Details", bottomPanel);
     bDBDetails->setObjectName("bDBDetails");
@@ -123,12 +122,23 @@ void DayPage::BuildDayView(bool show) {
     // A rebuilt day starts at its top, where its untimed events stand, as a first one does;
     // the list would otherwise keep the scroll position of the day before.
     lbDayView->scrollToTop();
+    ShowWeekdayLetters();
     sbDOW[static_cast<size_t>(DayOfWeek(date) - 1)]->setChecked(true);
-    bbDayView->setText(RecordText(DayViewCaption(date)));
+    bbDayView->setText(Utf8Text(DayViewCaption(date)));
     bDayView2->setChecked(true);
     if (show) host_.ShowPage(Page::DayView);
     lbDayView->setUpdatesEnabled(true);
     ShareSelection();
+}
+
+void DayPage::ShowWeekdayLetters() {
+    // The first letter of the locale's short day name, as the month calendar's header shows;
+    // the whole name for screen readers and tooltips.
+    const FormatSettings& formats = CurrentFormatSettings();
+    for (size_t d = 0; d < sbDOW.size(); ++d) {
+        sbDOW[d]->setText(Utf8Text(formats.ShortDayNames[d]).left(1));
+        NameControl(sbDOW[d], Utf8Text(formats.LongDayNames[d]));
+    }
 }
 
 void DayPage::ShareSelection() {
@@ -160,6 +170,37 @@ int DayPage::lbDayViewMeasureItem(int row) {
 
 void DayPage::Repaint() {
     lbDayView->viewport()->update();
+}
+
+QWidget* DayPage::FirstFocus(Page) const {
+    return lbDayView;
+}
+
+bool DayPage::KeyPressed(Page shown, QKeyEvent* event) {
+    if (shown != Page::DayView) return false;
+    const int key = event->key();
+    // Alt with the arrows steps a week, Alt with 1 to 7 picks a weekday (1 Sunday).
+    if (event->modifiers() == Qt::AltModifier) {
+        if (key == Qt::Key_Left) {
+            previousWeekButton->click();
+            return true;
+        }
+        if (key == Qt::Key_Right) {
+            nextWeekButton->click();
+            return true;
+        }
+        if (key >= Qt::Key_1 && key <= Qt::Key_7) {
+            sbDOW[static_cast<size_t>(key - Qt::Key_1)]->click();
+            return true;
+        }
+        return false;
+    }
+    // Enter in the list opens the selected event's details, as a double click does.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && lbDayView->hasFocus()) {
+        host_.OpenPage(Page::DBDetails);
+        return true;
+    }
+    return false;
 }
 
 void DayPage::FontChanged(const QFont& listFont) {
@@ -235,6 +276,11 @@ void DayPage::lbDayViewMouseUp(const QPoint& position) {
 }
 
 bool DayPage::eventFilter(QObject* watched, QEvent* event) {
+    // The list would take Alt with the arrows as its own arrows.
+    if (watched == lbDayView && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::AltModifier &&
+        host_.CurrentPage() == Page::DayView)
+        return KeyPressed(Page::DayView, static_cast<QKeyEvent*>(event));
     if (watched == lbDayView->viewport() && event->type() == QEvent::MouseButtonRelease)
         lbDayViewMouseUp(static_cast<QMouseEvent*>(event)->position().toPoint());
     return QObject::eventFilter(watched, event);

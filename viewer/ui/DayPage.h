@@ -41,6 +41,10 @@ class DayPage : public QObject, public ViewerPage {
     void Open(Page page) override;
     /// The day view of the shown date with an event's row selected, as a click on it would.
     void OpenRecord(Page page, int record) override;
+    /// The day list; Alt+Left and Alt+Right step a week, Alt+1 to Alt+7 pick Sunday to
+    /// Saturday, Enter in the list opens the details.
+    QWidget* FirstFocus(Page shown) const override;
+    bool KeyPressed(Page shown, QKeyEvent* event) override;
 
     /// Rebuilds lbDayView for the shown date and brings the page forward (unless `show` is
     /// false).
@@ -87,6 +91,8 @@ class DayPage : public QObject, public ViewerPage {
   private:
     /// Shows another date: the day view of it, the focus on "Today".
     void ShowDate(DateTime date);
+    /// The weekday buttons' letters and names, from the locale's day names.
+    void ShowWeekdayLetters();
     /// The selected row's event, on the day of the rows, into the workspace for the details.
     void ShareSelection();
 

@@ -53,11 +53,16 @@ void DrawingPage::ShowDrawing(const QImage& drawing) {
 }
 
 bool DrawingPage::KeyPressed(Page shown, QKeyEvent* event) {
-    // Done is the page's default button.
+    // Done is the page's default button, and Escape goes back as it does.
     if (shown != Page::Drawing) return false;
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+    const int key = event->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return false;
     bDrawDoneClick();
     return true;
+}
+
+QWidget* DrawingPage::FirstFocus(Page) const {
+    return bDrawDone;
 }
 
 void DrawingPage::bDrawDoneClick() {

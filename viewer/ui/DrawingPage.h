@@ -24,6 +24,7 @@ class DrawingPage : public QObject, public ViewerPage {
     void ShowDrawing(const QImage& drawing);
 
     bool KeyPressed(Page shown, QKeyEvent* event) override;
+    QWidget* FirstFocus(Page shown) const override;
 
     // Controls; their object names are the form's.
     QFrame* pDrwBottom = nullptr;

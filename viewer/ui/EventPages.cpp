@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -13,6 +14,7 @@
 #include "viewer/ui/PagePanels.h"
 #include "viewer/ui/QtText.h"
 #include "viewer/ui/TabStops.h"
+#include "viewer/ui/Widgets.h"
 
 namespace lodestar {
 
@@ -91,6 +93,9 @@ EventPages::EventPages(PageHost& host, QWidget* tsDBDetails, QWidget* tsDBNote,
     chDBDPrivate = new QCheckBox(DBDetails);
     chDBDPrivate->setObjectName("chDBDPrivate");
     chDBDPrivate->move(75, 126);
+    // The boxes have no caption of their own: the labels beside them name them.
+    NameControl(chDBDAlarm, "Alarm");
+    NameControl(chDBDPrivate, "Private");
     for (QLabel* value : {lTimes, lDate, lRepeatType})
         value->resize(width - 75 - 4, value->height());
     okButton = MakeButton(DBDetails, "Button9", "OK", QRect(6, 156, 51, 20));
@@ -123,11 +128,10 @@ void EventPages::bDBDetailsClick() {
         chDBDAlarm->setChecked(dateBook_.AlarmSet());
         if (auto caption = RepeatTypeCaption(dateBook_.RepeatType()))
             lRepeatType->setText(RecordText(*caption));
-        lTimes->setText(RecordText(EventTimesCaption(
-            dateBook_.IsUntimed(), dateBook_.StartDateTime(), dateBook_.EndDateTime())));
+        lTimes->setText(Utf8Text(EventTimesCaption(dateBook_.IsUntimed(), dateBook_.StartDateTime(),
+                                                   dateBook_.EndDateTime())));
         // The occurrence on the day the list shows, not the first of a repeating series.
-        lDate->setText(
-            RecordText(EventDateCaption(dateBook_.OccurrenceStart(event->day))));
+        lDate->setText(Utf8Text(EventDateCaption(dateBook_.OccurrenceStart(event->day))));
         bDBDNote->setEnabled(dateBook_.HasNote());
         host_.ShowPage(Page::DBDetails);
     });
@@ -153,6 +157,21 @@ void EventPages::Open(Page page) {
         ShowEventNote();
     else
         bDBDetailsClick();
+}
+
+bool EventPages::KeyPressed(Page shown, QKeyEvent* event) {
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Escape) return false;
+    if (shown == Page::DBDetails)
+        (enter ? okButton : cancelButton)->click();
+    else
+        noteDoneButton->click();
+    return true;
+}
+
+QWidget* EventPages::FirstFocus(Page shown) const {
+    return shown == Page::DBDetails ? static_cast<QWidget*>(okButton) : DBNote;
 }
 
 void EventPages::bDBDNoteClick() {

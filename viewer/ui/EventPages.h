@@ -23,6 +23,10 @@ class EventPages : public QObject, public ViewerPage {
     EventPages(PageHost& host, QWidget* tsDBDetails, QWidget* tsDBNote, TPDateBook& dateBook);
     /// The day view's "Details" or a double click (the details), or its note strip (the note).
     void Open(Page page) override;
+    /// Enter presses "OK" ("Done" on the note), Escape "Cancel" ("Done").
+    bool KeyPressed(Page shown, QKeyEvent* event) override;
+    /// "OK" on the details, the note's text on the note.
+    QWidget* FirstFocus(Page shown) const override;
 
     void FillCategories() override {}
     void BuildList() override {}

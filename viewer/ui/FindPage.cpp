@@ -169,14 +169,18 @@ FindPage::FindPage(PageHost& host, QWidget* tsFind) : host_(host), page_(tsFind)
     connect(resultList, &QListView::clicked, this,
             [this](const QModelIndex& index) { Guarded(page_, [&] { OpenResult(index.row()); }); });
 
-    // Ctrl+F from every page of the window; Back from the page a result opened on.
+    // Ctrl+F from every page of the window; from the page a result opened on it is Back, to
+    // the results as they were. (Alt+Left is the day view's week before, so it is not Back.)
     auto* find = new QShortcut(QKeySequence::Find, page_->window());
     find->setContext(Qt::WindowShortcut);
-    connect(find, &QShortcut::activated, this,
-            [this] { Guarded(page_, [&] { host_.OpenPage(Page::Find); }); });
-    auto* back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), page_->window());
-    back->setContext(Qt::WindowShortcut);
-    connect(back, &QShortcut::activated, this, [this] { Guarded(page_, [&] { GoBack(); }); });
+    connect(find, &QShortcut::activated, this, [this] {
+        Guarded(page_, [&] {
+            if (resultOpen_ && host_.CurrentPage() != Page::Find)
+                GoBack();
+            else
+                host_.OpenPage(Page::Find);
+        });
+    });
 
     // A load or a change of the orders makes the index stale; the list follows at once when
     // it is on show.

@@ -3,7 +3,7 @@
 // on top, the results below, one row each with the kind's glyph, the record's title line and,
 // on a second line, the kind, an event's date and where the text was found when not in the
 // title. The results come from viewer/model (FindIndex); a result opens on its own page as a
-// click there would, and Back (Alt+Left) comes back with the text and the selection kept.
+// click there would, and Back (Ctrl+F again) comes back with the text and the selection kept.
 
 #include <QObject>
 #include <memory>

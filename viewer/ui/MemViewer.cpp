@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
@@ -102,15 +103,29 @@ bool ReadsWhole(const std::string& path) {
     }
 }
 
-QToolButton* MakePageButton(QWidget* parent, int left, const char* glyph, const char* name) {
+QToolButton* MakePageButton(QWidget* parent, int left, const char* glyph, const char* name,
+                            const QString& caption) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setGeometry(left, 1, 25, 25);
     b->setAutoRaise(true);
     b->setIcon(ButtonGlyph(QString(":/glyphs/") + glyph, parent));
     b->setIconSize(QSize(21, 21));
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, never focused by a click.
+    b->setFocusPolicy(Qt::TabFocus);
+    NameControl(b, caption);
     return b;
+}
+
+// Enter and Return press a focused push or tool button, as Space does; a check box leaves
+// them to the page's default button.
+bool PressFocusedButton(QWidget* focus, QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+    if (!qobject_cast<QPushButton*>(focus) && !qobject_cast<QToolButton*>(focus)) return false;
+    auto* button = static_cast<QAbstractButton*>(focus);
+    if (!button->isVisible() || !button->isEnabled()) return false;
+    button->click();
+    return true;
 }
 }  // namespace
 
@@ -125,6 +140,13 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setFixedSize(kClientWidth, kClientHeight);
+    // The focus shows from the start and on every control, not only where and once the style
+    // draws it (after the first Tab).
+    // The frame is the connection's context: focus changes while the window's children go at
+    // its end reach no half-destroyed window.
+    focusFrame_ = new FocusFrame(this);
+    connect(qApp, &QApplication::focusChanged, focusFrame_,
+            [frame = focusFrame_](QWidget*, QWidget* now) { frame->Follow(now); });
     // The installed icon when the theme has it, in any size; the tray glyph otherwise.
     setWindowIcon(QIcon::fromTheme("lodestar", QIcon(":/glyphs/tray.xpm")));
     QFont font("Arial");
@@ -222,6 +244,7 @@ void TfMemViewer::CreateFrame() {
     preferencesButton_->setGeometry(0, 1, 15, 25);
     preferencesButton_->setPixmap(QPixmap(":/glyphs/green.xpm"));
     preferencesButton_->setCursor(Qt::PointingHandCursor);
+    NameControl(preferencesButton_, "Preferences");
     connect(preferencesButton_, &PictureButton::clicked, this, &TfMemViewer::OpenPreferencesDialog);
     // The page buttons, left to right; the page each brings forward is the page table's. The
     // date book button alternates between the month view and the day view.
@@ -230,15 +253,17 @@ void TfMemViewer::CreateFrame() {
         const char* name;
         const char* glyph;
         int left;
+        const char* caption;
     };
-    constexpr ButtonLook kButtons[] = {{PageButton::DateBook, "SpeedButton1", "datebook.xpm", 23},
-                                       {PageButton::AddressBook, "SpeedButton2", "address.xpm", 62},
-                                       {PageButton::ToDoList, "SpeedButton3", "todo.xpm", 136},
-                                       {PageButton::MemoPad, "SpeedButton4", "memo.xpm", 176}};
+    constexpr ButtonLook kButtons[] = {
+        {PageButton::DateBook, "SpeedButton1", "datebook.xpm", 23, "Date Book"},
+        {PageButton::AddressBook, "SpeedButton2", "address.xpm", 62, "Address Book"},
+        {PageButton::ToDoList, "SpeedButton3", "todo.xpm", 136, "To Do List"},
+        {PageButton::MemoPad, "SpeedButton4", "memo.xpm", 176, "Memo Pad"}};
     QToolButton** fields[] = {&dateBookButton_, &addressBookButton_, &toDoButton_, &memoPadButton_};
     for (size_t i = 0; i < std::size(kButtons); ++i) {
-        QToolButton* b =
-            MakePageButton(buttonPanel_, kButtons[i].left, kButtons[i].glyph, kButtons[i].name);
+        QToolButton* b = MakePageButton(buttonPanel_, kButtons[i].left, kButtons[i].glyph,
+                                        kButtons[i].name, kButtons[i].caption);
         const Page page = PageOfButton(kButtons[i].button);
         connect(b, &QToolButton::clicked, this, [this, b, page] {
             Guarded(this, [&] {
@@ -344,7 +369,22 @@ Page TfMemViewer::CurrentPage() const {
 }
 
 void TfMemViewer::ShowPage(Page page) {
+    const bool changed = pageStack_->currentIndex() != static_cast<int>(page);
     pageStack_->setCurrentIndex(static_cast<int>(page));
+    GiveFirstFocus(changed);
+}
+
+void TfMemViewer::GiveFirstFocus(bool pageChanged) {
+    QWidget* shown = pageStack_->currentWidget();
+    QWidget* focus = focusWidget();
+    const bool onScreen = focus && focus->isVisible() &&
+                          (shown->isAncestorOf(focus) || buttonPanel_->isAncestorOf(focus));
+    if (onScreen && !pageChanged) return;
+    // A page without a control that can take it (the first-run state) leaves the green button.
+    ViewerPage* view = PageAt(CurrentPage());
+    QWidget* first = view ? view->FirstFocus(CurrentPage()) : nullptr;
+    if (!first || first->isHidden() || !first->isEnabled()) first = preferencesButton_;
+    first->setFocus(Qt::OtherFocusReason);
 }
 
 void TfMemViewer::OpenPage(Page page) {
@@ -761,6 +801,7 @@ void TfMemViewer::HideInsteadOfMinimising() {
 }
 
 void TfMemViewer::keyPressEvent(QKeyEvent* event) {
+    if (PressFocusedButton(focusWidget(), event)) return;
     // Each page knows its cancel and default buttons.
     if (ViewerPage* page = PageAt(CurrentPage()); page && page->KeyPressed(CurrentPage(), event))
         return;

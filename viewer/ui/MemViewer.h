@@ -38,6 +38,7 @@ class QToolButton;
 namespace lodestar {
 
 class Alarms;
+class FocusFrame;
 class LiveFiles;
 class MemoPage;
 class PictureButton;
@@ -204,6 +205,9 @@ class TfMemViewer : public QWidget, public PageHost {
     T* AddPage(std::vector<Page> stackPages, Args&&... args);
     /// The page class that fills a stack page; null for a placeholder.
     ViewerPage* PageAt(Page page) const;
+    /// Puts the keyboard focus on the shown page's first control when the page changed or the
+    /// focus is nowhere on screen (a control that was hidden under it).
+    void GiveFirstFocus(bool pageChanged);
     /// Every page that follows `file` reloads, in registration order.
     void ReloadPages(DataFile file);
     /// A page button: brings `page` to the front, or, when it is in front, steps its category.
@@ -265,6 +269,7 @@ class TfMemViewer : public QWidget, public PageHost {
     QMenu* pageMenu_ = nullptr;
     QMenu* copyMenu_ = nullptr;
 
+    FocusFrame* focusFrame_ = nullptr;
     std::function<void(PrefsPage)> openPreferences_;
     bool firstShow_ = true;
     QStringList arguments_;

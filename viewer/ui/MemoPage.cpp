@@ -75,6 +75,9 @@ MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
         if (!ListPanel->isHidden()) MemoListClicked();
     });
     ListPanel->raise();
+    // The text under the list is hidden with it, so that Tab and the copy keys never reach a
+    // memo that is not on screen.
+    MemoPanel->hide();
 
     BottomPanel = MakePanel(page_, "BottomPanel",
                             QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
@@ -146,6 +149,10 @@ bool MemoPage::KeyPressed(Page shown, QKeyEvent* event) {
         return true;
     }
     return false;
+}
+
+QWidget* MemoPage::FirstFocus(Page) const {
+    return ListPanel->isHidden() ? static_cast<QWidget*>(memoText) : memoList;
 }
 
 void MemoPage::FontChanged(const QFont& listFont) {
@@ -283,8 +290,11 @@ void MemoPage::OpenMemo(int index, int row) {
         CatCombo->setCurrentIndex(memoPad_.CategoryPosition());
     }
     CatCombo->setEnabled(false);
-    // 7. The text in front.
+    // 7. The text in front; the focus follows from the list to it.
+    const bool listHadFocus = memoList->hasFocus();
+    MemoPanel->show();
     ListPanel->hide();
+    if (listHadFocus) memoText->setFocus();
     doneButton->show();
     cbPrivate->show();
     // 8. The Drawing button, only for a memo with a drawing.
@@ -298,6 +308,7 @@ void MemoPage::OpenMemo(int index, int row) {
 void MemoPage::DoneClicked() {
     Guarded(page_, [&] {
         ListPanel->show();
+        MemoPanel->hide();
         titleButton->setText("Memo List");
         {
             const QSignalBlocker block(CatCombo);

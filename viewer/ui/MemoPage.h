@@ -45,6 +45,8 @@ class MemoPage : public QObject, public ViewerPage {
     /// Opens a memo as a click on its row would, the list first showing "All" when the memo
     /// has no row in it.
     void OpenRecord(Page page, int record) override;
+    /// The list, or the text of the memo on show.
+    QWidget* FirstFocus(Page shown) const override;
     void FontChanged(const QFont& listFont) override;
     std::optional<int> ListCategory() const override { return MemoCategory; }
 

@@ -31,8 +31,10 @@ MonthPage::MonthPage(PageHost& host, QWidget* tsMonthView, TPDateBook& dateBook)
     bDBLabel->setObjectName("bDBLabel");
     bDBLabel->setGeometry(3, 3, 110, 19);
     bDBLabel->SetRoom(190);  // up to the month arrows at 197
-    bMVLeft = MakeArrowButton(DBTopPanel, "bMVLeft", Qt::LeftArrow, QRect(197, 2, 15, 21));
-    bMVRight = MakeArrowButton(DBTopPanel, "bMVRight", Qt::RightArrow, QRect(212, 2, 15, 21));
+    bMVLeft = MakeArrowButton(DBTopPanel, "bMVLeft", Qt::LeftArrow, QRect(197, 2, 15, 21),
+                              "Previous Month");
+    bMVRight = MakeArrowButton(DBTopPanel, "bMVRight", Qt::RightArrow, QRect(212, 2, 15, 21),
+                               "Next Month");
     connect(bMVLeft, &QToolButton::clicked, this, &MonthPage::bMVLeftClick);
     connect(bMVRight, &QToolButton::clicked, this, &MonthPage::bMVRightClick);
 
@@ -44,16 +46,15 @@ MonthPage::MonthPage(PageHost& host, QWidget* tsMonthView, TPDateBook& dateBook)
     PMVCalendar->SetPDateBook(&dateBook_);
     connect(PMVCalendar, &TCalendar::changed, this, &MonthPage::PMVCalendarChange);
     connect(PMVCalendar, &TCalendar::mouseUp, this, &MonthPage::PMVCalendarMouseUp);
+    connect(PMVCalendar, &TCalendar::activated, this, &MonthPage::PMVCalendarMouseUp);
+    PMVCalendar->setAccessibleName("Month Calendar");
 
     DBBottomPanel = MakePanel(page_, "DBBottomPanel",
                               QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));
-    auto* views = new QButtonGroup(this);
-    bDayView = MakeViewButton(DBBottomPanel, "bDayView", "dayview.xpm", QRect(4, 2, 14, 17), views);
-    bWeekView =
-        MakeViewButton(DBBottomPanel, "bWeekView", "weekview.xpm", QRect(18, 2, 14, 17), views);
-    bMonthView =
-        MakeViewButton(DBBottomPanel, "bMonthView", "monthview.xpm", QRect(32, 2, 14, 17), views);
-    bWeekView->setEnabled(false);
+    const ViewButtons views = MakeViewButtons(DBBottomPanel, this, "", 17);
+    bDayView = views.day;
+    bWeekView = views.week;
+    bMonthView = views.month;
     bMonthView->setChecked(true);
     bDBGoTo = new QPushButton("Today", DBBottomPanel);
     bDBGoTo->setObjectName("bDBGoTo");
@@ -117,6 +118,10 @@ void MonthPage::Shown() {
     bMonthView->setChecked(true);
 }
 
+QWidget* MonthPage::FirstFocus(Page) const {
+    return PMVCalendar;
+}
+
 void MonthPage::Open(Page) {
     bMonthViewClick();
 }
@@ -132,7 +137,7 @@ void MonthPage::SetShownDate(DateTime date) {
 void MonthPage::PMVCalendarChange() {
     Guarded(page_, [&] {
         host_.Work().SetShownDate(PMVCalendar->CalendarDate());
-        bDBLabel->setText(RecordText(MonthCaption(ShownDate())));
+        bDBLabel->setText(Utf8Text(MonthCaption(ShownDate())));
     });
 }
 

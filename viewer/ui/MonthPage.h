@@ -40,6 +40,8 @@ class MonthPage : public QObject, public ViewerPage {
     void StepCategory() override;
     /// The date book page button brought the month page to the front.
     void Shown() override;
+    /// The calendar: the arrows, Page Up, Page Down and Enter.
+    QWidget* FirstFocus(Page shown) const override;
     /// The day view's month button: the month page in front.
     void Open(Page page) override;
 

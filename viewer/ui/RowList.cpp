@@ -44,8 +44,11 @@ RowList::RowList(QWidget* parent) : QListView(parent), model_(new RowListModel(t
 }
 
 void RowList::focusInEvent(QFocusEvent* event) {
+    const bool hadCurrent = currentIndex().isValid();
     gainingFocus_ = true;
     QListView::focusInEvent(event);
+    // The view would make the first row current, a row nobody chose: Down would then skip it.
+    if (!hadCurrent && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
     gainingFocus_ = false;
 }
 

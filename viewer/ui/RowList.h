@@ -56,9 +56,9 @@ class RowList : public QListView {
     QRect RowRect(int row) const;
 
   signals:
-    /// The current row changed: by the mouse, a key, a rebuild or setCurrentRow. Not when the
-    /// view makes a row current on its own as it gains the focus without one: that row is not
-    /// selected, and nothing the user chose.
+    /// The current row changed: by the mouse, a key, a rebuild or setCurrentRow. A list that
+    /// gains the focus without a current row keeps none: the first arrow key goes to the first
+    /// row.
     void currentRowChanged(int row);
     /// A mouse click on a row.
     void rowClicked(int row);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -184,6 +185,7 @@ void ToDoPages::CreateDetailPage(QWidget* page) {
     cbTDPrivate->setObjectName("cbTDPrivate");
     cbTDPrivate->setGeometry(71, 104, 20, 18);
     PlaceDetailColumns();
+    NameControl(cbTDPrivate, "Private");
 
     const int y = height - 26;
     detailsOkButton = MakeButton(page, "Button3", "OK", QRect(8, y, 64, 22));
@@ -366,6 +368,45 @@ void ToDoPages::TDListBoxMouseUp(const QPoint& pos) {
     if (pos.x() > w - a - 9 && pos.x() < w - a) bTDNoteClick();
 }
 
+bool ToDoPages::KeyPressed(Page shown, QKeyEvent* event) {
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Escape) return false;
+    QPushButton* button = nullptr;
+    switch (shown) {
+        case Page::ToDo:
+            if (enter && TDListBox->hasFocus()) button = bTDDetails;
+            break;
+        case Page::TDShow:
+            button = enter ? TDShowOK : TDShowCancel;
+            break;
+        case Page::TDDetail:
+            button = enter ? detailsOkButton : detailsCancelButton;
+            break;
+        case Page::TDNote:
+            button = bTDNoteDone;
+            break;
+        default:
+            break;
+    }
+    if (!button) return false;
+    button->click();
+    return true;
+}
+
+QWidget* ToDoPages::FirstFocus(Page shown) const {
+    switch (shown) {
+        case Page::TDShow:
+            return cbTDSortCombo;
+        case Page::TDDetail:
+            return detailsOkButton;
+        case Page::TDNote:
+            return TDNote;
+        default:
+            return TDListBox;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Display options
 
@@ -463,7 +504,7 @@ void ToDoPages::ShowDetails() {
         priorityGroup->setExclusive(true);
     }
     lTDCat->setText(RecordText(d.category));
-    lTDDue->setText(RecordText(d.due));
+    lTDDue->setText(Utf8Text(d.due));
     cbTDPrivate->setChecked(d.isPrivate);
     bTDNote->setEnabled(d.noteEnabled);
     host_.ShowPage(Page::TDDetail);

@@ -52,6 +52,11 @@ class ToDoPages : public QObject, public ViewerPage {
     /// Opens an item's details as a click on its row and the Details button would, the list
     /// first showing "All" when the item has no row in it.
     void OpenRecord(Page page, int record) override;
+    /// Enter presses the default button ("OK", "Done"; "Details..." in the list), Escape the
+    /// cancel button ("Cancel", "Done").
+    bool KeyPressed(Page shown, QKeyEvent* event) override;
+    /// The list, the sort box, "OK", the note's text.
+    QWidget* FirstFocus(Page shown) const override;
 
     /// Rebuilds the category box and selects the to-do list category ("All" when it is not an
     /// entry of the box).

@@ -108,6 +108,12 @@ class ViewerPage {
         (void)event;
         return false;
     }
+    /// The control that takes the keyboard focus when one of its stack pages comes to the
+    /// front; none leaves it to the window.
+    virtual QWidget* FirstFocus(Page shown) const {
+        (void)shown;
+        return nullptr;
+    }
     /// The category-box entry its list is built for (the last entry "All"), for "Export...";
     /// nothing when the page has no category box, and the window takes the stored one.
     virtual std::optional<int> ListCategory() const { return std::nullopt; }

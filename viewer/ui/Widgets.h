@@ -1,6 +1,7 @@
 #pragma once
 // Small widgets of the window: the title button of each page (a left click and a right click
-// both open the page menu) and a picture that acts as a button.
+// both open the page menu), a picture that acts as a button, and the name of a control that
+// shows no text of its own.
 
 #include <QLabel>
 #include <QStringList>
@@ -39,17 +40,38 @@ class TitleButton : public QToolButton {
     int widest_ = 0;
 };
 
-/// A picture with a click.
+/// A picture with a click; reached by Tab, it takes Space and Enter as a click.
 class PictureButton : public QLabel {
     Q_OBJECT
   public:
-    explicit PictureButton(QWidget* parent) : QLabel(parent) {}
+    explicit PictureButton(QWidget* parent);
 
   signals:
     void clicked();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
+
+/// A frame drawn over the control that has the keyboard focus, in the highlight colour, so that
+/// the focus shows on every control whatever the style draws for it; the mouse passes through.
+class FocusFrame : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FocusFrame(QWidget* window);
+    /// Frames `control` (a widget of the same window), or hides for none.
+    void Follow(QWidget* control);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+/// Gives a control without a caption of its own (a glyph, an arrow, a letter) the name a
+/// screen reader says and the tooltip a mouse user sees.
+inline void NameControl(QWidget* control, const QString& name) {
+    control->setAccessibleName(name);
+    control->setToolTip(name);
+}
 
 }  // namespace lodestar
