@@ -1,6 +1,9 @@
 // lodestar-dump datebook FILE [--from DAY] [--to DAY] [--now MOMENT]: the events of a date book
 // file with its indexes, the events of each day asked for and the pending alarms.
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -8,6 +11,7 @@
 #include "common/Convert.h"
 #include "common/IsoDate.h"
 #include "datafiles/DateBook.h"
+#include "datafiles/Recurrence.h"
 #include "tools/Moment.h"
 #include "tools/dump/Dump.h"
 
@@ -84,23 +88,39 @@ void IndexPairs(JsonWriter& out, const std::vector<DayIndexEntry>& index) {
     out.EndArray();
 }
 
-// What the day and month views find for one day: the one-time events of the day's start-day
-// run and the repeating events that occur on it, no filter applied.
-void Day(JsonWriter& out, TPDateBook& book, int day) {
-    out.BeginObject();
-    out.Key("oneTime").BeginArray();
-    for (const auto& e : book.StartDayRun(day)) {
-        book.SetEntryIndex(e.record);
-        if (TryStrToInt(book.Value(TPDateBook::kRepeatType)) == 0) out.Int(e.record + 1);
+// What the day and month views find for each day from `first` to `last`: the one-time events of
+// the day's start-day run and the repeating events that occur on it, no filter applied. The
+// repeating events are tested 64 days at a time, each event's rule looked up once a block.
+void Days(JsonWriter& out, TPDateBook& book, int first, int last) {
+    const std::vector<int>& repeating = book.RepeatingEvents();
+    std::vector<DayFacts> facts;
+    std::vector<std::vector<int>> occurring(64);
+    for (int block = first; block <= last; block += 64) {
+        const int days = std::min(64, last - block + 1);
+        facts.clear();
+        for (int k = 0; k < days; ++k) facts.push_back(FactsOfDay(block + k));
+        for (auto& list : occurring) list.clear();
+        for (int n : repeating) {
+            book.SetEntryIndex(n - 1);
+            for (std::uint64_t mask = book.OccurrenceMask(facts); mask != 0; mask &= mask - 1)
+                occurring[static_cast<size_t>(std::countr_zero(mask))].push_back(n);
+        }
+        for (int k = 0; k < days; ++k) {
+            const int day = block + k;
+            out.Key(IsoDate(day));
+            out.BeginObject();
+            out.Key("oneTime").BeginArray();
+            for (const auto& e : book.StartDayRun(day)) {
+                book.SetEntryIndex(e.record);
+                if (TryStrToInt(book.Value(TPDateBook::kRepeatType)) == 0) out.Int(e.record + 1);
+            }
+            out.EndArray();
+            out.Key("repeating").BeginArray();
+            for (int n : occurring[static_cast<size_t>(k)]) out.Int(n);
+            out.EndArray();
+            out.EndObject();
+        }
     }
-    out.EndArray();
-    out.Key("repeating").BeginArray();
-    for (int n : book.RepeatingEvents()) {
-        book.SetEntryIndex(n - 1);
-        if (book.OccursOn(day)) out.Int(n);
-    }
-    out.EndArray();
-    out.EndObject();
 }
 
 int DumpDateBook(const std::vector<std::string>& args) {
@@ -144,11 +164,7 @@ int DumpDateBook(const std::vector<std::string>& args) {
     out.Key("exceptions");
     IndexPairs(out, book.ExceptionIndex());
     out.Key("days").BeginObject();
-    if (from)
-        for (int d = DayNumber(*from); d <= DayNumber(*to); ++d) {
-            out.Key(IsoDate(d));
-            Day(out, book, d);
-        }
+    if (from) Days(out, book, DayNumber(*from), DayNumber(*to));
     out.EndObject();
     out.Key("pendingAlarms").BeginArray();
     for (const auto& a : book.PendingAlarms()) {

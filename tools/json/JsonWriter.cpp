@@ -76,7 +76,7 @@ constexpr size_t kChunkRoom = 6 * kChunk + 8;
 // A high bit set in each byte of the eight in `x` that cannot stand for itself in a JSON
 // string: a byte below 0x20, a quote, a backslash, or a byte of 0x80 up. The lowest one set is
 // the first such byte (the borrows of the subtractions only run upwards).
-std::uint64_t SpecialBytes(std::uint64_t x) {
+[[gnu::always_inline]] inline std::uint64_t SpecialBytes(std::uint64_t x) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
     std::uint64_t below = (x - kOnes * 0x20) & ~x;
@@ -90,7 +90,7 @@ std::uint64_t SpecialBytes(std::uint64_t x) {
 // Copies the bytes from `s` on that stand for themselves in a JSON string (printable ASCII
 // other than the quote and the backslash) to `p`, eight at a time while it can; returns where
 // it stopped in the input, with `p` moved on as far. `p` has room for every byte up to `end`.
-const char* CopyPlain(const char* s, const char* end, char*& p) {
+[[gnu::always_inline]] inline const char* CopyPlain(const char* s, const char* end, char*& p) {
     while (end - s >= 8) {
         std::uint64_t x;
         std::memcpy(&x, s, 8);
