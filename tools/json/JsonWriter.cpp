@@ -251,47 +251,13 @@ void JsonWriter::String(std::string_view utf8) {
     FlushIfFull();
 }
 
-void JsonWriter::WriteString(std::string_view utf8) {
+template <typename High>
+void JsonWriter::Quoted(std::string_view in, High high) {
     Put('"');
-    const char* s = utf8.data();
-    const char* const end = s + utf8.size();
+    const char* s = in.data();
+    const char* const end = s + in.size();
     while (s < end) {
         // A sequence begun inside the piece may end up to three bytes after it.
-        const char* const pieceEnd =
-            end - s > static_cast<std::ptrdiff_t>(kChunk) ? s + kChunk : end;
-        char* p = Room(kChunkRoom);
-        while (s < pieceEnd) {
-            s = CopyPlain(s, pieceEnd, p);
-            if (s == pieceEnd) break;
-            const auto c = static_cast<unsigned char>(*s);
-            if (c < 0x80) {
-                p = EscapeTo(p, c);
-                ++s;
-                continue;
-            }
-            const size_t n = Utf8SequenceLength(std::string_view(s, static_cast<size_t>(end - s)));
-            if (n == 0) {
-                std::memcpy(p, "\xEF\xBF\xBD", 3);  // an ill-formed byte becomes U+FFFD, as before
-                p += 3;
-                ++s;
-            } else {
-                std::memcpy(p, s, n);
-                p += n;
-                s += n;
-            }
-        }
-        pos_ = p;
-    }
-    Put('"');
-}
-
-void JsonWriter::Text(std::string_view bytes) {
-    BeforeValue();
-    const auto& high = HighHalf();
-    Put('"');
-    const char* s = bytes.data();
-    const char* const end = s + bytes.size();
-    while (s < end) {
         const char* const pieceEnd =
             end - s > static_cast<std::ptrdiff_t>(kChunk) ? s + kChunk : end;
         char* p = Room(kChunkRoom);
@@ -299,18 +265,42 @@ void JsonWriter::Text(std::string_view bytes) {
             // Copy the longest run that needs no change in one go.
             s = CopyPlain(s, pieceEnd, p);
             if (s == pieceEnd) break;
-            const auto c = static_cast<unsigned char>(*s++);
+            const auto c = static_cast<unsigned char>(*s);
             if (c < 0x80) {
                 p = EscapeTo(p, c);
+                ++s;
             } else {
-                const Utf8Char& u = high[c - 0x80];
-                std::memcpy(p, u.bytes, sizeof u.bytes);
-                p += u.length;
+                s = high(s, end, p);
             }
         }
         pos_ = p;
     }
     Put('"');
+}
+
+void JsonWriter::WriteString(std::string_view utf8) {
+    Quoted(utf8, [](const char* s, const char* end, char*& p) {
+        const size_t n = Utf8SequenceLength(std::string_view(s, static_cast<size_t>(end - s)));
+        if (n == 0) {
+            std::memcpy(p, "\xEF\xBF\xBD", 3);  // an ill-formed byte becomes U+FFFD, as before
+            p += 3;
+            return s + 1;
+        }
+        std::memcpy(p, s, n);
+        p += n;
+        return s + n;
+    });
+}
+
+void JsonWriter::Text(std::string_view bytes) {
+    BeforeValue();
+    const auto& high = HighHalf();
+    Quoted(bytes, [&high](const char* s, const char*, char*& p) {
+        const Utf8Char& u = high[static_cast<unsigned char>(*s) - 0x80];
+        std::memcpy(p, u.bytes, sizeof u.bytes);
+        p += u.length;
+        return s + 1;
+    });
     FlushIfFull();
 }
 

@@ -54,6 +54,10 @@ class JsonWriter {
   private:
     void BeforeValue();
     void WriteString(std::string_view utf8);
+    /// `in` quoted and escaped; `high(s, end, p)` writes at `p` what stands for the byte of 0x80
+    /// up at `s` and returns the input after it.
+    template <typename High>
+    void Quoted(std::string_view in, High high);
     void Indent();
     /// Room for `n` bytes (at most kFlushAt) at pos_, flushing what was made when needed.
     char* Room(size_t n) {
