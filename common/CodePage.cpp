@@ -29,14 +29,19 @@ void AppendUtf8(std::string& out, char32_t cp) {
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes) {
-        auto b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            out += c;
-        else if (b < 0xA0)
+    size_t i = 0;
+    while (i < bytes.size()) {
+        // ASCII stands for itself: copy each run of it at once.
+        size_t run = i;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+        out.append(bytes.data() + i, run - i);
+        if (run == bytes.size()) break;
+        auto b = static_cast<unsigned char>(bytes[run]);
+        if (b < 0xA0)
             AppendUtf8(out, kHigh[b - 0x80]);
         else
             AppendUtf8(out, b);
+        i = run + 1;
     }
     return out;
 }

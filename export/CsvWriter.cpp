@@ -1,18 +1,25 @@
 #include "export/CsvWriter.h"
 
+#include <algorithm>
+
 namespace lodestar {
 
 void CsvWriter::Field(std::string_view field, bool first) {
     if (!first) text_ += ',';
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(field.begin(), field.end(), special)) {
         text_ += field;
         return;
     }
     text_ += '"';
-    for (char c : field) {
-        if (c == '"') text_ += '"';
-        text_ += c;
+    // Runs up to each quote, which is doubled.
+    size_t i = 0;
+    for (size_t quote = field.find('"'); quote != std::string_view::npos;
+         quote = field.find('"', i)) {
+        text_.append(field.data() + i, quote + 1 - i).append(1, '"');
+        i = quote + 1;
     }
+    text_.append(field.data() + i, field.size() - i);
     text_ += '"';
 }
 

@@ -1,5 +1,7 @@
 #include "export/ExportText.h"
 
+#include <array>
+
 #include "common/CodePage.h"
 #include "common/Text.h"
 
@@ -7,17 +9,19 @@ namespace lodestar {
 
 std::string ExportText(std::string_view bytes) {
     std::string utf8 = Cp1252ToUtf8(UpToZero(bytes));
+    // Most texts have no carriage return at all: they are returned as they are.
+    size_t cr = utf8.find('\r');
+    if (cr == std::string::npos) return utf8;
     std::string out;
     out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        char c = utf8[i];
-        if (c == '\r') {
-            out += '\n';
-            if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
-        } else {
-            out += c;
-        }
+    size_t i = 0;
+    while (cr != std::string::npos) {
+        out.append(utf8, i, cr - i).append(1, '\n');
+        i = cr + 1;
+        if (i < utf8.size() && utf8[i] == '\n') ++i;
+        cr = utf8.find('\r', i);
     }
+    out.append(utf8, i);
     return out;
 }
 
@@ -30,8 +34,31 @@ const char* ControlCharacterText(char c) {
     return "\xEF\xBF\xBD";                 // U+FFFD
 }
 
+namespace {
+// True for the bytes that AppendEscapedText changes.
+constexpr std::array<bool, 256> MakeEscapedBytes() {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 0x20; ++b) t[b] = b != '\t';
+    t['\n'] = true;
+    t[0x7F] = true;
+    t['\\'] = true;
+    t[';'] = true;
+    t[','] = true;
+    return t;
+}
+constexpr std::array<bool, 256> kEscapedBytes = MakeEscapedBytes();
+}  // namespace
+
 void AppendEscapedText(std::string& out, std::string_view utf8) {
-    for (char c : utf8) {
+    size_t i = 0;
+    while (i < utf8.size()) {
+        // The bytes that stay as they are go in one run.
+        size_t run = i;
+        while (run < utf8.size() && !kEscapedBytes[static_cast<unsigned char>(utf8[run])]) ++run;
+        out.append(utf8.data() + i, run - i);
+        if (run == utf8.size()) break;
+        i = run + 1;
+        const char c = utf8[run];
         if (const char* stand = ControlCharacterText(c)) {
             out += stand;
             continue;

@@ -100,9 +100,13 @@ TEST(JsonWriter, EveryCodePageByteConvertsAndEscapesAsTheReference) {
 
 TEST(JsonWriter, IllFormedUtf8InAPlainStringBecomesReplacementCharacters) {
     // A file name need not be UTF-8; it must never break the document.
-    std::string name = "a\xFF" "b\xC3";
+    std::string name =
+        "a\xFF"
+        "b\xC3";
     std::string printed = Written([&](JsonWriter& out) { out.String(name); });
-    EXPECT_EQ(printed, "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\"\n");
+    EXPECT_EQ(printed,
+              "\"a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD\"\n");
     EXPECT_TRUE(Json::accept(printed));
 }
 
@@ -116,6 +120,30 @@ TEST(JsonWriter, OutputLargerThanTheBufferArrivesWhole) {
                   out.EndArray();
               }),
               Reference(tree));
+}
+
+TEST(JsonWriter, LongTextsComeOutWholeAcrossTheWritersPieces) {
+    // Texts far longer than the pieces the writer escapes at once, with escapes, upper-half
+    // bytes and UTF-8 sequences at every offset, so that some straddle each piece's end.
+    std::string codePage, utf8;
+    for (int i = 0; i < 40000; ++i) {
+        codePage += "ab\"\x01\xE9\\x\x80"[i % 8];
+        utf8 +=
+            i % 3 ? std::string("e\xC3\xA9\xE2\x82\xAC") : std::string("\n\xF0\x9F\x98\x80\xFF");
+    }
+    for (size_t cut : {size_t{8191}, size_t{8192}, size_t{8193}, size_t{16385}, utf8.size()}) {
+        SCOPED_TRACE(cut);
+        const std::string a = codePage.substr(0, std::min(cut, codePage.size()));
+        const std::string b = utf8.substr(0, cut - cut % 6);  // whole sequences only
+        Json tree = Json::array({Cp1252ToUtf8(a), b});
+        EXPECT_EQ(Written([&](JsonWriter& out) {
+                      out.BeginArray();
+                      out.Text(a);
+                      out.String(b);
+                      out.EndArray();
+                  }),
+                  Reference(tree));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // lodestar-dump datebook FILE [--from DAY] [--to DAY] [--now MOMENT]: the events of a date book
 // file with its indexes, the events of each day asked for and the pending alarms.
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -8,6 +11,7 @@
 #include "common/Convert.h"
 #include "common/IsoDate.h"
 #include "datafiles/DateBook.h"
+#include "datafiles/Recurrence.h"
 #include "tools/Moment.h"
 #include "tools/dump/Dump.h"
 
@@ -15,16 +19,20 @@ namespace lodestar::dump {
 namespace {
 
 // A date-time number as a local ISO text; null outside the years 1 to 9999.
-Json IsoDateTime(std::optional<DateTime> value) {
-    if (!value) return nullptr;
-    auto text = lodestar::IsoDateTime(*value);
-    if (!text) return nullptr;
-    return *text;
+void IsoDateTime(JsonWriter& out, std::optional<DateTime> value) {
+    char text[32];
+    const size_t n = value ? IsoDateTimeChars(*value, text) : 0;
+    if (n == 0)
+        out.Null();
+    else
+        out.String(std::string_view(text, n));
 }
 
-Json Number(std::optional<int> value) {
-    if (!value) return nullptr;
-    return *value;
+void Number(JsonWriter& out, std::optional<int> value) {
+    if (value)
+        out.Int(*value);
+    else
+        out.Null();
 }
 
 DateTime DayOption(const ParsedArgs& parsed, const char* name, const std::string* fallback) {
@@ -35,30 +43,38 @@ DateTime DayOption(const ParsedArgs& parsed, const char* name, const std::string
     return *day;
 }
 
-Json Record(TPDateBook& book, int i) {
+void Record(JsonWriter& out, TPDateBook& book, int i) {
     book.SetEntryIndex(i);
-    auto number = [&](int position) { return Number(TryStrToInt(book.Value(position))); };
-    auto moment = [&](int position) { return IsoDateTime(TryStrToFloat(book.Value(position))); };
-    Json r;
-    r["index"] = i;
-    r["values"] = TextList(book.Values(i));
-    r["deleted"] = book.IsDeleted();
-    r["private"] = book.IsPrivate();
-    r["description"] = Text(book.Description());
-    r["note"] = Text(book.Note());
-    r["hasNote"] = book.HasNote();
-    r["start"] = moment(TPDateBook::kStart);
-    r["end"] = moment(TPDateBook::kEnd);
-    r["untimed"] = book.IsUntimed();
-    r["alarmSet"] = book.AlarmSet();
-    r["alarmAdvance"] = number(TPDateBook::kAlarmAdvance);
-    r["alarmUnit"] = number(TPDateBook::kAlarmUnit);
-    r["repeatType"] = number(TPDateBook::kRepeatType);
-    r["repeatInterval"] = number(TPDateBook::kRepeatInterval);
-    r["repeatEnd"] = moment(TPDateBook::kRepeatEnd);
-    r["repeatDayValue"] = number(TPDateBook::kRepeatDayValue);
-    r["repeatWeekValue"] = number(TPDateBook::kRepeatWeekValue);
-    return r;
+    auto number = [&](const char* key, int position) {
+        Number(out.Key(key), TryStrToInt(book.Value(position)));
+    };
+    auto moment = [&](const char* key, int position) {
+        IsoDateTime(out.Key(key), TryStrToFloat(book.Value(position)));
+    };
+    out.BeginObject();
+    out.Member("index", i);
+    out.Key("values").BeginArray();
+    const RecordStore& store = book.Records();
+    const auto r = static_cast<size_t>(i);
+    for (size_t v = 0; v < store.ValueCount(r); ++v) out.Text(store.Value(r, v));
+    out.EndArray();
+    out.Member("deleted", book.IsDeleted());
+    out.Member("private", book.IsPrivate());
+    out.TextMember("description", book.Description());
+    out.TextMember("note", book.Note());
+    out.Member("hasNote", book.HasNote());
+    moment("start", TPDateBook::kStart);
+    moment("end", TPDateBook::kEnd);
+    out.Member("untimed", book.IsUntimed());
+    out.Member("alarmSet", book.AlarmSet());
+    number("alarmAdvance", TPDateBook::kAlarmAdvance);
+    number("alarmUnit", TPDateBook::kAlarmUnit);
+    number("repeatType", TPDateBook::kRepeatType);
+    number("repeatInterval", TPDateBook::kRepeatInterval);
+    moment("repeatEnd", TPDateBook::kRepeatEnd);
+    number("repeatDayValue", TPDateBook::kRepeatDayValue);
+    number("repeatWeekValue", TPDateBook::kRepeatWeekValue);
+    out.EndObject();
 }
 
 void IndexPairs(JsonWriter& out, const std::vector<DayIndexEntry>& index) {
@@ -72,22 +88,39 @@ void IndexPairs(JsonWriter& out, const std::vector<DayIndexEntry>& index) {
     out.EndArray();
 }
 
-// What the day and month views find for one day: the one-time events of the day's start-day
-// run and the repeating events that occur on it, no filter applied.
-Json Day(TPDateBook& book, int day) {
-    Json oneTime = Json::array(), repeating = Json::array();
-    for (const auto& e : book.StartDayRun(day)) {
-        book.SetEntryIndex(e.record);
-        if (TryStrToInt(book.Value(TPDateBook::kRepeatType)) == 0) oneTime.push_back(e.record + 1);
+// What the day and month views find for each day from `first` to `last`: the one-time events of
+// the day's start-day run and the repeating events that occur on it, no filter applied. The
+// repeating events are tested 64 days at a time, each event's rule looked up once a block.
+void Days(JsonWriter& out, TPDateBook& book, int first, int last) {
+    const std::vector<int>& repeating = book.RepeatingEvents();
+    std::vector<DayFacts> facts;
+    std::vector<std::vector<int>> occurring(64);
+    for (int block = first; block <= last; block += 64) {
+        const int days = std::min(64, last - block + 1);
+        facts.clear();
+        for (int k = 0; k < days; ++k) facts.push_back(FactsOfDay(block + k));
+        for (auto& list : occurring) list.clear();
+        for (int n : repeating) {
+            book.SetEntryIndex(n - 1);
+            for (std::uint64_t mask = book.OccurrenceMask(facts); mask != 0; mask &= mask - 1)
+                occurring[static_cast<size_t>(std::countr_zero(mask))].push_back(n);
+        }
+        for (int k = 0; k < days; ++k) {
+            const int day = block + k;
+            out.Key(IsoDate(day));
+            out.BeginObject();
+            out.Key("oneTime").BeginArray();
+            for (const auto& e : book.StartDayRun(day)) {
+                book.SetEntryIndex(e.record);
+                if (TryStrToInt(book.Value(TPDateBook::kRepeatType)) == 0) out.Int(e.record + 1);
+            }
+            out.EndArray();
+            out.Key("repeating").BeginArray();
+            for (int n : occurring[static_cast<size_t>(k)]) out.Int(n);
+            out.EndArray();
+            out.EndObject();
+        }
     }
-    for (int n : book.RepeatingEvents()) {
-        book.SetEntryIndex(n - 1);
-        if (book.OccursOn(day)) repeating.push_back(n);
-    }
-    Json out;
-    out["oneTime"] = std::move(oneTime);
-    out["repeating"] = std::move(repeating);
-    return out;
 }
 
 int DumpDateBook(const std::vector<std::string>& args) {
@@ -121,7 +154,7 @@ int DumpDateBook(const std::vector<std::string>& args) {
     out.Key("categories");
     TextList(out, book.Categories());
     out.Key("records").BeginArray();
-    for (int i = 0; i < book.RecordCount(); ++i) out.Value(Record(book, i));
+    for (int i = 0; i < book.RecordCount(); ++i) Record(out, book, i);
     out.EndArray();
     out.Key("startDayIndex");
     IndexPairs(out, book.StartDayIndex());
@@ -131,18 +164,14 @@ int DumpDateBook(const std::vector<std::string>& args) {
     out.Key("exceptions");
     IndexPairs(out, book.ExceptionIndex());
     out.Key("days").BeginObject();
-    if (from)
-        for (int d = DayNumber(*from); d <= DayNumber(*to); ++d) {
-            out.Key(IsoDate(d));
-            out.Value(Day(book, d));
-        }
+    if (from) Days(out, book, DayNumber(*from), DayNumber(*to));
     out.EndObject();
     out.Key("pendingAlarms").BeginArray();
     for (const auto& a : book.PendingAlarms()) {
-        Json alarm;
-        alarm["moment"] = IsoDateTime(a.moment);
-        alarm["record"] = a.record;
-        out.Value(alarm);
+        out.BeginObject();
+        IsoDateTime(out.Key("moment"), a.moment);
+        out.Member("record", a.record);
+        out.EndObject();
     }
     out.EndArray();
     out.EndObject();
