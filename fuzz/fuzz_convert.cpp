@@ -10,8 +10,8 @@
 #include "common/Clock.h"
 #include "common/TimeZone.h"
 #include "datafiles/DesktopFile.h"
-#include "handheld/convert/DesktopConversion.h"
 #include "handheld/HandheldRecords.h"
+#include "handheld/convert/DesktopConversion.h"
 #include "tests/fixtures/Zones.h"
 
 namespace {
