@@ -80,6 +80,7 @@ std::string ShownCode(std::string_view code) {
 
 bool LooksLikeHandheldDatabase(std::string_view image) {
     std::string_view name = image.substr(0, kNameBytes);
+    if (name.empty()) return false;
     const void* zero = std::memchr(name.data(), '\0', name.size());
     if (!zero) return false;
     const size_t length = static_cast<size_t>(static_cast<const char*>(zero) - name.data());
@@ -139,7 +140,7 @@ std::int32_t StatusOfAttributes(std::uint8_t attributes) {
 }
 
 void AppendDesktopText(std::string& out, std::string_view text) {
-    for (;;) {
+    while (!text.empty()) {
         const void* lf = std::memchr(text.data(), '\n', text.size());
         if (!lf) break;
         const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - text.data());

@@ -8,18 +8,16 @@
 #include <string_view>
 
 #include "common/ByteReader.h"
-#include "common/Clock.h"
-#include "common/TimeZone.h"
 #include "datafiles/AddressBook.h"
 #include "datafiles/DateBook.h"
 #include "datafiles/DesktopFile.h"
 #include "datafiles/HandheldSource.h"
 #include "datafiles/MemoPad.h"
 #include "datafiles/ToDoList.h"
+#include "fuzz/Seams.h"
 #include "handheld/HandheldDatabase.h"
 #include "handheld/HandheldKind.h"
 #include "handheld/HandheldRecords.h"
-#include "tests/fixtures/Zones.h"
 
 namespace {
 
@@ -49,15 +47,7 @@ size_t Decode(HandheldKind kind, std::string_view data) {
     return 0;
 }
 
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-const bool kSeams = [] {
-    SetTimeZone([] { return fixtures::UsEastern(); });
-    SetClock([] { return EncodeDateTime(2001, 3, 5, 8, 0, 0); });
-    return true;
-}();
+using fuzz::Check;
 
 // Loads the bytes into a component; false when it refused them, which leaves it empty.
 template <typename Component>
@@ -136,7 +126,7 @@ size_t LoadComponents(std::string_view bytes, size_t listed) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    (void)kSeams;
+    (void)fuzz::kFixedZoneAndClock;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     size_t listed = size >= kHeaderBytes ? BigEndianReader::U16At(bytes, 0x4C) : 0;
     size_t loaded = LoadComponents(bytes, listed);

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -161,8 +160,14 @@ Json Comparable(Json v, const std::vector<std::string>& ids) {
                 std::string s = value.get<std::string>();
                 value = s.substr(0, s.rfind("QQ"));
             } else if (key == "text" && value.is_string()) {
-                static const std::regex number("^ *[0-9]+\\. ");
-                value = std::regex_replace(value.get<std::string>(), number, "");
+                // " 12. Title": the number up to its ". " goes.
+                std::string text = value.get<std::string>();
+                const size_t digits = text.find_first_not_of(' ');
+                const size_t dot = text.find(". ");
+                if (digits != std::string::npos && dot != std::string::npos && dot > digits &&
+                    text.find_first_not_of("0123456789", digits) == dot)
+                    text.erase(0, dot + 2);
+                value = text;
             } else {
                 value = Comparable(value, ids);
             }

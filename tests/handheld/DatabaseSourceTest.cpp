@@ -224,15 +224,34 @@ TEST(DatabaseSource, CategoriesFollowTheSlotsSortedAsTheDesktopListIs) {
 }
 
 TEST(DatabaseSource, LineFeedsBecomeTheDesktopsLineBreaks) {
+    const std::string sixteen = "0123456789abcdef";
+    struct Case {
+        std::string record;  // the record's bytes, as stored
+        std::string text;
+        std::string title;
+    } cases[] = {
+        {Memo("Groceries\nmilk\n\neggs"), "Groceries\r\nmilk\r\n\r\neggs", "Groceries"},
+        {Memo("kept\r\npair"), "kept\r\npair", "kept"},
+        {Memo(""), "", ""},
+        // Long enough to be read in blocks: line feeds at the ends and starts of blocks, a pair
+        // another program left, bytes after the zero byte, none at all.
+        {Memo(sixteen + "\n" + sixteen.substr(0, 15) + "\n\n" + sixteen + "\r\n" + sixteen),
+         sixteen + "\r\n" + sixteen.substr(0, 15) + "\r\n\r\n" + sixteen + "\r\n" + sixteen,
+         sixteen},
+        {sixteen + sixteen + "\n" + sixteen + "\0"s + sixteen + "\n" + sixteen + "\0"s,
+         sixteen + sixteen + "\r\n" + sixteen, sixteen + sixteen},
+        {sixteen + "\n" + sixteen + sixteen, sixteen + "\r\n" + sixteen + sixteen, sixteen},
+    };
+    std::vector<Rec> records;
+    for (const Case& c : cases) records.push_back({0, c.record});
     TPMemoPad pad;
-    pad.LoadFromBuffer(
-        Image(HandheldKind::Memos,
-              {{0, Memo("Groceries\nmilk\n\neggs")}, {0, Memo("kept\r\npair")}, {0, Memo("")}}));
-    ASSERT_EQ(pad.Memos().size(), 3u);
-    EXPECT_EQ(pad.Memos()[0].first, "Groceries");
-    EXPECT_EQ(pad.Memos()[0].second.Text, "Groceries\r\nmilk\r\n\r\neggs");
-    EXPECT_EQ(pad.Memos()[1].second.Text, "kept\r\npair");
-    EXPECT_EQ(pad.Memos()[2].second.Text, "");
+    pad.LoadFromBuffer(Image(HandheldKind::Memos, records));
+    ASSERT_EQ(pad.Memos().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pad.Memos()[i].second.Text, cases[i].text);
+        EXPECT_EQ(pad.Memos()[i].first, cases[i].title);
+    }
 }
 
 TEST(DatabaseSource, ToDosWithoutADueDateHaveNone) {
