@@ -1,5 +1,7 @@
 // Loading a memo pad file of 100,000 memos (texts of 20 to 600 bytes) that is already in the
-// page cache: throughput, and the memory the loaded pad holds compared with the file's size.
+// page cache: throughput, and the memory the loaded pad holds compared with the file's size. The
+// same memos from the handheld's memo database (lodestar-convert's conversion of that file),
+// read by the same reader, against it in memos per second.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -11,9 +13,10 @@
 #include <random>
 #include <string>
 
+#include "bench/MemoPadSample.h"
 #include "common/FileImage.h"
 #include "datafiles/MemoPad.h"
-#include "bench/MemoPadSample.h"
+#include "handheld/convert/DesktopConversion.h"
 
 // Every allocation of the program goes through these, so the bytes a loaded pad holds can be
 // counted: live bytes after a load minus live bytes before it.
@@ -85,6 +88,32 @@ namespace {
 using namespace lodestar;
 using bench::File;
 
+// The memo database of the benchmark's memo pad, with its deleted memos, in a file of its own.
+class DatabaseFile {
+  public:
+    DatabaseFile() {
+        path_ = File().Path() + ".pdb";
+        ConversionOptions options;
+        options.deleted = true;
+        const std::string image = WriteHandheldDatabase(
+            ConvertDesktopFile(HandheldKind::Memos, ReadWholeFile(File().Path()), options).db);
+        fixtures::WriteFile(path_, image);
+        size_ = image.size();
+    }
+    ~DatabaseFile() { std::filesystem::remove(path_); }
+    const std::string& Path() const { return path_; }
+    size_t Size() const { return size_; }
+
+  private:
+    std::string path_;
+    size_t size_ = 0;
+};
+
+const DatabaseFile& Database() {
+    static DatabaseFile file;
+    return file;
+}
+
 void ReportMemory(benchmark::State& state, const std::string& path, size_t fileSize) {
     size_t before = liveBytes.load();
     peakBytes.store(before);
@@ -102,8 +131,17 @@ void ReportMemory(benchmark::State& state, const std::string& path, size_t fileS
     }
 }
 
-void BM_LoadFromInputFile(benchmark::State& state) {
-    const auto& file = File();
+// The memos a file holds.
+int64_t Memos(const std::string& path) {
+    TPMemoPad pad;
+    pad.SetInputFile(path);
+    pad.LoadFromInputFile();
+    return static_cast<int64_t>(pad.Memos().size());
+}
+
+// Times LoadFromInputFile on a file; bytes and memos per second.
+template <typename F>
+void LoadFile(benchmark::State& state, const F& file) {
     for (auto _ : state) {
         TPMemoPad pad;
         pad.SetInputFile(file.Path());
@@ -113,12 +151,23 @@ void BM_LoadFromInputFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(file.Size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * Memos(file.Path()));
     ReportMemory(state, file.Path(), file.Size());
+}
+
+void BM_LoadFromInputFile(benchmark::State& state) {
+    LoadFile(state, File());
 }
 BENCHMARK(BM_LoadFromInputFile)->Unit(benchmark::kMillisecond);
 
-void BM_LoadFromBuffer(benchmark::State& state) {
-    const std::string image = ReadWholeFile(File().Path());
+void BM_LoadDatabaseFromInputFile(benchmark::State& state) {
+    LoadFile(state, Database());
+}
+BENCHMARK(BM_LoadDatabaseFromInputFile)->Unit(benchmark::kMillisecond);
+
+// Times LoadFromBuffer on an image already in memory.
+void LoadBuffer(benchmark::State& state, const std::string& path) {
+    const std::string image = ReadWholeFile(path);
     for (auto _ : state) {
         TPMemoPad pad;
         pad.LoadFromBuffer(image);
@@ -127,8 +176,18 @@ void BM_LoadFromBuffer(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(image.size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * Memos(path));
+}
+
+void BM_LoadFromBuffer(benchmark::State& state) {
+    LoadBuffer(state, File().Path());
 }
 BENCHMARK(BM_LoadFromBuffer)->Unit(benchmark::kMillisecond);
+
+void BM_LoadDatabaseFromBuffer(benchmark::State& state) {
+    LoadBuffer(state, Database().Path());
+}
+BENCHMARK(BM_LoadDatabaseFromBuffer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

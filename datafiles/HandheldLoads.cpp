@@ -78,26 +78,29 @@ void TPMemoPad::LoadDatabase(std::string_view image) {
     categories_ = std::move(source.categories);
     const auto& records = source.db.records;
 
-    // Every text in one image of its own, line breaks as the desktop writes them; it is sized
-    // first, so the views made while it fills never move.
-    size_t bytes = 0;
-    for (const auto& r : records) {
-        std::string_view text = UpToZero(r.data);
-        bytes += text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    }
-    std::string& texts = images_.emplace_back();
-    texts.reserve(bytes);
+    // The texts, line breaks as the desktop writes them, go into blocks of at least 1 MiB
+    // that never move. A text takes at most twice its bytes (a carriage return before each
+    // line feed), so it starts a new block when the rest of the last one may be too small.
+    constexpr size_t kBlock = size_t{1} << 20;
+    char* block = nullptr;
+    size_t room = 0;
     memos_.reserve(memos_.size() + records.size());
     for (const auto& r : records) {
-        const size_t at = texts.size();
-        AppendDesktopText(texts, UpToZero(r.data));
+        const size_t most = 2 * r.data.size();
+        if (most > room) {
+            room = std::max(kBlock, most);
+            block = textBlocks_.emplace_back(new char[room]).get();
+        }
+        const size_t length = CopyDesktopText(r.data, block);
         TPMemo memo;
         memo.RecordId = static_cast<std::int32_t>(r.uniqueId);
         memo.Status = StatusOfAttributes(r.attributes);
         memo.IsDeleted = (r.attributes & kRecordDelete) != 0;
         memo.IsPrivate = IsSecret(r.attributes);
         memo.Category = source.PositionOf(r.attributes);
-        memo.Text = std::string_view(texts).substr(at);
+        memo.Text = std::string_view(block, length);
+        block += length;
+        room -= length;
         memos_.emplace_back(MakeTitle(memo.Text), memo);
     }
 }

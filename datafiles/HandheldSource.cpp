@@ -1,6 +1,11 @@
 #include "datafiles/HandheldSource.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <optional>
 
 #include "common/ByteReader.h"
@@ -75,6 +80,7 @@ std::string ShownCode(std::string_view code) {
 
 bool LooksLikeHandheldDatabase(std::string_view image) {
     std::string_view name = image.substr(0, kNameBytes);
+    if (name.empty()) return false;
     const void* zero = std::memchr(name.data(), '\0', name.size());
     if (!zero) return false;
     const size_t length = static_cast<size_t>(static_cast<const char*>(zero) - name.data());
@@ -134,7 +140,7 @@ std::int32_t StatusOfAttributes(std::uint8_t attributes) {
 }
 
 void AppendDesktopText(std::string& out, std::string_view text) {
-    for (;;) {
+    while (!text.empty()) {
         const void* lf = std::memchr(text.data(), '\n', text.size());
         if (!lf) break;
         const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - text.data());
@@ -151,6 +157,106 @@ std::string DesktopText(std::string_view text) {
     out.reserve(text.size() + 8);
     AppendDesktopText(out, text);
     return out;
+}
+
+namespace {
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
+// The high bit of each byte of `word` that is zero, and of no other byte.
+std::uint64_t ZeroBytes(std::uint64_t word) {
+    return ~(((word & kLowBits) + kLowBits) | word | kLowBits);
+}
+
+std::uint64_t Word(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+}  // namespace
+
+size_t CountLineFeeds(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    size_t n = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, the matches summed in bytes for up to 255 rounds, then added up.
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        __m128i sums = _mm_setzero_si128();
+        for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, lf));
+        }
+        const __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
+        n += static_cast<size_t>(_mm_cvtsi128_si32(total)) +
+             static_cast<size_t>(_mm_extract_epi16(total, 4));
+    }
+#endif
+    for (; end - p >= 8; p += 8) {
+        // The marks are the bytes' high bits: moved down and summed by one multiplication.
+        n += static_cast<size_t>(((ZeroBytes(Word(p) ^ ('\n' * kEveryByte)) >> 7) * kEveryByte) >>
+                                 56);
+    }
+    for (; p < end; ++p) n += *p == '\n';
+    return n;
+}
+
+size_t CopyDesktopText(std::string_view text, char* out) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    char* o = out;
+    auto lineFeed = [&](const char* at) {
+        // One carriage return before it, unless the text has one there already.
+        if (at == text.data() || at[-1] != '\r') *o++ = '\r';
+        *o++ = '\n';
+    };
+    // Whole blocks are stored even where only their start is kept: the output never runs
+    // ahead of the input by more than its carriage returns, and a block is read only while the
+    // record has that many bytes left, so `out` has room for them.
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), bytes);
+        const int marks =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, zero)));
+        if (marks == 0) {
+            o += 16;
+            p += 16;
+            continue;
+        }
+        const int at = std::countr_zero(static_cast<unsigned>(marks));
+        o += at;
+        p += at;
+        if (*p == '\0') return static_cast<size_t>(o - out);
+        lineFeed(p++);
+    }
+#endif
+    while (end - p >= 8) {
+        const std::uint64_t word = Word(p);
+        std::memcpy(o, p, 8);
+        const std::uint64_t marks = ZeroBytes(word) | ZeroBytes(word ^ ('\n' * kEveryByte));
+        if (marks == 0) {
+            o += 8;
+            p += 8;
+            continue;
+        }
+        const size_t at = static_cast<size_t>(std::countr_zero(marks)) / 8;
+        o += at;
+        p += at;
+        if (*p == '\0') return static_cast<size_t>(o - out);
+        lineFeed(p++);
+    }
+    for (; p < end && *p != '\0'; ++p) {
+        if (*p == '\n')
+            lineFeed(p);
+        else
+            *o++ = *p;
+    }
+    return static_cast<size_t>(o - out);
 }
 
 }  // namespace lodestar

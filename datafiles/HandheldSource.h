@@ -54,4 +54,11 @@ inline bool IsSecret(std::uint8_t attributes) {
 void AppendDesktopText(std::string& out, std::string_view text);
 std::string DesktopText(std::string_view text);
 
+/// The line feeds in `text`, for the room AppendDesktopText and CopyDesktopText take.
+size_t CountLineFeeds(std::string_view text);
+/// The text up to its first zero byte (all of it without one) as AppendDesktopText writes it,
+/// to `out`, which has room for twice the text's bytes; returns the bytes written. Sixteen or
+/// eight bytes at a time: the memo database's texts are all its bytes.
+size_t CopyDesktopText(std::string_view text, char* out);
+
 }  // namespace lodestar

@@ -30,6 +30,7 @@ void TPMemoPad::Clear() {
     memos_.clear();
     memos_.shrink_to_fit();
     images_.clear();
+    textBlocks_.clear();
     truncated_ = false;
 }
 
@@ -38,6 +39,12 @@ void TPMemoPad::LoadFromInputFile() {
 }
 
 void TPMemoPad::LoadFromBuffer(std::string_view data) {
+    // A database's texts are copied out as they are read: no copy of the whole image first.
+    if (LooksLikeHandheldDatabase(data)) {
+        truncated_ = false;
+        LoadDatabase(data);
+        return;
+    }
     Load(std::string(data));
 }
 

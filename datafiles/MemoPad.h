@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,6 +101,8 @@ class TPMemoPad : public RecordFile<TPMemoPad, MemoRecordView> {
     std::vector<MemoPair> memos_;
     // The file images the memo texts view; a deque, so a later load never moves them.
     std::deque<std::string> images_;
+    // The texts of a database as the desktop keeps them, in blocks that never move either.
+    std::deque<std::unique_ptr<char[]>> textBlocks_;
 };
 
 }  // namespace lodestar

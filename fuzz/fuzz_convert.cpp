@@ -7,26 +7,16 @@
 #include <set>
 #include <string_view>
 
-#include "common/Clock.h"
-#include "common/TimeZone.h"
 #include "datafiles/DesktopFile.h"
-#include "handheld/convert/DesktopConversion.h"
+#include "fuzz/Seams.h"
 #include "handheld/HandheldRecords.h"
-#include "tests/fixtures/Zones.h"
+#include "handheld/convert/DesktopConversion.h"
 
 namespace {
 
 using namespace lodestar;
 
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-const bool kSeams = [] {
-    SetTimeZone([] { return fixtures::UsEastern(); });
-    SetClock([] { return EncodeDateTime(2001, 3, 5, 8, 0, 0); });
-    return true;
-}();
+using fuzz::Check;
 
 // The rules the handheld's own consistency checks apply to a date book record.
 void CheckEvent(const HandheldEvent& e) {
@@ -53,7 +43,7 @@ void CheckEvent(const HandheldEvent& e) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    (void)kSeams;
+    (void)fuzz::kFixedZoneAndClock;
     if (size == 0) return 0;
     const auto kind = static_cast<HandheldKind>(data[0] % 4);
     std::string_view image(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -64,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         c = ConvertDesktopFile(kind, image, options);
     } catch (const WrongFileKind&) {
         return 0;  // a schema of another kind: refused before any record
+    } catch (const AlreadyHandheldDatabase&) {
+        return 0;  // a database already: the readers would take it as one
     }
 
     HandheldDatabase back = ReadHandheldDatabase(WriteHandheldDatabase(c.db));

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "handheld/convert/DesktopConversion.h"
 #include "handheld/HandheldDatabase.h"
 #include "handheld/HandheldKind.h"
+#include "handheld/convert/DesktopConversion.h"
 
 namespace lodestar::handheldtest {
 
