@@ -292,6 +292,11 @@ int EventRecordView::RepeatWeekValue() const {
     return StrToInt(Value(TPDateBook::kRepeatWeekValue));
 }
 
+int EventRecordView::RepeatWeekStart() const {
+    const auto& starts = book_->weekStarts_;
+    return static_cast<size_t>(index_) < starts.size() && starts[index_] == 1 ? 1 : 0;
+}
+
 bool EventRecordView::Matches(std::string_view find) const {
     if (Trim(find).empty()) return false;
     return MatchesFind(Value(TPDateBook::kDescription), find) ||

@@ -52,6 +52,9 @@ class EventRecordView {
     DateTime RepeatEnd() const;
     int RepeatDayValue() const;
     int RepeatWeekValue() const;
+    /// The first day of a repeat's week: 0 Sunday (every desktop file), 1 Monday (a handheld
+    /// database may say so).
+    int RepeatWeekStart() const;
     /// The description, the number of field 7 and the note, upper-cased, searched for `find`;
     /// an empty find text matches nothing.
     bool Matches(std::string_view find) const;

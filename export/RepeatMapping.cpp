@@ -79,7 +79,7 @@ void ForEachCandidateDay(const CompiledRule& c, Visit visit) {
                 if (visit(static_cast<int>(day))) return;
             return;
         case kRepeatWeekly:
-            // Week w holds the days after the Saturday startWeek + 7w.
+            // Week w holds the seven days after startWeek + 7w, the day before a week starts.
             for (long long saturday = c.startWeek; saturday + 1 <= last; saturday += 7 * step)
                 if (visitDays(saturday + 1, saturday + 7)) return;
             return;
@@ -142,7 +142,8 @@ RepeatMapping MapRepeat(const RepeatRule& rule, std::span<const int> exceptionDa
             break;
         case kRepeatWeekly: {
             r.freq = ICAL_WEEKLY_RECURRENCE;
-            r.week_start = ICAL_SUNDAY_WEEKDAY;
+            // Weeks are counted from the rule's week start, which an interval above one needs.
+            r.week_start = c.weekStart == 1 ? ICAL_MONDAY_WEEKDAY : ICAL_SUNDAY_WEEKDAY;
             size_t n = 0;
             for (int w = 0; w < 7; ++w)
                 if ((c.dayValue >> w) & 1) r.by_day[n++] = EncodeDay(w + 1, 0);
@@ -202,6 +203,7 @@ RepeatRule RecordRule(const EventRecordView& event) {
     r.end = TryStrToFloat(event.Value(TPDateBook::kRepeatEnd)).value_or(-kMaxRuleDay);
     r.dayValue = number(TPDateBook::kRepeatDayValue);
     r.weekValue = number(TPDateBook::kRepeatWeekValue);
+    r.weekStart = event.RepeatWeekStart();
     return r;
 }
 

@@ -16,6 +16,9 @@
 #include "common/TimeZone.h"
 #include "datafiles/DateBook.h"
 #include "export/ICalendarExport.h"
+#include "handheld/HandheldDatabase.h"
+#include "handheld/HandheldKind.h"
+#include "handheld/HandheldRecords.h"
 #include "tests/fixtures/Zones.h"
 
 namespace lodestar {
@@ -138,6 +141,50 @@ TEST_P(RepeatMapping, LibicalExpandsTheRuleToTheDaysOfTheOccurrenceTest) {
         EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong) << "\n" << ics.text;
         EXPECT_EQ(events, occurrences > 0 ? 1 : 0) << ics.text;
         EXPECT_EQ(ics.records, events);
+    }
+}
+
+// A handheld database may count a rule's weeks from Monday: every second week on Sunday and
+// Monday then falls on other Sundays than with weeks from Sunday, and the exported rule must
+// say so for libical to expand it to the days the date book shows.
+TEST(RepeatMappingWeekStart, LibicalCountsTheWeeksFromTheDatabasesWeekStart) {
+    for (const std::uint8_t weekStart : {0, 1}) {
+        SCOPED_TRACE(weekStart);
+        HandheldEvent e;
+        e.startHour = 9;
+        e.startMinute = 0;
+        e.endHour = 10;
+        e.endMinute = 0;
+        e.date = *PackDay(DayNumber(EncodeDate(2004, 3, 15)));  // a Monday
+        e.description = "Team";
+        e.repeat = HandheldRepeat{kRepeatWeekly, kNoPackedDate, 2, 0x03, weekStart};
+        std::string record;
+        AppendEvent(record, e);
+        HandheldDatabase db;
+        db.name = std::string(InfoOf(HandheldKind::DateBook).name);
+        db.type = "DATA";
+        db.creator = std::string(InfoOf(HandheldKind::DateBook).creator);
+        HandheldAppInfo info;
+        info.categories.names[0] = "Unfiled";
+        db.appInfo = EncodeAppInfo(HandheldKind::DateBook, info);
+        db.records.push_back({0, 1, record});
+        TPDateBook book;
+        book.LoadFromBuffer(WriteHandheldDatabase(db));
+        ASSERT_EQ(book.RecordCount(), 1);
+
+        CalendarOptions options;
+        options.floating = true;
+        ExportResult ics = ICalendarExport(&book, {}, nullptr, {}, options);
+        const int first = DayNumber(EncodeDate(2004, 3, 8));
+        const int last = first + 2 * 366;
+        int events = 0;
+        const std::set<int> libical = LibicalDays(ics.text, last, &events);
+        ASSERT_EQ(events, 1) << ics.text;
+        std::vector<int> wrong;
+        for (int day = first; day <= last; ++day)
+            if (book.Record(0).OccursOn(day) != (libical.count(day) > 0) && wrong.size() < 5)
+                wrong.push_back(day);
+        EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong) << "\n" << ics.text;
     }
 }
 
