@@ -18,11 +18,11 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "settings/ui/Prefs.h"
 #include "tests/viewer/ViewerSupport.h"
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/PrefsBridge.h"
-#include "settings/ui/Prefs.h"
 #include "viewer/ui/Widgets.h"
 
 using namespace lodestar;
@@ -319,7 +319,12 @@ void TestMemoPage::rowColours() {
     QCOMPARE(image.height(), 15);
     const QPalette& p = list->palette();
     const QColor red(255, 0, 0);
-    const QColor expected = colour == "red"         ? red
+    // The match's red, made legible on the row's ground: on white it is pure red.
+    const QColor ground = selected ? RoleColour(p, ColourRole::Highlight) : QColor(Qt::white);
+    const QColor legibleRed = LegibleOn(red, ground);
+    if (colour == "red") QVERIFY(ContrastRatio(legibleRed, ground) >= 3.0);
+    if (colour == "red" && !selected) QCOMPARE(legibleRed, red);
+    const QColor expected = colour == "red"         ? legibleRed
                             : colour == "grey"      ? RoleColour(p, ColourRole::GrayText)
                             : colour == "highlight" ? RoleColour(p, ColourRole::HighlightText)
                                                     : RoleColour(p, ColourRole::WindowText);
@@ -389,10 +394,14 @@ void TestMemoPage::openMemoAndDone() {
 void TestMemoPage::tabStopsWhereTheTextIsDrawn_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("after");
-    QTest::newRow("first value") << "Call back\tMr. Brown\tabout" << "Mr.";
-    QTest::newRow("second value") << "Call back\tMr. Brown\tabout" << "about";
-    QTest::newRow("short word: the first stop") << "ab\tcd" << "cd";
-    QTest::newRow("two tabs on a second line") << "title\r\nx\t\tyz" << "yz";
+    QTest::newRow("first value") << "Call back\tMr. Brown\tabout"
+                                 << "Mr.";
+    QTest::newRow("second value") << "Call back\tMr. Brown\tabout"
+                                  << "about";
+    QTest::newRow("short word: the first stop") << "ab\tcd"
+                                                << "cd";
+    QTest::newRow("two tabs on a second line") << "title\r\nx\t\tyz"
+                                               << "yz";
 }
 
 void TestMemoPage::tabStopsWhereTheTextIsDrawn() {
@@ -671,7 +680,9 @@ void TestMemoPage::pageMenu() {
     QCOMPARE(v.View().FilterType, FilterMode::Filter);
     // A blank find text filters nothing.
     const QStringList matches =
-        findString == "MILK" ? QStringList{"Groceries", "Birthday"} : QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
+        findString == "MILK"
+            ? QStringList{"Groceries", "Birthday"}
+            : QStringList{"Groceries", "budget", "Birthday", "Secret", "Shopping list"};
     QCOMPARE(Titles(v.PageOf<MemoPage>().memoList), matches);
     v.ChooseNoFilter();
     QCOMPARE(v.PageOf<MemoPage>().memoList->count(), 5);

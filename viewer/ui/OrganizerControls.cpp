@@ -74,13 +74,12 @@ void TPMVCalendar::DrawCell(QPainter& painter, int column, int row, const QRect&
     }
     const Rect cell{rect.left(), rect.top(), rect.left() + rect.width(),
                     rect.top() + rect.height()};
-    // The mark colours are made legible on the base; on the selected day's highlight they
-    // stay as they are, as the rows' red does.
-    const QColor ground = palette().color(QPalette::Base);
+    // The mark colours are made legible on what they stand on, the selected day's highlight
+    // included.
+    const QColor ground = palette().color(selected ? QPalette::Highlight : QPalette::Base);
     for (const MarkPixels& p : MarkPixelsIn(marks, cell))
-        painter.fillRect(
-            QRect(p.rect.left, p.rect.top, p.rect.Width(), p.rect.Height()),
-            selected ? RoleColour(palette(), p.colour) : RoleColourOn(palette(), p.colour, ground));
+        painter.fillRect(QRect(p.rect.left, p.rect.top, p.rect.Width(), p.rect.Height()),
+                         RoleColourOn(palette(), p.colour, ground));
 }
 
 }  // namespace lodestar

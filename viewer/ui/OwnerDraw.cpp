@@ -150,14 +150,13 @@ int WrappedTextHeight(const QFont& font, std::string_view text, int width) {
 void PaintDrawOps(QPainter& painter, const QPalette& palette, const DrawOps& ops) {
     QFontMetrics fm(painter.font());
     // What the texts and glyphs stand on: the last fill, the list's base before any. The fixed
-    // colours are made legible on the base; on the highlight they stay as they are.
+    // colours are made legible on it, the highlight of a selected row included: pure red on
+    // a blue highlight is barely told from it.
     QColor ground = RoleColour(palette, ColourRole::Window);
-    bool onBase = true;
     for (const DrawOp& op : ops) {
         switch (op.kind) {
             case DrawOp::FillRect:
                 ground = RoleColour(palette, op.colour);
-                onBase = op.colour == ColourRole::Window;
                 painter.fillRect(ToQRect(op.rect), ground);
                 break;
             case DrawOp::Text:
@@ -168,26 +167,22 @@ void PaintDrawOps(QPainter& painter, const QPalette& palette, const DrawOps& ops
                     f.setBold(op.bold);
                     painter.setFont(f);
                     if (op.clip) painter.setClipRect(ToQRect(op.rect), Qt::IntersectClip);
-                    painter.setPen(onBase ? RoleColourOn(palette, op.colour, ground)
-                                          : RoleColour(palette, op.colour));
+                    painter.setPen(RoleColourOn(palette, op.colour, ground));
                     painter.drawText(QPoint(op.x, op.y + QFontMetrics(f).ascent()),
                                      RecordText(op.text));
                     painter.restore();
                     break;
                 }
-                painter.setPen(onBase ? RoleColourOn(palette, op.colour, ground)
-                                      : RoleColour(palette, op.colour));
+                painter.setPen(RoleColourOn(palette, op.colour, ground));
                 painter.drawText(QPoint(op.x, op.y + fm.ascent()), RecordText(op.text));
                 break;
             case DrawOp::WrappedText:
-                painter.setPen(onBase ? RoleColourOn(palette, op.colour, ground)
-                                      : RoleColour(palette, op.colour));
+                painter.setPen(RoleColourOn(palette, op.colour, ground));
                 painter.drawText(ToQRect(op.rect), kWrapFlags | Qt::TextDontClip,
                                  RecordText(op.text));
                 break;
             case DrawOp::Image:
-                painter.drawPixmap(
-                    op.x, op.y, onBase ? GlyphPixmapOn(op.glyph, ground) : GlyphPixmap(op.glyph));
+                painter.drawPixmap(op.x, op.y, GlyphPixmapOn(op.glyph, ground));
                 break;
         }
     }
