@@ -30,36 +30,11 @@ const char* const kWords[] = {
     "review",  "budget",  "list",   "tomorrow", "and",    "for",     "with",   "caf\xE9",
     "3 pm",    "room",    "12",     "order",    "email",  "phone",   "back",   "new",
     "school",  "car",     "repair", "dinner",   "Monday", "report",  "client", "party"};
-const char* const kLastNames[] = {"Smith",
-                                  "Jones",
-                                  "Garc\xED"
-                                  "a",
-                                  "M\xFCller",
-                                  "Brown",
-                                  "Okafor",
-                                  "Nakamura",
-                                  "Rossi",
-                                  "Dubois",
-                                  "Kowalski",
-                                  "Silva",
-                                  "Novak",
-                                  "Larsen",
-                                  "Khan",
-                                  "O'Brien",
-                                  "Van Dijk"};
-const char* const kFirstNames[] = {"John",
-                                   "Mar\xED"
-                                   "a",
-                                   "Ken",
-                                   "Anna",
-                                   "Luis",
-                                   "Zoe",
-                                   "Sam",
-                                   "Ada",
-                                   "Omar",
-                                   "Lena",
-                                   "Chris",
-                                   "Ines"};
+const char* const kLastNames[] = {
+    "Smith",  "Jones",    "Garc\xED\x61", "M\xFCller", "Brown",  "Okafor", "Nakamura", "Rossi",
+    "Dubois", "Kowalski", "Silva",        "Novak",     "Larsen", "Khan",   "O'Brien",  "Van Dijk"};
+const char* const kFirstNames[] = {"John", "Mar\xED\x61", "Ken",  "Anna", "Luis",  "Zoe",
+                                   "Sam",  "Ada",         "Omar", "Lena", "Chris", "Ines"};
 const char* const kStreets[] = {"Main Street", "Mill Road",   "Calle Mayor",
                                 "High Street", "Park Avenue", "Lake View"};
 const char* const kCities[] = {"Springfield", "Madrid", "Berlin", "Leeds", "Lyon", "Osaka"};
