@@ -142,6 +142,7 @@ class TestDesktop : public QObject {
             case Rewrite::RemoveThenPutBack:
                 QVERIFY(QFile::remove(QString::fromStdString(path)));
                 live.Settle();
+                viewer->FinishLoading();
                 QCOMPARE(ShownMemos(*viewer), 2);  // the old memos stay on screen meanwhile
                 QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
                 Memos(3).WriteTo(path);
@@ -150,12 +151,14 @@ class TestDesktop : public QObject {
                 std::string cut = Memos(3).Build();
                 fixtures::WriteFile(path, cut.substr(0, cut.size() - 4));
                 live.Settle();
+                viewer->FinishLoading();
                 QCOMPARE(ShownMemos(*viewer), 2);  // not shown half written
                 Memos(3).WriteTo(path);
                 break;
             }
         }
         live.Settle();
+        viewer->FinishLoading();
         QCOMPARE(ShownMemos(*viewer), 3);
         QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
         QVERIFY(Messages().empty());
@@ -174,6 +177,7 @@ class TestDesktop : public QObject {
         const QString text = memos.memoText->toPlainText();
         Memos(3).WriteTo(data.MemoPad());
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QVERIFY(memos.MemoPanel->isVisible());
         QCOMPARE(memos.memoText->toPlainText(), text);
         QCOMPARE(memos.memoList->count(), 3);  // behind it, the list is the new one
@@ -202,6 +206,7 @@ class TestDesktop : public QObject {
         person("Young");
         book.WriteTo(data.Address());
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QCOMPARE(addresses.ABListBox->count(), 4);
         QCOMPARE(addresses.ABListBox->currentRow(), 1);
         QVERIFY(addresses.ABListBox->itemText(1).startsWith("Miller"));
@@ -217,15 +222,18 @@ class TestDesktop : public QObject {
         for (off_t size : {off_t(300) << 20, off_t(301) << 20}) {
             QCOMPARE(::truncate(data.MemoPad().c_str(), size), 0);
             viewer->LiveWatch().Settle();
+            viewer->FinishLoading();
         }
         QCOMPARE(Messages().size(), size_t(1));
         QVERIFY(Messages().front().contains("too large"));
         // Once the file reads again, a later failure is news again.
         TwoMemos().WriteTo(data.MemoPad());
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QCOMPARE(Messages().size(), size_t(1));
         QCOMPARE(::truncate(data.MemoPad().c_str(), off_t(300) << 20), 0);
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QCOMPARE(Messages().size(), size_t(2));
     }
 
@@ -237,6 +245,7 @@ class TestDesktop : public QObject {
         QVERIFY(viewer->Work().Drawings().InputFile().empty());
         data.WriteDrawings(fixtures::DrawingDbBuilder());
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QCOMPARE(QString::fromStdString(viewer->Work().Drawings().InputFile()),
                  QString::fromStdString(data.Drawings()));
     }
