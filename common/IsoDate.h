@@ -15,4 +15,8 @@ std::string IsoDate(int day);
 /// the years 1 to 9999.
 [[nodiscard]] std::optional<std::string> IsoDateTime(DateTime value);
 
+/// The same text into `out` without making a string; its length (19, more only past the year
+/// 9999 that rounding can reach), 0 outside the years 1 to 9999.
+size_t IsoDateTimeChars(DateTime value, char (&out)[32]);
+
 }  // namespace lodestar

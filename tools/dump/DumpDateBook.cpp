@@ -15,16 +15,20 @@ namespace lodestar::dump {
 namespace {
 
 // A date-time number as a local ISO text; null outside the years 1 to 9999.
-Json IsoDateTime(std::optional<DateTime> value) {
-    if (!value) return nullptr;
-    auto text = lodestar::IsoDateTime(*value);
-    if (!text) return nullptr;
-    return *text;
+void IsoDateTime(JsonWriter& out, std::optional<DateTime> value) {
+    char text[32];
+    const size_t n = value ? IsoDateTimeChars(*value, text) : 0;
+    if (n == 0)
+        out.Null();
+    else
+        out.String(std::string_view(text, n));
 }
 
-Json Number(std::optional<int> value) {
-    if (!value) return nullptr;
-    return *value;
+void Number(JsonWriter& out, std::optional<int> value) {
+    if (value)
+        out.Int(*value);
+    else
+        out.Null();
 }
 
 DateTime DayOption(const ParsedArgs& parsed, const char* name, const std::string* fallback) {
@@ -35,30 +39,38 @@ DateTime DayOption(const ParsedArgs& parsed, const char* name, const std::string
     return *day;
 }
 
-Json Record(TPDateBook& book, int i) {
+void Record(JsonWriter& out, TPDateBook& book, int i) {
     book.SetEntryIndex(i);
-    auto number = [&](int position) { return Number(TryStrToInt(book.Value(position))); };
-    auto moment = [&](int position) { return IsoDateTime(TryStrToFloat(book.Value(position))); };
-    Json r;
-    r["index"] = i;
-    r["values"] = TextList(book.Values(i));
-    r["deleted"] = book.IsDeleted();
-    r["private"] = book.IsPrivate();
-    r["description"] = Text(book.Description());
-    r["note"] = Text(book.Note());
-    r["hasNote"] = book.HasNote();
-    r["start"] = moment(TPDateBook::kStart);
-    r["end"] = moment(TPDateBook::kEnd);
-    r["untimed"] = book.IsUntimed();
-    r["alarmSet"] = book.AlarmSet();
-    r["alarmAdvance"] = number(TPDateBook::kAlarmAdvance);
-    r["alarmUnit"] = number(TPDateBook::kAlarmUnit);
-    r["repeatType"] = number(TPDateBook::kRepeatType);
-    r["repeatInterval"] = number(TPDateBook::kRepeatInterval);
-    r["repeatEnd"] = moment(TPDateBook::kRepeatEnd);
-    r["repeatDayValue"] = number(TPDateBook::kRepeatDayValue);
-    r["repeatWeekValue"] = number(TPDateBook::kRepeatWeekValue);
-    return r;
+    auto number = [&](const char* key, int position) {
+        Number(out.Key(key), TryStrToInt(book.Value(position)));
+    };
+    auto moment = [&](const char* key, int position) {
+        IsoDateTime(out.Key(key), TryStrToFloat(book.Value(position)));
+    };
+    out.BeginObject();
+    out.Member("index", i);
+    out.Key("values").BeginArray();
+    const RecordStore& store = book.Records();
+    const auto r = static_cast<size_t>(i);
+    for (size_t v = 0; v < store.ValueCount(r); ++v) out.Text(store.Value(r, v));
+    out.EndArray();
+    out.Member("deleted", book.IsDeleted());
+    out.Member("private", book.IsPrivate());
+    out.TextMember("description", book.Description());
+    out.TextMember("note", book.Note());
+    out.Member("hasNote", book.HasNote());
+    moment("start", TPDateBook::kStart);
+    moment("end", TPDateBook::kEnd);
+    out.Member("untimed", book.IsUntimed());
+    out.Member("alarmSet", book.AlarmSet());
+    number("alarmAdvance", TPDateBook::kAlarmAdvance);
+    number("alarmUnit", TPDateBook::kAlarmUnit);
+    number("repeatType", TPDateBook::kRepeatType);
+    number("repeatInterval", TPDateBook::kRepeatInterval);
+    moment("repeatEnd", TPDateBook::kRepeatEnd);
+    number("repeatDayValue", TPDateBook::kRepeatDayValue);
+    number("repeatWeekValue", TPDateBook::kRepeatWeekValue);
+    out.EndObject();
 }
 
 void IndexPairs(JsonWriter& out, const std::vector<DayIndexEntry>& index) {
@@ -74,20 +86,21 @@ void IndexPairs(JsonWriter& out, const std::vector<DayIndexEntry>& index) {
 
 // What the day and month views find for one day: the one-time events of the day's start-day
 // run and the repeating events that occur on it, no filter applied.
-Json Day(TPDateBook& book, int day) {
-    Json oneTime = Json::array(), repeating = Json::array();
+void Day(JsonWriter& out, TPDateBook& book, int day) {
+    out.BeginObject();
+    out.Key("oneTime").BeginArray();
     for (const auto& e : book.StartDayRun(day)) {
         book.SetEntryIndex(e.record);
-        if (TryStrToInt(book.Value(TPDateBook::kRepeatType)) == 0) oneTime.push_back(e.record + 1);
+        if (TryStrToInt(book.Value(TPDateBook::kRepeatType)) == 0) out.Int(e.record + 1);
     }
+    out.EndArray();
+    out.Key("repeating").BeginArray();
     for (int n : book.RepeatingEvents()) {
         book.SetEntryIndex(n - 1);
-        if (book.OccursOn(day)) repeating.push_back(n);
+        if (book.OccursOn(day)) out.Int(n);
     }
-    Json out;
-    out["oneTime"] = std::move(oneTime);
-    out["repeating"] = std::move(repeating);
-    return out;
+    out.EndArray();
+    out.EndObject();
 }
 
 int DumpDateBook(const std::vector<std::string>& args) {
@@ -121,7 +134,7 @@ int DumpDateBook(const std::vector<std::string>& args) {
     out.Key("categories");
     TextList(out, book.Categories());
     out.Key("records").BeginArray();
-    for (int i = 0; i < book.RecordCount(); ++i) out.Value(Record(book, i));
+    for (int i = 0; i < book.RecordCount(); ++i) Record(out, book, i);
     out.EndArray();
     out.Key("startDayIndex");
     IndexPairs(out, book.StartDayIndex());
@@ -134,15 +147,15 @@ int DumpDateBook(const std::vector<std::string>& args) {
     if (from)
         for (int d = DayNumber(*from); d <= DayNumber(*to); ++d) {
             out.Key(IsoDate(d));
-            out.Value(Day(book, d));
+            Day(out, book, d);
         }
     out.EndObject();
     out.Key("pendingAlarms").BeginArray();
     for (const auto& a : book.PendingAlarms()) {
-        Json alarm;
-        alarm["moment"] = IsoDateTime(a.moment);
-        alarm["record"] = a.record;
-        out.Value(alarm);
+        out.BeginObject();
+        IsoDateTime(out.Key("moment"), a.moment);
+        out.Member("record", a.record);
+        out.EndObject();
     }
     out.EndArray();
     out.EndObject();

@@ -29,33 +29,45 @@ int DumpToDo(const std::vector<std::string>& args) {
     const RecordStore& store = list.Records();
     for (size_t r = 0; r < list.Count(); ++r) {
         list.SetEntryIndex(static_cast<int>(r));
-        Json values = Json::array();
-        for (size_t v = 0; v < store.ValueCount(r); ++v) values.push_back(Text(store.Value(r, v)));
-        Json rec;
-        rec["index"] = r;
-        rec["values"] = std::move(values);
-        rec["deleted"] = list.IsDeleted();
-        rec["private"] = list.IsPrivate();
-        rec["completed"] = list.IsCompleted();
+        out.BeginObject();
+        out.Member("index", r);
+        out.Key("values").BeginArray();
+        for (size_t v = 0; v < store.ValueCount(r); ++v) out.Text(store.Value(r, v));
+        out.EndArray();
+        out.Member("deleted", list.IsDeleted());
+        out.Member("private", list.IsPrivate());
+        out.Member("completed", list.IsCompleted());
         // A value moved by a field without a value may not convert: "error" stands where the
         // first such value would be, the values that convert are still shown.
-        auto converted = [&](const char* key, auto get) {
+        bool error = false;
+        auto converted = [&](const char* key, auto get, auto write) {
             try {
-                rec[key] = get();
+                auto value = get();
+                write(out.Key(key), value);
                 return true;
             } catch (const ConvertError& e) {
-                if (!rec.contains("error")) rec["error"] = e.what();
+                if (!error) out.StringMember("error", e.what());
+                error = true;
                 return false;
             }
         };
-        converted("priority", [&] { return list.Priority(); });
-        converted("category", [&] { return list.CategoryPosition(); });
-        rec["description"] = Text(list.Description());
-        rec["note"] = Text(list.Note());
-        rec["hasNote"] = list.HasNote();
-        if (converted("dueDate", [&] { return list.DueDate(); }))
-            rec["hasDueDate"] = TPToDoList::IsDueDate(rec["dueDate"].get<double>());
-        out.Value(rec);
+        auto integer = [](JsonWriter& w, int value) { w.Int(value); };
+        converted(
+            "priority", [&] { return list.Priority(); }, integer);
+        converted(
+            "category", [&] { return list.CategoryPosition(); }, integer);
+        out.TextMember("description", list.Description());
+        out.TextMember("note", list.Note());
+        out.Member("hasNote", list.HasNote());
+        double due = 0;
+        if (converted(
+                "dueDate", [&] { return list.DueDate(); },
+                [&](JsonWriter& w, double value) {
+                    w.Double(value);
+                    due = value;
+                }))
+            out.Member("hasDueDate", TPToDoList::IsDueDate(due));
+        out.EndObject();
     }
     out.EndArray();
     out.EndObject();

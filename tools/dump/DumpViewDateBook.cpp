@@ -30,9 +30,12 @@ std::optional<DateTime> ParseDay(const std::string& text, bool withDay) {
     return tools::ParseMoment(text + "-01", false);
 }
 
-Json Mark(const MarkColour& colour) {
-    if (!colour) return nullptr;
-    return ColourName(*colour);
+void Mark(JsonWriter& out, const char* key, const MarkColour& colour) {
+    out.Key(key);
+    if (colour)
+        out.String(ColourName(*colour));
+    else
+        out.Null();
 }
 
 const char* GlyphName(Glyph glyph) {
@@ -63,10 +66,11 @@ int DumpViewDay(const std::vector<std::string>& args) {
     TPDateBook book;
     LoadDateBook(book, v);
 
-    Json rows = Json::array();
+    JsonWriter out;
+    out.BeginArray();
     for (const DayRow& row : BuildDayView(book, *date, DayViewRulesOf(s))) {
-        Json r;
-        r["t"] = FormatDateTime("hh:nn:ss", row.time);
+        out.BeginObject();
+        out.StringMember("t", FormatDateTime("hh:nn:ss", row.time));
         bool untimed = false;
         std::string time = DayTimeText(row.time, s.MilitaryTime);
         if (row.IsEvent()) {
@@ -74,16 +78,17 @@ int DumpViewDay(const std::vector<std::string>& args) {
             untimed = event.IsUntimed();
             time = untimed ? "" : DayTimeText(TimeOfDay(event.StartDateTime()), s.MilitaryTime);
         }
-        r["time"] = Text(time);
-        r["record"] = row.record;
-        r["untimed"] = untimed;
-        Json glyphs = Json::array();
-        for (Glyph g : DayRowGlyphs(book, row)) glyphs.push_back(GlyphName(g));
-        r["glyphs"] = std::move(glyphs);
-        r["colour"] = ColourName(DayRowColour(book, row, s.FilterType, s.FindString));
-        rows.push_back(std::move(r));
+        out.TextMember("time", time);
+        out.Member("record", row.record);
+        out.Member("untimed", untimed);
+        out.Key("glyphs").BeginArray();
+        for (Glyph g : DayRowGlyphs(book, row)) out.String(GlyphName(g));
+        out.EndArray();
+        out.StringMember("colour", ColourName(DayRowColour(book, row, s.FilterType, s.FindString)));
+        out.EndObject();
     }
-    Print(rows);
+    out.EndArray();
+    out.Finish();
     return 0;
 }
 
@@ -101,29 +106,31 @@ int DumpViewMonth(const std::vector<std::string>& args) {
 
     const MonthMarkRules rules = MonthMarkRulesOf(s);
     const int startOfWeek = s.WeekStartDay;
-    Json doc;
-    doc["caption"] = Text(MonthCaption(EncodeDate(m.year, m.month, 1)));
-    Json header = Json::array();
-    for (const std::string& letter : HeaderLetters(startOfWeek)) header.push_back(Text(letter));
-    doc["header"] = std::move(header);
-    Json cells = Json::array();
+    JsonWriter out;
+    out.BeginObject();
+    out.TextMember("caption", MonthCaption(EncodeDate(m.year, m.month, 1)));
+    out.Key("header").BeginArray();
+    for (const std::string& letter : HeaderLetters(startOfWeek)) out.Text(letter);
+    out.EndArray();
+    out.Key("cells").BeginArray();
     for (int day = 1; day <= DaysInMonth(m.year, m.month); ++day) {
         const DateTime date = EncodeDate(m.year, m.month, day);
         const GridCell at = CalendarCellOf(m.year, m.month, startOfWeek, day);
         const DayMarks marks = MarksOfDay(book, DayNumber(date), rules);
-        Json c;
-        c["date"] = IsoDate(DayNumber(date));
-        c["column"] = at.column;
-        c["row"] = at.row;
-        c["bold"] = date == today;
-        c["cross"] = Mark(marks.cross);
-        c["morning"] = Mark(marks.morning);
-        c["midday"] = Mark(marks.midday);
-        c["afternoon"] = Mark(marks.afternoon);
-        cells.push_back(std::move(c));
+        out.BeginObject();
+        out.StringMember("date", IsoDate(DayNumber(date)));
+        out.Member("column", at.column);
+        out.Member("row", at.row);
+        out.Member("bold", date == today);
+        Mark(out, "cross", marks.cross);
+        Mark(out, "morning", marks.morning);
+        Mark(out, "midday", marks.midday);
+        Mark(out, "afternoon", marks.afternoon);
+        out.EndObject();
     }
-    doc["cells"] = std::move(cells);
-    Print(doc);
+    out.EndArray();
+    out.EndObject();
+    out.Finish();
     return 0;
 }
 

@@ -1,8 +1,12 @@
 #include "tools/json/JsonWriter.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
@@ -50,42 +54,61 @@ const std::array<Utf8Char, 128>& HighHalf() {
     return table;
 }
 
-void AppendEscape(std::string& out, unsigned char c) {
-    out.push_back('\\');
+// The escape of an ASCII byte that needs one, written at `p`; returns the end.
+char* EscapeTo(char* p, unsigned char c) {
+    *p++ = '\\';
     const char e = kEscape[c];
     if (e != 'u') {
-        out.push_back(e);
-        return;
+        *p++ = e;
+        return p;
     }
     static constexpr char kHex[] = "0123456789abcdef";
-    out.append("u00");
-    out.push_back(kHex[c >> 4]);
-    out.push_back(kHex[c & 15]);
+    std::memcpy(p, "u00", 3);
+    p[3] = kHex[c >> 4];
+    p[4] = kHex[c & 15];
+    return p + 5;
 }
 
-// Bytes from `p` on that stand for themselves in a JSON string and need no conversion: printable
-// ASCII other than the quote and the backslash. Eight bytes at a time while it can.
-const char* PlainRun(const char* p, const char* end) {
+// Input bytes escaped per piece of room asked for: each gives at most six output bytes.
+constexpr size_t kChunk = 8192;
+constexpr size_t kChunkRoom = 6 * kChunk + 8;
+
+// A high bit set in each byte of the eight in `x` that cannot stand for itself in a JSON
+// string: a byte below 0x20, a quote, a backslash, or a byte of 0x80 up. The lowest one set is
+// the first such byte (the borrows of the subtractions only run upwards).
+std::uint64_t SpecialBytes(std::uint64_t x) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    while (end - p >= 8) {
+    std::uint64_t below = (x - kOnes * 0x20) & ~x;
+    std::uint64_t quote = x ^ (kOnes * '"');
+    quote = (quote - kOnes) & ~quote;
+    std::uint64_t slash = x ^ (kOnes * '\\');
+    slash = (slash - kOnes) & ~slash;
+    return (below | quote | slash | x) & kHigh;
+}
+
+// Copies the bytes from `s` on that stand for themselves in a JSON string (printable ASCII
+// other than the quote and the backslash) to `p`, eight at a time while it can; returns where
+// it stopped in the input, with `p` moved on as far. `p` has room for every byte up to `end`.
+const char* CopyPlain(const char* s, const char* end, char*& p) {
+    while (end - s >= 8) {
         std::uint64_t x;
-        std::memcpy(&x, p, 8);
-        // A high bit set marks a byte below 0x20, a quote, a backslash, or a byte of 0x80 up.
-        std::uint64_t below = (x - kOnes * 0x20) & ~x;
-        std::uint64_t quote = x ^ (kOnes * '"');
-        quote = (quote - kOnes) & ~quote;
-        std::uint64_t slash = x ^ (kOnes * '\\');
-        slash = (slash - kOnes) & ~slash;
-        if (((below | quote | slash | x) & kHigh) != 0) break;
+        std::memcpy(&x, s, 8);
+        std::memcpy(p, &x, 8);
+        if (const std::uint64_t special = SpecialBytes(x)) {
+            const auto n = static_cast<size_t>(std::countr_zero(special) / 8);
+            p += n;
+            return s + n;
+        }
+        s += 8;
         p += 8;
     }
-    while (p < end) {
-        const auto c = static_cast<unsigned char>(*p);
+    while (s < end) {
+        const auto c = static_cast<unsigned char>(*s);
         if (c >= 0x80 || kEscape[c]) break;
-        ++p;
+        *p++ = *s++;
     }
-    return p;
+    return s;
 }
 
 // Length of the well-formed UTF-8 sequence at the start of `s`, 0 when it is not one.
@@ -96,7 +119,7 @@ size_t Utf8SequenceLength(std::string_view s) {
     if (lead >= 0xC2 && lead <= 0xDF) return cont(1) ? 2 : 0;
     if (lead >= 0xE0 && lead <= 0xEF) {
         if (!cont(1) || !cont(2)) return 0;
-        if (lead == 0xE0 && b(1) < 0xA0) return 0;  // overlong
+        if (lead == 0xE0 && b(1) < 0xA0) return 0;   // overlong
         if (lead == 0xED && b(1) >= 0xA0) return 0;  // surrogate
         return 3;
     }
@@ -111,36 +134,57 @@ size_t Utf8SequenceLength(std::string_view s) {
 
 }  // namespace
 
-JsonWriter::JsonWriter(std::FILE* out) : out_(out) { buffer_.reserve(kFlushAt + 4096); }
+JsonWriter::JsonWriter(std::FILE* out)
+    : out_(out),
+      buffer_(2 * kFlushAt),
+      pos_(buffer_.data()),
+      end_(buffer_.data() + buffer_.size()) {}
 
 JsonWriter::~JsonWriter() {
     // Left early (an error on the way): what was made goes out, unchecked, as the error is told.
-    if (!failed_ && !buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    const auto made = static_cast<size_t>(pos_ - buffer_.data());
+    if (!failed_ && made != 0) std::fwrite(buffer_.data(), 1, made, out_);
 }
 
 void JsonWriter::Failed(int error) {
     failed_ = true;
-    buffer_.clear();
+    pos_ = buffer_.data();
     throw std::system_error(error, std::generic_category(),
                             out_ == stdout ? "cannot write to standard output" : "cannot write");
 }
 
 void JsonWriter::Flush() {
-    if (buffer_.empty()) return;
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size())
-        Failed(errno != 0 ? errno : EIO);
-    buffer_.clear();
+    const auto made = static_cast<size_t>(pos_ - buffer_.data());
+    if (made == 0) return;
+    if (std::fwrite(buffer_.data(), 1, made, out_) != made) Failed(errno != 0 ? errno : EIO);
+    pos_ = buffer_.data();
+}
+
+void JsonWriter::Put(std::string_view s) {
+    std::memcpy(Room(s.size()), s.data(), s.size());
+    pos_ += s.size();
 }
 
 void JsonWriter::Indent() {
     // A line feed and two blanks a level, cut from one prepared line.
     static const std::string kLine = "\n" + std::string(256, ' ');
     size_t width = hasMember_.size() * 2;
+    if (width < 16) {
+        // A copy of a fixed size is a few instructions; only the part asked for counts.
+        std::memcpy(Room(16), kLine.data(), 16);
+        pos_ += width + 1;
+        return;
+    }
     if (width < kLine.size()) {
-        buffer_.append(kLine, 0, width + 1);
-    } else {
-        Put('\n');
-        buffer_.append(width, ' ');
+        Put(std::string_view(kLine.data(), width + 1));
+        return;
+    }
+    Put('\n');
+    while (width > 0) {
+        const size_t n = std::min(width, kFlushAt);
+        std::memset(Room(n), ' ', n);
+        pos_ += n;
+        width -= n;
     }
 }
 
@@ -158,6 +202,17 @@ void JsonWriter::BeforeValue() {
 
 JsonWriter& JsonWriter::Key(std::string_view name) {
     BeforeValue();
+    // A name is nearly always plain ASCII: then it goes out in one copy.
+    if (name.size() <= kChunk) {
+        char* p = Room(name.size() + 8);
+        *p++ = '"';
+        if (CopyPlain(name.data(), name.data() + name.size(), p) == name.data() + name.size()) {
+            std::memcpy(p, "\": ", 3);
+            pos_ = p + 3;
+            afterKey_ = true;
+            return *this;
+        }
+    }
     WriteString(name);
     Put(": ");
     afterKey_ = true;
@@ -198,28 +253,34 @@ void JsonWriter::String(std::string_view utf8) {
 
 void JsonWriter::WriteString(std::string_view utf8) {
     Put('"');
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const char* run = utf8.data() + i;
-        const char* plainEnd = PlainRun(run, utf8.data() + utf8.size());
-        buffer_.append(run, static_cast<size_t>(plainEnd - run));
-        i += static_cast<size_t>(plainEnd - run);
-        if (i == utf8.size()) break;
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            if (kEscape[c]) AppendEscape(buffer_, c);
-            else buffer_.push_back(static_cast<char>(c));
-            ++i;
-            continue;
+    const char* s = utf8.data();
+    const char* const end = s + utf8.size();
+    while (s < end) {
+        // A sequence begun inside the piece may end up to three bytes after it.
+        const char* const pieceEnd =
+            end - s > static_cast<std::ptrdiff_t>(kChunk) ? s + kChunk : end;
+        char* p = Room(kChunkRoom);
+        while (s < pieceEnd) {
+            s = CopyPlain(s, pieceEnd, p);
+            if (s == pieceEnd) break;
+            const auto c = static_cast<unsigned char>(*s);
+            if (c < 0x80) {
+                p = EscapeTo(p, c);
+                ++s;
+                continue;
+            }
+            const size_t n = Utf8SequenceLength(std::string_view(s, static_cast<size_t>(end - s)));
+            if (n == 0) {
+                std::memcpy(p, "\xEF\xBF\xBD", 3);  // an ill-formed byte becomes U+FFFD, as before
+                p += 3;
+                ++s;
+            } else {
+                std::memcpy(p, s, n);
+                p += n;
+                s += n;
+            }
         }
-        size_t n = Utf8SequenceLength(utf8.substr(i));
-        if (n == 0) {
-            Put("\xEF\xBF\xBD");  // an ill-formed byte becomes U+FFFD, as before
-            ++i;
-        } else {
-            buffer_.append(utf8.substr(i, n));
-            i += n;
-        }
+        pos_ = p;
     }
     Put('"');
 }
@@ -228,21 +289,26 @@ void JsonWriter::Text(std::string_view bytes) {
     BeforeValue();
     const auto& high = HighHalf();
     Put('"');
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    while (p < end) {
-        // Copy the longest run that needs no change in one go.
-        const char* run = p;
-        p = PlainRun(p, end);
-        buffer_.append(run, static_cast<size_t>(p - run));
-        if (p == end) break;
-        const auto c = static_cast<unsigned char>(*p++);
-        if (c < 0x80) {
-            AppendEscape(buffer_, c);
-        } else {
-            const Utf8Char& u = high[c - 0x80];
-            buffer_.append(u.bytes, u.length);
+    const char* s = bytes.data();
+    const char* const end = s + bytes.size();
+    while (s < end) {
+        const char* const pieceEnd =
+            end - s > static_cast<std::ptrdiff_t>(kChunk) ? s + kChunk : end;
+        char* p = Room(kChunkRoom);
+        while (s < pieceEnd) {
+            // Copy the longest run that needs no change in one go.
+            s = CopyPlain(s, pieceEnd, p);
+            if (s == pieceEnd) break;
+            const auto c = static_cast<unsigned char>(*s++);
+            if (c < 0x80) {
+                p = EscapeTo(p, c);
+            } else {
+                const Utf8Char& u = high[c - 0x80];
+                std::memcpy(p, u.bytes, sizeof u.bytes);
+                p += u.length;
+            }
         }
+        pos_ = p;
     }
     Put('"');
     FlushIfFull();
@@ -250,16 +316,14 @@ void JsonWriter::Text(std::string_view bytes) {
 
 void JsonWriter::Int(long long value) {
     BeforeValue();
-    char text[24];
-    auto r = std::to_chars(text, text + sizeof text, value);
-    buffer_.append(text, static_cast<size_t>(r.ptr - text));
+    char* p = Room(24);
+    pos_ = std::to_chars(p, p + 24, value).ptr;
 }
 
 void JsonWriter::UInt(unsigned long long value) {
     BeforeValue();
-    char text[24];
-    auto r = std::to_chars(text, text + sizeof text, value);
-    buffer_.append(text, static_cast<size_t>(r.ptr - text));
+    char* p = Room(24);
+    pos_ = std::to_chars(p, p + 24, value).ptr;
 }
 
 void JsonWriter::Bool(bool value) {
@@ -274,8 +338,14 @@ void JsonWriter::Null() {
 
 void JsonWriter::Double(double value) {
     BeforeValue();
-    // nlohmann's own number form (shortest round trip, ".0" for whole numbers, null for NaN).
-    Put(nlohmann::ordered_json(value).dump());
+    // nlohmann's own number form (shortest round trip, ".0" for whole numbers, null for NaN and
+    // the infinities), from the converter its dump uses, without a value of its own each time.
+    if (!std::isfinite(value)) {
+        Put("null");
+        return;
+    }
+    char* p = Room(64);
+    pos_ = nlohmann::detail::to_chars(p, p + 64, value);
 }
 
 void JsonWriter::Value(const nlohmann::ordered_json& value) {
@@ -294,12 +364,24 @@ void JsonWriter::Value(const nlohmann::ordered_json& value) {
             for (const auto& v : value) Value(v);
             EndArray();
             break;
-        case Kind::string: String(value.get_ref<const std::string&>()); break;
-        case Kind::boolean: Bool(value.get<bool>()); break;
-        case Kind::number_integer: Int(value.get<long long>()); break;
-        case Kind::number_unsigned: UInt(value.get<unsigned long long>()); break;
-        case Kind::number_float: Double(value.get<double>()); break;
-        default: Null(); break;
+        case Kind::string:
+            String(value.get_ref<const std::string&>());
+            break;
+        case Kind::boolean:
+            Bool(value.get<bool>());
+            break;
+        case Kind::number_integer:
+            Int(value.get<long long>());
+            break;
+        case Kind::number_unsigned:
+            UInt(value.get<unsigned long long>());
+            break;
+        case Kind::number_float:
+            Double(value.get<double>());
+            break;
+        default:
+            Null();
+            break;
     }
 }
 

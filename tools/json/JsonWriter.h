@@ -13,7 +13,7 @@
 namespace lodestar::dump {
 
 class JsonWriter {
-public:
+  public:
     /// Writes to `out` (standard output by default) through a buffer of its own.
     explicit JsonWriter(std::FILE* out = stdout);
     ~JsonWriter();
@@ -51,21 +51,30 @@ public:
     /// (on stdout) with the system's reason.
     void Finish();
 
-private:
+  private:
     void BeforeValue();
     void WriteString(std::string_view utf8);
     void Indent();
-    void Put(char c) { buffer_.push_back(c); }
-    void Put(std::string_view s) { buffer_.append(s); }
+    /// Room for `n` bytes (at most kFlushAt) at pos_, flushing what was made when needed.
+    char* Room(size_t n) {
+        if (static_cast<size_t>(end_ - pos_) < n) Flush();
+        return pos_;
+    }
+    void Put(char c) { *Room(1) = c, ++pos_; }
+    void Put(std::string_view s);
     void FlushIfFull() {
-        if (buffer_.size() >= kFlushAt) Flush();
+        if (static_cast<size_t>(pos_ - buffer_.data()) >= kFlushAt) Flush();
     }
     void Flush();
     [[noreturn]] void Failed(int error);
 
+    // Values are written straight into the buffer behind pos_; a value is begun only with room
+    // for its worst case, and the buffer goes out once it holds kFlushAt bytes.
     static constexpr size_t kFlushAt = 1 << 16;
     std::FILE* out_;
-    std::string buffer_;
+    std::vector<char> buffer_;
+    char* pos_;
+    char* end_;
     // One entry per open object or array: whether it has a member yet.
     std::vector<char> hasMember_;
     bool afterKey_ = false;

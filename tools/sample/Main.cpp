@@ -1,5 +1,6 @@
-// lodestar-sample DIR [--now YYYY-MM-DDTHH:MM:SS]: writes the sample desktop data files and
-// drawing database into DIR, made on the given moment (golden tests) or now.
+// lodestar-sample DIR [--now YYYY-MM-DDTHH:MM:SS] [--scale]: writes the sample desktop data files
+// and drawing database into DIR, made on the given moment (golden tests) or now; --scale writes
+// years of data instead, with a settings file for it.
 
 #include <cmath>
 #include <filesystem>
@@ -22,13 +23,17 @@ void MakeDirs(const std::string& path) {
 
 namespace {
 
-constexpr const char* kUsage = "usage: lodestar-sample DIR [--now YYYY-MM-DDTHH:MM:SS]\n";
+constexpr const char* kUsage = "usage: lodestar-sample DIR [--now YYYY-MM-DDTHH:MM:SS] [--scale]\n";
 
 void Help() {
     std::cout << kUsage
               << "Writes the sample desktop data files (memo pad, address book, to-do list, date\n"
                  "book) and drawing database into DIR, with dates around --now or the present.\n"
-                 "\n  --help     this text\n  --version  the program's version\n";
+                 "\n  --scale    years of data instead: 100,000 memos, 50,000 addresses, 50,000\n"
+                 "             to-dos and 100,000 events (a fifth repeating weekly), about 67 MB,\n"
+                 "             and the settings file Wayfinder.ini naming them; the same --now\n"
+                 "             gives the same files\n"
+                 "  --help     this text\n  --version  the program's version\n";
 }
 
 }  // namespace
@@ -42,7 +47,7 @@ int main(int argc, char** argv) {
             std::cout << "lodestar-sample " << lodestar::kVersion << '\n';
             return 0;
         }
-        parsed = lodestar::cli::ParseArgs(args, {"--now"});
+        parsed = lodestar::cli::ParseArgs(args, {"--now"}, {"--scale"});
         if (parsed.positional.size() != 1)
             throw lodestar::cli::UsageError{"exactly one DIR is needed"};
     } catch (const lodestar::cli::HelpRequest&) {
@@ -64,7 +69,10 @@ int main(int argc, char** argv) {
     SampleContext ctx{parsed.positional[0], std::trunc(lodestar::Now())};
     try {
         MakeDirs(ctx.root);
-        for (const auto& w : Writers::Sorted()) w.write(ctx);
+        if (parsed.Flag("--scale"))
+            WriteScale(ctx);
+        else
+            for (const auto& w : Writers::Sorted()) w.write(ctx);
     } catch (const std::exception& e) {
         std::cerr << "lodestar-sample: " << e.what() << '\n';
         return 1;

@@ -23,4 +23,15 @@ using Writers = tools::Registry<Writer>;
 /// Creates a folder and its parents; throws on failure.
 void MakeDirs(const std::string& path);
 
+/// The record counts of the data set at scale.
+inline constexpr int kScaleMemos = 100000;
+inline constexpr int kScaleAddresses = 50000;
+inline constexpr int kScaleToDos = 50000;
+inline constexpr int kScaleEvents = 100000;
+inline constexpr int kScaleFirstMemoId = 1000000;
+
+/// Writes the data set at scale into `ctx.root` in the sample's layout (memo pad, drawing
+/// database, address book, to-do list, date book) and a settings file naming them.
+void WriteScale(const SampleContext& ctx);
+
 }  // namespace lodestar::sample
