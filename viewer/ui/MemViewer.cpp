@@ -569,13 +569,19 @@ void TfMemViewer::BuildDuePage(Page page) {
 
 void TfMemViewer::ScheduleDueBuilds() {
     // Before the first paint the paint schedules them.
-    if (!painted_ || buildsScheduled_ || BuildsDue().empty()) return;
-    buildsScheduled_ = true;
-    QTimer::singleShot(0, this, &TfMemViewer::BuildNextDuePage);
+    if (!painted_ || BuildsDue().empty()) return;
+    if (!dueBuilds_) {
+        // A timer rather than a posted call: the input, the paints and the other timers that
+        // came meanwhile go first, so that no event waits for more than one page's build.
+        dueBuilds_ = new QTimer(this);
+        dueBuilds_->setSingleShot(true);
+        dueBuilds_->setInterval(0);
+        connect(dueBuilds_, &QTimer::timeout, this, &TfMemViewer::BuildNextDuePage);
+    }
+    if (!dueBuilds_->isActive()) dueBuilds_->start();
 }
 
 void TfMemViewer::BuildNextDuePage() {
-    buildsScheduled_ = false;
     const std::vector<PageEntry*> due = BuildsDue();
     if (due.empty()) return;
     Guarded(this, [&] { BuildPage(*due.front()); });

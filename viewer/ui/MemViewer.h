@@ -316,7 +316,7 @@ class TfMemViewer : public QWidget, public PageHost {
     QFutureWatcher<void>* readWatcher_ = nullptr;
     int loadGeneration_ = 0;
     std::optional<ReadCause> readAgain_;  // asked again while reading: read once more after
-    bool buildsScheduled_ = false;
+    QTimer* dueBuilds_ = nullptr;         // the next due page build
     /// Says `text` about the file at `path` unless it was said last time; no text: the file
     /// read well, so a later notice is news again.
     void TellOnce(const std::string& path, const std::optional<std::string>& text,
