@@ -3,7 +3,8 @@
 // starting the program to its first paint and its peak memory; and how long the window's events
 // wait at most while a reload reads the files in the background and takes them.
 //
-// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; LODESTAR_BENCH_HARNESS
+// names another build of lodestar-harness to start instead (an older one, to compare).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -52,14 +53,10 @@ class TimedApplication : public QApplication {
         const bool done = QApplication::notify(receiver, event);
         --depth_;
         const double ms = clock.nsecsElapsed() / 1e6;
-        if (ms > longestMs) {
-            longestMs = ms;
-            longestType = event->type();
-        }
+        longestMs = std::max(longestMs, ms);
         return done;
     }
     double longestMs = 0;
-    int longestType = 0;
 
   private:
     int depth_ = 0;
@@ -123,7 +120,10 @@ Start StartOnce(const std::string& settings, const std::string& runtime) {
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string program = LODESTAR_HARNESS, option = "--first-paint=exit", ini = settings;
+    // LODESTAR_BENCH_HARNESS names another build of the harness, to compare with.
+    const char* other = ::getenv("LODESTAR_BENCH_HARNESS");
+    std::string program = other ? other : LODESTAR_HARNESS, option = "--first-paint=exit",
+                ini = settings;
     char* argv[] = {program.data(), option.data(), ini.data(), nullptr};
     const auto begin = std::chrono::steady_clock::now();
     pid_t pid = -1;
@@ -234,10 +234,7 @@ void BM_ReloadLongestWait(benchmark::State& state) {
         gap = std::max(gap, sinceTick.nsecsElapsed() / 1e6);
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         longest.push_back(gap);
-        if (timed->longestMs > longestEvent) {
-            longestEvent = timed->longestMs;
-            fprintf(stderr, "longest event type %d %.1f\n", timed->longestType, longestEvent);
-        }
+        longestEvent = std::max(longestEvent, timed->longestMs);
     }
     state.counters["longest_event_ms"] = longestEvent;
     state.counters["longest_wait_ms"] = *std::max_element(longest.begin(), longest.end());

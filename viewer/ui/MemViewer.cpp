@@ -182,6 +182,7 @@ ViewerPage* TfMemViewer::PageAt(Page page) const {
 TfMemViewer::~TfMemViewer() {
     // A read still going writes only into its own files; it is waited for before they go.
     if (reading_) reading_->thread.join();
+    if (disposal_.joinable()) disposal_.join();
     WriteAtShutdown();
     if (trayIcon_) trayIcon_->hide();
 }
@@ -679,6 +680,10 @@ void TfMemViewer::BackgroundReadDone() {
             Guarded(this, [&] { TakeFiles(read->files, read->paths, CurrentPage()); });
         }
     }
+    // The data that was shown (now in the read's files) is let go on a thread of its own: its
+    // many small blocks take a while to free, and nothing refers to it any more.
+    if (disposal_.joinable()) disposal_.join();
+    disposal_ = std::thread([old = std::move(read)]() mutable { old.reset(); });
     emit reloadTaken();
     if (readAgain_) {
         const ReadCause again = *readAgain_;

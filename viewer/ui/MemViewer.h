@@ -314,6 +314,7 @@ class TfMemViewer : public QWidget, public PageHost {
     // since (the preferences) makes what it read out of date.
     std::unique_ptr<BackgroundRead> reading_;
     QFutureWatcher<void>* readWatcher_ = nullptr;
+    std::thread disposal_;  // lets go of the data a reload replaced
     int loadGeneration_ = 0;
     std::optional<ReadCause> readAgain_;  // asked again while reading: read once more after
     QTimer* dueBuilds_ = nullptr;         // the next due page build
