@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/WindowMain.h"
 #include "builders/DesktopFileBuilder.h"
 #include "common/FileImage.h"
 #include "viewer/ui/LiveFiles.h"
@@ -251,13 +252,5 @@ BENCHMARK(BM_ReloadLongestWait)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    TimedApplication app(argc, argv);
-    SetMessageBox([](QWidget*, MessageKind, const QString&, const QString& text) {
-        qWarning("error box: %s", qPrintable(text));
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lodestar::bench::RunWindowBenchmarks<TimedApplication>(argc, argv);
 }
