@@ -316,7 +316,7 @@ void TestMemViewer::reloadInBothMenus() {
     (trayMenu ? MenuEntry(&*viewer, "PopupMenu1", "Reload1")
               : MenuEntry(&*viewer, "ABPopup", "Reload2"))
         ->trigger();
-        viewer->FinishLoading();
+    viewer->FinishLoading();
     QCOMPARE(viewer->PageOf<MemoPage>().memoList->count(), expectedRows);
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);  // a reload keeps the page on show
     QVERIFY(Messages().empty());
