@@ -7,7 +7,7 @@
 
 #include "bench/MemoPadSample.h"
 #include "common/FileImage.h"
-#include "handheld/DesktopConversion.h"
+#include "handheld/convert/DesktopConversion.h"
 
 namespace {
 

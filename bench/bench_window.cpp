@@ -1,7 +1,8 @@
 // The window: building the memo list for 10,000 memos and painting its visible rows (a rebuild
 // and the first build after a load), the same for the to-do list, and the time from process
 // start to the first paint of the window on the sample data; the address page; and the date
-// book pages against 10,000 repeating events.
+// book pages against 10,000 repeating events; a keystroke of the find page over 300,000
+// records of every kind.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,6 +33,7 @@
 #include "viewer/ui/AddressPage.h"
 #include "viewer/ui/DayPage.h"
 #include "viewer/ui/DrawingPage.h"
+#include "viewer/ui/FindPage.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/OrganizerControls.h"
@@ -40,6 +43,14 @@
 
 namespace {
 using namespace lodestar;
+
+// The settings file's sections that name the four files of a folder.
+std::string FourFiles(const std::string& root) {
+    return "[MEMOPAD]\nMemoPadFile=" + root +
+           "/memopad.dat\n[ADDRESSBOOK]\nAddressBookFile=" + root +
+           "/address.dat\n[DATEBOOK]\nDateBookFile=" + root +
+           "/datebook.dat\n[TODOLIST]\nToDoListFile=" + root + "/todo.dat\n";
+}
 
 // The window on a settings file, shown; null when it did not start.
 std::unique_ptr<TfMemViewer> ShownWindow(const std::string& settings, benchmark::State& state) {
@@ -425,11 +436,7 @@ struct DateBookFolder {
         fixtures::AddressBookBuilder().WriteTo(root + "/address.dat");
         fixtures::ToDoBuilder().WriteTo(root + "/todo.dat");
         settings = root + "/lodestar.ini";
-        fixtures::WriteFile(settings, "[MEMOPAD]\nMemoPadFile=" + root + "/memopad.dat\n" +
-                                          "[ADDRESSBOOK]\nAddressBookFile=" + root +
-                                          "/address.dat\n[DATEBOOK]\nDateBookFile=" + root +
-                                          "/datebook.dat\n[TODOLIST]\nToDoListFile=" + root +
-                                          "/todo.dat\n[SETTINGS]\nActivePage=DayView\n");
+        fixtures::WriteFile(settings, FourFiles(root) + "[SETTINGS]\nActivePage=DayView\n");
     }
 };
 
@@ -484,6 +491,132 @@ void BM_DayPageBuildAndPaint(benchmark::State& state) {
     SetClock(nullptr);
 }
 BENCHMARK(BM_DayPageBuildAndPaint)->Arg(10000)->ArgName("events")->Unit(benchmark::kMillisecond);
+// ---- The find page ---------------------------------------------------------------------------
+
+std::string Joined(std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const std::string& p : parts) out += p;
+    return out;
+}
+
+// A folder with `memos` memos, `addresses` addresses, `toDos` to-dos and `events` events whose
+// texts are words of a small made-up language (so a three-letter text finds a share of them,
+// as in real data), every tenth event repeating weekly, and a settings file.
+struct FindFolder {
+    QTemporaryDir dir;
+    std::string settings;
+
+    FindFolder(int memos, int addresses, int toDos, int events) {
+        const std::string root = dir.path().toStdString();
+        std::mt19937 random(5);
+        const char* syllables[] = {"ka", "lo", "mer", "tin", "sa",  "ve", "ron", "di", "pel",
+                                   "gu", "an", "ost", "ri",  "bel", "cu", "ham", "ne", "zo"};
+        std::uniform_int_distribution<int> syllable(0, 17), parts(1, 3), words(2, 12);
+        auto word = [&] {
+            std::string w;
+            for (int k = parts(random); k > 0; --k) w += syllables[syllable(random)];
+            return w;
+        };
+        auto sentence = [&](int n) {
+            std::string s = word();
+            for (int k = 1; k < n; ++k) {
+                s += ' ';
+                s += word();
+            }
+            return s;
+        };
+        fixtures::MemoPadBuilder memoPad;
+        for (int i = 0; i < memos; ++i)
+            memoPad.Memo({i + 1, i % 53 == 0 ? 4 : 0,
+                          Joined({sentence(words(random)), "\r\n", sentence(words(random))}),
+                          i % 17 == 0 ? 1 : 0, 0});
+        memoPad.WriteTo(root + "/memopad.dat");
+        fixtures::AddressBookBuilder book;
+        for (int i = 0; i < addresses; ++i) {
+            fixtures::AddressRecord r;
+            r.id = i + 1;
+            r.lastName = word();
+            r.firstName = word();
+            if (i % 3 == 0) r.company = Joined({sentence(2), " Ltd"});
+            r.phones[0] = "(555) " + std::to_string(1000000 + i);
+            if (i % 4 == 0) {
+                r.address = Joined({std::to_string(i), " ", word(), " Street"});
+                r.city = word();
+                r.note = sentence(words(random));
+            }
+            book.Add(r);
+        }
+        book.WriteTo(root + "/address.dat");
+        fixtures::ToDoBuilder list;
+        for (int i = 0; i < toDos; ++i) {
+            fixtures::ToDoItem item;
+            item.id = i + 1;
+            item.description = sentence(words(random));
+            item.priority = 1 + i % 5;
+            if (i % 5 == 0) item.note = sentence(words(random));
+            list.Add(item);
+        }
+        list.WriteTo(root + "/todo.dat");
+        fixtures::DateBookBuilder dateBook;
+        std::uniform_int_distribution<int> day(-2000, 2000), hour(7, 19);
+        for (int i = 0; i < events; ++i) {
+            fixtures::DateBookEvent e;
+            e.id = i + 1;
+            const int h = hour(random);
+            const int start = fixtures::UtcSeconds(2026, 3, 14, h) + day(random) * 86400;
+            e.start = start;
+            e.end = start + 3600;
+            e.description = sentence(words(random) / 2 + 1);
+            if (i % 10 == 0) {
+                e.repeat = fixtures::Rule(2, 1, start + 86400 * 700, 1 << (i % 7));
+            }
+            dateBook.Event(e);
+        }
+        dateBook.WriteTo(root + "/datebook.dat");
+        settings = root + "/lodestar.ini";
+        fixtures::WriteFile(settings, FourFiles(root));
+    }
+};
+
+// One keystroke in the find box: the results for a three-letter text over every kind, then
+// the paint of the list's visible rows. The index is built by the first search, before the
+// timing (BM_FindIndexBuild times it).
+void BM_FindKeystroke(benchmark::State& state) {
+    FindFolder folder(100000, 50000, 50000, 100000);
+    auto viewer = ShownWindow(folder.settings, state);
+    if (!viewer) return;
+    FindPage& page = viewer->PageOf<FindPage>();
+    viewer->OpenPage(Page::Find);
+    page.findBox->setText("x");
+    QImage target(page.resultList->viewport()->size(), QImage::Format_RGB32);
+    const QStringList texts{"mer", "kal", "ost", "ron", "bel", "zok", "sav", "tin"};
+    int k = 0;
+    size_t found = 0;
+    for (auto _ : state) {
+        page.findBox->setText(texts[k++ % texts.size()]);
+        page.resultList->viewport()->render(&target);
+        benchmark::DoNotOptimize(target.bits());
+        found += page.Results().size();
+    }
+    state.counters["results"] = static_cast<double>(found) / static_cast<double>(k);
+}
+BENCHMARK(BM_FindKeystroke)->Unit(benchmark::kMillisecond);
+
+// The first keystroke after a load: the index of every record folded anew, the events' next
+// occurrences worked out and ordered, then the search.
+void BM_FindIndexBuild(benchmark::State& state) {
+    FindFolder folder(100000, 50000, 50000, 100000);
+    auto viewer = ShownWindow(folder.settings, state);
+    if (!viewer) return;
+    const Workspace& work = viewer->Work();
+    for (auto _ : state) {
+        FindIndex index(work.MemoPad(), work.AddressBook(), work.ToDoList(), work.DateBook(),
+                        work.View(), Today());
+        benchmark::DoNotOptimize(index.Size());
+    }
+}
+BENCHMARK(BM_FindIndexBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {

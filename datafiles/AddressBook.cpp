@@ -3,6 +3,7 @@
 #include "common/Convert.h"
 #include "common/FileImage.h"
 #include "common/Text.h"
+#include "datafiles/HandheldSource.h"
 
 namespace lodestar {
 
@@ -51,6 +52,10 @@ void TPAddressBook::LoadFromInputFile() {
 
 void TPAddressBook::LoadFromBuffer(std::string_view data) {
     for (size_t i = 0; i < phoneLabels_.size(); ++i) phoneLabels_[i] = kPhoneLabelNames[i];
+    if (LooksLikeHandheldDatabase(data)) {
+        LoadDatabase(data);
+        return;
+    }
     ByteReader in(data);
     FileHeader header;
     try {

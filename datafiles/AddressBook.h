@@ -133,6 +133,9 @@ class TPAddressBook : public RecordFile<TPAddressBook, AddressRecordView> {
     // MatchesFindString: FindString occurs in the upper-cased text of fields 4 to 29.
 
   private:
+    /// Fills the lists and labels from the handheld's address database (HandheldLoads.cpp).
+    void LoadDatabase(std::string_view image);
+
     std::array<std::string, 4> customLabels_;
     std::array<std::string, 8> phoneLabels_;
     RecordStore records_;

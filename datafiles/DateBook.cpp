@@ -7,6 +7,7 @@
 #include "common/FileImage.h"
 #include "common/Text.h"
 #include "common/TimeZone.h"
+#include "datafiles/HandheldSource.h"
 #include "datafiles/LocalTimeCache.h"
 
 namespace lodestar {
@@ -72,6 +73,7 @@ void TPDateBook::Clear() {
     alarms_.clear();
     rules_.clear();
     ruleOf_.clear();
+    weekStarts_.clear();
 }
 
 void TPDateBook::LoadFromInputFile() {
@@ -81,6 +83,10 @@ void TPDateBook::LoadFromInputFile() {
 
 void TPDateBook::LoadFromBuffer(std::string_view data) {
     Clear();
+    if (LooksLikeHandheldDatabase(data)) {
+        LoadDatabase(data);
+        return;
+    }
     // One answer of the zone for the whole load: every conversion below uses it.
     LocalTimeCache toLocal(CurrentTimeZone());
     ByteReader in(data);
@@ -159,7 +165,10 @@ void TPDateBook::LoadFromBuffer(std::string_view data) {
         Clear();  // a file of another kind leaves nothing behind
         throw;
     }
+    FinishLoad();
+}
 
+void TPDateBook::FinishLoad() {
     // Entries made while reading a record that the data ended inside belong to no record.
     const int count = RecordCount();
     auto dropped = [count](const DayIndexEntry& e) { return e.record >= count; };
@@ -193,7 +202,10 @@ void TPDateBook::CompileRules() {
         // later values up) never occurs, instead of failing at every day the views test.
         if (!type || !interval || !start || !end || !day || !week) continue;
         ruleOf_[static_cast<size_t>(entryIndex_)] = static_cast<int>(rules_.size());
-        rules_.push_back({CompileRule({*type, *interval, *start, *end, *day, *week}), false});
+        const int weekStart =
+            static_cast<size_t>(entryIndex_) < weekStarts_.size() ? weekStarts_[entryIndex_] : 0;
+        rules_.push_back(
+            {CompileRule({*type, *interval, *start, *end, *day, *week, weekStart}), false});
     }
     for (const auto& e : exceptions_) {
         int slot = ruleOf_[static_cast<size_t>(e.record)];

@@ -167,6 +167,10 @@ class TPDateBook : public RecordFile<TPDateBook, EventRecordView> {
         bool hasExceptions = false;
     };
 
+    /// Fills the lists and indexes from the handheld's date book database (HandheldLoads.cpp).
+    void LoadDatabase(std::string_view image);
+    /// What every load ends with: the indexes sorted, the rules compiled, the alarms built.
+    void FinishLoad();
     void CompileRules();
 
     RecordStore records_;
@@ -176,6 +180,9 @@ class TPDateBook : public RecordFile<TPDateBook, EventRecordView> {
     std::vector<PendingAlarm> alarms_;
     std::vector<RecordRule> rules_;  // the rules of the repeating events, made at load
     std::vector<int> ruleOf_;        // per record: its position in rules_, or -1
+    // Per record, the day weekly repeats count their weeks from (0 Sunday, 1 Monday); empty
+    // when every week starts on Sunday, as in a desktop file.
+    std::vector<std::uint8_t> weekStarts_;
     // The day last tested: the views test every repeating event on one day in turn.
     mutable DayFacts lastDay_ = FactsOfDay(0);
 };

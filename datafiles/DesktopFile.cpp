@@ -143,13 +143,61 @@ std::string_view KindName(DesktopKind kind) {
     return SchemaOf(kind).name;
 }
 
+std::string_view DatabaseKindName(DesktopKind kind) {
+    static constexpr std::string_view kNames[] = {"memo", "address", "to-do", "date book"};
+    return kNames[static_cast<size_t>(kind)];
+}
+
+std::string WrongFileKind::Message(Form form, const std::string& file,
+                                   std::optional<DesktopKind> found, const std::string& what,
+                                   DesktopKind expected) {
+    std::string out = file.empty() ? std::string("This file") : file;
+    switch (form) {
+        case Form::Desktop:
+            out += " is " +
+                   (found ? std::string(KindName(*found)) + ", not " : std::string("not ")) +
+                   std::string(KindName(expected));
+            break;
+        case Form::Database: {
+            std::string name(DatabaseKindName(expected));
+            out += " is " +
+                   (found ? "the handheld's " + std::string(DatabaseKindName(*found)) + " database"
+                          : what) +
+                   ", not " + (name == "address" ? "an " : "a ") + name + " database";
+            break;
+        }
+        case Form::BrokenDatabase:
+            out += " cannot be read as a handheld database: " + what;
+            break;
+    }
+    return out;
+}
+
+WrongFileKind::WrongFileKind(Form form, std::string file, std::optional<DesktopKind> found,
+                             std::string what, DesktopKind expected)
+    : LodestarError(Message(form, file, found, what, expected)),
+      form_(form),
+      found_(found),
+      what_(std::move(what)),
+      expected_(expected) {}
+
 WrongFileKind::WrongFileKind(std::string file, std::optional<DesktopKind> found,
                              DesktopKind expected)
-    : LodestarError((file.empty() ? std::string("This file") : file) + " is " +
-                    (found ? std::string(KindName(*found)) + ", not " : std::string("not ")) +
-                    std::string(KindName(expected))),
-      found_(found),
-      expected_(expected) {}
+    : WrongFileKind(Form::Desktop, std::move(file), found, {}, expected) {}
+
+WrongFileKind WrongFileKind::Database(std::string file, std::optional<DesktopKind> found,
+                                      std::string what, DesktopKind expected) {
+    return {Form::Database, std::move(file), found, std::move(what), expected};
+}
+
+WrongFileKind WrongFileKind::BrokenDatabase(std::string file, std::string reason,
+                                            DesktopKind expected) {
+    return {Form::BrokenDatabase, std::move(file), std::nullopt, std::move(reason), expected};
+}
+
+WrongFileKind WrongFileKind::Named(std::string file) const {
+    return {form_, std::move(file), found_, what_, expected_};
+}
 
 std::int32_t ReadEntryCount(ByteReader& in, DesktopKind kind, std::string_view file) {
     // Only a schema block that plainly names another kind refuses the file. Any other block,

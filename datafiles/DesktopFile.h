@@ -79,19 +79,38 @@ enum class DesktopKind { MemoPad, AddressBook, ToDoList, DateBook };
 std::string_view KindName(DesktopKind kind);
 
 /// A file whose schema block is not that of the kind its reader reads: "FILE is a date book,
-/// not an address book", or "FILE is not an address book" when it is of no kind at all.
+/// not an address book", or "FILE is not an address book" when it is of no kind at all. The
+/// same for the handheld's own databases: "FILE is the handheld's address database, not a memo
+/// database", or one that cannot be read: "FILE cannot be read as a handheld database: ...".
 class WrongFileKind : public LodestarError {
   public:
     WrongFileKind(std::string file, std::optional<DesktopKind> found, DesktopKind expected);
+    /// A database of another of the four applications (`found`), or of none (`found` empty,
+    /// `what` saying what it is instead).
+    static WrongFileKind Database(std::string file, std::optional<DesktopKind> found,
+                                  std::string what, DesktopKind expected);
+    /// A file that starts as a database and cannot be read as one, for `reason`.
+    static WrongFileKind BrokenDatabase(std::string file, std::string reason, DesktopKind expected);
     /// The same refusal naming another file (a reader given bytes alone knows no name).
-    WrongFileKind Named(std::string file) const { return {std::move(file), found_, expected_}; }
+    WrongFileKind Named(std::string file) const;
     std::optional<DesktopKind> Found() const { return found_; }
     DesktopKind Expected() const { return expected_; }
 
   private:
+    enum class Form { Desktop, Database, BrokenDatabase };
+    WrongFileKind(Form form, std::string file, std::optional<DesktopKind> found, std::string what,
+                  DesktopKind expected);
+    static std::string Message(Form form, const std::string& file, std::optional<DesktopKind> found,
+                               const std::string& what, DesktopKind expected);
+
+    Form form_;
     std::optional<DesktopKind> found_;
+    std::string what_;
     DesktopKind expected_;
 };
+
+/// The kind's database as a message names it: "memo", "address", "to-do", "date book".
+std::string_view DatabaseKindName(DesktopKind kind);
 
 /// How one kind of file lays out its records for the generic record loop.
 struct RecordLayout {

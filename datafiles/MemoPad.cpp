@@ -8,6 +8,7 @@
 #include "common/FileImage.h"
 #include "common/Text.h"
 #include "datafiles/DesktopFile.h"
+#include "datafiles/HandheldSource.h"
 
 namespace lodestar {
 
@@ -53,6 +54,10 @@ std::string_view TPMemoPad::MakeTitle(std::string_view text) {
 
 void TPMemoPad::Load(std::string image) {
     truncated_ = false;
+    if (LooksLikeHandheldDatabase(image)) {
+        LoadDatabase(image);
+        return;
+    }
     const std::string& data = images_.emplace_back(std::move(image));
     ByteReader in(data);
     bool haveHeader = false;

@@ -94,6 +94,8 @@ class TPMemoPad : public RecordFile<TPMemoPad, MemoRecordView> {
 
   private:
     void Load(std::string image);
+    /// Fills the lists from the handheld's memo database (HandheldLoads.cpp).
+    void LoadDatabase(std::string_view image);
 
     std::vector<MemoPair> memos_;
     // The file images the memo texts view; a deque, so a later load never moves them.

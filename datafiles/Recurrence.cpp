@@ -15,6 +15,11 @@ inline bool EveryNth(long difference, int n) {
     return difference % n == 0;
 }
 
+// Days since the first day of the week (0 Sunday or 1 Monday) of a weekday 0..6.
+inline int DayInWeek(int weekday, int weekStart) {
+    return (weekday - weekStart + 7) % 7;
+}
+
 inline bool IsRuleDay(DateTime x) {
     return x > -kMaxRuleDay && x < kMaxRuleDay;
 }
@@ -38,7 +43,8 @@ CompiledRule CompileRule(const RepeatRule& rule) {
     if (c.type == kRepeatMonthlyByWeekday &&
         (c.dayValue < 0 || c.dayValue > 6 || c.weekValue < 0 || c.weekValue > 4))
         c.type = kRepeatNone;
-    c.startWeek = c.startDay - (WeekdayIndex(c.startDay) + 1);
+    c.weekStart = rule.weekStart == 1 ? 1 : 0;
+    c.startWeek = c.startDay - (DayInWeek(WeekdayIndex(c.startDay), c.weekStart) + 1);
     DateParts s = DecodeDate(c.startDay);
     c.startYear = s.year;
     c.startMonthOfYear = s.month;
@@ -62,7 +68,8 @@ bool RuleOccursOn(const CompiledRule& c, const DayFacts& x) {
         case kRepeatWeekly: {
             // Bit w of the mask: bit 0 Sunday .. bit 6 Saturday.
             if (((c.dayValue >> x.weekday) & 1) == 0) return false;
-            long weeks = (static_cast<long>(t) - (x.weekday + 1) - c.startWeek) / 7;
+            long weeks =
+                (static_cast<long>(t) - (DayInWeek(x.weekday, c.weekStart) + 1) - c.startWeek) / 7;
             return EveryNth(weeks, c.interval);
         }
         case kRepeatMonthlyByWeekday: {

@@ -30,6 +30,7 @@ struct RepeatRule {
     DateTime end = 0;   // the last day on which the rule may occur (its time of day is ignored)
     int dayValue = 0;   // weekly: the day mask; monthly by weekday: 0 Sunday .. 6 Saturday
     int weekValue = 0;  // monthly by weekday: 0..3 first to fourth, 4 the last
+    int weekStart = 0;  // weekly: the first day of a week, 0 Sunday or 1 Monday
 };
 
 /// What the occurrence test needs of a rule, worked out once.
@@ -40,7 +41,8 @@ struct CompiledRule {
     int endDay = 0;
     int dayValue = 0;
     int weekValue = 0;
-    int startWeek = 0;   // start day minus its weekday: the Saturday before the start's week
+    int weekStart = 0;   // 0 Sunday, 1 Monday
+    int startWeek = 0;   // the day before the first day of the start's week
     int startMonth = 0;  // year * 12 + month of the start
     int startYear = 0;
     int startMonthOfYear = 0;

@@ -3,6 +3,7 @@
 #include "common/Convert.h"
 #include "common/FileImage.h"
 #include "common/Text.h"
+#include "datafiles/HandheldSource.h"
 
 namespace lodestar {
 
@@ -18,6 +19,10 @@ void TPToDoList::LoadFromInputFile() {
 }
 
 void TPToDoList::LoadFromBuffer(std::string_view data) {
+    if (LooksLikeHandheldDatabase(data)) {
+        LoadDatabase(data);
+        return;
+    }
     ByteReader in(data);
     FileHeader header;
     try {

@@ -93,6 +93,9 @@ class TPToDoList : public RecordFile<TPToDoList, ToDoRecordView> {
     static bool IsDueDate(DateTime due) { return due < kNoDateThreshold; }
 
   private:
+    /// Fills the lists from the handheld's to-do database (HandheldLoads.cpp).
+    void LoadDatabase(std::string_view image);
+
     RecordStore records_;
 };
 

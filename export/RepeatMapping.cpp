@@ -49,6 +49,56 @@ bool CanOccur(const CompiledRule& c) {
     }
 }
 
+// Calls `visit` with the days on which the rule may fall, in increasing order, until it returns
+// true: every day of each period the interval selects (a day, a week, a month, the start's
+// month of a year), never the periods between. Walking day by day instead costs the whole
+// range, which reaches the year 9999, for a rule whose few occurrences are all excepted.
+template <typename Visit>
+void ForEachCandidateDay(const CompiledRule& c, Visit visit) {
+    const long long step = c.interval;
+    const long long last = c.endDay;
+    if (last < c.startDay) return;
+    const DateParts end = DecodeDate(c.endDay);
+    const long long lastMonth = end.year * 12LL + end.month;
+    auto visitDays = [&](long long from, long long to) {
+        for (long long day = std::max<long long>(from, c.startDay); day <= std::min(to, last);
+             ++day)
+            if (visit(static_cast<int>(day))) return true;
+        return false;
+    };
+    auto firstOfMonth = [](long long monthIndex) {
+        // monthIndex is year * 12 + month, month 1..12.
+        const long long zeroBased = monthIndex - 1;
+        const int year = static_cast<int>(zeroBased >= 0 ? zeroBased / 12 : (zeroBased - 11) / 12);
+        const int month = static_cast<int>(zeroBased - year * 12LL) + 1;
+        return static_cast<long long>(DayNumber(EncodeDate(year, month, 1)));
+    };
+    switch (c.type) {
+        case kRepeatDaily:
+            for (long long day = c.startDay; day <= last; day += step)
+                if (visit(static_cast<int>(day))) return;
+            return;
+        case kRepeatWeekly:
+            // Week w holds the days after the Saturday startWeek + 7w.
+            for (long long saturday = c.startWeek; saturday + 1 <= last; saturday += 7 * step)
+                if (visitDays(saturday + 1, saturday + 7)) return;
+            return;
+        case kRepeatMonthlyByWeekday:
+        case kRepeatMonthlyByDate:
+            for (long long month = c.startMonth; month <= lastMonth; month += step)
+                if (visitDays(firstOfMonth(month), firstOfMonth(month + 1) - 1)) return;
+            return;
+        case kRepeatYearly:
+            for (long long year = c.startYear; year <= end.year; year += step) {
+                const long long month = year * 12 + c.startMonthOfYear;
+                if (visitDays(firstOfMonth(month), firstOfMonth(month + 1) - 1)) return;
+            }
+            return;
+        default:
+            return;
+    }
+}
+
 }  // namespace
 
 RepeatMapping MapRepeat(const RepeatRule& rule, std::span<const int> exceptionDays) {
@@ -63,13 +113,12 @@ RepeatMapping MapRepeat(const RepeatRule& rule, std::span<const int> exceptionDa
     auto excepted = [&](int day) {
         return std::binary_search(exceptions.begin(), exceptions.end(), day);
     };
-    for (int day = c.startDay; day <= c.endDay; ++day) {
-        if (RuleOccursOn(c, day) && !excepted(day)) {
-            m.occurs = true;
-            m.firstDay = day;
-            break;
-        }
-    }
+    ForEachCandidateDay(c, [&](int day) {
+        if (!RuleOccursOn(c, day) || excepted(day)) return false;
+        m.occurs = true;
+        m.firstDay = day;
+        return true;
+    });
     if (!m.occurs) return m;
     for (int day : exceptions)
         if (day > m.firstDay && day <= c.endDay && RuleOccursOn(c, day) &&

@@ -10,7 +10,7 @@
 #include "common/Clock.h"
 #include "common/TimeZone.h"
 #include "datafiles/DesktopFile.h"
-#include "handheld/DesktopConversion.h"
+#include "handheld/convert/DesktopConversion.h"
 #include "handheld/HandheldRecords.h"
 #include "tests/fixtures/Zones.h"
 

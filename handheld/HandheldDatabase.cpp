@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/ByteReader.h"
 #include "common/DateTime.h"
@@ -60,8 +61,18 @@ std::string WriteHandheldDatabase(const HandheldDatabase& db) {
 }
 
 HandheldDatabase ReadHandheldDatabase(std::string_view image) {
+    HandheldDatabaseView view = ViewHandheldDatabase(image);
+    HandheldDatabase db = std::move(view.header);
+    db.records.reserve(view.records.size());
+    for (const auto& r : view.records)
+        db.records.push_back({r.attributes, r.uniqueId, std::string(r.data)});
+    return db;
+}
+
+HandheldDatabaseView ViewHandheldDatabase(std::string_view image) {
     if (image.size() < kHeaderBytes) throw NotHandheldDatabase("shorter than a database header");
-    HandheldDatabase db;
+    HandheldDatabaseView view;
+    HandheldDatabase& db = view.header;
     std::string_view head = image.substr(0, kHeaderBytes);
     db.name = std::string(UpToZero(head.substr(0, kNameBytes)));
     db.attributes = BigEndianReader::U16At(head, 0x20);
@@ -82,13 +93,13 @@ HandheldDatabase ReadHandheldDatabase(std::string_view image) {
     const size_t listEnd = kHeaderBytes + kRecordEntryBytes * n;
     if (listEnd > image.size()) throw NotHandheldDatabase("the record list runs past the end");
     std::vector<size_t> starts(n);
-    db.records.resize(n);
+    view.records.resize(n);
     for (size_t i = 0; i < n; ++i) {
         std::string_view entry =
             image.substr(kHeaderBytes + kRecordEntryBytes * i, kRecordEntryBytes);
         starts[i] = BigEndianReader::U32At(entry, 0);
-        db.records[i].attributes = BigEndianReader::Byte(entry, 4);
-        db.records[i].uniqueId = BigEndianReader::U32At(entry, 4) & kLargestUniqueId;
+        view.records[i].attributes = BigEndianReader::Byte(entry, 4);
+        view.records[i].uniqueId = BigEndianReader::U32At(entry, 4) & kLargestUniqueId;
         if (starts[i] < listEnd || starts[i] > image.size() || (i > 0 && starts[i] < starts[i - 1]))
             throw NotHandheldDatabase("record " + std::to_string(i) + " lies outside its place");
     }
@@ -105,9 +116,9 @@ HandheldDatabase ReadHandheldDatabase(std::string_view image) {
     db.sortInfo = block(sortInfoAt, 0, "sort-info");
     for (size_t i = 0; i < n; ++i) {
         size_t end = i + 1 < n ? starts[i + 1] : image.size();
-        db.records[i].data = std::string(image.substr(starts[i], end - starts[i]));
+        view.records[i].data = image.substr(starts[i], end - starts[i]);
     }
-    return db;
+    return view;
 }
 
 std::uint32_t HandheldSeconds(double localDateTime) {

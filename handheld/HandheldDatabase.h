@@ -51,6 +51,20 @@ struct HandheldDatabase {
     std::vector<HandheldRecord> records;
 };
 
+/// A record of a database read in place: its data view the file image.
+struct HandheldRecordView {
+    std::uint8_t attributes = 0;
+    std::uint32_t uniqueId = 0;  ///< 24 bits
+    std::string_view data;
+};
+
+/// A database read in place: the header and the blocks copied out (`header.records` stays
+/// empty), the records viewing the image, which must outlive them.
+struct HandheldDatabaseView {
+    HandheldDatabase header;
+    std::vector<HandheldRecordView> records;
+};
+
 /// A file that is not a database this reader follows: the message says why.
 class NotHandheldDatabase : public LodestarError {
   public:
@@ -64,6 +78,8 @@ std::string WriteHandheldDatabase(const HandheldDatabase& db);
 /// have any length. Raises NotHandheldDatabase for a file shorter than its header or record list,
 /// a chained second record list, or offsets that point outside the file or backwards.
 HandheldDatabase ReadHandheldDatabase(std::string_view image);
+/// The same checks, without copying the records.
+HandheldDatabaseView ViewHandheldDatabase(std::string_view image);
 
 /// Seconds since 1904-01-01 00:00 of a local date-time number, clamped to the 32-bit range.
 std::uint32_t HandheldSeconds(double localDateTime);

@@ -83,7 +83,21 @@ Seeds Make() {
     longNote.repeat = Rule(2, 1, end, 0x2A);
     large.Event(longNote);
 
+    // Rules whose one occurrence in the whole range is excepted, over the longest range a file
+    // can give: finding that a rule never occurs must not cost a walk over every day of it.
+    DateBookBuilder excepted;
+    const std::int32_t farEnd = UtcSeconds(2037, 12, 31);
+    for (int i = 0; i < 380; ++i) {
+        const int type = i % 2 == 0 ? 4 : 5;  // monthly by date, yearly
+        auto once = Event(1 + i % 28, 9, "x");
+        once.start = UtcSeconds(1970, 1 + i % 12, 1 + i % 28, 9);
+        once.repeat = Rule(type, type == 4 ? 1000 : 100, farEnd, 1 + i % 28, 1 + i % 12);
+        once.repeat.exceptions = {once.start};
+        excepted.Event(once);
+    }
+
     return {
+        {"excepted-only-occurrences", excepted.Build()},
         {"large", large.Build()},
         {"whole", whole},
         {"cut-in-last-record", whole.substr(0, whole.size() - 7)},

@@ -4,7 +4,7 @@
 #include "builders/MemoPadBuilder.h"
 #include "fuzz/seeds/DesktopSamples.h"
 #include "fuzz/seeds/Seeds.h"
-#include "handheld/DesktopConversion.h"
+#include "handheld/convert/DesktopConversion.h"
 
 namespace lodestar::fuzzseeds {
 namespace {

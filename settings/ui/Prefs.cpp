@@ -4,15 +4,16 @@
 
 #include "common/Errors.h"
 #include "common/Guarded.h"
+#include "common/HomePath.h"
 #include "settings/Password.h"
 #include "settings/Settings.h"
-#include "common/HomePath.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/PasswordBox.h"
 #include "settings/ui/PrefsHost.h"
 #include "settings/ui/RadioGroup.h"
 #include "settings/ui/ScreenCentre.h"
 #include "settings/ui/UrlLabel.h"
+#include "viewer/model/FolderSearch.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -207,6 +208,12 @@ void TfPrefs::BuildFilesPage() {
     reloadButton_->setGeometry(8, y + 2, 75, 24);
     reloadButton_->setAutoDefault(false);
     connect(reloadButton_, &QPushButton::clicked, this, [this] { Button3Click(); });
+    folderButton_ = new QPushButton(QStringLiteral("Folder..."), TabFileLoc);
+    folderButton_->setObjectName(QStringLiteral("bFolder"));
+    folderButton_->setToolTip(QStringLiteral("Find the four files in one folder"));
+    folderButton_->setGeometry(89, y + 2, 75, 24);
+    folderButton_->setAutoDefault(false);
+    connect(folderButton_, &QPushButton::clicked, this, [this] { FolderButtonClick(); });
 }
 
 void TfPrefs::BuildDisplayPage() {
@@ -393,7 +400,14 @@ void TfPrefs::FormShow() {
     filling_ = true;
     FindStr->setText(host_.FindText());
 
-    const Settings d = ReadSettings(host_.SettingsPath(), kDialogRead);
+    Settings d = ReadSettings(host_.SettingsPath(), kDialogRead);
+    // A run on a folder shows its own paths, so that OK keeps the files on show.
+    if (const auto run = host_.FolderRunPaths()) {
+        d.MemoPadFile = (*run)[0];
+        d.AddressBookFile = (*run)[1];
+        d.DateBookFile = (*run)[2];
+        d.ToDoListFile = (*run)[3];
+    }
     // Setting a box to a different text marks the paths changed, as typing does.
     const std::pair<QLineEdit*, const std::string*> paths[] = {{beMPFile, &d.MemoPadFile},
                                                                {beABFile, &d.AddressBookFile},
@@ -489,6 +503,30 @@ bool TfPrefs::BoxFilesExist() const {
 void TfPrefs::Button3Click() {
     Guarded([this] {
         if (BoxFilesExist()) host_.LoadAllFiles();
+    });
+}
+
+void TfPrefs::FolderButtonClick() {
+    Guarded([this] {
+        // The dialog starts at the folder above the memo pad's, where a user folder's
+        // sub-folders are.
+        const QString memoPad = Expanded(beMPFile->text());
+        const QString start =
+            memoPad.isEmpty() ? QString() : QFileInfo(QFileInfo(memoPad).path()).path();
+        const FileOpenRequest request{QString(), QString(), start, FileDialogMode::Folder,
+                                      QStringLiteral("Folder of the handheld's files")};
+        const QString chosen = RunFileOpenDialog(this, request);
+        if (chosen.isEmpty()) return;
+        const FolderContents found = SearchFolder(ToUtf8(chosen));
+        QLineEdit* const boxes[] = {beMPFile, beABFile, beDBFile, beTDFile};
+        for (size_t i = 0; i < std::size(boxes); ++i) {
+            storedPaths_[boxes[i]] = found.files[i].path;
+            boxes[i]->setText(FromUtf8(found.files[i].path));
+        }
+        std::string text = NotFoundText(found);
+        if (text.empty()) return;
+        if (!found.AllFour()) text += " The boxes of the files not found are left empty.";
+        host_.ShowInformation(FromUtf8(text));
     });
 }
 

@@ -58,6 +58,10 @@ class TfPrefs : public QDialog {
     void FormShow();
     void Button1Click();
     void Button3Click();
+    /// "Folder...": asks for a folder and fills the four path boxes with the files found in it
+    /// (viewer/model/FolderSearch.h); what it did not find is said in a message, and its boxes
+    /// are left empty.
+    void FolderButtonClick();
     void beFileChange();
     void beABFileButtonClick();
     void beDBFileButtonClick();
@@ -107,6 +111,7 @@ class TfPrefs : public QDialog {
     QToolButton* beMPFileButton;
     QToolButton* beTDFileButton;
     QPushButton* reloadButton_;
+    QPushButton* folderButton_;
 
     QCheckBox* cbPrivate;
     QCheckBox* cbDeleted;
@@ -145,7 +150,8 @@ class TfPrefs : public QDialog {
     bool filling_ = false;
     // Each opening fills the week-day box; a stored value it has no entry for is written back.
     int weekStartDayRead_ = 0;
-    // The stored paths as the last opening read them, by path box.
+    // The paths the boxes were last filled with, by path box: the stored ones as the opening
+    // read them, or those "Folder..." found.
     std::map<const QLineEdit*, std::string> storedPaths_;
 };
 

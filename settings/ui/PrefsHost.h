@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "settings/Settings.h"
@@ -17,6 +19,9 @@ class PrefsHost {
 
     /// The settings file fixed at start.
     virtual std::string SettingsPath() const = 0;
+    /// The memo pad, address book, date book and to-do list paths of a run on a folder, which
+    /// the path boxes show instead of the stored ones; nothing for an ordinary run.
+    virtual std::optional<std::array<std::string, 4>> FolderRunPaths() const = 0;
     /// The shared find text, as shown.
     virtual QString FindText() const = 0;
     virtual int FilterMode() const = 0;
@@ -41,6 +46,8 @@ class PrefsHost {
 
     /// Shows an error in the window's error box.
     virtual void ShowError(const QString& message) = 0;
+    /// Shows a notice (no error) in the window's message box.
+    virtual void ShowInformation(const QString& message) = 0;
 };
 
 }  // namespace lodestar

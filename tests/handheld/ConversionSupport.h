@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "handheld/DesktopConversion.h"
+#include "handheld/convert/DesktopConversion.h"
 #include "handheld/HandheldDatabase.h"
 #include "handheld/HandheldKind.h"
 

@@ -15,7 +15,7 @@ fail=0
 
 # Each case: the words on the line (the last is the one completed) | the words offered, sorted.
 cases=$(cat <<'CASES'
-lodestar-dump ''|address datebook drawings memopad pdb settings todo view
+lodestar-dump ''|address datebook drawings find memopad pdb settings todo view
 lodestar-dump d|datebook drawings
 lodestar-dump -|--help --version
 lodestar-dump view ''|address card day memos month todo
@@ -33,8 +33,9 @@ lodestar-dump drawings memopad.dat --images ''|folder
 lodestar-dump datebook memopad.dat --from ''|
 lodestar-convert ''|addresses datebook memos todos
 lodestar-convert memos memopad.dat -o ''|folder memopad.dat
-lodestar -|--help --version
+lodestar -|--folder --help --version
 lodestar ''|folder memopad.dat
+lodestar --folder ''|folder
 CASES
 )
 

@@ -41,6 +41,7 @@ check() {  # PAGE MACRO WORD: the page holds ".Cm WORD" or "Fl WORD" (with the d
 
 check "$src/docs/man/lodestar.1" Fl --help
 check "$src/docs/man/lodestar.1" Fl --version
+check "$src/docs/man/lodestar.1" Fl --folder
 for program in lodestar-dump lodestar-export lodestar-convert; do
   page=$src/docs/man/$program.1
   check "$page" Fl --help

@@ -89,7 +89,7 @@ appstreamcli validate-tree --no-net "$root/usr" >"$work/tree.log" 2>&1 ||
 offered=$(PATH=$root/usr/bin:$PATH bash -c '
   source "$1/usr/share/bash-completion/completions/lodestar-dump"
   COMP_WORDS=(lodestar-dump ""); COMP_CWORD=1; _lodestar; echo "${COMPREPLY[*]}"' _ "$root")
-[ "$offered" = "address datebook drawings memopad pdb settings todo view" ] ||
+[ "$offered" = "address datebook drawings find memopad pdb settings todo view" ] ||
   say "installed completion offers '$offered'"
 
 dpkg_root -r lodestar >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; say "dpkg -r failed"; }

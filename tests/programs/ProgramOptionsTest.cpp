@@ -135,5 +135,19 @@ TEST(SubcommandHelp, OptionValueIsNoHelpRequest) {
     EXPECT_EQ(r.out, "");
 }
 
+#ifdef LODESTAR_VIEWER
+// The viewer's --folder needs its folder; a settings file after it is still the settings file.
+TEST(ViewerOptions, FolderWithoutAFolderIsRefused) {
+    DumpRun r = dumptest::RunProgram(
+        LODESTAR_VIEWER, {"work.ini", "--folder"},
+        {.env = {{"QT_QPA_PLATFORM", "offscreen"}}, .deadline = std::chrono::seconds(20)});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("lodestar: --folder needs a folder\nusage: lodestar [--folder DIR]"),
+              std::string::npos)
+        << r.err;
+}
+#endif
+
 }  // namespace
 }  // namespace lodestar

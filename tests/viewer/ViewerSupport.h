@@ -24,6 +24,7 @@
 #include "common/DateTime.h"
 #include "common/FormatSettings.h"
 #include "common/TimeZone.h"
+#include "handheld/convert/DesktopConversion.h"
 #include "tests/viewer/FramePart.h"
 #include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/MemViewer.h"
@@ -48,6 +49,13 @@ inline void SetFixedSeams() {
     SetMessageBox([](QWidget*, MessageKind, const QString&, const QString& text) {
         Messages().push_back(text);
     });
+}
+
+/// A desktop data file image written at `path` as the handheld's database of `kind`, as
+/// lodestar-convert writes it.
+inline void WriteDatabase(HandheldKind kind, const std::string& desktopImage,
+                          const std::string& path) {
+    fixtures::WriteFile(path, WriteHandheldDatabase(ConvertDesktopFile(kind, desktopImage, {}).db));
 }
 
 /// Settings file keys: {section, key} -> value.

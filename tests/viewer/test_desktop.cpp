@@ -117,15 +117,29 @@ class TestDesktop : public QObject {
 
     void liveReload_data() {
         QTest::addColumn<Rewrite>("rewrite");
-        QTest::newRow("rewritten in place") << Rewrite::InPlace;
-        QTest::newRow("replaced by rename") << Rewrite::Rename;
-        QTest::newRow("removed and put back") << Rewrite::RemoveThenPutBack;
-        QTest::newRow("cut short then completed") << Rewrite::CutThenComplete;
+        QTest::addColumn<bool>("database");  // the handheld's memo database, not a desktop file
+        for (bool database : {false, true}) {
+            const std::string of = database ? ", database" : "";
+            QTest::newRow(("rewritten in place" + of).c_str()) << Rewrite::InPlace << database;
+            QTest::newRow(("replaced by rename" + of).c_str()) << Rewrite::Rename << database;
+            QTest::newRow(("removed and put back" + of).c_str())
+                << Rewrite::RemoveThenPutBack << database;
+            QTest::newRow(("cut short then completed" + of).c_str())
+                << Rewrite::CutThenComplete << database;
+        }
     }
     void liveReload() {
         QFETCH(Rewrite, rewrite);
+        QFETCH(bool, database);
+        // The memos written as the desktop file or as the handheld's database.
+        auto memos = [database](int count) {
+            const std::string image = Memos(count).Build();
+            if (!database) return image;
+            return WriteHandheldDatabase(ConvertDesktopFile(HandheldKind::Memos, image, {}).db);
+        };
         DataFolder data;
         data.WriteFiles(TwoMemos());
+        fixtures::WriteFile(data.MemoPad(), memos(2));
         data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
         auto viewer = StartViewer(data.Settings());
         LiveFiles& live = viewer->LiveWatch();
@@ -133,10 +147,10 @@ class TestDesktop : public QObject {
         const std::string path = data.MemoPad();
         switch (rewrite) {
             case Rewrite::InPlace:
-                Memos(3).WriteTo(path);
+                fixtures::WriteFile(path, memos(3));
                 break;
             case Rewrite::Rename:
-                Memos(3).WriteTo(path + ".new");
+                fixtures::WriteFile(path + ".new", memos(3));
                 QCOMPARE(::rename((path + ".new").c_str(), path.c_str()), 0);
                 break;
             case Rewrite::RemoveThenPutBack:
@@ -145,15 +159,18 @@ class TestDesktop : public QObject {
                 viewer->FinishLoading();
                 QCOMPARE(ShownMemos(*viewer), 2);  // the old memos stay on screen meanwhile
                 QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
-                Memos(3).WriteTo(path);
+                fixtures::WriteFile(path, memos(3));
                 break;
             case Rewrite::CutThenComplete: {
-                std::string cut = Memos(3).Build();
-                fixtures::WriteFile(path, cut.substr(0, cut.size() - 4));
+                // A desktop file cut inside its last record; a database before its records,
+                // which it has no way to read in part.
+                std::string cut = memos(3);
+                fixtures::WriteFile(path,
+                                    cut.substr(0, database ? cut.size() / 2 : cut.size() - 4));
                 live.Settle();
                 viewer->FinishLoading();
                 QCOMPARE(ShownMemos(*viewer), 2);  // not shown half written
-                Memos(3).WriteTo(path);
+                fixtures::WriteFile(path, memos(3));
                 break;
             }
         }

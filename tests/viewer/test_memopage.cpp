@@ -658,8 +658,8 @@ void TestMemoPage::pageMenu() {
     QStringList captions;
     for (QAction* a : FramePart<QMenu>(&v, "ABPopup")->actions())
         captions << (a->isSeparator() ? "-" : a->text());
-    QCOMPARE(captions, (QStringList{"Filter", "Highlight", "No Filter", "Set Filter...", "-",
-                                    "Display...", "-", "Reload", "Export..."}));
+    QCOMPARE(captions, (QStringList{"Filter", "Highlight", "No Filter", "Set Filter...", "Find...",
+                                    "-", "Display...", "-", "Reload", "Export..."}));
     v.PreparePageMenu();
     for (QAction* a : {MenuEntry(&v, "ABPopup", "Filter2"), MenuEntry(&v, "ABPopup", "Highlight1"),
                        MenuEntry(&v, "ABPopup", "NoFilter1")})

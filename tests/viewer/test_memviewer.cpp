@@ -274,8 +274,8 @@ void TestMemViewer::closeHidesWithTrayAndEndsWithout() {
         QStringList captions;
         for (QAction* a : FramePart<QMenu>(&*viewer, "PopupMenu1")->actions())
             captions << (a->isSeparator() ? "-" : a->text());
-        QCOMPARE(captions,
-                 (QStringList{"Show Lodestar", "Stay On Top", "Reload", "Export...", "-", "Exit"}));
+        QCOMPARE(captions, (QStringList{"Show Lodestar", "Find...", "Stay On Top", "Reload",
+                                        "Export...", "-", "Exit"}));
         viewer->show();
         QVERIFY(!viewer->close());  // the close box only hides
         QVERIFY(!viewer->isVisible());
@@ -689,7 +689,7 @@ void TestMemViewer::windowFrameAndFont() {
         names << FramePart<QStackedWidget>(&*viewer, "PageControl1")->widget(i)->objectName();
     QCOMPARE(names, (QStringList{"tsMemoPad", "tsAddBook", "tsMonthView", "tsDayView", "tsToDo",
                                  "tsTDShow", "tsTDDetail", "tsTDNote", "tsDrawing", "tsDBDetails",
-                                 "tsDBNote"}));
+                                 "tsDBNote", "tsFind"}));
     QCOMPARE(FramePart<QStackedWidget>(&*viewer, "PageControl1")->geometry(),
              QRect(0, 0, 226, 216));
     QCOMPARE(FramePart<QFrame>(&*viewer, "ButtonPanel")->geometry(), QRect(0, 216, 226, 26));

@@ -33,6 +33,7 @@
 
 #include "builders/AddressBookBuilder.h"
 #include "builders/DateBookBuilder.h"
+#include "builders/DrawingDbBuilder.h"
 #include "builders/MemoPadBuilder.h"
 #include "builders/ToDoBuilder.h"
 #include "common/Clock.h"
@@ -1005,6 +1006,53 @@ class TestPrefs : public QObject {
         QTest::mouseClick(FramePart<QPushButton>(&prefs, "Button3"), Qt::LeftButton);
         QCOMPARE(run.MemoCount(), loaded ? size_t(3) : size_t(0));
         QTest::mouseClick(FramePart<QPushButton>(&prefs, "Button2"), Qt::LeftButton);
+    }
+
+    void folderButtonFillsTheFour_data() {
+        QTest::addColumn<int>("missing");  // which of the four files is left out, -1 none
+        QTest::addColumn<bool>("drawings");
+        QTest::addColumn<QString>("message");  // %1: the folder
+        QTest::newRow("all five") << -1 << true << QString();
+        QTest::newRow("no drawing database")
+            << -1 << false << "Not found in %1: the drawing database (MemoPlusDrawingDB.PDB).";
+        QTest::newRow("no to-do list")
+            << 3 << true
+            << "Not found in %1: the to-do list (Todo/todo.dat or ToDoDB.pdb). The boxes of the "
+               "files not found are left empty.";
+    }
+    void folderButtonFillsTheFour() {
+        // A user folder: each file in its sub-folder, named in other letter cases than usual.
+        QFETCH(int, missing);
+        QFETCH(bool, drawings);
+        QFETCH(QString, message);
+        Run run;  // the first-run state
+        const QStringList files = run.WriteFiles(2);
+        if (missing >= 0) QFile::remove(files[missing]);
+        const QString folder = QFileInfo(run.Path("Wayfinder.ini")).absolutePath();
+        if (drawings) {
+            QDir(folder).mkpath("Backup");
+            fixtures::WriteFile(run.Path("Backup/MemoPlusDrawingDB.PDB").toStdString(),
+                                fixtures::DrawingDbBuilder().Build());
+        }
+        FileOpenRequest asked;
+        SetFileOpenDialog([&](QWidget*, const FileOpenRequest& r) {
+            asked = r;
+            return folder;
+        });
+        TfPrefs& prefs = run.Dialog();
+        run.Open();
+        QTest::mouseClick(FramePart<QPushButton>(&prefs, "bFolder"), Qt::LeftButton);
+        QCOMPARE(asked.mode, FileDialogMode::Folder);
+        const char* const boxes[] = {"beMPFile", "beABFile", "beDBFile", "beTDFile"};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(FramePart<QLineEdit>(&prefs, boxes[i])->text(),
+                     i == missing ? QString() : files[i]);
+        QCOMPARE(Messages(), message.isEmpty() ? QStringList() : QStringList{message.arg(folder)});
+        run.Ok();
+        QCOMPARE(run.Window().InFirstRunState(), missing >= 0);
+        QCOMPARE(run.MemoCount(), missing >= 0 ? size_t(0) : size_t(2));
+        QCOMPARE(ReadKey(run.Settings(), "TODOLIST", "ToDoListFile"),
+                 missing == 3 ? std::string() : files[3].toStdString());
     }
 
     void changedToDoPathReloadsAllFour() {

@@ -280,6 +280,41 @@ TEST_F(DateBookViewTest, UntimedRowDrawsTheDiamondAndBlankRowsTheirTime) {
     EXPECT_EQ(MeasureDayRow(book, {0.5, 0, {}}).width, 163);
 }
 
+// The time column in fonts of several digit widths: as before while "22:59" fits in 31, past
+// the widest time otherwise, the description and its wrapping width moving with it.
+struct TimeColumnCase {
+    int digit;   // width of a digit; a colon is half as wide
+    int column;  // the column's right edge
+};
+class DayTimeColumns : public DateBookViewTest,
+                       public ::testing::WithParamInterface<TimeColumnCase> {};
+
+TEST_P(DayTimeColumns, HoldTheWidestTime) {
+    const TimeColumnCase& c = GetParam();
+    auto width = [&](std::string_view t) {
+        int w = 0;
+        for (char ch : t) w += ch == ':' ? c.digit / 2 : c.digit;
+        return w;
+    };
+    EXPECT_EQ(DayTimeColumn(width), c.column);
+    TPDateBook book = Load({Everything()});
+    DayRow row{TimeOfDay(book.StartDateTime()), 1, {}};
+    DrawOps ops = DrawDayRow(book, row, Rect{0, 0, 200, 15}, {}, false, FilterMode::None, "", width,
+                             DayTimeColumn(width));
+    EXPECT_GE(ops[1].x, 0);
+    EXPECT_EQ(ops[1].x + width(ops[1].text), c.column);
+    EXPECT_EQ(ops.back().rect.left, c.column + 4);
+    EXPECT_EQ(MeasureDayRow(book, row, DayTimeColumn(width)).width, 203 - 64 - (c.column - 31));
+    // The widest 12-hour time of the blank rows lies inside the row too.
+    DrawOps blank = DrawDayRow(book, {0.5, 0, {}}, Rect{0, 0, 200, 15}, {}, false, FilterMode::None,
+                               "", width, DayTimeColumn(width));
+    EXPECT_GE(blank[1].rect.left, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DayView, DayTimeColumns,
+                         ::testing::Values(TimeColumnCase{6, 31}, TimeColumnCase{7, 32},
+                                           TimeColumnCase{8, 37}));
+
 struct WeekCase {
     int y, m, d, k;
     int ey, em, ed;

@@ -13,7 +13,7 @@
 #include "common/FileImage.h"
 #include "common/FileReplace.h"
 #include "datafiles/DesktopFile.h"
-#include "handheld/DesktopConversion.h"
+#include "handheld/convert/DesktopConversion.h"
 #include "tools/Moment.h"
 #include "tools/cli/Cli.h"
 
@@ -60,6 +60,8 @@ int Convert(HandheldKind kind, const std::vector<std::string>& args) {
         c = ConvertDesktopFile(kind, ReadWholeFile(file), options);
     } catch (const WrongFileKind& e) {
         throw e.Named(file);  // the reader had the bytes alone
+    } catch (const AlreadyHandheldDatabase& e) {
+        throw LodestarError(file + " " + e.what());
     }
     Report(file, c);
     if (parsed.Flag("--strict") && c.Lossy()) {

@@ -9,8 +9,12 @@
 // green button leaves it, so that "Exit" is chosen from that state.
 // --screenshot=FOLDER saves pictures of the window (main.png), of the preferences dialog's
 // pages (prefs-files.png and so on), of the memo page (memo-categories.png, memo.png) and of the
-// address page (address-list.png, address-menu.png, address-card.png) into FOLDER once the
+// address page (address-list.png, address-menu.png, address-card.png) and of the find page
+// (find.png) into FOLDER once the
 // window is on screen, and ends.
+// --pages=FOLDER saves a picture of every page of the stack (page-memo-list.png,
+// page-drawing.png and so on) the way the user reaches it, into FOLDER once the window is on
+// screen, and ends; --font=NAME first chooses that font family as the preferences would.
 // --alarm-shot=FILE hides the window as into the tray once it is on screen, waits for the first
 // alarm box, prints "alarm-box <s>" (seconds since the start), saves its picture into FILE,
 // closes it and ends.
@@ -23,6 +27,7 @@
 #include <unistd.h>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -44,7 +49,10 @@
 #include <string_view>
 #include <vector>
 
+#include "datafiles/DateBook.h"
+#include "datafiles/ToDoList.h"
 #include "settings/ui/Prefs.h"
+#include "viewer/model/Workspace.h"
 #include "viewer/ui/Alarms.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/PrefsBridge.h"
@@ -60,6 +68,8 @@ struct Options {
     QByteArray firstPaint;  // empty, "1" or "exit"
     QByteArray exitFrom;
     QString screenshots;
+    QString pages;
+    QString font;
     QString alarmShot;
     int alarmTick = 0;
 };
@@ -84,6 +94,10 @@ Options TakeOptions(int& argc, char** argv) {
             options.exitFrom = v;
         } else if (const char* v = value("--screenshot")) {
             options.screenshots = QString::fromLocal8Bit(v);
+        } else if (const char* v = value("--pages")) {
+            options.pages = QString::fromLocal8Bit(v);
+        } else if (const char* v = value("--font")) {
+            options.font = QString::fromLocal8Bit(v);
         } else if (const char* v = value("--alarm-shot")) {
             options.alarmShot = QString::fromLocal8Bit(v);
         } else if (const char* v = value("--alarm-tick")) {
@@ -232,6 +246,123 @@ bool SaveAddressPictures(TfMemViewer& window, const QDir& folder) {
     return SavePicture(window, folder.filePath("address-card.png")) && saved;
 }
 
+// The first row of a list whose record `wanted` accepts, made current (a click on it); false
+// when there is none.
+template <typename Wanted>
+bool ChooseRow(lodestar::RowList* list, Wanted wanted) {
+    for (int row = 0; row < list->count(); ++row) {
+        if (!wanted(list->RowIndex(row))) continue;
+        list->setCurrentRow(row);
+        emit list->rowClicked(row);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    return false;
+}
+
+// Every page of the stack as the user reaches it: the lists with a row chosen, the detail and
+// note pages of a record that has a note, the drawing of a memo that has one.
+bool SavePagePictures(TfMemViewer& window, const QDir& folder) {
+    using lodestar::Page;
+    bool saved = true;
+    auto shot = [&](const char* name) {
+        QCoreApplication::processEvents();
+        saved = SavePicture(window, folder.filePath(QString("page-%1.png").arg(name))) && saved;
+    };
+    auto click = [&](const char* sheet, const char* name) {
+        Find<QPushButton>(Find<QWidget>(&window, sheet), name)->click();
+        QCoreApplication::processEvents();
+    };
+    auto& work = window.Work();
+    auto open = [&](Page page) {
+        window.OpenPage(page);
+        window.ShowPage(page);
+    };
+
+    open(Page::MemoPad);
+    shot("memo-list");
+    auto* memos = Find<lodestar::RowList>(Find<QWidget>(&window, "tsMemoPad"), "ListBox1");
+    if (ChooseRow(memos, [](int) { return true; })) {
+        shot("memo");
+        click("tsMemoPad", "Button1");
+    }
+    auto* drawingButton = Find<QPushButton>(Find<QWidget>(&window, "tsMemoPad"), "bDrawing");
+    for (int row = 0; row < memos->count(); ++row) {
+        memos->setCurrentRow(row);
+        emit memos->rowClicked(row);
+        QCoreApplication::processEvents();
+        if (drawingButton->isVisible() && drawingButton->isEnabled()) {
+            drawingButton->click();
+            shot("drawing");
+            click("tsDrawing", "bDrawDone");
+            click("tsMemoPad", "Button1");
+            break;
+        }
+        click("tsMemoPad", "Button1");
+    }
+
+    open(Page::AddBook);
+    shot("address-list");
+    if (ChooseRow(Find<lodestar::RowList>(Find<QWidget>(&window, "tsAddBook"), "ABListBox"),
+                  [](int) { return true; })) {
+        shot("address-card");
+        click("tsAddBook", "Button2");
+    }
+
+    open(Page::MonthView);
+    shot("month");
+    window.OpenPage(Page::DayView);
+    const auto& book = work.DateBook();
+    auto* day = Find<lodestar::RowList>(Find<QWidget>(&window, "tsDayView"), "lbDayView");
+    ChooseRow(day, [&](int index) { return index >= 0; });
+    shot("day");
+    window.OpenPage(Page::DBDetails);
+    shot("event-details");
+    click("tsDBDetails", "Button10");
+    window.OpenPage(Page::DayView);
+    if (ChooseRow(day, [&](int index) { return index >= 0 && book.Record(index).HasNote(); })) {
+        window.OpenPage(Page::DBNote);
+        shot("event-note");
+        click("tsDBNote", "Button7");
+    }
+
+    open(Page::ToDo);
+    const auto& toDo = work.ToDoList();
+    auto* items = Find<lodestar::RowList>(Find<QWidget>(&window, "tsToDo"), "TDListBox");
+    ChooseRow(items, [](int) { return true; });
+    shot("todo");
+    click("tsToDo", "bTDShow");
+    shot("todo-options");
+    // The list again with every column shown (and the completed items), as the options set it.
+    for (const char* name :
+         {"cbTDShowCompleted", "cbTDShowDueDates", "cbTDShowPriorities", "cbTDShowCategories"})
+        Find<QCheckBox>(Find<QWidget>(&window, "tsTDShow"), name)->setChecked(true);
+    click("tsTDShow", "TDShowOK");
+    open(Page::ToDo);
+    ChooseRow(items, [](int) { return true; });
+    shot("todo-columns");
+    const bool withNote = ChooseRow(items, [&](int index) { return toDo.Record(index).HasNote(); });
+    click("tsToDo", "bTDDetails");
+    shot("todo-details");
+    if (withNote) {
+        click("tsTDDetail", "bTDNote");
+        shot("todo-note");
+    }
+    return saved;
+}
+
+// The find page from Ctrl+F with a text that finds a record of every kind, the first result
+// selected.
+bool SaveFindPictures(TfMemViewer& window, const QDir& folder) {
+    window.ChangeSettings([](lodestar::Settings& s) { s.FilterType = 0; });
+    window.RebuildLists();
+    window.OpenPage(lodestar::Page::Find);
+    auto* box = Find<QLineEdit>(Find<QWidget>(&window, "tsFind"), "FindBox");
+    for (QChar c : QStringLiteral("call"))
+        TypeInto(box, Qt::Key_A + (c.unicode() - 'a'), QString(c));
+    return SavePicture(window, folder.filePath("find.png"));
+}
+
 // The tray menu's "Exit".
 QAction* ExitAction(TfMemViewer& window) {
     for (QAction* action : window.findChildren<QAction*>())
@@ -281,9 +412,19 @@ void AddHooks(TfMemViewer& window, const std::unique_ptr<lodestar::Preferences>&
                     bool saved = preferences && SavePictures(window, preferences->Dialog(), folder);
                     saved = SaveMemoPictures(window, folder) && saved;
                     saved = SaveAddressPictures(window, folder) && saved;
+                    saved = SaveFindPictures(window, folder) && saved;
                     QCoreApplication::exit(saved ? 0 : 1);
                 });
             });
+    }
+
+    if (!options.pages.isEmpty()) {
+        const QString pages = options.pages;
+        QObject::connect(&window, &TfMemViewer::firstPainted, &window, [&window, pages] {
+            QTimer::singleShot(200, &window, [&window, pages] {
+                QCoreApplication::exit(SavePagePictures(window, QDir(pages)) ? 0 : 1);
+            });
+        });
     }
 
     if (!options.alarmShot.isEmpty()) {
@@ -317,6 +458,10 @@ int main(int argc, char** argv) {
     };
     steps.beforeShow = [&options](TfMemViewer& window,
                                   const std::unique_ptr<lodestar::Preferences>& preferences) {
+        if (!options.font.isEmpty()) {
+            window.SetFontName(options.font);
+            window.RebuildLists();
+        }
         AddHooks(window, preferences, options);
     };
     return lodestar::RunViewer(argc, argv, steps);

@@ -140,10 +140,18 @@ std::string DayTimeText(double time, bool militaryTime) {
     return text;
 }
 
-DayRowMeasure MeasureDayRow(const TPDateBook& book, const DayRow& row) {
+int DayTimeColumn(const TextWidthFunction& width) {
+    char widest = '0';
+    for (char d = '1'; d <= '9'; ++d)
+        if (width(std::string(1, d)) > width(std::string(1, widest))) widest = d;
+    const std::string time = std::string(2, widest) + ":" + std::string(2, widest);
+    return std::max(kDayTimeColumn, width(time) + 1);
+}
+
+DayRowMeasure MeasureDayRow(const TPDateBook& book, const DayRow& row, int timeColumn) {
     if (!row.IsEvent()) return {"22:59", 163};
     const EventRecordView event = book.Record(row.record - 1);
-    int w = 40;
+    int w = 40 + timeColumn - kDayTimeColumn;
     if (event.IsRepeating()) w += 8;
     if (event.AlarmSet()) w += 8;
     if (event.HasNote()) w += 8;
@@ -169,7 +177,7 @@ ColourRole DayRowColour(const TPDateBook& book, const DayRow& row, FilterMode fi
 
 DrawOps DrawDayRow(const TPDateBook& book, const DayRow& row, const Rect& rect, RowState state,
                    bool militaryTime, FilterMode filterType, const std::string& findString,
-                   const TextWidthFunction& width) {
+                   const TextWidthFunction& width, int timeColumn) {
     DrawOps ops;
     ops.push_back(RowBackground(rect, state));
     const ColourRole rowText = ListTextColour(false, false, FilterMode::None, state);
@@ -179,7 +187,8 @@ DrawOps DrawDayRow(const TPDateBook& book, const DayRow& row, const Rect& rect, 
         DrawOp time;
         time.kind = DrawOp::WrappedText;
         time.text = DayTimeText(row.time, militaryTime);
-        time.rect = {rect.left + 31 - width(time.text), rect.top, rect.right - q, rect.bottom};
+        time.rect = {rect.left + timeColumn - width(time.text), rect.top, rect.right - q,
+                     rect.bottom};
         time.colour = rowText;
         ops.push_back(std::move(time));
         return ops;
@@ -193,7 +202,7 @@ DrawOps DrawDayRow(const TPDateBook& book, const DayRow& row, const Rect& rect, 
         DrawOp time;
         time.kind = DrawOp::Text;
         time.text = DayTimeText(TimeOfDay(event.StartDateTime()), militaryTime);
-        time.x = rect.left + 31 - width(time.text);
+        time.x = rect.left + timeColumn - width(time.text);
         time.y = rect.top;
         time.colour = rowText;
         ops.push_back(std::move(time));
@@ -213,7 +222,7 @@ DrawOps DrawDayRow(const TPDateBook& book, const DayRow& row, const Rect& rect, 
     DrawOp description;
     description.kind = DrawOp::WrappedText;
     description.text = std::string(event.Description());
-    description.rect = {rect.left + 35, rect.top, rect.right - q, rect.bottom};
+    description.rect = {rect.left + timeColumn + 4, rect.top, rect.right - q, rect.bottom};
     description.colour =
         ListTextColour(event.IsDeleted(), event.Matches(findString), filterType, state);
     ops.push_back(std::move(description));

@@ -52,14 +52,23 @@ std::vector<DayRow> BuildDayView(const TPDateBook& book, DateTime date, const Da
 /// hour and minutes without AM or PM ("1:30", midnight "12:00").
 std::string DayTimeText(double time, bool militaryTime);
 
+/// The time column's right edge in a font without room to spare: the times right-aligned on it,
+/// the descriptions 4 pixels after it.
+constexpr int kDayTimeColumn = 31;
+/// The time column's right edge in the list's font: kDayTimeColumn, or one pixel more than the
+/// widest time ("hh:nn" of the widest digit) where that is wider, so that no digit falls off
+/// the row's left edge.
+int DayTimeColumn(const TextWidthFunction& width);
+
 /// What measuring a row lays out with word wrapping: a text in a box of a width.
 struct DayRowMeasure {
     std::string text;
     int width = 0;
 };
 /// Blank rows measure "22:59" in 163 pixels; events their description in 203 less 40 and 8
-/// per glyph.
-DayRowMeasure MeasureDayRow(const TPDateBook& book, const DayRow& row);
+/// per glyph, and less what the time column is wider than kDayTimeColumn.
+DayRowMeasure MeasureDayRow(const TPDateBook& book, const DayRow& row,
+                            int timeColumn = kDayTimeColumn);
 
 /// The glyphs of an event row, in drawing order (note, repeat, alarm).
 std::vector<Glyph> DayRowGlyphs(const TPDateBook& book, const DayRow& row);
@@ -72,7 +81,7 @@ ColourRole DayRowColour(const TPDateBook& book, const DayRow& row, FilterMode fi
 /// The operations that paint one row; an event is a match when `findString` matches it.
 DrawOps DrawDayRow(const TPDateBook& book, const DayRow& row, const Rect& rect, RowState state,
                    bool militaryTime, FilterMode filterType, const std::string& findString,
-                   const TextWidthFunction& width);
+                   const TextWidthFunction& width, int timeColumn = kDayTimeColumn);
 
 /// True when a release at x over the list (client width `clientWidth`) falls in the note strip.
 inline bool InNoteStrip(int x, int clientWidth) {

@@ -56,12 +56,17 @@ std::string ListSortKey(std::string_view text) {
     const FoldTables& t = Tables();
     std::string key;
     key.reserve(text.size() * 2 + 1);
-    for (char c : text) key.push_back(static_cast<char>(t.base[static_cast<unsigned char>(c)]));
+    AppendFolded(text, key);
     // The primary part ends with the lowest byte, so a shorter text sorts before a longer one
     // that begins with it.
     key.push_back('\0');
     for (char c : text) key.push_back(static_cast<char>(t.upper[static_cast<unsigned char>(c)]));
     return key;
+}
+
+void AppendFolded(std::string_view text, std::string& out) {
+    const FoldTables& t = Tables();
+    for (char c : text) out.push_back(static_cast<char>(t.base[static_cast<unsigned char>(c)]));
 }
 
 int CompareListText(std::string_view a, std::string_view b) {

@@ -15,6 +15,9 @@ std::string ListSortKey(std::string_view text);
 /// <0, 0 or >0 as `a` sorts before, with or after `b`.
 int CompareListText(std::string_view a, std::string_view b);
 
+/// Appends `text` with case and accents folded as the list compares them, a byte for a byte.
+void AppendFolded(std::string_view text, std::string& out);
+
 /// Whether `text` begins with `prefix` under the list's rule (case and accents ignored).
 bool ListTextStartsWith(std::string_view text, std::string_view prefix);
 

@@ -21,8 +21,9 @@ enum class Page {
     Drawing,    // tsDrawing
     DBDetails,  // tsDBDetails
     DBNote,     // tsDBNote
+    Find,       // tsFind
 };
-inline constexpr int kPageCount = 11;
+inline constexpr int kPageCount = 12;
 
 // The page table (viewer/model/PageTable.h) gives these.
 

@@ -80,6 +80,11 @@ std::string MemoPositionCaption(int position, int count) {
     return "Memo " + std::to_string(position) + " of " + std::to_string(count);
 }
 
+std::vector<std::string> MemoPositionCaptions(int position, int count) {
+    const std::string p = std::to_string(position), c = std::to_string(count);
+    return {MemoPositionCaption(position, count), p + " of " + c, p + "/" + c};
+}
+
 DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool matches,
                     FilterMode filterType, RowState state) {
     DrawOps ops;

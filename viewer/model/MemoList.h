@@ -63,6 +63,9 @@ std::vector<MemoRow> BuildMemoRows(int count, const std::function<MemoFacts(int)
 
 /// "Memo 3 of 12".
 std::string MemoPositionCaption(int position, int count);
+/// The caption and its shorter forms, longest first ("Memo 3 of 12", "3 of 12", "3/12"): a
+/// title too narrow for one takes the next, so the numbers are never cut.
+std::vector<std::string> MemoPositionCaptions(int position, int count);
 
 /// The operations that paint one memo row: its background, then its text at the left edge + 1
 /// and the top edge in the colour of the shared rule.

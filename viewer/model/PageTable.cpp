@@ -20,6 +20,7 @@ constexpr std::array<PageRow, kPageCount> kPages{{
     {P::Drawing,   "tsDrawing",   nullptr,       F::None,        E::Memos,            B::None},
     {P::DBDetails, "tsDBDetails", nullptr,       F::None,        E::DateBookCalendar, B::None},
     {P::DBNote,    "tsDBNote",    nullptr,       F::None,        E::DateBookCalendar, B::None},
+    {P::Find,      "tsFind",      nullptr,       F::None,        E::Memos,            B::None},
 }};
 // clang-format on
 

@@ -191,10 +191,20 @@ std::string_view CategoryName(const std::vector<std::string>& categories, int po
 int ToDoDescriptionWidth(const ToDoColumns& columns, bool hasNote) {
     int reserved = 15;
     if (columns.priorities) reserved += 10;
-    if (columns.dueDates) reserved += 35;
+    if (columns.dueDates) reserved += columns.dueWidth + 3;
     if (columns.categories) reserved += 35;
     if (hasNote) reserved += 9;
     return kWrapWidth - reserved;
+}
+
+int DueCellWidth(const std::string& dueFormat, const FormatSettings& formats,
+                 const TextWidthFunction& widthOf) {
+    // Every day of a leap year: the widest month and day numbers and names are among them.
+    int widest = kDueCellWidth;
+    const DateTime first = EncodeDate(2028, 1, 1);
+    for (int day = 0; day < 366; ++day)
+        widest = std::max(widest, widthOf(FormatDateTime(dueFormat, first + day, formats)));
+    return widest;
 }
 
 std::vector<std::string_view> WrapText(std::string_view text, int width,
@@ -254,8 +264,9 @@ ToDoRowLayout LayoutToDoRow(const ToDoRowFacts& facts, const Rect& rect, RowStat
         out.categoryText = std::move(name);
     }
     if (context.columns.dueDates) {
-        r += 35;
-        out.dueCell = Rect{R - r, T, R - r + 32, B};
+        const int w = context.columns.dueWidth;
+        r += w + 3;
+        out.dueCell = Rect{R - r, T, R - r + w, B};
         if (facts.due >= context.noDateThreshold) {
             out.dueText = "--";
             out.dueCentred = true;
@@ -263,7 +274,7 @@ ToDoRowLayout LayoutToDoRow(const ToDoRowFacts& facts, const Rect& rect, RowStat
             const FormatSettings& fs = context.formats ? *context.formats : CurrentFormatSettings();
             out.dueText = FormatDateTime(context.dueFormat, facts.due, fs);
             if (IsOverdue(facts.due, context.today, context.noDateThreshold))
-                out.overdueX = R - r + 32;
+                out.overdueX = R - r + w;
         }
     }
     if (facts.hasNote) {

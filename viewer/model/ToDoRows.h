@@ -26,10 +26,14 @@ inline constexpr std::array<const char*, 4> kToDoSortEntries = {
 int ToDoSortEntry(int storedSortBy);
 
 /// The columns the display options switch on.
+/// The due-date cell's width where its dates fit in it.
+inline constexpr int kDueCellWidth = 32;
+
 struct ToDoColumns {
     bool priorities = false;
     bool dueDates = false;
     bool categories = false;
+    int dueWidth = kDueCellWidth;  // the due-date cell's width; the column is 3 wider
 };
 
 /// The columns the display options switch on.
@@ -89,6 +93,11 @@ std::string_view CategoryName(const std::vector<std::string>& categories, int po
 /// The width left to the description of a row: 203 less the glyph, the chosen columns and the
 /// note mark.
 int ToDoDescriptionWidth(const ToDoColumns& columns, bool hasNote);
+
+/// The due-date cell's width for a font: kDueCellWidth, or the widest due date of a year in
+/// the short due-date format where that is wider, so that no date loses its first digit.
+int DueCellWidth(const std::string& dueFormat, const FormatSettings& formats,
+                 const TextWidthFunction& widthOf);
 
 /// The lines of a text word-wrapped within a width: broken at line breaks and between words,
 /// a word longer than the width broken between letters; an empty text is one empty line.

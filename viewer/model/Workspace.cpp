@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/HomePath.h"
+#include "viewer/model/FolderSearch.h"
 #include "viewer/model/MainWindowModel.h"
 
 namespace lodestar {
@@ -34,9 +35,10 @@ Component ReadFresh(const std::string& path) {
 }  // namespace
 
 std::vector<std::string> Workspace::DataFilePaths() const {
-    return {ExpandHome(settings_.MemoPadFile), ExpandHome(settings_.AddressBookFile),
-            ExpandHome(settings_.DateBookFile), ExpandHome(settings_.ToDoListFile),
-            LocateDrawingDatabase(ExpandHome(settings_.MemoPadFile))};
+    const std::string memoPad = ExpandHome(settings_.MemoPadFile);
+    return {memoPad, ExpandHome(settings_.AddressBookFile), ExpandHome(settings_.DateBookFile),
+            ExpandHome(settings_.ToDoListFile),
+            DrawingDatabaseOf(memoPad, LocateDrawingDatabase(memoPad))};
 }
 
 std::string Workspace::PathOf(DataFile file) const {

@@ -81,7 +81,8 @@ class Workspace {
     const TMemoPlusDrawingDB& Drawings() const { return drawings_; }
 
     /// The five paths as a load opens them (the home folder expanded): memo pad, address book,
-    /// date book, to-do list, then the drawing database beside the memo pad folder.
+    /// date book, to-do list, then the drawing database beside the memo pad folder
+    /// (DrawingDatabaseOf).
     std::vector<std::string> DataFilePaths() const;
     /// The path a load opens for one file; empty for DataFile::None.
     std::string PathOf(DataFile file) const;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "common/Text.h"
 #include "datafiles/AddressBook.h"
@@ -90,7 +92,6 @@ AddressPage::AddressPage(PageHost& host, QWidget* page, TPAddressBook& addressBo
     // Between words, and inside a word too wide for the column (a long e-mail or web address),
     // without a character added to the text.
     ABMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    ABMemo->setStyleSheet("QTextEdit { background: white; }");
     host.AttachCopyMenu(ABMemo);
 
     ABListPanel = MakePanel(page, "ABListPanel", middle);
@@ -98,7 +99,6 @@ AddressPage::AddressPage(PageHost& host, QWidget* page, TPAddressBook& addressBo
     ABListBox->setObjectName("ABListBox");
     ABListBox->setGeometry(0, 0, middle.width(), middle.height());
     ABListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ABListBox->setStyleSheet("QListView { background: white; }");
     ABListBox->setItemDelegate(new OwnerDrawDelegate(
         [this](const QModelIndex& index, const Rect& rect, RowState state) {
             return ABListBoxDrawItem(index.row(), rect, state);
@@ -125,8 +125,8 @@ AddressPage::AddressPage(PageHost& host, QWidget* page, TPAddressBook& addressBo
     ABLookUp = new QLineEdit(ABBottomPanel);
     ABLookUp->setObjectName("ABLookUp");
     // 21 high at -2 would stand out of the panel; the box keeps its place and width.
-    ABLookUp->setGeometry(54, 0, 83, kBottomPanelHeight);
     ABLookUp->installEventFilter(this);
+    PlaceLookUp();
     connect(ABLookUp, &QLineEdit::textChanged, this, &AddressPage::ABLookUpChange);
     doneButton = new QPushButton("Done", ABBottomPanel);
     doneButton->setObjectName("Button2");
@@ -165,6 +165,17 @@ void AddressPage::FontChanged(const QFont& listFont) {
     font.setKerning(false);
     ABListBox->setFont(font);
     width_ = CharacterWidthsIn(font);
+    PlaceLookUp();
+}
+
+void AddressPage::PlaceLookUp() {
+    if (!lookUpCaption || !ABLookUp) return;
+    // The caption as wide as it is in its font; the box at 54, or after a wider caption, so
+    // that it never covers the caption's end.
+    const int captionWidth =
+        QFontMetrics(lookUpCaption->font()).horizontalAdvance(lookUpCaption->text()) + 1;
+    lookUpCaption->setGeometry(3, 0, captionWidth, kBottomPanelHeight);
+    ABLookUp->setGeometry(std::max(54, 3 + captionWidth + 2), 0, 83, kBottomPanelHeight);
 }
 
 bool AddressPage::KeyPressed(Page shown, QKeyEvent* event) {
@@ -308,9 +319,28 @@ void AddressPage::ABListBoxClick() {
     Guarded(page_, [&] { OpenCard(ABListBox->currentRow()); });
 }
 
+void AddressPage::OpenRecord(Page, int record) {
+    Guarded(page_, [&] {
+        if (!InListMode()) DoneClicked();
+        const int all = ABCatCombo->count() - 1;
+        if (ABListBox->RowOfIndex(record) < 0 && AddressCategory != all) {
+            const QSignalBlocker block(ABCatCombo);
+            ABCatCombo->setCurrentIndex(all);
+            AddressCategory = all;
+            BuildAddressList(AddressCategory);
+        }
+        if (const int row = ABListBox->RowOfIndex(record); row >= 0) SelectRow(row);
+        OpenCardOf(record);
+    });
+}
+
 void AddressPage::OpenCard(int row) {
     int index = ABListBox->RowIndex(row);
     if (index < 0) return;
+    OpenCardOf(index);
+}
+
+void AddressPage::OpenCardOf(int index) {
     TPAddressBook& book = book_;
     // 1. to 17. The card, composed while the box is disabled, its top in view.
     ABMemo->setEnabled(false);

@@ -53,6 +53,9 @@ class AddressPage : public QObject, public ViewerPage {
     void WindowShown() override;
     /// Done is the page's default button while a card is on show.
     bool KeyPressed(Page shown, QKeyEvent* event) override;
+    /// Opens a record's card as a click on its row would, the list first showing "All" when
+    /// the record has no row in it.
+    void OpenRecord(Page page, int record) override;
     void FontChanged(const QFont& listFont) override;
     std::optional<int> ListCategory() const override { return AddressCategory; }
 
@@ -95,11 +98,14 @@ class AddressPage : public QObject, public ViewerPage {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The look-up caption and box after the caption's width in the window's font.
+    void PlaceLookUp();
     /// Keys of the look-up box; true when the key is swallowed (Enter).
     bool ABLookUpKeyDown(int key);
     /// Selects a row without opening its card.
     void SelectRow(int row);
     void OpenCard(int row);
+    void OpenCardOf(int index);
 
     PageHost& host_;
     QWidget* page_;

@@ -9,7 +9,8 @@ namespace lodestar {
 
 namespace {
 
-constexpr const char* kUsage = "usage: lodestar [SETTINGS]\n";
+constexpr const char* kUsage = "usage: lodestar [--folder DIR] [SETTINGS]\n";
+constexpr const char* kFolderOption = "--folder";
 
 constexpr const char* kHelp =
     "Shows the memo pad, address book, to-do list and date book of a handheld organiser and\n"
@@ -17,8 +18,12 @@ constexpr const char* kHelp =
     "read. SETTINGS is the settings file (by default Wayfinder.ini); a name without a folder\n"
     "lives in $XDG_CONFIG_HOME (by default ~/.config). Only one copy runs per user.\n"
     "\n"
-    "  --help     this text\n"
-    "  --version  the program's version\n";
+    "  --folder DIR  show the files found in DIR for this run: the desktop data files in\n"
+    "                their sub-folders (Memopad/memopad.dat...) or the handheld's databases\n"
+    "                (MemoDB.pdb...), in any letter case; the settings file is not written\n"
+    "                unless the preferences are confirmed with OK\n"
+    "  --help        this text\n"
+    "  --version     the program's version\n";
 
 }  // namespace
 
@@ -38,7 +43,13 @@ std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv) {
 }
 
 std::optional<int> RefuseUnknownOptions(const QStringList& argumentsAfterProgram) {
-    for (const QString& a : argumentsAfterProgram) {
+    QStringList rest = argumentsAfterProgram;
+    TakeFolderOption(rest);
+    for (const QString& a : rest) {
+        if (a == QLatin1String(kFolderOption)) {
+            std::fprintf(stderr, "lodestar: %s needs a folder\n%s", kFolderOption, kUsage);
+            return 2;
+        }
         if (a.size() > 1 && a.startsWith(u'-')) {
             std::fprintf(stderr, "lodestar: unknown option '%s'\n%s", a.toLocal8Bit().constData(),
                          kUsage);
@@ -46,6 +57,24 @@ std::optional<int> RefuseUnknownOptions(const QStringList& argumentsAfterProgram
         }
     }
     return std::nullopt;
+}
+
+std::optional<QString> TakeFolderOption(QStringList& arguments) {
+    const QString option = QLatin1String(kFolderOption);
+    const QString withValue = option + u'=';
+    std::optional<QString> folder;
+    for (qsizetype i = 0; i < arguments.size();) {
+        if (arguments[i].startsWith(withValue)) {
+            folder = arguments[i].mid(withValue.size());
+            arguments.removeAt(i);
+        } else if (arguments[i] == option && i + 1 < arguments.size()) {
+            folder = arguments[i + 1];
+            arguments.remove(i, 2);
+        } else {
+            ++i;
+        }
+    }
+    return folder;
 }
 
 }  // namespace lodestar

@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QToolButton>
 
+#include "viewer/ui/OwnerDraw.h"
+
 namespace lodestar {
 
 inline QToolButton* MakeArrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow,
@@ -23,7 +25,7 @@ inline QToolButton* MakeViewButton(QWidget* parent, const char* name, const char
                                    const QRect& geometry, QButtonGroup* group) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
-    b->setIcon(QIcon(QString(":/glyphs/") + glyph));
+    b->setIcon(ButtonGlyph(QString(":/glyphs/") + glyph, parent));
     b->setIconSize(QSize(10, 11));
     b->setCheckable(true);
     b->setAutoRaise(true);

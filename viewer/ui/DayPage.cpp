@@ -32,6 +32,7 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
     bbDayView = host_.AddTitleButton(topPanel, QString());
     bbDayView->setObjectName("bbDayView");
     bbDayView->setGeometry(3, 3, 92, 19);
+    bbDayView->SetRoom(95);  // up to the week arrow at 99
     previousWeekButton =
         MakeArrowButton(topPanel, "SpeedButton12", Qt::LeftArrow, QRect(99, 3, 15, 18));
     connect(previousWeekButton, &QToolButton::clicked, this, &DayPage::PreviousWeekClicked);
@@ -63,13 +64,13 @@ DayPage::DayPage(PageHost& host, QWidget* tsDayView, TPDateBook& dateBook)
     lbDayView->setUniformItemSizes(false);
     lbDayView->setLayoutMode(QListView::Batched);
     lbDayView->setBatchSize(40);
-    lbDayView->setStyleSheet("QListView { background: white; }");
     delegate_ = new OwnerDrawDelegate(
         [this](const QModelIndex& index, const Rect& rect, RowState state) {
             return lbDayViewDrawItem(index.row(), rect, state);
         },
         [this](const QModelIndex& index) { return lbDayViewMeasureItem(index.row()); }, lbDayView);
     lbDayView->setItemDelegate(delegate_);
+    timeColumn_ = DayTimeColumn(TextWidthIn(lbDayView->font()));
     lbDayView->viewport()->installEventFilter(this);
     connect(lbDayView, &RowList::currentRowChanged, this, [this](int) { lbDayViewClick(); });
     connect(lbDayView, &RowList::rowClicked, this, [this](int) { lbDayViewClick(); });
@@ -148,12 +149,12 @@ DrawOps DayPage::lbDayViewDrawItem(int row, const Rect& rect, RowState state) {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
     const ViewState& v = host_.View();
     return DrawDayRow(dateBook_, rows_[static_cast<size_t>(row)], rect, state, v.MilitaryTime,
-                      v.FilterType, v.FindString, TextWidthIn(lbDayView->font()));
+                      v.FilterType, v.FindString, TextWidthIn(lbDayView->font()), timeColumn_);
 }
 
 int DayPage::lbDayViewMeasureItem(int row) {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return 0;
-    DayRowMeasure m = MeasureDayRow(dateBook_, rows_[static_cast<size_t>(row)]);
+    DayRowMeasure m = MeasureDayRow(dateBook_, rows_[static_cast<size_t>(row)], timeColumn_);
     return WrappedTextHeight(lbDayView->font(), m.text, m.width);
 }
 
@@ -163,6 +164,7 @@ void DayPage::Repaint() {
 
 void DayPage::FontChanged(const QFont& listFont) {
     lbDayView->setFont(listFont);
+    timeColumn_ = DayTimeColumn(TextWidthIn(listFont));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -174,6 +176,21 @@ void DayPage::bDayViewClick() {
 
 void DayPage::Open(Page) {
     bDayViewClick();
+}
+
+void DayPage::OpenRecord(Page, int record) {
+    Guarded(page_, [&] {
+        BuildDayView();
+        for (size_t row = 0; row < rows_.size(); ++row) {
+            if (rows_[row].record != record + 1) continue;
+            lbDayView->setCurrentRow(static_cast<int>(row));
+            lbDayView->scrollTo(lbDayView->model()->index(static_cast<int>(row), 0));
+            dateBook_.SetEntryIndex(record);
+            break;
+        }
+        ShareSelection();
+        lbDayView->setFocus();
+    });
 }
 
 void DayPage::ShowDate(DateTime date) {

@@ -39,6 +39,8 @@ class DayPage : public QObject, public ViewerPage {
     /// The month page's day button, its calendar or its page button: the day view of the shown
     /// date.
     void Open(Page page) override;
+    /// The day view of the shown date with an event's row selected, as a click on it would.
+    void OpenRecord(Page page, int record) override;
 
     /// Rebuilds lbDayView for the shown date and brings the page forward (unless `show` is
     /// false).
@@ -94,6 +96,8 @@ class DayPage : public QObject, public ViewerPage {
     std::vector<DayRow> rows_;
     DateTime rowsDate_ = 0;
     OwnerDrawDelegate* delegate_ = nullptr;
+    // The right edge of the time column in the list's font.
+    int timeColumn_ = kDayTimeColumn;
 };
 
 }  // namespace lodestar

@@ -10,6 +10,7 @@
 #include "drawings/MemoPlusDrawingDB.h"
 #include "viewer/ui/DrawingImage.h"
 #include "viewer/ui/HandlerGuard.h"
+#include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/PagePanels.h"
 
 namespace lodestar {
@@ -23,12 +24,12 @@ DrawingPage::DrawingPage(PageHost& host, QWidget* tsDrawing) : host_(host), page
     bDrawDone = new QPushButton("Done", pDrwBottom);
     bDrawDone->setObjectName("bDrawDone");
     bDrawDone->setGeometry(16, 1, 56, 22);
-    copyButton = new QPushButton(QIcon(":/glyphs/copy.xpm"), "Copy", pDrwBottom);
+    copyButton = new QPushButton(ButtonGlyph(":/glyphs/copy.xpm", pDrwBottom), "Copy", pDrwBottom);
     copyButton->setObjectName("BitBtn1");
     copyButton->setGeometry(152, 1, 56, 22);
     for (QPushButton* b : {bDrawDone, copyButton}) {
         b->setFont(arial);
-        b->setStyleSheet("QPushButton { color: black; padding: 0px; }");
+        b->setStyleSheet("QPushButton { padding: 0px; }");
     }
     connect(bDrawDone, &QPushButton::clicked, this, &DrawingPage::bDrawDoneClick);
     connect(copyButton, &QPushButton::clicked, this, &DrawingPage::CopyClicked);

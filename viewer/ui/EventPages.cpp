@@ -107,7 +107,6 @@ EventPages::EventPages(PageHost& host, QWidget* tsDBDetails, QWidget* tsDBNote,
     DBNote->setReadOnly(true);
     DBNote->setAcceptRichText(false);
     DBNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DBNote->setStyleSheet("QTextEdit { background: white; }");
     host_.AttachCopyMenu(DBNote);
     DBNoteBottom = MakePanel(note_, "DBNoteBottom",
                              QRect(0, height - kBottomPanelHeight, width, kBottomPanelHeight));

@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
@@ -20,8 +22,10 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <fstream>
 
 #include <sys/stat.h>
 
@@ -31,21 +35,26 @@
 #include "common/FormatSettings.h"
 #include "common/HomePath.h"
 #include "common/Text.h"
+#include "datafiles/HandheldSource.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/PasswordDlg.h"
+#include "viewer/model/FolderSearch.h"
 #include "viewer/model/MemoList.h"
 #include "viewer/model/PageExport.h"
 #include "viewer/ui/AddressPage.h"
 #include "viewer/ui/Alarms.h"
+#include "viewer/ui/CommandLine.h"
 #include "viewer/ui/DayPage.h"
 #include "viewer/ui/DrawingPage.h"
 #include "viewer/ui/EventPages.h"
+#include "viewer/ui/FindPage.h"
 #include "viewer/ui/HandlerGuard.h"
 #include "viewer/ui/LiveFiles.h"
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/MonthPage.h"
+#include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/QtText.h"
 #include "viewer/ui/RowList.h"
 #include "viewer/ui/ToDoPages.h"
@@ -81,8 +90,19 @@ std::string ReadInPartText(const std::string& path) {
     return path + " ends before its last record; the complete records are shown";
 }
 
+// Whether the file begins as one of the handheld's databases.
+bool BeginsAsDatabase(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(kHeaderBytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return LooksLikeHandheldDatabase(head);
+}
+
 // Whether a file reads without a record cut off, by the reader of its kind. One that cannot
-// be read at all counts as whole, so that the reload reports why.
+// be read at all counts as whole, so that the reload reports why; but a database that cannot
+// be read may be one cut short while it is copied, which cannot be read in part: it gets the
+// writer's one more settle time, as a desktop file cut short does.
 template <typename Reader>
 bool ReadsWhole(const std::string& path) {
     try {
@@ -90,6 +110,8 @@ bool ReadsWhole(const std::string& path) {
         probe.SetInputFile(path);
         probe.LoadFromInputFile();
         return !probe.Truncated();
+    } catch (const WrongFileKind&) {
+        return !BeginsAsDatabase(path);
     } catch (const std::exception&) {
         return true;
     }
@@ -100,7 +122,7 @@ QToolButton* MakePageButton(QWidget* parent, int left, const char* glyph, const 
     b->setObjectName(name);
     b->setGeometry(left, 1, 25, 25);
     b->setAutoRaise(true);
-    b->setIcon(QIcon(QString(":/glyphs/") + glyph));
+    b->setIcon(ButtonGlyph(QString(":/glyphs/") + glyph, parent));
     b->setIconSize(QSize(21, 21));
     b->setFocusPolicy(Qt::NoFocus);
     return b;
@@ -109,6 +131,7 @@ QToolButton* MakePageButton(QWidget* parent, int left, const char* glyph, const 
 
 TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     : QWidget(parent), arguments_(std::move(arguments)) {
+    folder_ = TakeFolderOption(arguments_);
     InitGlyphs();
     setObjectName("fMemViewer");
     setWindowTitle("Lodestar");
@@ -147,6 +170,7 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     AddPage<ToDoPages>({Page::ToDo, Page::TDShow, Page::TDDetail, Page::TDNote}, *this,
                        PageWidget(Page::ToDo), PageWidget(Page::TDShow), PageWidget(Page::TDDetail),
                        PageWidget(Page::TDNote), work_.ToDoList());
+    AddPage<FindPage>({Page::Find}, *this, PageWidget(Page::Find));
 
     CreateMenus();
     alarmTimer_ = new QTimer(this);
@@ -242,6 +266,8 @@ void TfMemViewer::CreateFrame() {
 TitleButton* TfMemViewer::AddTitleButton(QWidget* page, const QString& caption) {
     auto* button = new TitleButton(caption, page);
     button->setGeometry(3, 3, 102, 19);
+    // Up to the category box at 114 that most pages have beside it.
+    button->SetRoom(110);
     connect(button, &TitleButton::clicked, this, &TfMemViewer::OpenPageMenu);
     connect(button, &TitleButton::rightPressed, this,
             [this](const QPoint& at) { Guarded(this, [&] { OpenPageMenuAt(at); }); });
@@ -252,6 +278,11 @@ void TfMemViewer::CreateMenus() {
     trayMenu_ = new QMenu(this);
     trayMenu_->setObjectName("PopupMenu1");
     showWindowAction_ = trayMenu_->addAction("Show Lodestar", this, &TfMemViewer::ShowWindow);
+    // The find page from the tray: the window comes forward with it.
+    trayFindAction_ = trayMenu_->addAction("Find...", this, [this] {
+        ShowWindow();
+        Guarded(this, [&] { OpenPage(Page::Find); });
+    });
     stayOnTopAction_ = trayMenu_->addAction("Stay On Top", this, &TfMemViewer::StayOnTopToggled);
     stayOnTopAction_->setCheckable(true);
     trayReloadAction_ = trayMenu_->addAction("Reload", this, &TfMemViewer::TrayReload);
@@ -272,6 +303,8 @@ void TfMemViewer::CreateMenus() {
     }
     setFilterAction_ =
         pageMenu_->addAction("Set Filter...", this, &TfMemViewer::OpenFilterPreferences);
+    findAction_ = pageMenu_->addAction("Find...", this,
+                                       [this] { Guarded(this, [&] { OpenPage(Page::Find); }); });
     pageMenu_->addSeparator();
     displayAction_ = pageMenu_->addAction("Display...", this, &TfMemViewer::OpenDisplayPreferences);
     pageMenu_->addSeparator();
@@ -298,7 +331,9 @@ void TfMemViewer::CreateMenus() {
                                                           {reloadAction_, "Reload2"},
                                                           {exportAction_, "Export2"},
                                                           {copyAction_, "Copy1"},
-                                                          {selectAllAction_, "SelectAll1"}};
+                                                          {selectAllAction_, "SelectAll1"},
+                                                          {findAction_, "Find1"},
+                                                          {trayFindAction_, "Find2"}};
     for (const auto& [action, name] : formNames) action->setObjectName(name);
 }
 
@@ -336,6 +371,11 @@ void TfMemViewer::OpenPage(Page page) {
     if (ViewerPage* view = PageAt(page)) view->Open(page);
 }
 
+void TfMemViewer::OpenRecord(Page page, int record) {
+    BuildDuePage(page);
+    if (ViewerPage* view = PageAt(page)) view->OpenRecord(page, record);
+}
+
 QWidget* TfMemViewer::PageWidget(Page page) const {
     return pageStack_->widget(static_cast<int>(page));
 }
@@ -357,8 +397,9 @@ bool TfMemViewer::FormCreate() {
         // before its position is set, and the window manager would place it off its stored
         // position.
         if (!RunPasswordGate(std::move(stored), nullptr, &rehashed)) return false;
-        // A legacy value does not outlive its first right entry. A failed write keeps it.
-        if (!rehashed.empty()) {
+        // A legacy value does not outlive its first right entry. A failed write keeps it. A
+        // run on a folder leaves the settings file as it is.
+        if (!rehashed.empty() && !folder_) {
             try {
                 IniFile ini(settingsPath_);
                 WriteStoredPassword(ini, rehashed);
@@ -375,6 +416,7 @@ bool TfMemViewer::FormCreate() {
         ReadSettings(ini, kStartupRead, read);
         ReadSettings(ini, kToDoOptions, read);
         if (!ini.ReadError().empty()) ReportUnreadableSettings(ini.ReadError());
+        if (folder_) TakeFolderPaths(read);
         work_.Start(read, CurrentFormatSettings());
     }
     ApplyStartupSettings();
@@ -401,6 +443,26 @@ bool TfMemViewer::FormCreate() {
     }
     SetAlarmsEnabled(work_.CurrentSettings().AlarmsEnabled);
     return true;
+}
+
+void TfMemViewer::TakeFolderPaths(Settings& settings) {
+    const FolderContents found = SearchFolder(folder_->toStdString());
+    std::string* const paths[] = {&settings.MemoPadFile, &settings.AddressBookFile,
+                                  &settings.DateBookFile, &settings.ToDoListFile};
+    for (size_t i = 0; i < std::size(paths); ++i) *paths[i] = found.files[i].path;
+    folderRun_ = true;
+    const std::string missing = NotFoundText(found);
+    if (!missing.empty()) {
+        std::fprintf(stderr, "lodestar: %s\n", missing.c_str());
+        std::fflush(stderr);
+    }
+}
+
+std::optional<std::array<std::string, 4>> TfMemViewer::FolderRunPaths() const {
+    if (!folderRun_) return std::nullopt;
+    const Settings& s = work_.CurrentSettings();
+    return std::array<std::string, 4>{s.MemoPadFile, s.AddressBookFile, s.DateBookFile,
+                                      s.ToDoListFile};
 }
 
 void TfMemViewer::ReportUnreadableSettings(const std::string& reason) {
@@ -444,6 +506,8 @@ void TfMemViewer::FollowAlarmsSetting() {
 }
 
 void TfMemViewer::ApplyPreferences(const Settings& written) {
+    // The paths are in the settings file now: the run is an ordinary one from here on.
+    folderRun_ = false;
     ChangeSettings([&](Settings& s) { CopySettings(written, kDialogWrite, s); });
 }
 
@@ -735,12 +799,28 @@ void TfMemViewer::RebuildLists() {
 // Window state
 
 QString TfMemViewer::FontName() const {
-    return font().family();
+    return fontName_.isEmpty() ? font().family() : fontName_;
 }
 
+namespace {
+// Whether a family name draws in a face of its own: installed, or a name the font
+// configuration stands another face in for (Arial for a metric-compatible face). A name it
+// knows nothing of gets the configuration's last resort, which is what an unknown name gets.
+bool FamilyDrawable(const QString& family) {
+    if (family.trimmed().isEmpty()) return false;
+    if (QFontDatabase::hasFamily(family)) return true;
+    static const QString lastResort =
+        QFontInfo(QFont(QStringLiteral("No Such Family 7f3a9c"))).family();
+    return QFontInfo(QFont(family)).family() != lastResort;
+}
+}  // namespace
+
 void TfMemViewer::SetFontName(const QString& family) {
+    // The name stays what was chosen (the settings keep it); a family that cannot be drawn
+    // gives the window the desktop's font family instead of the configuration's last resort.
+    fontName_ = family;
     QFont f = font();
-    f.setFamily(family);
+    f.setFamily(FamilyDrawable(family) ? family : QApplication::font().family());
     setFont(f);
     work_.ChangeSettings([&](Settings& s) { s.FontName = family.toStdString(); });
     // The lists draw without smoothing, as the handheld's desktop lists do.
@@ -781,7 +861,8 @@ void TfMemViewer::SessionEnding() {
 }
 
 void TfMemViewer::WriteAtShutdown() {
-    if (!started_) return;
+    // A run on a folder is a look at it: nothing of it is kept in the settings file.
+    if (!started_ || folderRun_) return;
     RunGuarded([&] { ShutdownWrite(); },
                [&](const std::string& message) {
                    if (!sessionEnding_) {

@@ -53,8 +53,10 @@ class TfMemViewer : public QWidget, public PageHost {
     Q_OBJECT
   public:
     /// `arguments` are the command-line arguments after the program name; the first one, when
-    /// given, is the settings file. `withTray` false makes an ordinary window that ends the
-    /// program when closed (a desktop without a notification area).
+    /// given, is the settings file. With `--folder DIR` the run shows the files found in DIR
+    /// and writes nothing to the settings file, unless the preferences store paths. `withTray`
+    /// false makes an ordinary window that ends the program when closed (a desktop without a
+    /// notification area).
     explicit TfMemViewer(QStringList arguments, bool withTray, QWidget* parent = nullptr);
     /// The shutdown write (FormDestroy) when start-up went through.
     ~TfMemViewer() override;
@@ -88,6 +90,9 @@ class TfMemViewer : public QWidget, public PageHost {
     void ChangeSettings(const std::function<void(Settings&)>& change);
     /// The values the preferences dialog's OK wrote.
     void ApplyPreferences(const Settings& written);
+    /// The four paths of a run on a folder (--folder), until the preferences store paths;
+    /// nothing for an ordinary run.
+    std::optional<std::array<std::string, 4>> FolderRunPaths() const;
     /// The filter mode of the page menu: every list is rebuilt.
     void SetFilterMode(FilterMode mode);
     /// Whether the next showing is the first one of this run (it reads the position again).
@@ -115,7 +120,8 @@ class TfMemViewer : public QWidget, public PageHost {
     /// Every page after a filter change: the lists rebuilt for their categories and repainted.
     void RebuildLists();
 
-    /// The window's font family, applied at once.
+    /// The window's font family, applied at once; a family that is not installed gives the
+    /// window the desktop's font while the name stays the chosen one.
     QString FontName() const;
     void SetFontName(const QString& family);
     /// The stay-on-top state ("Stay On Top" and TopMost1.AlwaysOnTop).
@@ -135,6 +141,7 @@ class TfMemViewer : public QWidget, public PageHost {
     Page CurrentPage() const override;
     void ShowPage(Page page) override;
     void OpenPage(Page page) override;
+    void OpenRecord(Page page, int record) override;
     QWidget* PageWidget(Page page) const;
     bool InFirstRunState() const { return firstRun_; }
     bool HasTray() const { return trayIcon_ != nullptr; }
@@ -260,6 +267,9 @@ class TfMemViewer : public QWidget, public PageHost {
     void WatchLoadedFiles();
     bool FileReadsWhole(const std::string& path) const;
     void MoveOnScreen(int left, int top);
+    /// The paths of the files found in the folder of --folder, for this run; what it lacks is
+    /// said on standard error.
+    void TakeFolderPaths(Settings& settings);
     /// The settings file is there but cannot be read: said at start, with the reason.
     void ReportUnreadableSettings(const std::string& reason);
     void ShutdownWrite();
@@ -291,6 +301,8 @@ class TfMemViewer : public QWidget, public PageHost {
     QAction* reloadAction_ = nullptr;
     QAction* exportAction_ = nullptr;
     QAction* copyAction_ = nullptr;
+    QAction* findAction_ = nullptr;
+    QAction* trayFindAction_ = nullptr;
     QAction* selectAllAction_ = nullptr;
 
     QSystemTrayIcon* trayIcon_ = nullptr;  ///< null without a notification area
@@ -302,6 +314,8 @@ class TfMemViewer : public QWidget, public PageHost {
     std::function<void(PrefsPage)> openPreferences_;
     bool firstShow_ = true;
     QStringList arguments_;
+    std::optional<QString> folder_;  // --folder
+    bool folderRun_ = false;         // the paths are the folder's, not the settings file's
     std::string settingsPath_;
     Workspace work_;
     std::vector<PageEntry> pages_;
@@ -328,6 +342,8 @@ class TfMemViewer : public QWidget, public PageHost {
     std::string shutdownWritten_;  // the values of the last shutdown write, but its time
     bool firstRun_ = false;
     bool alwaysOnTop_ = false;
+    // The font family chosen (settings, preferences), installed or not.
+    QString fontName_;
     bool painted_ = false;
     QTextEdit* popupOwner_ = nullptr;
     std::vector<QTextEdit*> copyMenuBoxes_;

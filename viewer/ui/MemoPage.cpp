@@ -33,10 +33,7 @@ constexpr int kRowHeight = 15;
 
 MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
                    TMemoPlusDrawingDB& drawings)
-    : host_(host),
-      page_(tsMemoPad),
-      memoPad_(memoPad),
-      drawings_(drawings) {
+    : host_(host), page_(tsMemoPad), memoPad_(memoPad), drawings_(drawings) {
     const int width = page_->width();
     const int height = page_->height();
     TopPanel = MakePanel(page_, "TopPanel", QRect(0, 0, width, kTopPanelHeight));
@@ -56,7 +53,6 @@ MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
     memoText->setReadOnly(true);
     memoText->setAcceptRichText(false);
     memoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memoText->setStyleSheet("QTextEdit { background: white; }");
     host_.AttachCopyMenu(memoText);
 
     ListPanel = MakePanel(page_, "ListPanel", middle);
@@ -64,7 +60,6 @@ MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
     memoList->setObjectName("ListBox1");
     memoList->setGeometry(0, 0, middle.width(), middle.height());
     memoList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memoList->setStyleSheet("QListView { background: white; }");
     plainDelegate_ = memoList->itemDelegate();
     memoDelegate_ = new OwnerDrawDelegate(
         [this](const QModelIndex& index, const Rect& rect, RowState state) {
@@ -238,9 +233,32 @@ void MemoPage::MemoListClicked() {
     Guarded(page_, [&] { OpenMemoRow(memoList->currentRow()); });
 }
 
+void MemoPage::OpenRecord(Page, int record) {
+    Guarded(page_, [&] {
+        if (ListPanel->isHidden()) DoneClicked();
+        const int all = CatCombo->count() - 1;
+        if (memoList->RowOfIndex(record) < 0 && MemoCategory != all) {
+            const QSignalBlocker block(CatCombo);
+            CatCombo->setCurrentIndex(all);
+            MemoCategory = all;
+            BuildMemoList(MemoCategory);
+        }
+        const int row = memoList->RowOfIndex(record);
+        {
+            const QSignalBlocker quiet(memoList);
+            if (row >= 0) memoList->setCurrentRow(row);
+        }
+        OpenMemo(record, row);
+    });
+}
+
 void MemoPage::OpenMemoRow(int row) {
     int index = memoList->RowIndex(row);
     if (index < 0) return;
+    OpenMemo(index, row);
+}
+
+void MemoPage::OpenMemo(int index, int row) {
     // 1. to 3. The text with ten tab stops 21 points apart, the caret at its start.
     memoPad_.SetMemoIndex(index);
     memoText->setPlainText(BoxText(memoPad_.MemoText()));
@@ -249,7 +267,15 @@ void MemoPage::OpenMemoRow(int row) {
     // 4. The private box shows the flag.
     cbPrivate->setChecked(memoPad_.IsPrivate());
     // 5. The position in the list.
-    titleButton->setText(QString::fromStdString(MemoPositionCaption(row + 1, memoList->count())));
+    // A memo the filter leaves out of the list has no place in it.
+    if (row >= 0) {
+        QStringList forms;
+        for (const std::string& form : MemoPositionCaptions(row + 1, memoList->count()))
+            forms << QString::fromStdString(form);
+        titleButton->SetFittingText(forms);
+    } else {
+        titleButton->setText(QStringLiteral("Memo"));
+    }
     // 6. The combo shows the memo's category while the memo is open.
     MemoCategory = CatCombo->currentIndex();
     {

@@ -42,6 +42,9 @@ class MemoPage : public QObject, public ViewerPage {
     /// The memo page button on the shown page: the next category, or Done while a memo is open.
     void StepCategory() override;
     bool KeyPressed(Page shown, QKeyEvent* event) override;
+    /// Opens a memo as a click on its row would, the list first showing "All" when the memo
+    /// has no row in it.
+    void OpenRecord(Page page, int record) override;
     void FontChanged(const QFont& listFont) override;
     std::optional<int> ListCategory() const override { return MemoCategory; }
 
@@ -80,6 +83,8 @@ class MemoPage : public QObject, public ViewerPage {
   private:
     /// Opens the memo of a list row (the body of MemoListClicked).
     void OpenMemoRow(int row);
+    /// Shows memo `index`, the row `row` of the list (-1: none).
+    void OpenMemo(int index, int row);
 
     PageHost& host_;
     QWidget* page_;

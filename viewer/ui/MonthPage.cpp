@@ -30,6 +30,7 @@ MonthPage::MonthPage(PageHost& host, QWidget* tsMonthView, TPDateBook& dateBook)
     bDBLabel = host_.AddTitleButton(DBTopPanel, QString());
     bDBLabel->setObjectName("bDBLabel");
     bDBLabel->setGeometry(3, 3, 110, 19);
+    bDBLabel->SetRoom(190);  // up to the month arrows at 197
     bMVLeft = MakeArrowButton(DBTopPanel, "bMVLeft", Qt::LeftArrow, QRect(197, 2, 15, 21));
     bMVRight = MakeArrowButton(DBTopPanel, "bMVRight", Qt::RightArrow, QRect(212, 2, 15, 21));
     connect(bMVLeft, &QToolButton::clicked, this, &MonthPage::bMVLeftClick);

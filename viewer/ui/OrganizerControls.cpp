@@ -39,7 +39,8 @@ void TPMVCalendar::paintEvent(QPaintEvent* event) {
     marker_.reset();
 }
 
-void TPMVCalendar::DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool) {
+void TPMVCalendar::DrawCell(QPainter& painter, int column, int row, const QRect& rect,
+                            bool selected) {
     QFont f = font();
     const QString text = CellText(column, row);
     if (row == 0) {
@@ -73,9 +74,13 @@ void TPMVCalendar::DrawCell(QPainter& painter, int column, int row, const QRect&
     }
     const Rect cell{rect.left(), rect.top(), rect.left() + rect.width(),
                     rect.top() + rect.height()};
+    // The mark colours are made legible on the base; on the selected day's highlight they
+    // stay as they are, as the rows' red does.
+    const QColor ground = palette().color(QPalette::Base);
     for (const MarkPixels& p : MarkPixelsIn(marks, cell))
-        painter.fillRect(QRect(p.rect.left, p.rect.top, p.rect.Width(), p.rect.Height()),
-                         RoleColour(palette(), p.colour));
+        painter.fillRect(
+            QRect(p.rect.left, p.rect.top, p.rect.Width(), p.rect.Height()),
+            selected ? RoleColour(palette(), p.colour) : RoleColourOn(palette(), p.colour, ground));
 }
 
 }  // namespace lodestar

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
 #include <memory>
 
 #include "viewer/ui/HandlerGuard.h"
@@ -16,11 +18,11 @@ namespace lodestar {
 QColor RoleColour(const QPalette& palette, ColourRole role) {
     switch (role) {
         case ColourRole::Window:
-            return Qt::white;
+            return palette.color(QPalette::Active, QPalette::Base);
         case ColourRole::Highlight:
             return palette.color(QPalette::Active, QPalette::Highlight);
         case ColourRole::WindowText:
-            return palette.color(QPalette::Active, QPalette::WindowText);
+            return palette.color(QPalette::Active, QPalette::Text);
         case ColourRole::HighlightText:
             return palette.color(QPalette::Active, QPalette::HighlightedText);
         case ColourRole::GrayText:
@@ -31,6 +33,46 @@ QColor RoleColour(const QPalette& palette, ColourRole role) {
             return QColor(0, 0, 0);
     }
     return Qt::black;
+}
+
+QColor RoleColourOn(const QPalette& palette, ColourRole role, const QColor& ground) {
+    const QColor colour = RoleColour(palette, role);
+    if (role == ColourRole::Red || role == ColourRole::Black) return LegibleOn(colour, ground);
+    return colour;
+}
+
+namespace {
+double Linear(double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor& c) {
+    return 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF());
+}
+
+constexpr double kLegibleContrast = 3.0;
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor LegibleOn(const QColor& colour, const QColor& ground) {
+    if (ContrastRatio(colour, ground) >= kLegibleContrast) return colour;
+    const QColor toward = ContrastRatio(Qt::white, ground) > ContrastRatio(Qt::black, ground)
+                              ? QColor(Qt::white)
+                              : QColor(Qt::black);
+    QColor mixed = colour;
+    for (int step = 1; step <= 16; ++step) {
+        const double t = step / 16.0;
+        mixed = QColor::fromRgbF(
+            static_cast<float>(colour.redF() + (toward.redF() - colour.redF()) * t),
+            static_cast<float>(colour.greenF() + (toward.greenF() - colour.greenF()) * t),
+            static_cast<float>(colour.blueF() + (toward.blueF() - colour.blueF()) * t));
+        if (ContrastRatio(mixed, ground) >= kLegibleContrast) break;
+    }
+    return mixed;
 }
 
 namespace {
@@ -65,6 +107,39 @@ const QPixmap& GlyphPixmap(Glyph glyph) {
     return note;
 }
 
+QPixmap InkedFor(const QPixmap& picture, const QColor& ground) {
+    // Only the dark inks (outlines, marks) must stand out from the ground; the light fills
+    // inside them read against the ink. On a light ground every ink already does.
+    QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    bool changed = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() == 0 || Luminance(c) >= 0.2) continue;
+            if (ContrastRatio(c, ground) >= kLegibleContrast) continue;
+            QColor inked = LegibleOn(c, ground);
+            inked.setAlpha(c.alpha());
+            image.setPixelColor(x, y, inked);
+            changed = true;
+        }
+    return changed ? QPixmap::fromImage(image) : picture;
+}
+
+QIcon ButtonGlyph(const QString& resource, const QWidget* parent) {
+    const QPalette& palette = parent ? parent->palette() : QApplication::palette();
+    return QIcon(InkedFor(QPixmap(resource), palette.color(QPalette::Button)));
+}
+
+QPixmap GlyphPixmapOn(Glyph glyph, const QColor& ground) {
+    // One picture per glyph and ground: a list paints the same few grounds over and over.
+    static std::map<std::pair<int, QRgb>, QPixmap> inked;
+    const auto key = std::make_pair(static_cast<int>(glyph), ground.rgb());
+    auto found = inked.find(key);
+    if (found == inked.end())
+        found = inked.emplace(key, InkedFor(GlyphPixmap(glyph), ground)).first;
+    return found->second;
+}
+
 int WrappedTextHeight(const QFont& font, std::string_view text, int width) {
     QFontMetrics fm(font);
     // An empty text is one line high, as an edit control measures it.
@@ -74,10 +149,16 @@ int WrappedTextHeight(const QFont& font, std::string_view text, int width) {
 
 void PaintDrawOps(QPainter& painter, const QPalette& palette, const DrawOps& ops) {
     QFontMetrics fm(painter.font());
+    // What the texts and glyphs stand on: the last fill, the list's base before any. The fixed
+    // colours are made legible on the base; on the highlight they stay as they are.
+    QColor ground = RoleColour(palette, ColourRole::Window);
+    bool onBase = true;
     for (const DrawOp& op : ops) {
         switch (op.kind) {
             case DrawOp::FillRect:
-                painter.fillRect(ToQRect(op.rect), RoleColour(palette, op.colour));
+                ground = RoleColour(palette, op.colour);
+                onBase = op.colour == ColourRole::Window;
+                painter.fillRect(ToQRect(op.rect), ground);
                 break;
             case DrawOp::Text:
                 if (op.bold || op.clip) {
@@ -87,22 +168,26 @@ void PaintDrawOps(QPainter& painter, const QPalette& palette, const DrawOps& ops
                     f.setBold(op.bold);
                     painter.setFont(f);
                     if (op.clip) painter.setClipRect(ToQRect(op.rect), Qt::IntersectClip);
-                    painter.setPen(RoleColour(palette, op.colour));
+                    painter.setPen(onBase ? RoleColourOn(palette, op.colour, ground)
+                                          : RoleColour(palette, op.colour));
                     painter.drawText(QPoint(op.x, op.y + QFontMetrics(f).ascent()),
                                      RecordText(op.text));
                     painter.restore();
                     break;
                 }
-                painter.setPen(RoleColour(palette, op.colour));
+                painter.setPen(onBase ? RoleColourOn(palette, op.colour, ground)
+                                      : RoleColour(palette, op.colour));
                 painter.drawText(QPoint(op.x, op.y + fm.ascent()), RecordText(op.text));
                 break;
             case DrawOp::WrappedText:
-                painter.setPen(RoleColour(palette, op.colour));
+                painter.setPen(onBase ? RoleColourOn(palette, op.colour, ground)
+                                      : RoleColour(palette, op.colour));
                 painter.drawText(ToQRect(op.rect), kWrapFlags | Qt::TextDontClip,
                                  RecordText(op.text));
                 break;
             case DrawOp::Image:
-                painter.drawPixmap(op.x, op.y, GlyphPixmap(op.glyph));
+                painter.drawPixmap(
+                    op.x, op.y, onBase ? GlyphPixmapOn(op.glyph, ground) : GlyphPixmap(op.glyph));
                 break;
         }
     }

@@ -11,6 +11,10 @@ std::string MemViewerPrefsHost::SettingsPath() const {
     return window_.SettingsPath();
 }
 
+std::optional<std::array<std::string, 4>> MemViewerPrefsHost::FolderRunPaths() const {
+    return window_.FolderRunPaths();
+}
+
 QString MemViewerPrefsHost::FindText() const {
     return RecordText(window_.View().FindString);
 }
@@ -49,6 +53,10 @@ void MemViewerPrefsHost::SetTrayClickMode(int mode) {
 
 void MemViewerPrefsHost::ShowError(const QString& message) {
     ShowMessage(&window_, MessageKind::Error, kErrorTitle, message);
+}
+
+void MemViewerPrefsHost::ShowInformation(const QString& message) {
+    ShowMessage(&window_, MessageKind::Information, kErrorTitle, message);
 }
 
 Preferences::Preferences(TfMemViewer& window)

@@ -16,6 +16,7 @@ class MemViewerPrefsHost : public PrefsHost {
     explicit MemViewerPrefsHost(TfMemViewer& window) : window_(window) {}
 
     std::string SettingsPath() const override;
+    std::optional<std::array<std::string, 4>> FolderRunPaths() const override;
     QString FindText() const override;
     int FilterMode() const override;
     QString FontName() const override;
@@ -26,6 +27,7 @@ class MemViewerPrefsHost : public PrefsHost {
     void SetWeekStartDay(int day) override;
     void SetTrayClickMode(int mode) override;
     void ShowError(const QString& message) override;
+    void ShowInformation(const QString& message) override;
 
   private:
     TfMemViewer& window_;

@@ -71,6 +71,13 @@ int RowList::RowIndex(int row) const {
     return model_->Rows()[static_cast<size_t>(row)].index;
 }
 
+int RowList::RowOfIndex(int index) const {
+    const auto& rows = model_->Rows();
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].index == index) return static_cast<int>(r);
+    return -1;
+}
+
 QRect RowList::RowRect(int row) const {
     return visualRect(model_->index(row, 0));
 }

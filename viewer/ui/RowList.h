@@ -50,6 +50,8 @@ class RowList : public QListView {
     QString itemText(int row) const;
     /// The record index of a row, -1 outside the list or for a plain line.
     int RowIndex(int row) const;
+    /// The row of a record index, -1 when the list has none.
+    int RowOfIndex(int index) const;
     /// The row's rectangle in the viewport.
     QRect RowRect(int row) const;
 

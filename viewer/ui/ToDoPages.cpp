@@ -109,7 +109,6 @@ void ToDoPages::CreateListPage(QWidget* page) {
     TDListBox->setObjectName("TDListBox");
     TDListBox->setGeometry(0, 0, middle.width(), middle.height());
     TDListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TDListBox->setStyleSheet("QListView { background: white; }");
     // Rows of different heights, measured when the list is built.
     TDListBox->setUniformItemSizes(false);
     delegate_ = new OwnerDrawDelegate(
@@ -161,7 +160,7 @@ void ToDoPages::CreateDetailPage(QWidget* page) {
     const int height = page->height();
     detailsHeader = MakeHeader(page, "Panel3", "To Do Item Details", QRect(0, 0, width, 21));
     detailsPanel = MakeFramedPanel(page, "Panel4", QRect(4, 25, width - 8, height - 25 - 30));
-    MakeLabel(detailsPanel, "Priority:", 8, 13, 62);
+    detailCaptions_[0] = MakeLabel(detailsPanel, "Priority:", 8, 13, 62);
     priorityGroup = new QButtonGroup(this);
     priorityGroup->setExclusive(true);
     for (int p = 1; p <= 5; ++p) {
@@ -174,16 +173,17 @@ void ToDoPages::CreateDetailPage(QWidget* page) {
         bPriority[p - 1] = b;
     }
     bPriority[0]->setChecked(true);
-    MakeLabel(detailsPanel, "Category:", 8, 48, 62);
+    detailCaptions_[1] = MakeLabel(detailsPanel, "Category:", 8, 48, 62);
     lTDCat = MakeLabel(detailsPanel, QString(), 71, 48, detailsPanel->width() - 71 - 4);
     lTDCat->setObjectName("lTDCat");
-    MakeLabel(detailsPanel, "Due Date:", 8, 76, 62);
+    detailCaptions_[2] = MakeLabel(detailsPanel, "Due Date:", 8, 76, 62);
     lTDDue = MakeLabel(detailsPanel, QString(), 71, 76, detailsPanel->width() - 71 - 4);
     lTDDue->setObjectName("lTDDue");
-    MakeLabel(detailsPanel, "Private:", 8, 104, 62);
+    detailCaptions_[3] = MakeLabel(detailsPanel, "Private:", 8, 104, 62);
     cbTDPrivate = new QCheckBox(detailsPanel);
     cbTDPrivate->setObjectName("cbTDPrivate");
     cbTDPrivate->setGeometry(71, 104, 20, 18);
+    PlaceDetailColumns();
 
     const int y = height - 26;
     detailsOkButton = MakeButton(page, "Button3", "OK", QRect(8, y, 64, 22));
@@ -204,7 +204,6 @@ void ToDoPages::CreateNotePage(QWidget* page) {
     TDNote->setReadOnly(true);
     TDNote->setAcceptRichText(false);
     TDNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TDNote->setStyleSheet("QTextEdit { background: white; }");
     host_.AttachCopyMenu(TDNote);
     TDNoteBottom = MakePanel(page, "TDNoteBottom", QRect(0, height - 24, width, 24));
     bTDNoteDone = MakeButton(TDNoteBottom, "bTDNoteDone", "Done", QRect(16, 1, 56, 22));
@@ -220,6 +219,22 @@ void ToDoPages::SetListFont(const QFont& font) {
     TDListBox->setFont(listFont);
     widthOf_ = CharacterWidthsIn(listFont);
     lineHeight_ = QFontMetrics(listFont).height();
+    PlaceDetailColumns();
+}
+
+void ToDoPages::PlaceDetailColumns() {
+    if (!cbTDPrivate) return;
+    // The values start at 71, or after the widest caption in the window's font.
+    int widest = 0;
+    for (QLabel* caption : detailCaptions_)
+        widest = std::max(widest, QFontMetrics(caption->font()).horizontalAdvance(caption->text()));
+    const int x = std::max(71, 8 + widest + 6);
+    for (QLabel* caption : detailCaptions_) caption->resize(std::max(62, widest + 1), 18);
+    for (int p = 0; p < 5; ++p) bPriority[p]->move(x + 20 * p, 12);
+    const int valueWidth = detailsPanel->width() - x - 4;
+    lTDCat->setGeometry(x, 48, valueWidth, 18);
+    lTDDue->setGeometry(x, 76, valueWidth, 18);
+    cbTDPrivate->move(x, 104);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,7 +269,11 @@ void ToDoPages::BuildToDoList(int category) {
     const ToDoDisplayOptions options = DisplayOptions();
     const ToDoListRules rules =
         ToDoRulesFrom(view, options, category, TDCatCombo->count() - 1, Today());
-    const ToDoColumns columns = ColumnsOf(options);
+    ToDoColumns columns = ColumnsOf(options);
+    // The due dates measured in the list's font and the format of this build.
+    dueWidth_ = columns.dueDates ? DueCellWidth(view.ShortDueDateFormat, view.Formats, widthOf_)
+                                 : kDueCellWidth;
+    columns.dueWidth = dueWidth_;
     std::vector<ToDoRow> rows;
     // A value that does not convert stops the build; the rows made so far are listed.
     auto show = [&] {
@@ -298,7 +317,8 @@ DrawOps ToDoPages::TDListBoxDrawItem(int row, const Rect& rect, RowState state) 
     if (index < 0) return {};
     const ViewState& view = host_.View();
     ToDoRowFacts facts = ReadToDoRowFacts(list_, index, view.FindString);
-    const ToDoDrawContext context = ToDoDrawContextFrom(view, DisplayOptions(), Today());
+    ToDoDrawContext context = ToDoDrawContextFrom(view, DisplayOptions(), Today());
+    context.columns.dueWidth = dueWidth_;
     return DrawToDoRow(facts, rect, state, context, widthOf_, lineHeight_);
 }
 
@@ -406,23 +426,47 @@ void ToDoPages::TDShowCancelClick() {
 void ToDoPages::bTDDetailsClick() {
     Guarded(listPage_, [&] {
         // A rebuilt list has no selected row: there is no item to show.
-        if (!SelectedItemIsCurrent()) return;
-        const ViewState& view = host_.View();
-        ToDoDetails d = ReadToDoDetails(list_, view.NoDateThreshold, view.Formats);
-        if (d.priorityButton > 0) {
-            bPriority[d.priorityButton - 1]->setChecked(true);
-        } else {
-            // No button stands for a priority outside 1 to 5.
-            priorityGroup->setExclusive(false);
-            for (QPushButton* b : bPriority) b->setChecked(false);
-            priorityGroup->setExclusive(true);
-        }
-        lTDCat->setText(RecordText(d.category));
-        lTDDue->setText(RecordText(d.due));
-        cbTDPrivate->setChecked(d.isPrivate);
-        bTDNote->setEnabled(d.noteEnabled);
-        host_.ShowPage(Page::TDDetail);
+        if (SelectedItemIsCurrent()) ShowDetails();
     });
+}
+
+void ToDoPages::OpenRecord(Page, int record) {
+    Guarded(listPage_, [&] {
+        const int all = TDCatCombo->count() - 1;
+        if (TDListBox->RowOfIndex(record) < 0 && ToDoCategory != all) {
+            {
+                const QSignalBlocker block(TDCatCombo);
+                TDCatCombo->setCurrentIndex(all);
+            }
+            ToDoCategory = all;
+            BuildToDoList(ToDoCategory);
+        }
+        if (const int row = TDListBox->RowOfIndex(record); row >= 0) {
+            TDListBox->setCurrentRow(row);
+            TDListBox->scrollTo(TDListBox->model()->index(row, 0));
+        }
+        // An item the display options leave out of the list opens all the same.
+        list_.SetEntryIndex(record);
+        ShowDetails();
+    });
+}
+
+void ToDoPages::ShowDetails() {
+    const ViewState& view = host_.View();
+    ToDoDetails d = ReadToDoDetails(list_, view.NoDateThreshold, view.Formats);
+    if (d.priorityButton > 0) {
+        bPriority[d.priorityButton - 1]->setChecked(true);
+    } else {
+        // No button stands for a priority outside 1 to 5.
+        priorityGroup->setExclusive(false);
+        for (QPushButton* b : bPriority) b->setChecked(false);
+        priorityGroup->setExclusive(true);
+    }
+    lTDCat->setText(RecordText(d.category));
+    lTDDue->setText(RecordText(d.due));
+    cbTDPrivate->setChecked(d.isPrivate);
+    bTDNote->setEnabled(d.noteEnabled);
+    host_.ShowPage(Page::TDDetail);
 }
 
 void ToDoPages::bTDNoteClick() {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <array>
 #include <vector>
 
 #include "datafiles/ToDoList.h"
@@ -48,6 +49,9 @@ class ToDoPages : public QObject, public ViewerPage {
     void StepCategory() override;
     void FontChanged(const QFont& listFont) override { SetListFont(listFont); }
     std::optional<int> ListCategory() const override { return ToDoCategory; }
+    /// Opens an item's details as a click on its row and the Details button would, the list
+    /// first showing "All" when the item has no row in it.
+    void OpenRecord(Page page, int record) override;
 
     /// Rebuilds the category box and selects the to-do list category ("All" when it is not an
     /// entry of the box).
@@ -122,6 +126,8 @@ class ToDoPages : public QObject, public ViewerPage {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    /// The details page of the list's current item.
+    void ShowDetails();
     void CreateListPage(QWidget* page);
     void CreateShowPage(QWidget* page);
     void CreateDetailPage(QWidget* page);
@@ -142,6 +148,11 @@ class ToDoPages : public QObject, public ViewerPage {
     TextWidthFunction widthOf_;
     int lineHeight_ = 14;
     bool building_ = false;
+    // The details page's captions, and the values after them as wide as the captions are.
+    std::array<QLabel*, 4> detailCaptions_{};
+    void PlaceDetailColumns();
+    // The due-date cell's width in the list's font, from the last build.
+    int dueWidth_ = kDueCellWidth;
 };
 
 }  // namespace lodestar

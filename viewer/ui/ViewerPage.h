@@ -41,6 +41,9 @@ class PageHost {
     /// another (the day view from the calendar, an event's details from the day view) without
     /// knowing its class.
     virtual void OpenPage(Page page) = 0;
+    /// Opens one record on the page that shows it, as a click on its row there would (the
+    /// find page's results); the date book's pages take the shown date as it is.
+    virtual void OpenRecord(Page page, int record) = 0;
     /// A title button at the top left of a page panel; a click opens the page menu below it, a
     /// right click at the pointer.
     virtual TitleButton* AddTitleButton(QWidget* parent, const QString& caption) = 0;
@@ -90,6 +93,12 @@ class ViewerPage {
     virtual void Shown() {}
     /// Another page asked for one of this page's stack pages (PageHost::OpenPage).
     virtual void Open(Page page) { (void)page; }
+    /// Another page asked for a record to be opened on one of this page's stack pages
+    /// (PageHost::OpenRecord).
+    virtual void OpenRecord(Page page, int record) {
+        (void)page;
+        (void)record;
+    }
     /// The window was shown.
     virtual void WindowShown() {}
     /// A key the window got while one of the page's stack pages was on show (Escape, Enter for

@@ -1,4 +1,4 @@
-#include "handheld/DesktopConversion.h"
+#include "handheld/convert/DesktopConversion.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +12,7 @@
 #include "datafiles/AddressBook.h"
 #include "datafiles/DateBook.h"
 #include "datafiles/DesktopFile.h"
+#include "datafiles/HandheldSource.h"
 #include "datafiles/MemoPad.h"
 #include "datafiles/ToDoList.h"
 #include "handheld/HandheldRecords.h"
@@ -655,6 +656,10 @@ HandheldAppInfo ConvertEvents(std::string_view image, Assembler& a, Conversion& 
 // `owned`, when given, holds the bytes `image` views; it is emptied once they are read.
 Conversion Convert(HandheldKind kind, std::string_view image, std::string* owned,
                    const ConversionOptions& options) {
+    if (LooksLikeHandheldDatabase(image))
+        throw AlreadyHandheldDatabase(
+            "is a database of the handheld already; only desktop data "
+            "files are converted");
     Conversion out;
     Assembler a(kind, options, out);
     a.HandOver(owned);

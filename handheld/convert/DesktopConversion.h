@@ -38,8 +38,15 @@ struct Conversion {
     bool Lossy() const;
 };
 
-/// Converts a desktop file image of the given kind. The date book uses CurrentTimeZone() for
-/// its local times, as the viewer does.
+/// A file given to the conversion that is one of the handheld's databases already.
+class AlreadyHandheldDatabase : public LodestarError {
+  public:
+    using LodestarError::LodestarError;
+};
+
+/// Converts a desktop file image of the given kind; raises AlreadyHandheldDatabase for an image
+/// that is a database of the handheld, which the desktop readers would read as one. The date book
+/// uses CurrentTimeZone() for its local times, as the viewer does.
 Conversion ConvertDesktopFile(HandheldKind kind, std::string_view image,
                               const ConversionOptions& options);
 /// The same with the image handed over: it is let go as soon as the desktop file is read, so

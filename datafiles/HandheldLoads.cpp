@@ -1,0 +1,289 @@
+// The four components filled from the handheld's own databases instead of the desktop data
+// files: the same values in the same places, so that every view reads them unchanged. What
+// either side holds that the other cannot is listed in docs/HANDHELD-DATABASES.md.
+
+#include <algorithm>
+#include <charconv>
+
+#include "common/ByteReader.h"
+#include "common/Convert.h"
+#include "common/DateTime.h"
+#include "common/Text.h"
+#include "datafiles/AddressBook.h"
+#include "datafiles/DateBook.h"
+#include "datafiles/HandheldSource.h"
+#include "datafiles/MemoPad.h"
+#include "datafiles/ToDoList.h"
+#include "handheld/HandheldRecords.h"
+
+namespace lodestar {
+
+namespace {
+
+// Appends integers and texts to a record store without a string per value.
+class ValueWriter {
+  public:
+    explicit ValueWriter(RecordSink& sink) : sink_(sink) {}
+    void Int(long long value) {
+        auto r = std::to_chars(number_, number_ + sizeof number_, value);
+        sink_.Append(std::string_view(number_, static_cast<size_t>(r.ptr - number_)));
+    }
+    void Flag(bool value) { sink_.Append(value ? "1" : "0"); }
+    void Text(std::string_view handheld) {
+        if (handheld.find('\n') == std::string_view::npos) {
+            sink_.Append(handheld);
+            return;
+        }
+        text_.clear();
+        AppendDesktopText(text_, handheld);
+        sink_.Append(text_);
+    }
+    void Raw(std::string_view value) { sink_.Append(value); }
+
+  private:
+    RecordSink& sink_;
+    char number_[24];
+    std::string text_;
+};
+
+// A label of the address database as the desktop reader names it: the database's own text when
+// it was renamed or differs from the built-in one, else `builtIn` of the desktop.
+std::string AddressLabel(const HandheldAppInfo& info, size_t slot, std::string_view builtIn) {
+    const std::string& label = info.labels[slot];
+    const bool renamed = ((info.renamedLabels >> slot) & 1) != 0;
+    if (!label.empty() && (renamed || label != DefaultAddressLabels()[slot])) return label;
+    return std::string(builtIn);
+}
+
+// Local date-time number of a day and a time of day, no zone applied: the handheld keeps
+// wall-clock times.
+DateTime LocalMoment(int day, int hour, int minute) {
+    return day + (hour * 60 + minute) / 1440.0;
+}
+
+// Where a repeat without an end ends: past the last day the handheld can date, as the desktop
+// files mark it.
+constexpr int kNoEndYear = 2037;
+
+}  // namespace
+
+void TPMemoPad::LoadDatabase(std::string_view image) {
+    HandheldSource source;
+    try {
+        source = ReadHandheldSource(image, DesktopKind::MemoPad, inputFile_);
+    } catch (const WrongFileKind&) {
+        Clear();  // a file of another kind leaves nothing behind
+        throw;
+    }
+    categories_ = std::move(source.categories);
+    const auto& records = source.db.records;
+
+    // Every text in one image of its own, line breaks as the desktop writes them; it is sized
+    // first, so the views made while it fills never move.
+    size_t bytes = 0;
+    for (const auto& r : records) {
+        std::string_view text = UpToZero(r.data);
+        bytes += text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    }
+    std::string& texts = images_.emplace_back();
+    texts.reserve(bytes);
+    memos_.reserve(memos_.size() + records.size());
+    for (const auto& r : records) {
+        const size_t at = texts.size();
+        AppendDesktopText(texts, UpToZero(r.data));
+        TPMemo memo;
+        memo.RecordId = static_cast<std::int32_t>(r.uniqueId);
+        memo.Status = StatusOfAttributes(r.attributes);
+        memo.IsDeleted = (r.attributes & kRecordDelete) != 0;
+        memo.IsPrivate = IsSecret(r.attributes);
+        memo.Category = source.PositionOf(r.attributes);
+        memo.Text = std::string_view(texts).substr(at);
+        memos_.emplace_back(MakeTitle(memo.Text), memo);
+    }
+}
+
+void TPAddressBook::LoadDatabase(std::string_view image) {
+    HandheldSource source;
+    try {
+        source = ReadHandheldSource(image, DesktopKind::AddressBook, inputFile_);
+    } catch (const WrongFileKind&) {
+        Clear();
+        throw;
+    }
+    for (auto& name : source.categories) categories_.push_back(std::move(name));
+    for (size_t k = 0; k < customLabels_.size(); ++k)
+        customLabels_[k] = AddressLabel(source.info, kAddrCustom1 + k, "");
+    // The phone label numbers 0..7 name the label slots 3..7 and 19..21.
+    static constexpr size_t kPhoneSlots[] = {3, 4, 5, 6, 7, 19, 20, 21};
+    for (size_t id = 0; id < phoneLabels_.size(); ++id)
+        phoneLabels_[id] = AddressLabel(source.info, kPhoneSlots[id], phoneLabels_[id]);
+
+    records_.Expect(source.db.records.size(), image.size());
+    ValueWriter out(records_);
+    for (const auto& r : source.db.records) {
+        HandheldAddress a;
+        try {
+            a = DecodeAddress(r.data);
+        } catch (const TruncatedData&) {
+            truncated_ = true;  // the record ends before its layout does: left out
+            continue;
+        }
+        auto text = [&](size_t field) { out.Text(a.fields[field] ? *a.fields[field] : ""); };
+        records_.BeginRecord();
+        out.Int(r.uniqueId);
+        out.Int(StatusOfAttributes(r.attributes));
+        out.Int(0);
+        text(kAddrLastName);
+        text(kAddrFirstName);
+        text(kAddrTitle);
+        text(kAddrCompany);
+        for (size_t k = 0; k < 5; ++k) {
+            out.Int(a.phoneLabels[k]);
+            text(kAddrPhone1 + k);
+        }
+        for (size_t field : {kAddrStreet, kAddrCity, kAddrState, kAddrZip, kAddrCountry, kAddrNote})
+            text(field);
+        out.Flag(IsSecret(r.attributes));
+        out.Int(source.PositionOf(r.attributes));
+        for (size_t k = 0; k < 4; ++k) text(kAddrCustom1 + k);
+        out.Int(a.displayedPhone + 1);
+        records_.EndRecord();
+    }
+}
+
+void TPToDoList::LoadDatabase(std::string_view image) {
+    HandheldSource source;
+    try {
+        source = ReadHandheldSource(image, DesktopKind::ToDoList, inputFile_);
+    } catch (const WrongFileKind&) {
+        Clear();
+        throw;
+    }
+    for (auto& name : source.categories) categories_.push_back(std::move(name));
+    records_.Expect(source.db.records.size(), image.size());
+    ValueWriter out(records_);
+    for (const auto& r : source.db.records) {
+        HandheldToDo t;
+        try {
+            t = DecodeToDo(r.data);
+        } catch (const TruncatedData&) {
+            truncated_ = true;
+            continue;
+        }
+        records_.BeginRecord();
+        out.Int(r.uniqueId);
+        out.Int(StatusOfAttributes(r.attributes));
+        out.Int(0);
+        out.Text(t.description);
+        // The due day at 00:00 in seconds, as the desktop keeps it (no zone); none is the
+        // largest count, far past the no-date threshold.
+        auto day = t.due == kNoPackedDate ? std::nullopt : UnpackDay(t.due);
+        out.Int(day ? (static_cast<long long>(*day) - static_cast<long long>(kUnixEpochDay)) * 86400
+                    : 2147483647LL);
+        out.Flag(t.completed);
+        out.Int(t.priority);
+        out.Flag(IsSecret(r.attributes));
+        out.Int(source.PositionOf(r.attributes));
+        out.Text(t.note);
+        records_.EndRecord();
+    }
+}
+
+void TPDateBook::LoadDatabase(std::string_view image) {
+    HandheldSource source;
+    try {
+        source = ReadHandheldSource(image, DesktopKind::DateBook, inputFile_);
+    } catch (const WrongFileKind&) {
+        Clear();
+        throw;
+    }
+    categories_ = std::move(source.categories);
+    records_.Expect(source.db.records.size(), image.size());
+    ValueWriter out(records_);
+    bool mondayWeeks = false;
+    std::vector<std::uint8_t> weekStarts;
+    weekStarts.reserve(source.db.records.size());
+    for (const auto& r : source.db.records) {
+        HandheldEvent e;
+        try {
+            e = DecodeEvent(r.data);
+        } catch (const TruncatedData&) {
+            truncated_ = true;
+            continue;
+        }
+        const auto day = UnpackDay(e.date);
+        if (!day) {
+            truncated_ = true;  // an event on no calendar day cannot be shown: left out
+            continue;
+        }
+        const int record = static_cast<int>(records_.Count());
+        const bool untimed = e.Untimed();
+        const DateTime start = untimed ? *day : LocalMoment(*day, e.startHour, e.startMinute);
+        const DateTime end = untimed ? *day : LocalMoment(*day, e.endHour, e.endMinute);
+        startDays_.push_back({*day, record});
+
+        records_.BeginRecord();
+        out.Int(r.uniqueId);
+        out.Int(StatusOfAttributes(r.attributes));
+        out.Int(0);
+        out.Raw(FloatToText(start));
+        out.Raw(FloatToText(end));
+        out.Text(e.description.value_or(""));
+        out.Int(0);  // the desktop's number for the text match has no field here
+        out.Text(e.note.value_or(""));
+        out.Flag(untimed);
+        out.Flag(IsSecret(r.attributes));
+        out.Int(source.PositionOf(r.attributes));
+        out.Flag(e.alarm.has_value());
+        out.Int(e.alarm ? e.alarm->advance : 0);
+        out.Int(e.alarm ? e.alarm->unit : 0);
+        std::uint8_t weekStart = 0;
+        if (e.repeat) {
+            const HandheldRepeat& rep = *e.repeat;
+            repeating_.push_back(record + 1);
+            // The last day on which it may occur, at the start's time of day, so that the
+            // alarm of that day's occurrence still counts.
+            auto endDay = rep.end == kNoPackedDate ? std::nullopt : UnpackDay(rep.end);
+            DateTime repeatEnd = (endDay ? *endDay : EncodeDate(kNoEndYear, 12, 31)) +
+                                 (start - static_cast<DateTime>(*day));
+            int dayValue = 0, weekValue = 0;
+            const DateParts d = DecodeDate(*day);
+            switch (rep.type) {
+                case kRepeatWeekly:
+                    dayValue = rep.repeatOn & 0x7F;
+                    weekStart = rep.weekStart == 1 ? 1 : 0;
+                    break;
+                case kRepeatMonthlyByWeekday:
+                    dayValue = rep.repeatOn % 7;
+                    weekValue = rep.repeatOn / 7;
+                    break;
+                case kRepeatMonthlyByDate:
+                    dayValue = d.day;
+                    break;
+                case kRepeatYearly:
+                    dayValue = d.day;
+                    weekValue = d.month - 1;
+                    break;
+                default:
+                    break;
+            }
+            out.Int(rep.type);
+            out.Int(rep.frequency);
+            out.Raw(FloatToText(repeatEnd));
+            out.Int(dayValue);
+            out.Int(weekValue);
+        } else {
+            for (int k = 0; k < 5; ++k) out.Int(0);
+        }
+        if (e.exceptions)
+            for (std::uint16_t packed : *e.exceptions)
+                if (auto x = UnpackDay(packed)) exceptions_.push_back({*x, record});
+        records_.EndRecord();
+        weekStarts.push_back(weekStart);
+        mondayWeeks = mondayWeeks || weekStart != 0;
+    }
+    if (mondayWeeks) weekStarts_ = std::move(weekStarts);
+    FinishLoad();
+}
+
+}  // namespace lodestar

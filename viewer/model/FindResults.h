@@ -1,0 +1,104 @@
+#pragma once
+// One search over the memos, addresses, to-dos and events: which records hold every word of a
+// find text in a field their page shows, in the order the find page lists them, and what each
+// result's row says. The texts are folded once into an index, so a keystroke only scans.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/DateTime.h"
+#include "common/FormatSettings.h"
+#include "viewer/model/RecordFilter.h"
+
+namespace lodestar {
+
+class TPMemoPad;
+class TPAddressBook;
+class TPToDoList;
+class TPDateBook;
+struct ViewState;
+
+/// The kinds of record, in the order the results list them.
+enum class FindKind { Memo, Address, ToDo, Event };
+
+/// A kind's name as the tools print it: "memo", "address", "todo", "event".
+const char* FindKindName(FindKind kind);
+
+/// The words of a find text (code page bytes): split at blanks and control characters, folded
+/// as the address list compares (case and accents ignored). Empty: the text finds nothing.
+std::vector<std::string> FindWords(std::string_view text);
+
+/// The occurrence of an event a result shows: the next one from `today` on, or, for an event
+/// with none still to come, its last one.
+struct EventDay {
+    DateTime day = 0;
+    bool upcoming = false;
+};
+EventDay EventDayOf(const TPDateBook& book, int record, DateTime today);
+
+struct FindResult {
+    FindKind kind = FindKind::Memo;
+    int record = 0;         ///< the record's index in its component
+    DateTime day = 0;       ///< events: the occurrence the result opens
+    bool upcoming = false;  ///< events: `day` is today or later
+    bool operator==(const FindResult&) const = default;
+};
+
+/// What a result's row shows.
+struct FindRowText {
+    std::string title;  ///< memo title, display name, to-do description, event description
+    std::string date;   ///< events: the occurrence's date in the short date format
+    std::string where;  ///< where a word not in the title was found ("note", "phone", ...)
+};
+
+class FindIndex {
+  public:
+    /// Folds every record of the four components, each kind in its page's order under `view`
+    /// (memo order, address sort order, to-do sort order) and the events from `today`. The
+    /// components must outlive the index and stay loaded as they are.
+    FindIndex(const TPMemoPad& memos, const TPAddressBook& addresses, const TPToDoList& toDos,
+              const TPDateBook& events, const ViewState& view, DateTime today);
+
+    DateTime BuiltFor() const { return today_; }
+    size_t Size() const { return entries_.size(); }
+
+    /// The records that hold every word of `text` (in any field, in any order), without the
+    /// private and deleted records `flags` leave out: memos, addresses, to-dos, then events,
+    /// each in its page's order (events: the coming ones soonest first, then the past ones
+    /// latest first).
+    std::vector<FindResult> Find(std::string_view text, const RecordFilter& flags) const;
+
+    /// The row of a result found for `text`.
+    FindRowText RowText(const FindResult& result, std::string_view text) const;
+
+  private:
+    struct Entry {
+        FindResult result;
+        unsigned begin = 0;  // the folded fields in text_
+        unsigned end = 0;
+        bool deleted = false;
+        bool isPrivate = false;
+    };
+    struct Field {
+        const char* label;
+        std::string_view text;
+    };
+    /// The fields of a record as its page shows them, the title first.
+    std::vector<Field> FieldsOf(const FindResult& result, std::string& title) const;
+    void Add(const FindResult& result, bool deleted, bool isPrivate);
+
+    const TPMemoPad& memos_;
+    const TPAddressBook& addresses_;
+    const TPToDoList& toDos_;
+    const TPDateBook& events_;
+    int sortOrder_ = 0;
+    FormatSettings formats_;
+    DateTime today_ = 0;
+    std::string text_;  // every record's fields folded, each field ended by a line feed
+    std::vector<Entry> entries_;
+    std::vector<unsigned> ends_;  // each entry's end, packed for the walk from a hit to its record
+};
+
+}  // namespace lodestar
