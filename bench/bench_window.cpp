@@ -23,6 +23,7 @@
 #include <random>
 #include <string>
 
+#include "bench/WindowMain.h"
 #include "builders/AddressBookBuilder.h"
 #include "builders/DateBookBuilder.h"
 #include "builders/MemoPadBuilder.h"
@@ -619,13 +620,5 @@ BENCHMARK(BM_FindIndexBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetMessageBox([](QWidget*, MessageKind, const QString&, const QString& text) {
-        qWarning("error box: %s", qPrintable(text));
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lodestar::bench::RunWindowBenchmarks<>(argc, argv);
 }

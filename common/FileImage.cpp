@@ -1,11 +1,13 @@
 #include "common/FileImage.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "common/Errors.h"
@@ -32,6 +34,16 @@ std::string TooLarge(std::size_t mostBytes) {
     if (mostBytes < (std::size_t{1} << 20)) return "File too large: more than " + bytes;
     return "File too large: more than " + std::to_string(mostBytes >> 20) + " MiB (" + bytes + ")";
 }
+// A large image is asked for in the system's large pages before it is first touched: a few
+// faults instead of one per small page, which is most of the time of a load of many megabytes
+// (and of several loads at once, as they queue for the same lock).
+void AdviseLargePages(char* data, std::size_t size) {
+    constexpr std::uintptr_t kPage = 4096;
+    if (size < (std::size_t{4} << 20)) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path, std::size_t mostBytes) {
@@ -50,6 +62,8 @@ std::string ReadWholeFile(const std::string& path, std::size_t mostBytes) {
     // Read straight into the image, sized once from the file's size; a file that grows while it
     // is read grows the image, up to the same bound.
     std::string data;
+    data.reserve(size + 1);
+    AdviseLargePages(data.data(), size + 1);
     data.resize(size + 1);
     std::size_t used = 0;
     for (;;) {

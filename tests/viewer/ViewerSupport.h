@@ -121,6 +121,8 @@ inline std::unique_ptr<TfMemViewer> StartViewer(const std::string& settingsPath,
         std::make_unique<TfMemViewer>(QStringList{QString::fromStdString(settingsPath)}, withTray);
     bool ok = viewer->FormCreate();
     if (started) *started = ok;
+    // The pages left for after the first paint, built now as the shown window builds them.
+    viewer->FinishLoading();
     return viewer;
 }
 

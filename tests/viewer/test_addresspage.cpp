@@ -765,6 +765,7 @@ void TestAddressPage::reloadWhileACardIsShown() {
     more.Add(Card("Adams", "", "", 0));
     more.WriteTo(s->data.Address());
     v.PageMenuReload();
+    v.FinishLoading();
     QVERIFY(!p.InListMode());
     QCOMPARE(BlockTexts(p.ABMemo), card);
     QVERIFY(p.ABcbPrivate->isHidden());

@@ -641,6 +641,7 @@ void TestDateBook::reloadKeepsDateAndPage() {
     more.Event(Event(12, 8, 0, 9, 0, "Added"));
     more.WriteTo(s->data.DateBook());
     MenuEntry(&*s->viewer, "PopupMenu1", "Reload1")->trigger();
+    s->viewer->FinishLoading();
     QCOMPARE(s->viewer->CurrentPage(), Page::MonthView);
     QCOMPARE(s->Month().ShownDate(), EncodeDate(2026, 3, 12));
     QCOMPARE(s->Day().bbDayView->text(), "Mar 12, 26");

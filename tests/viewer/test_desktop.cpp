@@ -156,6 +156,7 @@ class TestDesktop : public QObject {
             case Rewrite::RemoveThenPutBack:
                 QVERIFY(QFile::remove(QString::fromStdString(path)));
                 live.Settle();
+                viewer->FinishLoading();
                 QCOMPARE(ShownMemos(*viewer), 2);  // the old memos stay on screen meanwhile
                 QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
                 fixtures::WriteFile(path, memos(3));
@@ -167,12 +168,14 @@ class TestDesktop : public QObject {
                 fixtures::WriteFile(path,
                                     cut.substr(0, database ? cut.size() / 2 : cut.size() - 4));
                 live.Settle();
+                viewer->FinishLoading();
                 QCOMPARE(ShownMemos(*viewer), 2);  // not shown half written
                 fixtures::WriteFile(path, memos(3));
                 break;
             }
         }
         live.Settle();
+        viewer->FinishLoading();
         QCOMPARE(ShownMemos(*viewer), 3);
         QCOMPARE(viewer->CurrentPage(), Page::MemoPad);
         QVERIFY(Messages().empty());
@@ -191,6 +194,7 @@ class TestDesktop : public QObject {
         const QString text = memos.memoText->toPlainText();
         Memos(3).WriteTo(data.MemoPad());
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QVERIFY(memos.MemoPanel->isVisible());
         QCOMPARE(memos.memoText->toPlainText(), text);
         QCOMPARE(memos.memoList->count(), 3);  // behind it, the list is the new one
@@ -219,6 +223,7 @@ class TestDesktop : public QObject {
         person("Young");
         book.WriteTo(data.Address());
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QCOMPARE(addresses.ABListBox->count(), 4);
         QCOMPARE(addresses.ABListBox->currentRow(), 1);
         QVERIFY(addresses.ABListBox->itemText(1).startsWith("Miller"));
@@ -234,15 +239,18 @@ class TestDesktop : public QObject {
         for (off_t size : {off_t(300) << 20, off_t(301) << 20}) {
             QCOMPARE(::truncate(data.MemoPad().c_str(), size), 0);
             viewer->LiveWatch().Settle();
+            viewer->FinishLoading();
         }
         QCOMPARE(Messages().size(), size_t(1));
         QVERIFY(Messages().front().contains("too large"));
         // Once the file reads again, a later failure is news again.
         TwoMemos().WriteTo(data.MemoPad());
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QCOMPARE(Messages().size(), size_t(1));
         QCOMPARE(::truncate(data.MemoPad().c_str(), off_t(300) << 20), 0);
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QCOMPARE(Messages().size(), size_t(2));
     }
 
@@ -254,6 +262,7 @@ class TestDesktop : public QObject {
         QVERIFY(viewer->Work().Drawings().InputFile().empty());
         data.WriteDrawings(fixtures::DrawingDbBuilder());
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QCOMPARE(QString::fromStdString(viewer->Work().Drawings().InputFile()),
                  QString::fromStdString(data.Drawings()));
     }

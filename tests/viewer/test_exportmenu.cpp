@@ -254,6 +254,7 @@ void TestExport::memoDrawingIsSavedBesideItsMemoAsPng() {
     drawing.SetPixel(7, 3);
     s->data.WriteDrawings(fixtures::DrawingDbBuilder().G010(12, "budget", drawing.Packed()));
     MenuEntry(&*s->viewer, "ABPopup", "Reload2")->trigger();
+    s->viewer->FinishLoading();
     QVERIFY(Messages().empty());
     s->viewer->ShowPage(Page::MemoPad);
     QTemporaryDir out;

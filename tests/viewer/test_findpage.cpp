@@ -256,6 +256,7 @@ void TestFindPage::reloadSearchesAgain() {
     memos.Memo(2, "Harbour walk\r\nwith the dog", 1);
     memos.WriteTo(s->data.MemoPad());
     MenuEntry(&v, "PopupMenu1", "Reload1")->trigger();
+    v.FinishLoading();
     QCOMPARE(v.CurrentPage(), Page::Find);
     QCOMPARE(s->box->text(), QString("harbour"));
     const std::vector<FindResult>& found = v.PageOf<FindPage>().Results();

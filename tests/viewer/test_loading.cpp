@@ -133,6 +133,7 @@ class TestLoading : public QObject {
         // The files are watched: a rewritten memo pad is shown, without the box again.
         Memos(3).WriteTo(data.MemoPad());
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QCOMPARE(memos.memoList->count(), 3);
         QCOMPARE(Messages(), said);
     }
@@ -149,6 +150,7 @@ class TestLoading : public QObject {
         QVERIFY(QFile::remove(Text(data.MemoPad())));
         QVERIFY(QDir().mkpath(Text(data.MemoPad())));
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         const std::vector<QString> said{
             Text("Cannot open file \"" + data.MemoPad() + "\". Is a directory")};
         QCOMPARE(Messages(), said);
@@ -164,11 +166,13 @@ class TestLoading : public QObject {
         // Another file rewritten while the memo pad is still a folder: no second box.
         fixtures::ToDoBuilder().WriteTo(data.ToDo());
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QCOMPARE(Messages(), said);
         // Put right, it is read.
         QVERIFY(QDir().rmdir(Text(data.MemoPad())));
         Memos(12).WriteTo(data.MemoPad());
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QCOMPARE(list->count(), 12);
         QCOMPARE(Messages(), said);
     }
@@ -185,6 +189,7 @@ class TestLoading : public QObject {
         // Watched by the same bytes.
         Memos(3).WriteTo(paths[0]);
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(3));
         QVERIFY(Messages().empty());
     }
@@ -240,8 +245,10 @@ class TestLoading : public QObject {
         QCOMPARE(Messages(), said);
         // Not again while the file stays as it is: a reload, a live reload of another file.
         MenuEntry(&*viewer, "PopupMenu1", "Reload1")->trigger();
+        viewer->FinishLoading();
         fixtures::AddressBookBuilder().WriteTo(data.Address());
         viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
         QCOMPARE(Messages(), said);
         // Read whole, then cut again: news again.
         if (file == 0)
@@ -249,9 +256,11 @@ class TestLoading : public QObject {
         else
             fixtures::ToDoBuilder().WriteTo(path);
         MenuEntry(&*viewer, "PopupMenu1", "Reload1")->trigger();
+        viewer->FinishLoading();
         QCOMPARE(Messages(), said);
         fixtures::WriteFile(path, bytes.toStdString());
         MenuEntry(&*viewer, "PopupMenu1", "Reload1")->trigger();
+        viewer->FinishLoading();
         QCOMPARE(Messages(), (std::vector<QString>{said[0], said[0]}));
     }
 

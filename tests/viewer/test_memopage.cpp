@@ -466,6 +466,7 @@ void TestMemoPage::noMemoOpensByItself() {
         page.memoList->setCurrentRow(1);  // open a memo
         QVERIFY(page.ListPanel->isHidden());
         MenuEntry(&v, "PopupMenu1", "Reload1")->trigger();
+        v.FinishLoading();
         page.doneButton->click();
     } else if (how == "menu") {
         FramePart<QToolButton>(&v, "SpeedButton4")

@@ -316,6 +316,7 @@ void TestMemViewer::reloadInBothMenus() {
     (trayMenu ? MenuEntry(&*viewer, "PopupMenu1", "Reload1")
               : MenuEntry(&*viewer, "ABPopup", "Reload2"))
         ->trigger();
+    viewer->FinishLoading();
     QCOMPARE(viewer->PageOf<MemoPage>().memoList->count(), expectedRows);
     QCOMPARE(viewer->CurrentPage(), Page::ToDo);  // a reload keeps the page on show
     QVERIFY(Messages().empty());
@@ -339,11 +340,13 @@ void TestMemViewer::loadErrorIsShownAndStartGoesOn() {
     QVERIFY(FramePart<QTimer>(&*viewer, "Timer1")->isActive());
     // A reload meets the same error in a handler: shown, and the program goes on.
     MenuEntry(&*viewer, "ABPopup", "Reload2")->trigger();
+    viewer->FinishLoading();
     QCOMPARE(Messages(), (std::vector<QString>{error, error}));
     // Once the file reads, the reload loads everything.
     QVERIFY(QDir().rmdir(QString::fromStdString(data.ToDo())));
     fixtures::ToDoBuilder().WriteTo(data.ToDo());
     MenuEntry(&*viewer, "ABPopup", "Reload2")->trigger();
+    viewer->FinishLoading();
     QCOMPARE(Messages().size(), size_t(2));
     QCOMPARE(viewer->PageOf<MemoPage>().memoList->count(), 3);
 }

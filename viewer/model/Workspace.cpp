@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <future>
 #include <type_traits>
 #include <utility>
 
@@ -51,32 +52,64 @@ bool Workspace::AllFilesExist() const {
 }
 
 LoadReport Workspace::Load() {
-    const std::vector<std::string> paths = DataFilePaths();
-    // Every file is read before any is taken: one that cannot be read leaves every component
-    // whole, as it was, so that no list keeps rows into emptied data.
-    TPMemoPad memos = ReadFresh<TPMemoPad>(paths[0]);
-    TPAddressBook addresses = ReadFresh<TPAddressBook>(paths[1]);
-    TPDateBook dates = ReadFresh<TPDateBook>(paths[2]);
-    TPToDoList toDos = ReadFresh<TPToDoList>(paths[3]);
-    LoadReport report;
-    TMemoPlusDrawingDB drawings;
-    if (FileExists(paths[4])) {
+    LoadedFiles files = ReadFiles(DataFilePaths());
+    return Take(files);
+}
+
+LoadedFiles Workspace::ReadFiles(const std::vector<std::string>& paths) {
+    // The files are independent until they are taken: each is read on a thread of its own, the
+    // memo pad on this one. Every file is read before any is taken, so that one that cannot be
+    // read leaves every component whole, as it was, and no list keeps rows into emptied data.
+    LoadedFiles files;
+    auto readInto = [](auto& component, const std::string& path) {
+        return std::async(std::launch::async, [&component, path] {
+            component = ReadFresh<std::remove_reference_t<decltype(component)>>(path);
+        });
+    };
+    std::future<void> addresses = readInto(files.addressBook, paths[1]);
+    std::future<void> dates = readInto(files.dateBook, paths[2]);
+    std::future<void> toDos = readInto(files.toDoList, paths[3]);
+    std::future<void> drawings = std::async(std::launch::async, [&files, path = paths[4]] {
+        if (!FileExists(path)) return;
         try {
-            drawings = ReadFresh<TMemoPlusDrawingDB>(paths[4]);
+            files.drawings = ReadFresh<TMemoPlusDrawingDB>(path);
         } catch (const NotMemoPlusFile& e) {
-            report.drawingsFailure = paths[4] + ": " + e.what();
+            files.drawingsFailure = path + ": " + e.what();
         } catch (const std::exception& e) {
-            report.drawingsFailure = e.what();
+            files.drawingsFailure = e.what();
         }
         // No drawings, and so no Drawing button.
-        if (report.drawingsFailure) drawings = TMemoPlusDrawingDB();
+        if (files.drawingsFailure) files.drawings = TMemoPlusDrawingDB();
+    });
+    std::exception_ptr failure;
+    try {
+        files.memoPad = ReadFresh<TPMemoPad>(paths[0]);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    dates.SetFindString(view_.FindString);
-    memoPad_ = std::move(memos);
-    addressBook_ = std::move(addresses);
-    dateBook_ = std::move(dates);
-    toDoList_ = std::move(toDos);
-    drawings_ = std::move(drawings);
+    // Every thread is waited for (they write into `files`); the first failure in file order is
+    // the one said, as when the files were read one after another.
+    for (std::future<void>* f : {&addresses, &dates, &toDos, &drawings}) {
+        try {
+            f->get();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+    return files;
+}
+
+LoadReport Workspace::Take(LoadedFiles& files) {
+    LoadReport report;
+    report.drawingsFailure = files.drawingsFailure;
+    // The find text of now: the settings may have changed while the files were read.
+    files.dateBook.SetFindString(view_.FindString);
+    std::swap(memoPad_, files.memoPad);
+    std::swap(addressBook_, files.addressBook);
+    std::swap(dateBook_, files.dateBook);
+    std::swap(toDoList_, files.toDoList);
+    std::swap(drawings_, files.drawings);
     report.inPart = {memoPad_.Truncated(), addressBook_.Truncated(), dateBook_.Truncated(),
                      toDoList_.Truncated()};
     report.drawingsInPart = drawings_.Truncated();

@@ -52,6 +52,18 @@ struct LoadReport {
     std::optional<std::string> drawingsFailure;
 };
 
+/// The five files as one load read them, apart from what is on show: made on any thread (it
+/// touches nothing but its own components), taken by the workspace on the window's.
+struct LoadedFiles {
+    TPMemoPad memoPad;
+    TPAddressBook addressBook;
+    TPDateBook dateBook;
+    TPToDoList toDoList;
+    TMemoPlusDrawingDB drawings;
+    /// The drawing database's failure, when it could not be read.
+    std::optional<std::string> drawingsFailure;
+};
+
 class Workspace {
   public:
     using Listener = std::function<void(WorkspaceChange)>;
@@ -80,6 +92,13 @@ class Workspace {
     /// that cannot be read throws and leaves everything as it was. The drawing database is read
     /// when it is there; one that cannot be read costs only the drawings.
     LoadReport Load();
+    /// Reads the five files at `paths` (DataFilePaths), each on a thread of its own: the four
+    /// must read, else the first failure in that order is thrown; the drawing database, when it
+    /// is there, costs only the drawings when it cannot be read. Safe on any thread.
+    static LoadedFiles ReadFiles(const std::vector<std::string>& paths);
+    /// Takes what ReadFiles read, in place of what is shown (which `files` then holds, to be let
+    /// go wherever the caller likes), and tells the listeners.
+    LoadReport Take(LoadedFiles& files);
     /// Reads one file anew, taken only when it read; throws and keeps the old data otherwise.
     /// Whether it was read only in part.
     bool ReloadFile(DataFile file);

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPromise>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 
@@ -65,6 +67,19 @@ static void InitGlyphs() {
 }
 
 namespace lodestar {
+
+/// Files read on a thread of their own: what it reads, and what it read or why it could not.
+/// The thread touches nothing but this.
+struct TfMemViewer::BackgroundRead {
+    std::vector<std::string> paths;
+    ReadCause cause = ReadCause::Menu;
+    int generation = 0;
+    LoadedFiles files;
+    std::exception_ptr failure;
+    QPromise<void> promise;
+    std::atomic<bool> done = false;
+    std::thread thread;
+};
 
 namespace {
 constexpr int kClientWidth = 226;
@@ -210,12 +225,10 @@ ViewerPage* TfMemViewer::PageAt(Page page) const {
     return nullptr;
 }
 
-void TfMemViewer::ReloadPages(DataFile file) {
-    for (const PageEntry& e : pages_)
-        if (e.file == file) e.page->Reload();
-}
-
 TfMemViewer::~TfMemViewer() {
+    // A read still going writes only into its own files; it is waited for before they go.
+    if (reading_) reading_->thread.join();
+    if (disposal_.joinable()) disposal_.join();
     WriteAtShutdown();
     if (trayIcon_) trayIcon_->hide();
 }
@@ -369,6 +382,12 @@ Page TfMemViewer::CurrentPage() const {
 }
 
 void TfMemViewer::ShowPage(Page page) {
+    // A page left for after the first paint is built before it is seen.
+    BuildDuePage(page);
+    ShowStackPage(page);
+}
+
+void TfMemViewer::ShowStackPage(Page page) {
     const bool changed = pageStack_->currentIndex() != static_cast<int>(page);
     pageStack_->setCurrentIndex(static_cast<int>(page));
     GiveFirstFocus(changed);
@@ -388,10 +407,12 @@ void TfMemViewer::GiveFirstFocus(bool pageChanged) {
 }
 
 void TfMemViewer::OpenPage(Page page) {
+    BuildDuePage(page);
     if (ViewerPage* view = PageAt(page)) view->Open(page);
 }
 
 void TfMemViewer::OpenRecord(Page page, int record) {
+    BuildDuePage(page);
     if (ViewerPage* view = PageAt(page)) view->OpenRecord(page, record);
 }
 
@@ -444,12 +465,18 @@ bool TfMemViewer::FormCreate() {
         EnterFirstRunState();
         return true;
     }
-    // 8. A failing load is reported and skips the page choice and the timer.
-    if (!Guarded(this, [&] { LoadAllFiles(); })) return true;
-    // 9. and 10. The address page, then the page of the last run.
-    ShowPage(Page::AddBook);
-    if (ViewerPage* address = PageAt(Page::AddBook)) address->Shown();
+    // 8. A failing load is reported and skips the page choice and the timer. Only the page
+    //    that will be on show is built before the first paint; the others right after it.
     std::optional<Page> page = PageFromActivePage(work_.CurrentSettings().ActivePage);
+    if (!Guarded(this, [&] { LoadNow(page.value_or(Page::AddBook)); })) return true;
+    // 9. and 10. The address page, then the page of the last run. The address page is brought
+    //    forward for its focus only: when another page follows, it need not be built yet.
+    if (page) {
+        ShowStackPage(Page::AddBook);
+    } else {
+        ShowPage(Page::AddBook);
+    }
+    if (ViewerPage* address = PageAt(Page::AddBook)) address->Shown();
     if (page) {
         ShowPage(*page);
         if (ViewerPage* shown = PageAt(*page)) shown->Shown();
@@ -547,31 +574,50 @@ bool TfMemViewer::AllFilesExist() const {
 }
 
 void TfMemViewer::LoadAllFiles() {
-    const Page shown = CurrentPage();
+    LoadNow(std::nullopt);
+}
+
+void TfMemViewer::LoadNow(std::optional<Page> first) {
+    // A reload still being read would bring older files than these.
+    ++loadGeneration_;
+    kept_.clear();
     const std::vector<std::string> paths = work_.DataFilePaths();
     // A file that cannot be read leaves every component and every list as they were. The files
     // stay watched as they are now, so that the file put right is read.
-    LoadReport report;
+    LoadedFiles files;
     try {
-        report = work_.Load();
+        files = Workspace::ReadFiles(paths);
     } catch (const std::exception&) {
         WatchLoadedFiles();
         throw;
     }
-    // All read and taken: each page is rebuilt on its new data. A page whose rebuild fails does
-    // not keep the others on the old data.
+    TakeFiles(files, paths, first);
+}
+
+void TfMemViewer::TakeFiles(LoadedFiles& files, const std::vector<std::string>& paths,
+                            std::optional<Page> first) {
+    const Page shown = CurrentPage();
+    const LoadReport report = work_.Take(files);
+    // Every page on a data file is rebuilt on the new data: the page group of `first` now, the
+    // others (each in an event of its own) once the window has painted. Until then a page is
+    // built when it is brought forward.
+    for (PageEntry& e : pages_) e.buildDue = e.file != DataFile::None;
     std::exception_ptr failed;
-    for (DataFile file :
-         {DataFile::MemoPad, DataFile::AddressBook, DataFile::DateBook, DataFile::ToDoList}) {
+    for (PageEntry* e : BuildsDue()) {
+        const bool now = !first || std::find(e->stackPages.begin(), e->stackPages.end(), *first) !=
+                                       e->stackPages.end();
+        if (!now) continue;
+        // A page whose rebuild fails does not keep the others on the old data.
         try {
-            ReloadPages(file);
+            BuildPage(*e);
         } catch (const std::exception&) {
             if (!failed) failed = std::current_exception();
         }
     }
     LeaveFirstRunState();
-    ShowPage(shown);
+    ShowStackPage(shown);
     WatchLoadedFiles();
+    ScheduleDueBuilds();
     // A file read only in part, and a drawing database that cannot be read, are said once:
     // not again at every reload while the file stays as it is.
     for (size_t i = 0; i < 4; ++i)
@@ -585,6 +631,169 @@ void TfMemViewer::LoadAllFiles() {
                  report.drawingsInPart ? std::optional(ReadInPartText(paths[4])) : std::nullopt,
                  MessageKind::Information);
     if (failed) std::rethrow_exception(failed);
+}
+
+std::vector<TfMemViewer::PageEntry*> TfMemViewer::BuildsDue() {
+    std::vector<PageEntry*> due;
+    for (DataFile file :
+         {DataFile::MemoPad, DataFile::AddressBook, DataFile::DateBook, DataFile::ToDoList})
+        for (PageEntry& e : pages_)
+            if (e.buildDue && e.file == file) due.push_back(&e);
+    return due;
+}
+
+void TfMemViewer::BuildPage(PageEntry& entry) {
+    entry.buildDue = false;
+    entry.page->Reload();
+    // The rows the live reload kept, selected again where they still exist. Selecting them
+    // back is no click: nothing opens.
+    for (auto k = kept_.begin(); k != kept_.end();) {
+        bool onPage = false;
+        for (Page p : entry.stackPages) onPage = onPage || PageWidget(p)->isAncestorOf(k->list);
+        if (!onPage) {
+            ++k;
+            continue;
+        }
+        const auto& rows = k->list->Rows();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r].index != k->row.index || rows[r].text != k->row.text) continue;
+            const QSignalBlocker quiet(k->list);
+            k->list->setCurrentRow(static_cast<int>(r));
+            break;
+        }
+        k = kept_.erase(k);
+    }
+}
+
+void TfMemViewer::BuildDuePage(Page page) {
+    for (PageEntry& e : pages_)
+        if (e.buildDue &&
+            std::find(e.stackPages.begin(), e.stackPages.end(), page) != e.stackPages.end())
+            BuildPage(e);
+}
+
+void TfMemViewer::ScheduleDueBuilds() {
+    // Before the first paint the paint schedules them.
+    if (!painted_ || BuildsDue().empty()) return;
+    if (!dueBuilds_) {
+        // A timer rather than a posted call: the input, the paints and the other timers that
+        // came meanwhile go first, so that no event waits for more than one page's build.
+        dueBuilds_ = new QTimer(this);
+        dueBuilds_->setSingleShot(true);
+        dueBuilds_->setInterval(0);
+        connect(dueBuilds_, &QTimer::timeout, this, &TfMemViewer::BuildNextDuePage);
+    }
+    if (!dueBuilds_->isActive()) dueBuilds_->start();
+}
+
+void TfMemViewer::BuildNextDuePage() {
+    const std::vector<PageEntry*> due = BuildsDue();
+    if (due.empty()) return;
+    Guarded(this, [&] { BuildPage(*due.front()); });
+    if (due.size() > 1) {
+        ScheduleDueBuilds();
+    } else {
+        kept_.clear();
+        emit pagesBuilt();
+    }
+}
+
+void TfMemViewer::FinishLoading() {
+    if (reading_) {
+        reading_->thread.join();
+        BackgroundReadDone();
+    }
+    // A read asked for again meanwhile has begun: it is waited for too.
+    if (reading_) {
+        reading_->thread.join();
+        BackgroundReadDone();
+    }
+    const bool due = !BuildsDue().empty();
+    for (PageEntry* e : BuildsDue()) BuildPage(*e);
+    kept_.clear();
+    if (due) emit pagesBuilt();
+}
+
+void TfMemViewer::ReloadInBackground() {
+    if (AllFilesExist()) StartBackgroundRead(ReadCause::Menu);
+}
+
+void TfMemViewer::StartBackgroundRead(ReadCause cause) {
+    if (reading_) {
+        // Read again once this read is taken: the files may have changed since it began.
+        if (!readAgain_ || cause == ReadCause::Menu) readAgain_ = cause;
+        return;
+    }
+    auto read = std::make_unique<BackgroundRead>();
+    read->paths = work_.DataFilePaths();
+    read->cause = cause;
+    read->generation = loadGeneration_;
+    if (!readWatcher_) {
+        readWatcher_ = new QFutureWatcher<void>(this);
+        connect(readWatcher_, &QFutureWatcher<void>::finished, this,
+                &TfMemViewer::BackgroundReadDone);
+    }
+    read->promise.start();
+    readWatcher_->setFuture(read->promise.future());
+    BackgroundRead* r = read.get();
+    read->thread = std::thread([r] {
+        try {
+            r->files = Workspace::ReadFiles(r->paths);
+        } catch (...) {
+            r->failure = std::current_exception();
+        }
+        r->done = true;
+        r->promise.finish();
+    });
+    reading_ = std::move(read);
+}
+
+void TfMemViewer::BackgroundReadDone() {
+    // The watcher's word can come after the read was already taken (FinishLoading).
+    if (!reading_ || !reading_->done) return;
+    if (reading_->thread.joinable()) reading_->thread.join();
+    std::unique_ptr<BackgroundRead> read = std::move(reading_);
+    if (read->generation == loadGeneration_) {
+        const bool live = read->cause == ReadCause::Live;
+        if (read->failure) {
+            // What was read stays as it was, and the files stay watched as they are now.
+            WatchLoadedFiles();
+            std::string message;
+            RunGuarded([&] { std::rethrow_exception(read->failure); },
+                       [&](const std::string& m) { message = m; });
+            // A file that stays unreadable while it is rewritten again and again: one box, not
+            // one per rewrite.
+            if (!live || liveError_ != message) {
+                if (live) liveError_ = message;
+                ShowMessage(this, MessageKind::Error, kErrorTitle, QString::fromStdString(message));
+            }
+        } else {
+            if (live) {
+                liveError_.clear();
+                // The rows selected in the lists, by record and text, to be selected again
+                // where they still exist once their page is built.
+                kept_.clear();
+                for (RowList* list : findChildren<RowList*>()) {
+                    const int row = list->currentRow();
+                    if (row >= 0 && row < list->count())
+                        kept_.push_back({list, list->Rows()[static_cast<size_t>(row)]});
+                }
+            } else {
+                kept_.clear();
+            }
+            Guarded(this, [&] { TakeFiles(read->files, read->paths, CurrentPage()); });
+        }
+    }
+    // The data that was shown (now in the read's files) is let go on a thread of its own: its
+    // many small blocks take a while to free, and nothing refers to it any more.
+    if (disposal_.joinable()) disposal_.join();
+    disposal_ = std::thread([old = std::move(read)]() mutable { old.reset(); });
+    emit reloadTaken();
+    if (readAgain_) {
+        const ReadCause again = *readAgain_;
+        readAgain_.reset();
+        if (!firstRun_ && AllFilesExist()) StartBackgroundRead(again);
+    }
 }
 
 void TfMemViewer::WatchLoadedFiles() {
@@ -617,42 +826,12 @@ void TfMemViewer::TellOnce(const std::string& path, const std::optional<std::str
 
 void TfMemViewer::LiveFilesChanged() {
     if (firstRun_ || !AllFilesExist()) return;
-    // The rows selected in the lists, by record and text, to be selected again where they
-    // still exist. Selecting them back is no click: nothing opens.
-    struct Kept {
-        RowList* list;
-        ListRow row;
-    };
-    std::vector<Kept> kept;
-    for (RowList* list : findChildren<RowList*>()) {
-        const int row = list->currentRow();
-        if (row >= 0 && row < list->count())
-            kept.push_back({list, list->Rows()[static_cast<size_t>(row)]});
-    }
-    try {
-        LoadAllFiles();
-        liveError_.clear();
-    } catch (const std::exception& e) {
-        // A file that stays unreadable while it is rewritten again and again: one box, not one
-        // per rewrite.
-        if (liveError_ != e.what()) {
-            liveError_ = e.what();
-            ShowMessage(this, MessageKind::Error, kErrorTitle, QString::fromUtf8(e.what()));
-        }
-        return;
-    }
-    for (const Kept& k : kept) {
-        const auto& rows = k.list->Rows();
-        for (size_t r = 0; r < rows.size(); ++r) {
-            if (rows[r].index != k.row.index || rows[r].text != k.row.text) continue;
-            const QSignalBlocker quiet(k.list);
-            k.list->setCurrentRow(static_cast<int>(r));
-            break;
-        }
-    }
+    StartBackgroundRead(ReadCause::Live);
 }
 
 void TfMemViewer::RebuildLists() {
+    // A page still to be built on new data is built whole first.
+    for (PageEntry* e : BuildsDue()) BuildPage(*e);
     for (const PageEntry& e : pages_) e.page->FilterChanged();
 }
 
@@ -816,6 +995,8 @@ void TfMemViewer::paintEvent(QPaintEvent* event) {
         // kept on screen by the window's own size alone may still leave the frame's edge off it.
         QTimer::singleShot(0, this, [this] { MoveOnScreen(pos().x(), pos().y()); });
         emit firstPainted();
+        // The pages not on show are built now, one by one.
+        ScheduleDueBuilds();
     }
 }
 
@@ -903,9 +1084,7 @@ void TfMemViewer::OpenDisplayPreferences() {
     });
 }
 void TfMemViewer::PageMenuReload() {
-    Guarded(this, [&] {
-        if (AllFilesExist()) LoadAllFiles();
-    });
+    Guarded(this, [&] { ReloadInBackground(); });
 }
 
 void TfMemViewer::PageMenuExport() {
@@ -988,9 +1167,7 @@ void TfMemViewer::StayOnTopToggled() {
 }
 
 void TfMemViewer::TrayReload() {
-    Guarded(this, [&] {
-        if (AllFilesExist()) LoadAllFiles();
-    });
+    Guarded(this, [&] { ReloadInBackground(); });
 }
 
 void TfMemViewer::TrayExport() {

@@ -6,6 +6,7 @@
 // (viewer/ui/*Page.h) that it reaches through ViewerPage and that reach the workspace through
 // PageHost.
 
+#include <QFutureWatcher>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "settings/Settings.h"
@@ -22,6 +24,7 @@
 #include "viewer/model/PageTable.h"
 #include "viewer/model/ViewState.h"
 #include "viewer/model/Workspace.h"
+#include "viewer/ui/RowList.h"
 #include "viewer/ui/Seams.h"
 #include "viewer/ui/ViewerPage.h"
 
@@ -105,6 +108,16 @@ class TfMemViewer : public QWidget, public PageHost {
 
     /// Reads every file and the drawing database anew and rebuilds every view.
     void LoadAllFiles();
+    /// "Reload" of the tray and page menus: the files are read on a thread of their own while
+    /// the window goes on answering, and taken when all read (ReloadTaken), the page on show
+    /// rebuilt at once and the others one by one right after. Nothing when one of the four is
+    /// missing; a read that cannot be done is said in the error box, and everything stays.
+    void ReloadInBackground();
+    /// Whether files are being read on their own thread for a reload.
+    bool ReadingInBackground() const { return reading_ != nullptr; }
+    /// Waits for a reload being read to be taken, and builds now the pages whose build is still
+    /// due (after the first paint, or after a reload was taken).
+    void FinishLoading();
     /// Every page after a filter change: the lists rebuilt for their categories and repainted.
     void RebuildLists();
 
@@ -183,6 +196,11 @@ class TfMemViewer : public QWidget, public PageHost {
   signals:
     /// The window painted for the first time (start-up timing).
     void firstPainted();
+    /// The pages left for after the first paint, or after a reload was taken, are all built.
+    void pagesBuilt();
+    /// A reload read in the background was taken (or refused with its error): the page on
+    /// show is built on the new data.
+    void reloadTaken();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -198,7 +216,16 @@ class TfMemViewer : public QWidget, public PageHost {
         std::unique_ptr<ViewerPage> page;
         std::vector<Page> stackPages;
         DataFile file = DataFile::None;
+        bool buildDue = false;  ///< its data was taken and it has not been rebuilt on it yet
     };
+    /// A list's selected row before a live reload, selected again where it still exists.
+    struct KeptRow {
+        RowList* list;
+        ListRow row;
+    };
+    /// Why files are read in the background.
+    enum class ReadCause { Menu, Live };
+    struct BackgroundRead;
     /// Makes a page class on its stack pages and registers it (see the constructor); it
     /// follows the data file of its first stack page's row in the page table.
     template <typename T, typename... Args>
@@ -208,8 +235,27 @@ class TfMemViewer : public QWidget, public PageHost {
     /// Puts the keyboard focus on the shown page's first control when the page changed or the
     /// focus is nowhere on screen (a control that was hidden under it).
     void GiveFirstFocus(bool pageChanged);
-    /// Every page that follows `file` reloads, in registration order.
-    void ReloadPages(DataFile file);
+    /// Reads every file now and takes them: the page group of `first` is rebuilt at once and
+    /// the others are left for right after the first paint; without `first`, all at once.
+    void LoadNow(std::optional<Page> first);
+    /// Takes files read, rebuilds pages as LoadNow says, says what is worth saying.
+    void TakeFiles(LoadedFiles& files, const std::vector<std::string>& paths,
+                   std::optional<Page> first);
+    /// Rebuilds one page group on the data taken, and selects its kept rows again.
+    void BuildPage(PageEntry& entry);
+    /// The page groups whose build is due, in the order of the files and then of registration.
+    std::vector<PageEntry*> BuildsDue();
+    /// Builds the page group of a stack page now when its build is still due.
+    void BuildDuePage(Page page);
+    /// The next due page group, in an event of its own, after the first paint.
+    void ScheduleDueBuilds();
+    void BuildNextDuePage();
+    /// Reads in the background for a menu's "Reload" or a live reload.
+    void StartBackgroundRead(ReadCause cause);
+    /// The background read is done: its files taken, or its failure said.
+    void BackgroundReadDone();
+    /// Shows a stack page without building it (the start-up's steps).
+    void ShowStackPage(Page page);
     /// A page button: brings `page` to the front, or, when it is in front, steps its category.
     void PageButtonClick(Page page);
 
@@ -281,7 +327,16 @@ class TfMemViewer : public QWidget, public PageHost {
     MemoPage* memoView_ = nullptr;  // the page of the first-run state
     LiveFiles* live_ = nullptr;
     Alarms* alarms_ = nullptr;
-    std::string liveError_;  // the last live reload's failure, shown once
+    std::string liveError_;      // the last live reload's failure, shown once
+    std::vector<KeptRow> kept_;  // the live reload's selected rows, until their page is built
+    // A reload read on a thread of its own; it touches nothing of the window. A load begun
+    // since (the preferences) makes what it read out of date.
+    std::unique_ptr<BackgroundRead> reading_;
+    QFutureWatcher<void>* readWatcher_ = nullptr;
+    std::thread disposal_;  // lets go of the data a reload replaced
+    int loadGeneration_ = 0;
+    std::optional<ReadCause> readAgain_;  // asked again while reading: read once more after
+    QTimer* dueBuilds_ = nullptr;         // the next due page build
     /// Says `text` about the file at `path` unless it was said last time; no text: the file
     /// read well, so a later notice is news again.
     void TellOnce(const std::string& path, const std::optional<std::string>& text,

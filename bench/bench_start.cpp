@@ -1,0 +1,256 @@
+// The window on years of data (lodestar-sample --scale: 100,000 memos, 50,000 addresses, 50,000
+// to-dos, 100,000 events, a drawing database, about 67 MB) against the sample data: the time from
+// starting the program to its first paint and its peak memory; and how long the window's events
+// wait at most while a reload reads the files in the background and takes them.
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; LODESTAR_BENCH_HARNESS
+// names another build of lodestar-harness to start instead (an older one, to compare).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/WindowMain.h"
+#include "builders/DesktopFileBuilder.h"
+#include "common/FileImage.h"
+#include "viewer/ui/LiveFiles.h"
+#include "viewer/ui/MemViewer.h"
+#include "viewer/ui/Seams.h"
+
+namespace {
+using namespace lodestar;
+
+// Times every event the window's thread delivers: the longest is the longest that any event
+// behind it waited.
+class TimedApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_++ > 0) {
+            const bool done = QApplication::notify(receiver, event);
+            --depth_;
+            return done;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const bool done = QApplication::notify(receiver, event);
+        --depth_;
+        const double ms = clock.nsecsElapsed() / 1e6;
+        longestMs = std::max(longestMs, ms);
+        return done;
+    }
+    double longestMs = 0;
+
+  private:
+    int depth_ = 0;
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+/// A folder with the data of `scale` (else the sample data) and its settings file, made once.
+struct DataSet {
+    QTemporaryDir dir;
+    std::string settings;
+    double megabytes = 0;
+
+    explicit DataSet(bool scale) {
+        const std::string root = dir.path().toStdString();
+        if (scale) {
+            QProcess::execute(LODESTAR_SAMPLE, {dir.path(), "--scale"});
+            settings = root + "/Wayfinder.ini";
+        } else {
+            QProcess::execute(LODESTAR_SAMPLE, {dir.path() + "/sample"});
+            settings = root + "/Wayfinder.ini";
+            const std::string s = root + "/sample";
+            fixtures::WriteFile(
+                settings, "[SETTINGS]\nActivePage=MemoPad\n[MEMOPAD]\nMemoPadFile=" + s +
+                              "/memopad/memopad.dat\n[ADDRESSBOOK]\n" + "AddressBookFile=" + s +
+                              "/address/address.dat\n[DATEBOOK]\nDateBookFile=" + s +
+                              "/datebook/datebook.dat\n[TODOLIST]\n" + "ToDoListFile=" + s +
+                              "/todo/todo.dat\n");
+        }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.is_regular_file() && entry.path().extension() != ".ini")
+                megabytes += static_cast<double>(entry.file_size()) / 1e6;
+    }
+};
+
+const DataSet& Data(bool scale) {
+    static DataSet sample(false), large(true);
+    return scale ? large : sample;
+}
+
+/// One start of lodestar-harness --first-paint=exit: the wall time to its "first-paint" line,
+/// the program's own figure, and its peak resident size.
+struct Start {
+    double wallMs = -1, selfMs = -1, peakMiB = 0;
+};
+
+Start StartOnce(const std::string& settings, const std::string& runtime) {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    if (!::getenv("QT_QPA_PLATFORM")) env.emplace_back("QT_QPA_PLATFORM=offscreen");
+    env.push_back("XDG_RUNTIME_DIR=" + runtime);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    // LODESTAR_BENCH_HARNESS names another build of the harness, to compare with.
+    const char* other = ::getenv("LODESTAR_BENCH_HARNESS");
+    std::string program = other ? other : LODESTAR_HARNESS, option = "--first-paint=exit",
+                ini = settings;
+    char* argv[] = {program.data(), option.data(), ini.data(), nullptr};
+    const auto begin = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    Start s;
+    if (spawned != 0) {
+        ::close(out[0]);
+        return s;
+    }
+    std::string line;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    s.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    while (::read(out[0], &c, 1) == 1) {
+    }
+    ::close(out[0]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (line.rfind("first-paint ", 0) != 0)
+        s.wallMs = -1;
+    else
+        s.selfMs = std::stod(line.substr(12));
+    s.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return s;
+}
+
+// The program's start on the data set: 15 starts; the time of each start is its wall time to
+// the first paint, and the counters are the medians.
+void BM_StartToFirstPaint(benchmark::State& state) {
+    const DataSet& data = Data(state.range(0) != 0);
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    std::vector<double> wall, self, peak;
+    for (auto _ : state) {
+        const Start s = StartOnce(data.settings, runtime.path().toStdString());
+        if (s.wallMs < 0) {
+            state.SkipWithError("no first-paint line");
+            return;
+        }
+        state.SetIterationTime(s.wallMs / 1000.0);
+        wall.push_back(s.wallMs);
+        self.push_back(s.selfMs);
+        peak.push_back(s.peakMiB);
+    }
+    state.counters["median_ms"] = Median(wall);
+    state.counters["self_reported_ms"] = Median(self);
+    state.counters["peak_MiB"] = Median(peak);
+    state.counters["data_MB"] = data.megabytes;
+}
+BENCHMARK(BM_StartToFirstPaint)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("scale")
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+
+// A reload on the scale data while the window runs, from its asking to the last page built on
+// the new data: "Reload" of the page menu (0), or a live reload of a rewritten memo pad (1), as
+// the settle timer starts it. A timer ticks every millisecond meanwhile; the longest gap
+// between two ticks is the longest an event waited.
+void BM_ReloadLongestWait(benchmark::State& state) {
+    const DataSet& data = Data(true);
+    const bool live = state.range(0) != 0;
+    TfMemViewer viewer(QStringList{QString::fromStdString(data.settings)}, false);
+    if (!viewer.FormCreate()) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    viewer.show();
+    QCoreApplication::processEvents();
+    viewer.FinishLoading();
+    const std::string memoPad = viewer.Work().DataFilePaths()[0];
+    const std::string memoBytes = ReadWholeFile(memoPad);
+    QAction* reload = viewer.findChild<QMenu*>("ABPopup")->findChild<QAction*>("Reload2");
+    std::vector<double> longest;
+    auto* timed = static_cast<TimedApplication*>(QCoreApplication::instance());
+    double longestEvent = 0;
+    for (auto _ : state) {
+        if (live) fixtures::WriteFile(memoPad, memoBytes);  // a new stamp, the same memos
+        QEventLoop loop;
+        QObject::connect(&viewer, &TfMemViewer::pagesBuilt, &loop, &QEventLoop::quit);
+        QElapsedTimer clock, sinceTick;
+        double gap = 0;
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            gap = std::max(gap, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.restart();
+        });
+        ticks.start(1);
+        timed->longestMs = 0;
+        // Asked from an event of its own, as a click or the settle timer asks it.
+        QTimer::singleShot(0, &viewer, [&] {
+            clock.start();
+            sinceTick.start();
+            if (live)
+                viewer.LiveWatch().Settle();
+            else
+                reload->trigger();
+        });
+        loop.exec();
+        gap = std::max(gap, sinceTick.nsecsElapsed() / 1e6);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        longest.push_back(gap);
+        longestEvent = std::max(longestEvent, timed->longestMs);
+    }
+    state.counters["longest_event_ms"] = longestEvent;
+    state.counters["longest_wait_ms"] = *std::max_element(longest.begin(), longest.end());
+    state.counters["median_longest_wait_ms"] = Median(longest);
+}
+BENCHMARK(BM_ReloadLongestWait)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("live")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return lodestar::bench::RunWindowBenchmarks<TimedApplication>(argc, argv);
+}
