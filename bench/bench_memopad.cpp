@@ -158,12 +158,12 @@ void LoadFile(benchmark::State& state, const F& file) {
 void BM_LoadFromInputFile(benchmark::State& state) {
     LoadFile(state, File());
 }
-BENCHMARK(BM_LoadFromInputFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromInputFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadDatabaseFromInputFile(benchmark::State& state) {
     LoadFile(state, Database());
 }
-BENCHMARK(BM_LoadDatabaseFromInputFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDatabaseFromInputFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Times LoadFromBuffer on an image already in memory.
 void LoadBuffer(benchmark::State& state, const std::string& path) {
@@ -182,12 +182,12 @@ void LoadBuffer(benchmark::State& state, const std::string& path) {
 void BM_LoadFromBuffer(benchmark::State& state) {
     LoadBuffer(state, File().Path());
 }
-BENCHMARK(BM_LoadFromBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadDatabaseFromBuffer(benchmark::State& state) {
     LoadBuffer(state, Database().Path());
 }
-BENCHMARK(BM_LoadDatabaseFromBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDatabaseFromBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <future>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "common/ByteReader.h"
 #include "common/Convert.h"
@@ -78,31 +83,52 @@ void TPMemoPad::LoadDatabase(std::string_view image) {
     categories_ = std::move(source.categories);
     const auto& records = source.db.records;
 
-    // The texts, line breaks as the desktop writes them, go into blocks of at least 1 MiB
-    // that never move. A text takes at most twice its bytes (a carriage return before each
-    // line feed), so it starts a new block when the rest of the last one may be too small.
-    constexpr size_t kBlock = size_t{1} << 20;
-    char* block = nullptr;
-    size_t room = 0;
-    memos_.reserve(memos_.size() + records.size());
-    for (const auto& r : records) {
-        const size_t most = 2 * r.data.size();
-        if (most > room) {
-            room = std::max(kBlock, most);
-            block = textBlocks_.emplace_back(new char[room]).get();
+    // The texts, line breaks as the desktop writes them (a carriage return before each line
+    // feed), go into blocks that never move, one per stretch of records, each just large
+    // enough. Counting and rewriting them is most of the load, so a large database's stretches
+    // are done side by side, each into its own block and its own places of the memo list.
+    const size_t n = records.size();
+    const size_t first = memos_.size();
+    memos_.resize(first + n);
+    constexpr size_t kRecordsPerStretch = 8192;
+    const size_t stretches = std::clamp<size_t>(
+        std::min<size_t>(n / kRecordsPerStretch, std::thread::hardware_concurrency()), 1, 8);
+    std::vector<std::unique_ptr<char[]>> blocks(stretches);
+    auto rewrite = [&](size_t k) {
+        const size_t from = n * k / stretches, to = n * (k + 1) / stretches;
+        // Room for the sixteen bytes the rewrite stores at once past a text's last ones.
+        size_t room = 16;
+        for (size_t i = from; i < to; ++i)
+            room += records[i].data.size() + CountLineFeeds(records[i].data);
+        blocks[k].reset(new char[room]);
+        char* block = blocks[k].get();
+        for (size_t i = from; i < to; ++i) {
+            const auto& r = records[i];
+            const size_t length = CopyDesktopText(r.data, block);
+            TPMemo memo;
+            memo.RecordId = static_cast<std::int32_t>(r.uniqueId);
+            memo.Status = StatusOfAttributes(r.attributes);
+            memo.IsDeleted = (r.attributes & kRecordDelete) != 0;
+            memo.IsPrivate = IsSecret(r.attributes);
+            memo.Category = source.PositionOf(r.attributes);
+            memo.Text = std::string_view(block, length);
+            block += length;
+            memos_[first + i] = {MakeTitle(memo.Text), memo};
         }
-        const size_t length = CopyDesktopText(r.data, block);
-        TPMemo memo;
-        memo.RecordId = static_cast<std::int32_t>(r.uniqueId);
-        memo.Status = StatusOfAttributes(r.attributes);
-        memo.IsDeleted = (r.attributes & kRecordDelete) != 0;
-        memo.IsPrivate = IsSecret(r.attributes);
-        memo.Category = source.PositionOf(r.attributes);
-        memo.Text = std::string_view(block, length);
-        block += length;
-        room -= length;
-        memos_.emplace_back(MakeTitle(memo.Text), memo);
+    };
+    {
+        std::vector<std::future<void>> others;
+        for (size_t k = 1; k < stretches; ++k) {
+            try {
+                others.push_back(std::async(std::launch::async, rewrite, k));
+            } catch (const std::system_error&) {
+                rewrite(k);  // no thread to be had: this one does it
+            }
+        }
+        rewrite(0);
+        for (auto& other : others) other.get();
     }
+    for (auto& block : blocks) textBlocks_.push_back(std::move(block));
 }
 
 void TPAddressBook::LoadDatabase(std::string_view image) {

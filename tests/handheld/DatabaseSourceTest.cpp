@@ -254,6 +254,36 @@ TEST(DatabaseSource, LineFeedsBecomeTheDesktopsLineBreaks) {
     }
 }
 
+// A large database is rewritten in stretches side by side: every memo still gets its own text,
+// title, flags and place, in the database's order, whatever stretch it fell into.
+TEST(DatabaseSource, ALargeDatabaseKeepsEveryMemoInItsPlace) {
+    const std::string sixteen = "0123456789abcdef";
+    const std::string stored[] = {"Groceries\nmilk\n\neggs", "kept\r\npair", "",
+                                  sixteen + "\n" + sixteen.substr(0, 15) + "\n\n" + sixteen};
+    const std::string shown[] = {"Groceries\r\nmilk\r\n\r\neggs", "kept\r\npair", "",
+                                 sixteen + "\r\n" + sixteen.substr(0, 15) + "\r\n\r\n" + sixteen};
+    constexpr size_t kMemos = 30000;
+    std::vector<Rec> records;
+    for (size_t i = 0; i < kMemos; ++i) {
+        const auto attributes = static_cast<std::uint8_t>((i % 7 == 0 ? kRecordSecret : 0));
+        records.push_back({attributes, Memo(std::to_string(i) + " " + stored[i % 4])});
+    }
+    TPMemoPad pad;
+    pad.LoadFromBuffer(Image(HandheldKind::Memos, records));
+    ASSERT_EQ(pad.Memos().size(), kMemos);
+    size_t wrong = 0;
+    for (size_t i = 0; i < kMemos && wrong < 5; ++i) {
+        const auto& [title, memo] = pad.Memos()[i];
+        const std::string text = std::to_string(i) + " " + shown[i % 4];
+        const std::string firstLine = text.substr(0, std::min(text.find('\r'), size_t{50}));
+        if (memo.Text != text || title != firstLine || memo.IsPrivate != (i % 7 == 0) ||
+            memo.RecordId != static_cast<std::int32_t>(i + 1)) {
+            ADD_FAILURE() << "memo " << i << ": " << memo.Text;
+            ++wrong;
+        }
+    }
+}
+
 TEST(DatabaseSource, ToDosWithoutADueDateHaveNone) {
     auto todo = [](std::uint16_t due, std::uint8_t priority, bool done) {
         std::string out;
