@@ -80,8 +80,8 @@ void ForEachCandidateDay(const CompiledRule& c, Visit visit) {
             return;
         case kRepeatWeekly:
             // Week w holds the seven days after startWeek + 7w, the day before a week starts.
-            for (long long saturday = c.startWeek; saturday + 1 <= last; saturday += 7 * step)
-                if (visitDays(saturday + 1, saturday + 7)) return;
+            for (long long dayBefore = c.startWeek; dayBefore + 1 <= last; dayBefore += 7 * step)
+                if (visitDays(dayBefore + 1, dayBefore + 7)) return;
             return;
         case kRepeatMonthlyByWeekday:
         case kRepeatMonthlyByDate:
