@@ -370,6 +370,21 @@ TEST_F(ExportCommand, ContactsTakeTheVCardVersion) {
     }
 }
 
+// Without --drawings the memos take the drawing database the window reads with the memo pad:
+// in a backup folder the two databases lie side by side, in any letter case.
+TEST_F(ExportCommand, MemoFolderFindsTheDrawingsBesideADatabaseAsTheWindowDoes) {
+    std::string pad = Path("memopad.dat");
+    fixtures::WriteFile(pad, MemoPad());
+    fixtures::DrawingDbBuilder()
+        .G010(3, "secret", fixtures::FilledDrawing(0xFF))
+        .WriteTo(Path("memoplusdrawingdb.pdb"));
+    fs::path out = dir_ / "memos";
+    DumpRun r = Export({"memos", pad, "--dir", out.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "lodestar-export: 3 memos and 1 drawing written to " + out.string() + "\n");
+    EXPECT_EQ(dumptest::ReadBack(out / "Unfiled" / "Secret.png").substr(1, 3), "PNG");
+}
+
 // --drawings names the drawing database instead of the one beside the memo pad's folder; one
 // that cannot be read is an error, as any named file.
 TEST_F(ExportCommand, MemoFolderTakesTheDrawingsNamed) {

@@ -10,6 +10,7 @@
 #include "drawings/MemoPlusDrawingDB.h"
 #include "export/MemoFolder.h"
 #include "tools/export/Export.h"
+#include "viewer/model/FolderSearch.h"
 #include "viewer/model/MainWindowModel.h"
 
 namespace lodestar::exporttool {
@@ -20,11 +21,13 @@ std::string Count(int n, const char* one, const char* many) {
 }
 
 // The drawing database: the one --drawings names (which must read), else the one the window
-// finds beside the memo pad folder, when it is there and reads.
+// reads with this memo pad (beside its folder, or in a backup folder beside it), when it is
+// there and reads.
 std::optional<TMemoPlusDrawingDB> Drawings(const ParsedArgs& parsed, const std::string& memoPad) {
     const std::string* named = parsed.Option("--drawings");
+    const std::string absolute = std::filesystem::absolute(memoPad).string();
     const std::string path =
-        named ? *named : LocateDrawingDatabase(std::filesystem::absolute(memoPad).string());
+        named ? *named : DrawingDatabaseOf(absolute, LocateDrawingDatabase(absolute));
     std::error_code ec;
     if (!named && !std::filesystem::exists(path, ec)) return std::nullopt;
     TMemoPlusDrawingDB db;
