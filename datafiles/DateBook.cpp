@@ -202,8 +202,7 @@ void TPDateBook::CompileRules() {
         // later values up) never occurs, instead of failing at every day the views test.
         if (!type || !interval || !start || !end || !day || !week) continue;
         ruleOf_[static_cast<size_t>(entryIndex_)] = static_cast<int>(rules_.size());
-        const int weekStart =
-            static_cast<size_t>(entryIndex_) < weekStarts_.size() ? weekStarts_[entryIndex_] : 0;
+        const int weekStart = WeekStartOf(entryIndex_);
         rules_.push_back(
             {CompileRule({*type, *interval, *start, *end, *day, *week, weekStart}), false});
     }
@@ -293,8 +292,7 @@ int EventRecordView::RepeatWeekValue() const {
 }
 
 int EventRecordView::RepeatWeekStart() const {
-    const auto& starts = book_->weekStarts_;
-    return static_cast<size_t>(index_) < starts.size() && starts[index_] == 1 ? 1 : 0;
+    return book_->WeekStartOf(index_);
 }
 
 bool EventRecordView::Matches(std::string_view find) const {

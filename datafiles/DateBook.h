@@ -186,6 +186,13 @@ class TPDateBook : public RecordFile<TPDateBook, EventRecordView> {
     // Per record, the day weekly repeats count their weeks from (0 Sunday, 1 Monday); empty
     // when every week starts on Sunday, as in a desktop file.
     std::vector<std::uint8_t> weekStarts_;
+    /// A record's repeat week start: 1 Monday, 0 Sunday (every record of a desktop file).
+    int WeekStartOf(int index) const {
+        return static_cast<size_t>(index) < weekStarts_.size() &&
+                       weekStarts_[static_cast<size_t>(index)] == 1
+                   ? 1
+                   : 0;
+    }
     // The day last tested: the views test every repeating event on one day in turn.
     mutable DayFacts lastDay_ = FactsOfDay(0);
 };

@@ -11,7 +11,6 @@
 #include "export/MemoFolder.h"
 #include "tools/export/Export.h"
 #include "viewer/model/FolderSearch.h"
-#include "viewer/model/MainWindowModel.h"
 
 namespace lodestar::exporttool {
 namespace {
@@ -25,9 +24,8 @@ std::string Count(int n, const char* one, const char* many) {
 // there and reads.
 std::optional<TMemoPlusDrawingDB> Drawings(const ParsedArgs& parsed, const std::string& memoPad) {
     const std::string* named = parsed.Option("--drawings");
-    const std::string absolute = std::filesystem::absolute(memoPad).string();
     const std::string path =
-        named ? *named : DrawingDatabaseOf(absolute, LocateDrawingDatabase(absolute));
+        named ? *named : DrawingDatabaseFor(std::filesystem::absolute(memoPad).string());
     std::error_code ec;
     if (!named && !std::filesystem::exists(path, ec)) return std::nullopt;
     TMemoPlusDrawingDB db;

@@ -113,10 +113,14 @@ FolderContents SearchFolder(const std::string& folderText) {
     }
     const std::string& memoPad = found.files[0].path;
     if (!memoPad.empty()) {
-        const std::string drawings = DrawingDatabaseOf(memoPad, LocateDrawingDatabase(memoPad));
+        const std::string drawings = DrawingDatabaseFor(memoPad);
         if (IsKind(drawings, false)) found.drawings = drawings;
     }
     return found;
+}
+
+std::string DrawingDatabaseFor(const std::string& memoPadPath) {
+    return DrawingDatabaseOf(memoPadPath, LocateDrawingDatabase(memoPadPath));
 }
 
 std::string DrawingDatabaseOf(const std::string& memoPadPath, const std::string& usualPath) {

@@ -47,6 +47,10 @@ std::string NotFoundText(const FolderContents& contents);
 /// (a backup folder holds the drawing database next to the memo database); else `usualPath`.
 std::string DrawingDatabaseOf(const std::string& memoPadPath, const std::string& usualPath);
 
+/// The drawing database a load reads with the memo pad at `memoPadPath`: DrawingDatabaseOf with
+/// the usual place (LocateDrawingDatabase) beside it.
+std::string DrawingDatabaseFor(const std::string& memoPadPath);
+
 /// The entry of `folder` named `name` without regard to ASCII letter case: the exact name when
 /// it is there, else the first such entry in byte order; a folder entry only when `wantFolder`,
 /// else a regular file. Empty when there is none.

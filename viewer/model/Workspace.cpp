@@ -37,8 +37,7 @@ Component ReadFresh(const std::string& path) {
 std::vector<std::string> Workspace::DataFilePaths() const {
     const std::string memoPad = ExpandHome(settings_.MemoPadFile);
     return {memoPad, ExpandHome(settings_.AddressBookFile), ExpandHome(settings_.DateBookFile),
-            ExpandHome(settings_.ToDoListFile),
-            DrawingDatabaseOf(memoPad, LocateDrawingDatabase(memoPad))};
+            ExpandHome(settings_.ToDoListFile), DrawingDatabaseFor(memoPad)};
 }
 
 std::string Workspace::PathOf(DataFile file) const {
