@@ -34,6 +34,22 @@ namespace {
 constexpr int kTopPanelHeight = 25;
 constexpr int kBottomPanelHeight = 19;
 
+// The address list made for a load before it was taken, and what it was made for.
+struct PreparedAddressRows : PreparedRows {
+    int viewGeneration = 0;
+    int storedCategory = 0;  // the list category it was asked for
+    int category = 0;        // the entry it is for in the new category box
+    std::vector<AddressRow> rows;
+    std::vector<ListRow> listRows;
+};
+
+std::vector<ListRow> ListRowsOf(const std::vector<AddressRow>& rows) {
+    std::vector<ListRow> listRows;
+    listRows.reserve(rows.size());
+    for (const AddressRow& row : rows) listRows.push_back(ListRow{row.text, row.index});
+    return listRows;
+}
+
 // The card's lines as paragraphs of the text box: sizes in points, indents and tab stops
 // turned from points into the box's pixels.
 void ShowCard(QTextEdit* box, const AddressCard& card, const QString& family) {
@@ -214,14 +230,45 @@ void AddressPage::FillCategories() {
 }
 
 void AddressPage::BuildAddressList(int category) {
-    rows_ =
+    std::vector<AddressRow> rows =
         BuildAddressRows(book_, AddressRulesFor(category, ABCatCombo->count() - 1, host_.View()));
-    std::vector<ListRow> listRows;
-    listRows.reserve(rows_.size());
-    for (const AddressRow& row : rows_) listRows.push_back(ListRow{row.text, row.index});
+    std::vector<ListRow> listRows = ListRowsOf(rows);
+    SetRows(rows, std::move(listRows));
+}
+
+void AddressPage::SetRows(std::vector<AddressRow>& rows, std::vector<ListRow> listRows) {
+    std::swap(rows_, rows);
     selecting_ = true;
     ABListBox->SetRows(std::move(listRows));
     selecting_ = false;
+}
+
+PrepareRows AddressPage::RowsToPrepare() const {
+    return [view = host_.View(), generation = host_.Work().ViewGeneration(),
+            stored = AddressCategory](const LoadedFiles& files) {
+        auto prepared = std::make_unique<PreparedAddressRows>();
+        prepared->viewGeneration = generation;
+        prepared->storedCategory = stored;
+        const int entries =
+            static_cast<int>(CategoryBoxEntries(files.addressBook.Categories()).size());
+        prepared->category = ListCategoryEntry(stored, entries);
+        prepared->rows = BuildAddressRows(files.addressBook,
+                                          AddressRulesFor(prepared->category, entries - 1, view));
+        prepared->listRows = ListRowsOf(prepared->rows);
+        return prepared;
+    };
+}
+
+bool AddressPage::ReloadPrepared(PreparedRows& rows) {
+    auto* prepared = dynamic_cast<PreparedAddressRows*>(&rows);
+    if (!prepared || prepared->viewGeneration != host_.Work().ViewGeneration() ||
+        prepared->storedCategory != AddressCategory)
+        return false;
+    FillCategories();
+    if (ABCatCombo->currentIndex() != prepared->category) return false;
+    SetRows(prepared->rows, std::move(prepared->listRows));
+    ABcbPrivate->hide();
+    return true;
 }
 
 void AddressPage::Repaint() {

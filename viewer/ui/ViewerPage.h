@@ -6,6 +6,8 @@
 // through the ViewerPage interface below, at the moments its comments name.
 
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -56,6 +58,18 @@ class PageHost {
     ~PageHost() = default;
 };
 
+/// Rows a page made for a load before it was taken, away from the window's thread: plain data,
+/// which the page sets into its list when the load is taken.
+class PreparedRows {
+  public:
+    virtual ~PreparedRows() = default;
+};
+
+/// Makes a page's rows from the files a load read, on that load's reading thread: it reads
+/// only its page's file in `files` and what it was given when it was made, never the page.
+/// Null when the rows could not be made there (the page then builds them itself).
+using PrepareRows = std::function<std::unique_ptr<PreparedRows>(const LoadedFiles& files)>;
+
 /// A page group as the window sees it. Every call has a default that does nothing, so a page
 /// implements what it has.
 class ViewerPage {
@@ -73,6 +87,17 @@ class ViewerPage {
     virtual void Reload() {
         FillCategories();
         BuildList();
+    }
+    /// Asked on the window's thread as a load begins to read: how to make the rows that
+    /// Reload would build from that load's files, for what the page shows now (its category,
+    /// the view state); none when the page builds quickly enough itself.
+    virtual PrepareRows RowsToPrepare() const { return {}; }
+    /// Reload with rows RowsToPrepare made, once the load is taken. False, with nothing done,
+    /// when they were made for something the page no longer shows (a category or the view
+    /// state changed since): the window then calls Reload.
+    virtual bool ReloadPrepared(PreparedRows& rows) {
+        (void)rows;
+        return false;
     }
     /// Fills the category box from the component, selecting the list category.
     virtual void FillCategories() {}
