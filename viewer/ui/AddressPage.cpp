@@ -233,13 +233,13 @@ void AddressPage::BuildAddressList(int category) {
     std::vector<AddressRow> rows =
         BuildAddressRows(book_, AddressRulesFor(category, ABCatCombo->count() - 1, host_.View()));
     std::vector<ListRow> listRows = ListRowsOf(rows);
-    SetRows(rows, std::move(listRows));
+    SetRows(rows, listRows);
 }
 
-void AddressPage::SetRows(std::vector<AddressRow>& rows, std::vector<ListRow> listRows) {
+void AddressPage::SetRows(std::vector<AddressRow>& rows, std::vector<ListRow>& listRows) {
     std::swap(rows_, rows);
     selecting_ = true;
-    ABListBox->SetRows(std::move(listRows));
+    ABListBox->SwapRows(listRows);
     selecting_ = false;
 }
 
@@ -266,7 +266,7 @@ bool AddressPage::ReloadPrepared(PreparedRows& rows) {
         return false;
     FillCategories();
     if (ABCatCombo->currentIndex() != prepared->category) return false;
-    SetRows(prepared->rows, std::move(prepared->listRows));
+    SetRows(prepared->rows, prepared->listRows);
     ABcbPrivate->hide();
     return true;
 }

@@ -106,8 +106,8 @@ class AddressPage : public QObject, public ViewerPage {
   private:
     // The look-up caption and box after the caption's width in the window's font.
     void PlaceLookUp();
-    /// Puts rows and their list rows into the list; `rows` is left with the old ones.
-    void SetRows(std::vector<AddressRow>& rows, std::vector<ListRow> listRows);
+    /// Puts rows and their list rows into the list; both are left with the ones they replace.
+    void SetRows(std::vector<AddressRow>& rows, std::vector<ListRow>& listRows);
     /// Keys of the look-up box; true when the key is swallowed (Enter).
     bool ABLookUpKeyDown(int key);
     /// Selects a row without opening its card.

@@ -264,7 +264,7 @@ bool MemoPage::ReloadPrepared(PreparedRows& rows) {
     // The keys and rows that go are left in `rows`, to be let go wherever the caller likes.
     std::swap(titleKeys_, prepared->keys);
     building_ = true;
-    memoList->SetRows(std::move(prepared->rows));
+    memoList->SwapRows(prepared->rows);
     building_ = false;
     cbPrivate->hide();
     return true;

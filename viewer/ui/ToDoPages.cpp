@@ -382,7 +382,7 @@ bool ToDoPages::ReloadPrepared(PreparedRows& rows) {
     dueWidth_ = prepared->dueWidth;
     // The heights and rows that go are left in `rows`, to be let go wherever the caller likes.
     std::swap(heights_, prepared->build.heights);
-    TDListBox->SetRows(std::move(prepared->build.rows));
+    TDListBox->SwapRows(prepared->build.rows);
     building_ = false;
     return true;
 }
