@@ -254,7 +254,8 @@ class TestBackgroundLoads : public QObject {
     void rowsMadeWhereTheFilesAreReadAreTheRowsABuildHereMakes_data() {
         QTest::addColumn<int>("which");     // of kPages
         QTest::addColumn<int>("change");    // while the files are read: 0 none, 1 the page's
-                                            // category, 2 the filter
+                                            // category, 2 the filter; 3: read at once, as the
+                                            // preferences load, not in the background
         QTest::addColumn<int>("prepared");  // the page builds that took the rows made there
         QTest::newRow("memo page, alphabetical") << 0 << 0 << 3;
         QTest::newRow("address page, company first") << 1 << 0 << 3;
@@ -264,6 +265,8 @@ class TestBackgroundLoads : public QObject {
         QTest::newRow("to-do page, its category changed meanwhile") << 2 << 1 << 2;
         QTest::newRow("memo page, the filter changed meanwhile") << 0 << 2 << 0;
         QTest::newRow("to-do page, the filter changed meanwhile") << 2 << 2 << 0;
+        QTest::newRow("memo page, every page loaded at once") << 0 << 3 << 3;
+        QTest::newRow("to-do page, every page loaded at once") << 2 << 3 << 3;
     }
     void rowsMadeWhereTheFilesAreReadAreTheRowsABuildHereMakes() {
         QFETCH(int, which);
@@ -286,10 +289,14 @@ class TestBackgroundLoads : public QObject {
         WriteMixedMemos(data);
         const int before = viewer->PreparedBuilds();
         QSignalSpy built(viewer.get(), &TfMemViewer::pagesBuilt);
-        MenuEntry(viewer.get(), "ABPopup", "Reload2")->trigger();
-        // Before the window takes what was read: "All" in the page's category box, or only the
-        // records that match the find text.
-        QVERIFY(viewer->ReadingInBackground());
+        if (change == 3) {
+            viewer->LoadAllFiles();
+        } else {
+            MenuEntry(viewer.get(), "ABPopup", "Reload2")->trigger();
+            // Before the window takes what was read: "All" in the page's category box, or only
+            // the records that match the find text.
+            QVERIFY(viewer->ReadingInBackground());
+        }
         if (change == 1) {
             auto* box = FramePart<QComboBox>(viewer->PageWidget(p.page), p.categoryBox);
             box->setCurrentIndex(box->count() - 1);
@@ -297,7 +304,7 @@ class TestBackgroundLoads : public QObject {
         } else if (change == 2) {
             viewer->SetFilterMode(FilterMode::Filter);
         }
-        QVERIFY(built.wait(10000));
+        if (change != 3) QVERIFY(built.wait(10000));
         QVERIFY(Messages().empty());
         const Shown shown = ShownOn(*viewer, p);
         QVERIFY(shown.rows.size() > 1);

@@ -601,10 +601,13 @@ void TfMemViewer::LoadNow(std::optional<Page> first) {
     ++loadGeneration_;
     kept_.clear();
     const std::vector<std::string> paths = work_.DataFilePaths();
-    // The rows of the page group built first are made as its file is read, beside the reads
-    // of the others.
+    // When every page is built at once (the preferences), each page's rows are made as its
+    // file is read, beside the reads of the others. Not for the start: there the rows of the
+    // page on show would be held beside what the other reads hold meanwhile, which raised the
+    // peak of a start on years of data by about 11 MiB (for about 40 ms less to the paint).
     PreparedPages prepared;
-    const std::vector<Workspace::AfterRead> after = RowsToPrepare(prepared, first);
+    std::vector<Workspace::AfterRead> after;
+    if (!first) after = RowsToPrepare(prepared);
     const LiveFiles::Stamps stamps = LiveFiles::StampsOf(paths);
     // A file that cannot be read leaves every component and every list as they were. The files
     // stay watched as they are now, so that the file put right is read.
@@ -618,17 +621,13 @@ void TfMemViewer::LoadNow(std::optional<Page> first) {
     TakeFiles(files, paths, first, &prepared, &stamps);
 }
 
-std::vector<Workspace::AfterRead> TfMemViewer::RowsToPrepare(PreparedPages& into,
-                                                             std::optional<Page> only) {
+std::vector<Workspace::AfterRead> TfMemViewer::RowsToPrepare(PreparedPages& into) {
     into.clear();
     into.resize(pages_.size());
     std::vector<Workspace::AfterRead> after;
     for (size_t i = 0; i < pages_.size(); ++i) {
         const PageEntry& e = pages_[i];
         if (e.file == DataFile::None) continue;
-        if (only &&
-            std::find(e.stackPages.begin(), e.stackPages.end(), *only) == e.stackPages.end())
-            continue;
         PrepareRows prepare = e.page->RowsToPrepare();
         if (!prepare) continue;
         after.emplace_back(

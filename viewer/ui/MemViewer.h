@@ -261,10 +261,9 @@ class TfMemViewer : public QWidget, public PageHost {
     /// Reads every file now and takes them: the page group of `first` is rebuilt at once and
     /// the others are left for right after the first paint; without `first`, all at once.
     void LoadNow(std::optional<Page> first);
-    /// What ReadFiles is to do after each file read: the rows of the page groups that show it
-    /// (only that of `only`, when given), made into `into` for what the pages show now.
-    std::vector<Workspace::AfterRead> RowsToPrepare(PreparedPages& into,
-                                                    std::optional<Page> only = std::nullopt);
+    /// What ReadFiles is to do after each file read: the rows of the page groups that show it,
+    /// made into `into` for what the pages show now.
+    std::vector<Workspace::AfterRead> RowsToPrepare(PreparedPages& into);
     /// Takes files read, rebuilds pages as LoadNow says (with the rows made as they were read,
     /// where they are still what the pages show), says what is worth saying; the files are
     /// watched as `asRead` found them before they were read.
