@@ -35,10 +35,7 @@ constexpr int kTopPanelHeight = 25;
 constexpr int kBottomPanelHeight = 19;
 
 // The address list made for a load before it was taken, and what it was made for.
-struct PreparedAddressRows : PreparedRows {
-    int viewGeneration = 0;
-    int storedCategory = 0;  // the list category it was asked for
-    int category = 0;        // the entry it is for in the new category box
+struct PreparedAddressRows : PreparedList {
     std::vector<AddressRow> rows;
     std::vector<ListRow> listRows;
 };
@@ -247,13 +244,9 @@ PrepareRows AddressPage::RowsToPrepare() const {
     return [view = host_.View(), generation = host_.Work().ViewGeneration(),
             stored = AddressCategory](const LoadedFiles& files) {
         auto prepared = std::make_unique<PreparedAddressRows>();
-        prepared->viewGeneration = generation;
-        prepared->storedCategory = stored;
-        const int entries =
-            static_cast<int>(CategoryBoxEntries(files.addressBook.Categories()).size());
-        prepared->category = ListCategoryEntry(stored, entries);
-        prepared->rows = BuildAddressRows(files.addressBook,
-                                          AddressRulesFor(prepared->category, entries - 1, view));
+        prepared->MadeFor(generation, stored, files.addressBook.Categories());
+        prepared->rows = BuildAddressRows(
+            files.addressBook, AddressRulesFor(prepared->category, prepared->allIndex, view));
         prepared->listRows = ListRowsOf(prepared->rows);
         return prepared;
     };
@@ -261,9 +254,7 @@ PrepareRows AddressPage::RowsToPrepare() const {
 
 bool AddressPage::ReloadPrepared(PreparedRows& rows) {
     auto* prepared = dynamic_cast<PreparedAddressRows*>(&rows);
-    if (!prepared || prepared->viewGeneration != host_.Work().ViewGeneration() ||
-        prepared->storedCategory != AddressCategory)
-        return false;
+    if (!prepared || !prepared->StillFor(host_.Work(), AddressCategory)) return false;
     FillCategories();
     if (ABCatCombo->currentIndex() != prepared->category) return false;
     SetRows(prepared->rows, prepared->listRows);

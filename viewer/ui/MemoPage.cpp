@@ -62,10 +62,7 @@ std::vector<ListRow> MemoListOf(const TPMemoPad& memoPad, int category, int allI
 }
 
 // The memo list made for a load before it was taken, and what it was made for.
-struct PreparedMemoRows : PreparedRows {
-    int viewGeneration = 0;
-    int storedCategory = 0;  // the list category it was asked for
-    int category = 0;        // the entry it is for in the new category box
+struct PreparedMemoRows : PreparedList {
     std::vector<ListRow> rows;
     TitleKeys keys;
 };
@@ -241,14 +238,11 @@ PrepareRows MemoPage::RowsToPrepare() const {
     return [view = host_.View(), generation = host_.Work().ViewGeneration(), stored = MemoCategory,
             locale = QLocale::system()](const LoadedFiles& files) {
         auto prepared = std::make_unique<PreparedMemoRows>();
-        prepared->viewGeneration = generation;
-        prepared->storedCategory = stored;
-        const int entries = static_cast<int>(CategoryBoxEntries(files.memoPad.Categories()).size());
-        prepared->category = ListCategoryEntry(stored, entries);
+        prepared->MadeFor(generation, stored, files.memoPad.Categories());
         // A collator of its own: this runs away from the window's thread.
         std::optional<QCollator> collator;
         if (view.AlphaMemos) collator.emplace(TitleCollator(locale));
-        prepared->rows = MemoListOf(files.memoPad, prepared->category, entries - 1, view,
+        prepared->rows = MemoListOf(files.memoPad, prepared->category, prepared->allIndex, view,
                                     collator ? &*collator : nullptr, prepared->keys);
         return prepared;
     };
@@ -256,9 +250,7 @@ PrepareRows MemoPage::RowsToPrepare() const {
 
 bool MemoPage::ReloadPrepared(PreparedRows& rows) {
     auto* prepared = dynamic_cast<PreparedMemoRows*>(&rows);
-    if (!prepared || prepared->viewGeneration != host_.Work().ViewGeneration() ||
-        prepared->storedCategory != MemoCategory)
-        return false;
+    if (!prepared || !prepared->StillFor(host_.Work(), MemoCategory)) return false;
     FillMemoCategories();
     if (MemoCategory != prepared->category) return false;
     // The keys and rows that go are left in `rows`, to be let go wherever the caller likes.

@@ -70,13 +70,10 @@ void ToDoListOf(const TPToDoList& list, const ToDoListRules& rules, const ToDoCo
 }
 
 // The list made for a load before it was taken, and what it was made for.
-struct PreparedToDoRows : PreparedRows {
-    int viewGeneration = 0;
-    int storedCategory = 0;  // the list category it was asked for
+struct PreparedToDoRows : PreparedList {
     ToDoDisplayOptions options;
     DateTime today = 0;
     int fontGeneration = 0;
-    int category = 0;  // the entry it is for in the new category box
     int dueWidth = kDueCellWidth;
     ToDoListBuild build;
 };
@@ -347,16 +344,12 @@ PrepareRows ToDoPages::RowsToPrepare() const {
             options = DisplayOptions(), today = Today(), fontGeneration = fontGeneration_,
             widthOf = widthOf_, lineHeight = lineHeight_](const LoadedFiles& files) {
         auto prepared = std::make_unique<PreparedToDoRows>();
-        prepared->viewGeneration = generation;
-        prepared->storedCategory = stored;
+        prepared->MadeFor(generation, stored, files.toDoList.Categories());
         prepared->options = options;
         prepared->today = today;
         prepared->fontGeneration = fontGeneration;
-        const int entries =
-            static_cast<int>(CategoryBoxEntries(files.toDoList.Categories()).size());
-        prepared->category = ListCategoryEntry(stored, entries);
         const ToDoListRules rules =
-            ToDoRulesFrom(view, options, prepared->category, entries - 1, today);
+            ToDoRulesFrom(view, options, prepared->category, prepared->allIndex, today);
         ToDoColumns columns = ColumnsOf(options);
         prepared->dueWidth = DueWidthFor(view, options, widthOf);
         columns.dueWidth = prepared->dueWidth;
@@ -372,9 +365,9 @@ PrepareRows ToDoPages::RowsToPrepare() const {
 
 bool ToDoPages::ReloadPrepared(PreparedRows& rows) {
     auto* prepared = dynamic_cast<PreparedToDoRows*>(&rows);
-    if (!prepared || prepared->viewGeneration != host_.Work().ViewGeneration() ||
-        prepared->storedCategory != ToDoCategory || prepared->options != DisplayOptions() ||
-        prepared->today != Today() || prepared->fontGeneration != fontGeneration_)
+    if (!prepared || !prepared->StillFor(host_.Work(), ToDoCategory) ||
+        prepared->options != DisplayOptions() || prepared->today != Today() ||
+        prepared->fontGeneration != fontGeneration_)
         return false;
     FillToDoCategories();
     if (TDCatCombo->currentIndex() != prepared->category) return false;

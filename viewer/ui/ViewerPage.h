@@ -10,8 +10,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "settings/Settings.h"
+#include "viewer/model/CategoryEntries.h"
 #include "viewer/model/MainWindowModel.h"
 #include "viewer/model/ViewState.h"
 #include "viewer/model/Workspace.h"
@@ -63,6 +65,28 @@ class PageHost {
 class PreparedRows {
   public:
     virtual ~PreparedRows() = default;
+};
+
+/// The rows of a list with a category box, and what they were made for: the view state's
+/// count, the list category asked for, and the entry it is in the new category box.
+struct PreparedList : PreparedRows {
+    int viewGeneration = 0;
+    int storedCategory = 0;
+    int category = 0;
+    int allIndex = 0;  // the entry "All" of the new box
+    /// Made for the list category `stored` under view state count `generation`, with the
+    /// category box that `categories` (the new component's) fills.
+    void MadeFor(int generation, int stored, const std::vector<std::string>& categories) {
+        viewGeneration = generation;
+        storedCategory = stored;
+        const int entries = static_cast<int>(CategoryBoxEntries(categories).size());
+        category = ListCategoryEntry(stored, entries);
+        allIndex = entries - 1;
+    }
+    /// Whether the view state and the list category are still those they were made for.
+    bool StillFor(const Workspace& work, int listCategory) const {
+        return viewGeneration == work.ViewGeneration() && storedCategory == listCategory;
+    }
 };
 
 /// Makes a page's rows from the files a load read, on that load's reading thread: it reads
