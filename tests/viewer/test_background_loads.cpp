@@ -4,10 +4,12 @@
 // window's word that it is done.
 
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QToolButton>
+#include <thread>
 
 #include "tests/viewer/ViewerSupport.h"
 #include "viewer/ui/AddressPage.h"
@@ -313,6 +315,25 @@ class TestBackgroundLoads : public QObject {
         QCOMPARE(shown, ShownOn(*viewer, p));
         // The rows were made where the files were read, unless made for what changed since.
         QCOMPARE(viewer->PreparedBuilds() - before, prepared);
+    }
+
+    void fileRewrittenWhileAReloadReadsItIsReadAgain() {
+        DataFolder data;
+        WriteData(data);
+        data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
+        auto viewer = StartViewer(data.Settings());
+        QSignalSpy taken(viewer.get(), &TfMemViewer::reloadTaken);
+        MenuEntry(viewer.get(), "ABPopup", "Reload2")->trigger();
+        // Read, not yet taken: the memo pad is rewritten before the window takes the old one.
+        const QFuture<void> read = viewer->findChild<QFutureWatcher<void>*>()->future();
+        while (!read.isFinished()) std::this_thread::yield();
+        WriteData(data, /*extra=*/true);
+        QVERIFY(taken.wait(10000));
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(6));
+        // The watcher knows the files as they were read, so it sees the rewrite.
+        viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(7));
     }
 
     void failedBackgroundReloadKeepsEverythingAndSaysItOnce() {
