@@ -35,7 +35,9 @@ void TPMemoPad::Clear() {
 }
 
 void TPMemoPad::LoadFromInputFile() {
-    Load(ReadWholeFile(inputFile_));
+    OpenedFile file(inputFile_);
+    if (LoadDatabase(file)) return;
+    Load(file.ReadWhole());
 }
 
 void TPMemoPad::LoadFromBuffer(std::string_view data) {
