@@ -35,7 +35,10 @@ void TPMemoPad::Clear() {
 }
 
 void TPMemoPad::LoadFromInputFile() {
-    OpenedFile file(inputFile_);
+    LoadFromFile(OpenedFile(inputFile_));
+}
+
+void TPMemoPad::LoadFromFile(const OpenedFile& file) {
     if (LoadDatabase(file)) return;
     Load(file.ReadWhole());
 }

@@ -76,8 +76,11 @@ class TPMemoPad : public RecordFile<TPMemoPad, MemoRecordView> {
 
     /// Empties both lists and releases the memos and their text.
     void Clear();
-    /// Reads `InputFile` whole (raises FileOpenError) and fills the lists; call Clear first.
+    /// Reads `InputFile` (raises FileOpenError) and fills the lists; call Clear first.
     void LoadFromInputFile();
+    /// The same on a file already opened (as LoadFromInputFile opens `InputFile`): read as it
+    /// is now, whatever it was when opened.
+    void LoadFromFile(const OpenedFile& file);
     /// Reads a file image already in memory; the pad keeps its own copy of the bytes.
     void LoadFromBuffer(std::string_view data);
     // Truncated: the load met the end of the data before the last announced memo; the
