@@ -99,10 +99,7 @@ HandheldSource ReadHandheldSource(std::string_view image, DesktopKind kind, std:
     std::vector<HandheldRecordPlace> places;
     HandheldSource source = LayOutHandheldSource(
         image.size(), [&](size_t k) { return image.substr(0, k); }, kind, file, places);
-    source.db.records.resize(places.size());
-    for (size_t i = 0; i < places.size(); ++i)
-        source.db.records[i] = {places[i].attributes, places[i].uniqueId,
-                                image.substr(places[i].begin, places[i].end - places[i].begin)};
+    source.db.records = ViewRecords(image, places);
     return source;
 }
 

@@ -74,13 +74,17 @@ HandheldDatabaseView ViewHandheldDatabase(std::string_view image) {
         LayOutHandheldDatabase(image.size(), [&](size_t k) { return image.substr(0, k); });
     HandheldDatabaseView view;
     view.header = std::move(layout.header);
-    view.records.resize(layout.records.size());
-    for (size_t i = 0; i < layout.records.size(); ++i) {
-        const HandheldRecordPlace& place = layout.records[i];
-        view.records[i] = {place.attributes, place.uniqueId,
-                           image.substr(place.begin, place.end - place.begin)};
-    }
+    view.records = ViewRecords(image, layout.records);
     return view;
+}
+
+std::vector<HandheldRecordView> ViewRecords(std::string_view image,
+                                            const std::vector<HandheldRecordPlace>& places) {
+    std::vector<HandheldRecordView> records(places.size());
+    for (size_t i = 0; i < places.size(); ++i)
+        records[i] = {places[i].attributes, places[i].uniqueId,
+                      image.substr(places[i].begin, places[i].end - places[i].begin)};
+    return records;
 }
 
 HandheldDatabaseLayout LayOutHandheldDatabase(

@@ -102,6 +102,9 @@ HandheldDatabaseView ViewHandheldDatabase(std::string_view image);
 /// records themselves where they lie.
 HandheldDatabaseLayout LayOutHandheldDatabase(size_t size,
                                               const std::function<std::string_view(size_t)>& front);
+/// The records of a layout as views into the whole image.
+std::vector<HandheldRecordView> ViewRecords(std::string_view image,
+                                            const std::vector<HandheldRecordPlace>& places);
 
 /// Seconds since 1904-01-01 00:00 of a local date-time number, clamped to the 32-bit range.
 std::uint32_t HandheldSeconds(double localDateTime);
