@@ -3,6 +3,7 @@
 // either side holds that the other cannot is listed in docs/HANDHELD-DATABASES.md.
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <future>
 #include <memory>
@@ -117,21 +118,27 @@ constexpr size_t kRunBytes = size_t{256} << 10;
 // Fills `memos` from `first` on with the database's records, their texts with line breaks as
 // the desktop writes them (a carriage return before each line feed) in blocks that never move,
 // each just large enough for a run of records of at most `runBytes` (or one longer record).
-// Counting and rewriting the texts is most of the load, so a large database is done in
-// stretches side by side, each with its own Texts (`makeTexts()`), into its own blocks and its
-// own places of the list. Returns the blocks, or nothing when a Texts could not fetch a run.
+// Counting and rewriting the texts is most of the load, so a large database is done by several
+// threads side by side (one per 8,192 records, at most eight), each with its own Texts
+// (`makeTexts()`), into its own blocks and its own places of the list. The records go in
+// parts of 1,024 that each thread takes as it gets to them, so that a thread the system holds
+// back leaves its share to the others instead of making them wait. Returns the blocks, or
+// nothing when a Texts could not fetch a run.
 template <typename MakeTexts>
 std::optional<std::vector<std::unique_ptr<char[]>>> RewriteMemoRecords(
     const HandheldSource& source, const std::vector<HandheldRecordPlace>& records, size_t runBytes,
     std::vector<MemoPair>& memos, size_t first, const MakeTexts& makeTexts) {
     const size_t n = records.size();
-    constexpr size_t kRecordsPerStretch = 8192;
-    const size_t stretches = std::clamp<size_t>(
-        std::min<size_t>(n / kRecordsPerStretch, std::thread::hardware_concurrency()), 1, 8);
-    std::vector<std::vector<std::unique_ptr<char[]>>> blocks(stretches);
-    auto rewrite = [&](size_t k) -> bool {
-        auto texts = makeTexts();
-        const size_t from = n * k / stretches, to = n * (k + 1) / stretches;
+    constexpr size_t kRecordsPerThread = 8192;
+    constexpr size_t kRecordsPerPart = 1024;
+    const size_t threads = std::clamp<size_t>(
+        std::min<size_t>(n / kRecordsPerThread, std::thread::hardware_concurrency()), 1, 8);
+    const size_t parts = (n + kRecordsPerPart - 1) / kRecordsPerPart;
+    std::vector<std::vector<std::unique_ptr<char[]>>> blocks(parts);
+    std::atomic<size_t> nextPart{0};
+    std::atomic<bool> failed{false};
+    auto rewritePart = [&](size_t part, auto& texts) -> bool {
+        const size_t from = part * kRecordsPerPart, to = std::min(n, from + kRecordsPerPart);
         for (size_t i = from, next = from; i < to; i = next) {
             const size_t begin = records[i].begin;
             for (next = i + 1; next < to && records[next].end - begin <= runBytes;) ++next;
@@ -144,7 +151,7 @@ std::optional<std::vector<std::unique_ptr<char[]>>> RewriteMemoRecords(
             // Room for the sixteen bytes the rewrite stores at once past a text's last ones.
             size_t room = 16;
             for (size_t r = i; r < next; ++r) room += text(r).size() + CountLineFeeds(text(r));
-            char* block = blocks[k].emplace_back(new char[room]).get();
+            char* block = blocks[part].emplace_back(new char[room]).get();
             for (size_t r = i; r < next; ++r) {
                 const size_t length = CopyDesktopText(text(r), block);
                 TPMemo memo;
@@ -160,23 +167,29 @@ std::optional<std::vector<std::unique_ptr<char[]>>> RewriteMemoRecords(
         }
         return true;
     };
-    bool complete = true;
+    auto rewrite = [&] {
+        auto texts = makeTexts();
+        for (size_t part; !failed.load(std::memory_order_relaxed) &&
+                          (part = nextPart.fetch_add(1, std::memory_order_relaxed)) < parts;) {
+            if (!rewritePart(part, texts)) failed.store(true, std::memory_order_relaxed);
+        }
+    };
     {
-        std::vector<std::future<bool>> others;
-        for (size_t k = 1; k < stretches; ++k) {
+        std::vector<std::future<void>> others;
+        for (size_t k = 1; k < threads; ++k) {
             try {
-                others.push_back(std::async(std::launch::async, rewrite, k));
+                others.push_back(std::async(std::launch::async, rewrite));
             } catch (const std::system_error&) {
-                complete = rewrite(k) && complete;  // no thread to be had: this one does it
+                break;  // no more threads to be had: the parts are left to those there are
             }
         }
-        complete = rewrite(0) && complete;
-        for (auto& other : others) complete = other.get() && complete;
+        rewrite();
+        for (auto& other : others) other.get();
     }
-    if (!complete) return std::nullopt;
+    if (failed.load()) return std::nullopt;
     std::vector<std::unique_ptr<char[]>> all;
-    for (auto& stretch : blocks)
-        for (auto& block : stretch) all.push_back(std::move(block));
+    for (auto& part : blocks)
+        for (auto& block : part) all.push_back(std::move(block));
     return all;
 }
 
@@ -194,7 +207,7 @@ void TPMemoPad::LoadDatabase(std::string_view image) {
         throw;
     }
     categories_ = std::move(source.categories);
-    // The texts as they lie in the image: each stretch is one run.
+    // The texts as they lie in the image: each part is one run.
     const size_t first = memos_.size();
     memos_.resize(first + places.size());
     auto blocks = RewriteMemoRecords(source, places, SIZE_MAX, memos_, first,
@@ -227,9 +240,9 @@ bool TPMemoPad::LoadDatabase(const OpenedFile& file) {
     } catch (const WrongFileKind&) {
         return false;  // refused by the load of the whole image, as it is then
     }
-    // The texts, read where they lie by the stretches themselves, so the reading too goes side
-    // by side and no image of the whole file is kept. Only pieces read from a file that stayed
-    // as it was are kept; else nothing is, and the whole file is read as it is now.
+    // The texts, read where they lie by the threads that rewrite them, so the reading too goes
+    // side by side and no image of the whole file is kept. Only pieces read from a file that
+    // stayed as it was are kept; else nothing is, and the whole file is read as it is now.
     const size_t first = memos_.size();
     memos_.resize(first + places.size());
     auto blocks = RewriteMemoRecords(source, places, kRunBytes, memos_, first,

@@ -269,9 +269,9 @@ TEST(DatabaseSource, LineFeedsBecomeTheDesktopsLineBreaks) {
     }
 }
 
-// A large database is rewritten in stretches side by side, and read from its file in runs by
-// each stretch: every memo still gets its own text, title, flags and place, in the database's
-// order, whatever stretch and run it fell into, a memo longer than a run included.
+// A large database is rewritten in parts side by side, and read from its file in runs by
+// each part: every memo still gets its own text, title, flags and place, in the database's
+// order, whatever part and run it fell into, a memo longer than a run included.
 TEST(DatabaseSource, ALargeDatabaseKeepsEveryMemoInItsPlace) {
     const std::string sixteen = "0123456789abcdef";
     const std::string stored[] = {"Groceries\nmilk\n\neggs", "kept\r\npair", "",
@@ -284,7 +284,7 @@ TEST(DatabaseSource, ALargeDatabaseKeepsEveryMemoInItsPlace) {
         longShown += sixteen.substr(0, 7) + "\r\n";
     }
     constexpr size_t kMemos = 30000;
-    constexpr size_t kLong[] = {12345, kMemos - 1};  // inside a stretch, and the file's end
+    constexpr size_t kLong[] = {12345, kMemos - 1};  // inside a part, and the file's end
     std::vector<Rec> records;
     std::vector<std::string> texts;
     for (size_t i = 0; i < kMemos; ++i) {
