@@ -15,20 +15,6 @@
 namespace lodestar {
 
 namespace {
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 std::string TooLarge(std::size_t mostBytes) {
     std::string bytes = std::to_string(mostBytes) + " bytes";
     if (mostBytes < (std::size_t{1} << 20)) return "File too large: more than " + bytes;
@@ -47,39 +33,81 @@ void AdviseLargePages(char* data, std::size_t size) {
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path, std::size_t mostBytes) {
+    return OpenedFile(path, mostBytes).ReadWhole();
+}
+
+OpenedFile::OpenedFile(const std::string& path, std::size_t mostBytes)
+    : path_(path), mostBytes_(mostBytes) {
     // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused below. The flag
     // changes nothing for a regular file.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) throw FileOpenError(path, std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) throw FileOpenError(path, std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) throw FileOpenError(path, std::strerror(EISDIR));
-    // A pipe or a device has no end one can count on (/dev/zero never ends).
-    if (!S_ISREG(st.st_mode)) throw FileOpenError(path, "Not a regular file");
-    const auto size = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0);
-    if (size > mostBytes) throw FileOpenError(path, TooLarge(mostBytes));
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd_ < 0) throw FileOpenError(path, std::strerror(errno));
+    try {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) throw FileOpenError(path, std::strerror(errno));
+        if (S_ISDIR(st.st_mode)) throw FileOpenError(path, std::strerror(EISDIR));
+        // A pipe or a device has no end one can count on (/dev/zero never ends).
+        if (!S_ISREG(st.st_mode)) throw FileOpenError(path, "Not a regular file");
+        size_ = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0);
+        modified_ = st.st_mtim;
+        if (size_ > mostBytes) throw FileOpenError(path, TooLarge(mostBytes));
+    } catch (...) {
+        ::close(fd_);
+        throw;
+    }
+}
 
+OpenedFile::~OpenedFile() {
+    ::close(fd_);
+}
+
+bool OpenedFile::ReadAt(std::size_t offset, char* out, std::size_t count) const {
+    while (count > 0) {
+        ssize_t n = ::pread(fd_, out, count, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        out += n;
+        offset += static_cast<std::size_t>(n);
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool OpenedFile::Unchanged() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || st.st_size < 0 || static_cast<std::size_t>(st.st_size) != size_ ||
+        st.st_mtim.tv_sec != modified_.tv_sec || st.st_mtim.tv_nsec != modified_.tv_nsec)
+        return false;
+    char past;
+    for (;;) {
+        ssize_t n = ::pread(fd_, &past, 1, static_cast<off_t>(size_));
+        if (n < 0 && errno == EINTR) continue;
+        return n == 0;
+    }
+}
+
+std::string OpenedFile::ReadWhole() const {
     // Read straight into the image, sized once from the file's size; a file that grows while it
     // is read grows the image, up to the same bound.
     std::string data;
-    data.reserve(size + 1);
-    AdviseLargePages(data.data(), size + 1);
-    data.resize(size + 1);
+    data.reserve(size_ + 1);
+    AdviseLargePages(data.data(), size_ + 1);
+    data.resize(size_ + 1);
     std::size_t used = 0;
     for (;;) {
         if (used == data.size()) {
-            if (used > mostBytes) throw FileOpenError(path, TooLarge(mostBytes));
-            data.resize(std::min(data.size() * 2, mostBytes + 1));
+            if (used > mostBytes_) throw FileOpenError(path_, TooLarge(mostBytes_));
+            data.resize(std::min(data.size() * 2, mostBytes_ + 1));
         }
-        ssize_t n = ::read(fd.get(), data.data() + used, data.size() - used);
+        ssize_t n = ::pread(fd_, data.data() + used, data.size() - used, static_cast<off_t>(used));
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw FileOpenError(path, std::strerror(errno));
+            throw FileOpenError(path_, std::strerror(errno));
         }
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
     }
-    if (used > mostBytes) throw FileOpenError(path, TooLarge(mostBytes));
+    if (used > mostBytes_) throw FileOpenError(path_, TooLarge(mostBytes_));
     data.resize(used);
     return data;
 }

@@ -3,9 +3,11 @@
 // either side holds that the other cannot is listed in docs/HANDHELD-DATABASES.md.
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <future>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "common/ByteReader.h"
 #include "common/Convert.h"
 #include "common/DateTime.h"
+#include "common/FileImage.h"
 #include "common/Text.h"
 #include "datafiles/AddressBook.h"
 #include "datafiles/DateBook.h"
@@ -72,63 +75,186 @@ constexpr int kNoEndYear = 2037;
 
 }  // namespace
 
+namespace {
+
+// A memo database's record texts where they lie in an image already in memory.
+class ImageTexts {
+  public:
+    explicit ImageTexts(std::string_view image) : image_(image) {}
+    bool Fetch(size_t begin, size_t, const char*& bytes) {
+        bytes = image_.data() + begin;
+        return true;
+    }
+
+  private:
+    std::string_view image_;
+};
+
+// A memo database's record texts read from its file a run at a time into one buffer of the
+// thread, which stays in the processor's cache while the run is rewritten.
+class FileTexts {
+  public:
+    explicit FileTexts(const OpenedFile& file) : file_(file) {}
+    bool Fetch(size_t begin, size_t end, const char*& bytes) {
+        const size_t count = end - begin;
+        if (count > room_) {
+            buffer_.reset(new char[count]);
+            room_ = count;
+        }
+        bytes = buffer_.get();
+        return file_.ReadAt(begin, buffer_.get(), count);
+    }
+
+  private:
+    const OpenedFile& file_;
+    std::unique_ptr<char[]> buffer_;
+    size_t room_ = 0;
+};
+
+// The file's texts are read in runs of about this many bytes: small enough for a core's cache,
+// large enough that a read costs little besides its copy.
+constexpr size_t kRunBytes = size_t{256} << 10;
+
+// Fills `memos` from `first` on with the database's records, their texts with line breaks as
+// the desktop writes them (a carriage return before each line feed) in blocks that never move,
+// each just large enough for a run of records of at most `runBytes` (or one longer record).
+// Counting and rewriting the texts is most of the load, so a large database is done by several
+// threads side by side (one per 8,192 records, at most eight), each with its own Texts
+// (`makeTexts()`), into its own blocks and its own places of the list. The records go in
+// parts of 1,024 that each thread takes as it gets to them, so that a thread the system holds
+// back leaves its share to the others instead of making them wait. Returns the blocks, or
+// nothing when a Texts could not fetch a run.
+template <typename MakeTexts>
+std::optional<std::vector<std::unique_ptr<char[]>>> RewriteMemoRecords(
+    const HandheldSource& source, const std::vector<HandheldRecordPlace>& records, size_t runBytes,
+    std::vector<MemoPair>& memos, size_t first, const MakeTexts& makeTexts) {
+    const size_t n = records.size();
+    constexpr size_t kRecordsPerThread = 8192;
+    constexpr size_t kRecordsPerPart = 1024;
+    const size_t threads = std::clamp<size_t>(
+        std::min<size_t>(n / kRecordsPerThread, std::thread::hardware_concurrency()), 1, 8);
+    const size_t parts = (n + kRecordsPerPart - 1) / kRecordsPerPart;
+    std::vector<std::vector<std::unique_ptr<char[]>>> blocks(parts);
+    std::atomic<size_t> nextPart{0};
+    std::atomic<bool> failed{false};
+    auto rewritePart = [&](size_t part, auto& texts) -> bool {
+        const size_t from = part * kRecordsPerPart, to = std::min(n, from + kRecordsPerPart);
+        for (size_t i = from, next = from; i < to; i = next) {
+            const size_t begin = records[i].begin;
+            for (next = i + 1; next < to && records[next].end - begin <= runBytes;) ++next;
+            const char* bytes = nullptr;
+            if (!texts.Fetch(begin, records[next - 1].end, bytes)) return false;
+            auto text = [&](size_t r) {
+                return std::string_view(bytes + (records[r].begin - begin),
+                                        records[r].end - records[r].begin);
+            };
+            // Room for the sixteen bytes the rewrite stores at once past a text's last ones.
+            size_t room = 16;
+            for (size_t r = i; r < next; ++r) room += text(r).size() + CountLineFeeds(text(r));
+            char* block = blocks[part].emplace_back(new char[room]).get();
+            for (size_t r = i; r < next; ++r) {
+                const size_t length = CopyDesktopText(text(r), block);
+                TPMemo memo;
+                memo.RecordId = static_cast<std::int32_t>(records[r].uniqueId);
+                memo.Status = StatusOfAttributes(records[r].attributes);
+                memo.IsDeleted = (records[r].attributes & kRecordDelete) != 0;
+                memo.IsPrivate = IsSecret(records[r].attributes);
+                memo.Category = source.PositionOf(records[r].attributes);
+                memo.Text = std::string_view(block, length);
+                block += length;
+                memos[first + r] = {TPMemoPad::MakeTitle(memo.Text), memo};
+            }
+        }
+        return true;
+    };
+    auto rewrite = [&] {
+        auto texts = makeTexts();
+        for (size_t part; !failed.load(std::memory_order_relaxed) &&
+                          (part = nextPart.fetch_add(1, std::memory_order_relaxed)) < parts;) {
+            if (!rewritePart(part, texts)) failed.store(true, std::memory_order_relaxed);
+        }
+    };
+    {
+        std::vector<std::future<void>> others;
+        for (size_t k = 1; k < threads; ++k) {
+            try {
+                others.push_back(std::async(std::launch::async, rewrite));
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: the parts are left to those there are
+            }
+        }
+        rewrite();
+        for (auto& other : others) other.get();
+    }
+    if (failed.load()) return std::nullopt;
+    std::vector<std::unique_ptr<char[]>> all;
+    for (auto& part : blocks)
+        for (auto& block : part) all.push_back(std::move(block));
+    return all;
+}
+
+}  // namespace
+
 void TPMemoPad::LoadDatabase(std::string_view image) {
     HandheldSource source;
+    std::vector<HandheldRecordPlace> places;
     try {
-        source = ReadHandheldSource(image, DesktopKind::MemoPad, inputFile_);
+        source = LayOutHandheldSource(
+            image.size(), [&](size_t k) { return image.substr(0, k); }, DesktopKind::MemoPad,
+            inputFile_, places);
     } catch (const WrongFileKind&) {
         Clear();  // a file of another kind leaves nothing behind
         throw;
     }
     categories_ = std::move(source.categories);
-    const auto& records = source.db.records;
-
-    // The texts, line breaks as the desktop writes them (a carriage return before each line
-    // feed), go into blocks that never move, one per stretch of records, each just large
-    // enough. Counting and rewriting them is most of the load, so a large database's stretches
-    // are done side by side, each into its own block and its own places of the memo list.
-    const size_t n = records.size();
+    // The texts as they lie in the image: each part is one run.
     const size_t first = memos_.size();
-    memos_.resize(first + n);
-    constexpr size_t kRecordsPerStretch = 8192;
-    const size_t stretches = std::clamp<size_t>(
-        std::min<size_t>(n / kRecordsPerStretch, std::thread::hardware_concurrency()), 1, 8);
-    std::vector<std::unique_ptr<char[]>> blocks(stretches);
-    auto rewrite = [&](size_t k) {
-        const size_t from = n * k / stretches, to = n * (k + 1) / stretches;
-        // Room for the sixteen bytes the rewrite stores at once past a text's last ones.
-        size_t room = 16;
-        for (size_t i = from; i < to; ++i)
-            room += records[i].data.size() + CountLineFeeds(records[i].data);
-        blocks[k].reset(new char[room]);
-        char* block = blocks[k].get();
-        for (size_t i = from; i < to; ++i) {
-            const auto& r = records[i];
-            const size_t length = CopyDesktopText(r.data, block);
-            TPMemo memo;
-            memo.RecordId = static_cast<std::int32_t>(r.uniqueId);
-            memo.Status = StatusOfAttributes(r.attributes);
-            memo.IsDeleted = (r.attributes & kRecordDelete) != 0;
-            memo.IsPrivate = IsSecret(r.attributes);
-            memo.Category = source.PositionOf(r.attributes);
-            memo.Text = std::string_view(block, length);
-            block += length;
-            memos_[first + i] = {MakeTitle(memo.Text), memo};
+    memos_.resize(first + places.size());
+    auto blocks = RewriteMemoRecords(source, places, SIZE_MAX, memos_, first,
+                                     [&] { return ImageTexts(image); });
+    for (auto& block : *blocks) textBlocks_.push_back(std::move(block));
+}
+
+bool TPMemoPad::LoadDatabase(const OpenedFile& file) {
+    // The header, the record list and the blocks before the records, read as far as the layout
+    // asks for them.
+    struct Changed {};
+    std::string front;
+    auto readFront = [&](size_t k) -> std::string_view {
+        if (front.size() < k) {
+            const size_t had = front.size();
+            front.resize(k);
+            if (!file.ReadAt(had, front.data() + had, k - had)) throw Changed{};
         }
+        return std::string_view(front).substr(0, k);
     };
-    {
-        std::vector<std::future<void>> others;
-        for (size_t k = 1; k < stretches; ++k) {
-            try {
-                others.push_back(std::async(std::launch::async, rewrite, k));
-            } catch (const std::system_error&) {
-                rewrite(k);  // no thread to be had: this one does it
-            }
-        }
-        rewrite(0);
-        for (auto& other : others) other.get();
+    HandheldSource source;
+    std::vector<HandheldRecordPlace> places;
+    try {
+        if (!LooksLikeHandheldDatabase(readFront(std::min(file.Size(), kHeaderBytes))))
+            return false;
+        source =
+            LayOutHandheldSource(file.Size(), readFront, DesktopKind::MemoPad, inputFile_, places);
+    } catch (const Changed&) {
+        return false;
+    } catch (const WrongFileKind&) {
+        return false;  // refused by the load of the whole image, as it is then
     }
-    for (auto& block : blocks) textBlocks_.push_back(std::move(block));
+    // The texts, read where they lie by the threads that rewrite them, so the reading too goes
+    // side by side and no image of the whole file is kept. Only pieces read from a file that
+    // stayed as it was are kept; else nothing is, and the whole file is read as it is now.
+    const size_t first = memos_.size();
+    memos_.resize(first + places.size());
+    auto blocks = RewriteMemoRecords(source, places, kRunBytes, memos_, first,
+                                     [&] { return FileTexts(file); });
+    if (!blocks || !file.Unchanged()) {
+        memos_.resize(first);
+        return false;
+    }
+    truncated_ = false;
+    categories_ = std::move(source.categories);
+    for (auto& block : *blocks) textBlocks_.push_back(std::move(block));
+    return true;
 }
 
 void TPAddressBook::LoadDatabase(std::string_view image) {

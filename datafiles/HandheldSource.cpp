@@ -96,9 +96,22 @@ int HandheldSource::PositionOf(std::uint8_t attributes) const {
 }
 
 HandheldSource ReadHandheldSource(std::string_view image, DesktopKind kind, std::string_view file) {
+    std::vector<HandheldRecordPlace> places;
+    HandheldSource source = LayOutHandheldSource(
+        image.size(), [&](size_t k) { return image.substr(0, k); }, kind, file, places);
+    source.db.records = ViewRecords(image, places);
+    return source;
+}
+
+HandheldSource LayOutHandheldSource(size_t size,
+                                    const std::function<std::string_view(size_t)>& front,
+                                    DesktopKind kind, std::string_view file,
+                                    std::vector<HandheldRecordPlace>& places) {
     HandheldSource source;
     try {
-        source.db = ViewHandheldDatabase(image);
+        HandheldDatabaseLayout layout = LayOutHandheldDatabase(size, front);
+        source.db.header = std::move(layout.header);
+        places = std::move(layout.records);
     } catch (const NotHandheldDatabase& e) {
         throw WrongFileKind::BrokenDatabase(std::string(file), e.what(), kind);
     }

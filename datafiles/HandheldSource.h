@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,12 @@ struct HandheldSource {
 /// WrongFileKind naming `file` for a database of another application, or one whose header,
 /// record list or application-info block cannot be read.
 HandheldSource ReadHandheldSource(std::string_view image, DesktopKind kind, std::string_view file);
+/// The same for an image of `size` bytes of which only the front is at hand (as for
+/// LayOutHandheldDatabase): `db.records` stays empty, and `places` says where the records lie.
+HandheldSource LayOutHandheldSource(size_t size,
+                                    const std::function<std::string_view(size_t)>& front,
+                                    DesktopKind kind, std::string_view file,
+                                    std::vector<HandheldRecordPlace>& places);
 
 /// The desktop status value of a record's attributes: 4 deleted, 128 deleted with an archive
 /// copy kept, 0 for a live record.

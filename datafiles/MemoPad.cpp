@@ -35,7 +35,12 @@ void TPMemoPad::Clear() {
 }
 
 void TPMemoPad::LoadFromInputFile() {
-    Load(ReadWholeFile(inputFile_));
+    LoadFromFile(OpenedFile(inputFile_));
+}
+
+void TPMemoPad::LoadFromFile(const OpenedFile& file) {
+    if (LoadDatabase(file)) return;
+    Load(file.ReadWhole());
 }
 
 void TPMemoPad::LoadFromBuffer(std::string_view data) {

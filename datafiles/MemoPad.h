@@ -14,6 +14,8 @@
 
 namespace lodestar {
 
+class OpenedFile;
+
 /// One memo. `Text` views the exact stored bytes of the memo's text (zero bytes included)
 /// inside the memo pad that loaded it; it stays valid until that pad's `Clear` or destruction.
 struct TPMemo {
@@ -74,8 +76,11 @@ class TPMemoPad : public RecordFile<TPMemoPad, MemoRecordView> {
 
     /// Empties both lists and releases the memos and their text.
     void Clear();
-    /// Reads `InputFile` whole (raises FileOpenError) and fills the lists; call Clear first.
+    /// Reads `InputFile` (raises FileOpenError) and fills the lists; call Clear first.
     void LoadFromInputFile();
+    /// The same on a file already opened (as LoadFromInputFile opens `InputFile`): read as it
+    /// is now, whatever it was when opened.
+    void LoadFromFile(const OpenedFile& file);
     /// Reads a file image already in memory; the pad keeps its own copy of the bytes.
     void LoadFromBuffer(std::string_view data);
     // Truncated: the load met the end of the data before the last announced memo; the
@@ -97,6 +102,10 @@ class TPMemoPad : public RecordFile<TPMemoPad, MemoRecordView> {
     void Load(std::string image);
     /// Fills the lists from the handheld's memo database (HandheldLoads.cpp).
     void LoadDatabase(std::string_view image);
+    /// The same straight from the file, in pieces; false, with nothing changed, when the file
+    /// is no memo database or not one that can be read so (it changed while read, or is
+    /// refused): the caller reads it whole.
+    bool LoadDatabase(const OpenedFile& file);
 
     std::vector<MemoPair> memos_;
     // The file images the memo texts view; a deque, so a later load never moves them.

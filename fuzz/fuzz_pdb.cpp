@@ -2,10 +2,18 @@
 // under each of the four layouts; only the reader's refusal and a record's early end may be
 // raised. Then the four desktop readers load the same bytes, a database among them being read as
 // their source: each either refuses the file or leaves records that every accessor can read.
+// The memo pad reads a database from its file in pieces: from a file of the same bytes it shows
+// what it shows from memory, or refuses it with the same message.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/ByteReader.h"
 #include "datafiles/AddressBook.h"
@@ -61,6 +69,46 @@ bool Load(Component& c, std::string_view bytes) {
     }
 }
 
+// A file of this process's own for the bytes of one input, there only while they are read.
+const std::string& InputFilePath() {
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("fuzz_pdb-" + std::to_string(::getpid())))
+            .string();
+    return path;
+}
+
+// Everything a memo pad shows after a load, or the refusal's message.
+template <typename F>
+std::vector<std::string> MemoPadShown(const F& load) {
+    TPMemoPad pad;
+    pad.SetInputFile(InputFilePath());
+    try {
+        load(pad);
+    } catch (const WrongFileKind& e) {
+        return {"refused", e.what()};
+    }
+    std::vector<std::string> out = pad.Categories();
+    for (const auto& [title, m] : pad.Memos()) {
+        out.push_back(std::string(title) + '|' + std::string(m.Text));
+        out.push_back(std::to_string(m.RecordId) + ' ' + std::to_string(m.Status) + ' ' +
+                      std::to_string(m.Category) + ' ' + std::to_string(m.IsPrivate) +
+                      std::to_string(m.IsDeleted));
+    }
+    out.push_back(std::to_string(pad.Truncated()));
+    return out;
+}
+
+void CompareMemoPadFromFile(std::string_view bytes) {
+    const std::string& path = InputFilePath();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    Check(fd >= 0);
+    Check(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+    const auto fromFile = MemoPadShown([](TPMemoPad& pad) { pad.LoadFromInputFile(); });
+    ::unlink(path.c_str());
+    Check(fromFile == MemoPadShown([&](TPMemoPad& pad) { pad.LoadFromBuffer(bytes); }));
+}
+
 // The four readers over the bytes, every record read through its accessors.
 size_t LoadComponents(std::string_view bytes, size_t listed) {
     const bool database = LooksLikeHandheldDatabase(bytes);
@@ -80,6 +128,7 @@ size_t LoadComponents(std::string_view bytes, size_t listed) {
                 m.MemoText().size() + m.Matches("A") + TPMemoPad::MakeTitle(m.MemoText()).size();
         }
     }
+    if (database) CompareMemoPadFromFile(bytes);
     TPAddressBook book;
     if (Load(book, bytes)) {
         records(book.RecordCount());

@@ -70,10 +70,29 @@ HandheldDatabase ReadHandheldDatabase(std::string_view image) {
 }
 
 HandheldDatabaseView ViewHandheldDatabase(std::string_view image) {
-    if (image.size() < kHeaderBytes) throw NotHandheldDatabase("shorter than a database header");
+    HandheldDatabaseLayout layout =
+        LayOutHandheldDatabase(image.size(), [&](size_t k) { return image.substr(0, k); });
     HandheldDatabaseView view;
-    HandheldDatabase& db = view.header;
-    std::string_view head = image.substr(0, kHeaderBytes);
+    view.header = std::move(layout.header);
+    view.records = ViewRecords(image, layout.records);
+    return view;
+}
+
+std::vector<HandheldRecordView> ViewRecords(std::string_view image,
+                                            const std::vector<HandheldRecordPlace>& places) {
+    std::vector<HandheldRecordView> records(places.size());
+    for (size_t i = 0; i < places.size(); ++i)
+        records[i] = {places[i].attributes, places[i].uniqueId,
+                      image.substr(places[i].begin, places[i].end - places[i].begin)};
+    return records;
+}
+
+HandheldDatabaseLayout LayOutHandheldDatabase(
+    size_t size, const std::function<std::string_view(size_t)>& front) {
+    if (size < kHeaderBytes) throw NotHandheldDatabase("shorter than a database header");
+    HandheldDatabaseLayout layout;
+    HandheldDatabase& db = layout.header;
+    std::string_view head = front(kHeaderBytes);
     db.name = std::string(UpToZero(head.substr(0, kNameBytes)));
     db.attributes = BigEndianReader::U16At(head, 0x20);
     db.version = BigEndianReader::U16At(head, 0x22);
@@ -91,34 +110,36 @@ HandheldDatabaseView ViewHandheldDatabase(std::string_view image) {
     const size_t n = BigEndianReader::U16At(head, 0x4C);
 
     const size_t listEnd = kHeaderBytes + kRecordEntryBytes * n;
-    if (listEnd > image.size()) throw NotHandheldDatabase("the record list runs past the end");
-    std::vector<size_t> starts(n);
-    view.records.resize(n);
+    if (listEnd > size) throw NotHandheldDatabase("the record list runs past the end");
+    const std::string_view list = front(listEnd);
+    layout.records.resize(n);
     for (size_t i = 0; i < n; ++i) {
         std::string_view entry =
-            image.substr(kHeaderBytes + kRecordEntryBytes * i, kRecordEntryBytes);
-        starts[i] = BigEndianReader::U32At(entry, 0);
-        view.records[i].attributes = BigEndianReader::Byte(entry, 4);
-        view.records[i].uniqueId = BigEndianReader::U32At(entry, 4) & kLargestUniqueId;
-        if (starts[i] < listEnd || starts[i] > image.size() || (i > 0 && starts[i] < starts[i - 1]))
+            list.substr(kHeaderBytes + kRecordEntryBytes * i, kRecordEntryBytes);
+        HandheldRecordPlace& place = layout.records[i];
+        place.begin = BigEndianReader::U32At(entry, 0);
+        place.attributes = BigEndianReader::Byte(entry, 4);
+        place.uniqueId = BigEndianReader::U32At(entry, 4) & kLargestUniqueId;
+        if (place.begin < listEnd || place.begin > size ||
+            (i > 0 && place.begin < layout.records[i - 1].begin))
             throw NotHandheldDatabase("record " + std::to_string(i) + " lies outside its place");
     }
-    const size_t recordsStart = n > 0 ? starts[0] : image.size();
+    const size_t recordsStart = n > 0 ? layout.records[0].begin : size;
     // Each block ends where the next one begins.
+    std::string_view blocks;
     auto block = [&](std::uint32_t at, std::uint32_t next, const char* what) -> std::string {
         if (at == 0) return {};
         size_t end = next != 0 && next > at ? next : recordsStart;
-        if (at < listEnd || at > end || end > image.size())
+        if (at < listEnd || at > end || end > size)
             throw NotHandheldDatabase(std::string("the ") + what + " block lies outside its place");
-        return std::string(image.substr(at, end - at));
+        if (blocks.size() < end) blocks = front(end);
+        return std::string(blocks.substr(at, end - at));
     };
     db.appInfo = block(appInfoAt, sortInfoAt, "application-info");
     db.sortInfo = block(sortInfoAt, 0, "sort-info");
-    for (size_t i = 0; i < n; ++i) {
-        size_t end = i + 1 < n ? starts[i + 1] : image.size();
-        view.records[i].data = image.substr(starts[i], end - starts[i]);
-    }
-    return view;
+    for (size_t i = 0; i < n; ++i)
+        layout.records[i].end = i + 1 < n ? layout.records[i + 1].begin : size;
+    return layout;
 }
 
 std::uint32_t HandheldSeconds(double localDateTime) {

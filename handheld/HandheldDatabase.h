@@ -4,6 +4,7 @@
 // no block carries its length, each ends where the next begins.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,21 @@ struct HandheldDatabaseView {
     std::vector<HandheldRecordView> records;
 };
 
+/// Where a record of a database lies in its file image: bytes `begin` to `end`.
+struct HandheldRecordPlace {
+    std::uint8_t attributes = 0;
+    std::uint32_t uniqueId = 0;  ///< 24 bits
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+/// A database's header and blocks copied out (`header.records` stays empty), and where its
+/// records lie.
+struct HandheldDatabaseLayout {
+    HandheldDatabase header;
+    std::vector<HandheldRecordPlace> records;
+};
+
 /// A file that is not a database this reader follows: the message says why.
 class NotHandheldDatabase : public LodestarError {
   public:
@@ -80,6 +96,15 @@ std::string WriteHandheldDatabase(const HandheldDatabase& db);
 HandheldDatabase ReadHandheldDatabase(std::string_view image);
 /// The same checks, without copying the records.
 HandheldDatabaseView ViewHandheldDatabase(std::string_view image);
+/// The same checks on an image of `size` bytes of which only the front is at hand: `front(k)`
+/// gives its first k bytes (k at most `size`), asked for as far as the header, then the record
+/// list, then the blocks before the first record reach. A reader of a large file reads the
+/// records themselves where they lie.
+HandheldDatabaseLayout LayOutHandheldDatabase(size_t size,
+                                              const std::function<std::string_view(size_t)>& front);
+/// The records of a layout as views into the whole image.
+std::vector<HandheldRecordView> ViewRecords(std::string_view image,
+                                            const std::vector<HandheldRecordPlace>& places);
 
 /// Seconds since 1904-01-01 00:00 of a local date-time number, clamped to the 32-bit range.
 std::uint32_t HandheldSeconds(double localDateTime);

@@ -71,5 +71,45 @@ TEST(FileImage, ReadsUpToTheBoundAndNoFurther) {
     fs::remove_all(dir);
 }
 
+// A file read in pieces tells when it is no longer what it was when opened: the pieces read
+// before then belong to no one file, and the reader reads it whole as it is now.
+TEST(FileImage, AnOpenedFileTellsWhenItChanged) {
+    auto dir = fs::path(testing::TempDir()) / "file-image-changed";
+    fs::create_directories(dir);
+    auto path = (dir / "data.bin").string();
+    const std::string before = "0123456789";
+    struct Case {
+        const char* what;
+        std::string now;    // written in place after the opening
+        bool readAtTheEnd;  // the last four bytes of the opened size can still be read
+        bool unchanged;
+    } cases[] = {
+        {"grown", before + "more", true, false},
+        {"cut", before.substr(0, 8), false, false},
+        {"emptied", "", false, false},
+        {"left alone", before, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << before;
+        const OpenedFile file(path);
+        EXPECT_EQ(file.Size(), before.size());
+        if (c.unchanged) {
+            EXPECT_TRUE(file.Unchanged());
+        } else {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << c.now;
+        }
+        char tail[4];
+        EXPECT_EQ(file.ReadAt(before.size() - 4, tail, 4), c.readAtTheEnd);
+        if (c.readAtTheEnd) {
+            EXPECT_EQ(std::string(tail, 4), c.now.substr(6, 4));
+        }
+        EXPECT_EQ(file.Unchanged(), c.unchanged);
+        EXPECT_EQ(file.ReadWhole(), c.now);
+        EXPECT_TRUE(file.ReadAt(2, tail, 0));
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace lodestar

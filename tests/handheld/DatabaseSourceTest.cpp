@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "builders/DateBookBuilder.h"
+#include "builders/DesktopFileBuilder.h"
 #include "builders/MemoPadBuilder.h"
+#include "common/FileImage.h"
 #include "datafiles/AddressBook.h"
 #include "datafiles/DateBook.h"
 #include "datafiles/HandheldSource.h"
@@ -17,6 +20,7 @@
 #include "handheld/HandheldDatabase.h"
 #include "handheld/HandheldKind.h"
 #include "handheld/HandheldRecords.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace lodestar {
 namespace {
@@ -139,16 +143,27 @@ TEST(DatabaseSource, ADatabaseThatCannotBeReadIsRefusedWithTheReason) {
         {"a short application-info block", WriteHandheldDatabase(noAppInfo),
          "FILE cannot be read as a handheld database: the application-info block is too short"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TPMemoPad pad;
-        pad.SetInputFile("FILE");
-        try {
-            pad.LoadFromBuffer(c.image);
-            ADD_FAILURE() << "not refused";
-        } catch (const WrongFileKind& e) {
-            EXPECT_EQ(e.what(), c.message);
-            EXPECT_EQ(std::string(e.Named("OTHER").what()), "OTHER" + c.message.substr(4));
+    // From memory, and from the file, which is read in pieces where it can be.
+    fixtures::TempDir dir;
+    for (const bool fromFile : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (fromFile ? ", from the file" : ""));
+            TPMemoPad pad;
+            try {
+                if (fromFile) {
+                    pad.SetInputFile(dir.File("memos.pdb"));
+                    fixtures::WriteFile(pad.InputFile(), c.image);
+                    pad.LoadFromInputFile();
+                } else {
+                    pad.SetInputFile("FILE");
+                    pad.LoadFromBuffer(c.image);
+                }
+                ADD_FAILURE() << "not refused";
+            } catch (const WrongFileKind& e) {
+                EXPECT_EQ(std::string(e.Named("FILE").what()), c.message);
+                EXPECT_EQ(std::string(e.Named("OTHER").what()), "OTHER" + c.message.substr(4));
+                EXPECT_EQ(pad.Count(), 0u);
+            }
         }
     }
 }
@@ -254,33 +269,115 @@ TEST(DatabaseSource, LineFeedsBecomeTheDesktopsLineBreaks) {
     }
 }
 
-// A large database is rewritten in stretches side by side: every memo still gets its own text,
-// title, flags and place, in the database's order, whatever stretch it fell into.
+// A large database is rewritten in parts side by side, and read from its file in runs by
+// each part: every memo still gets its own text, title, flags and place, in the database's
+// order, whatever part and run it fell into, a memo longer than a run included.
 TEST(DatabaseSource, ALargeDatabaseKeepsEveryMemoInItsPlace) {
     const std::string sixteen = "0123456789abcdef";
     const std::string stored[] = {"Groceries\nmilk\n\neggs", "kept\r\npair", "",
                                   sixteen + "\n" + sixteen.substr(0, 15) + "\n\n" + sixteen};
     const std::string shown[] = {"Groceries\r\nmilk\r\n\r\neggs", "kept\r\npair", "",
                                  sixteen + "\r\n" + sixteen.substr(0, 15) + "\r\n\r\n" + sixteen};
+    std::string longStored, longShown;
+    for (int i = 0; i < 40000; ++i) {
+        longStored += sixteen.substr(0, 7) + "\n";
+        longShown += sixteen.substr(0, 7) + "\r\n";
+    }
     constexpr size_t kMemos = 30000;
+    constexpr size_t kLong[] = {12345, kMemos - 1};  // inside a part, and the file's end
     std::vector<Rec> records;
+    std::vector<std::string> texts;
     for (size_t i = 0; i < kMemos; ++i) {
         const auto attributes = static_cast<std::uint8_t>((i % 7 == 0 ? kRecordSecret : 0));
-        records.push_back({attributes, Memo(std::to_string(i) + " " + stored[i % 4])});
+        const bool isLong = std::find(std::begin(kLong), std::end(kLong), i) != std::end(kLong);
+        records.push_back(
+            {attributes, Memo(std::to_string(i) + " " + (isLong ? longStored : stored[i % 4]))});
+        texts.push_back(std::to_string(i) + " " + (isLong ? longShown : shown[i % 4]));
     }
-    TPMemoPad pad;
-    pad.LoadFromBuffer(Image(HandheldKind::Memos, records));
-    ASSERT_EQ(pad.Memos().size(), kMemos);
-    size_t wrong = 0;
-    for (size_t i = 0; i < kMemos && wrong < 5; ++i) {
-        const auto& [title, memo] = pad.Memos()[i];
-        const std::string text = std::to_string(i) + " " + shown[i % 4];
-        const std::string firstLine = text.substr(0, std::min(text.find('\r'), size_t{50}));
-        if (memo.Text != text || title != firstLine || memo.IsPrivate != (i % 7 == 0) ||
-            memo.RecordId != static_cast<std::int32_t>(i + 1)) {
-            ADD_FAILURE() << "memo " << i << ": " << memo.Text;
-            ++wrong;
+    const std::string image = Image(HandheldKind::Memos, records);
+    fixtures::TempDir dir;
+    const std::string path = dir.File("memos.pdb");
+    fixtures::WriteFile(path, image);
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "from the file" : "from memory");
+        TPMemoPad pad;
+        pad.SetInputFile(path);
+        if (fromFile)
+            pad.LoadFromInputFile();
+        else
+            pad.LoadFromBuffer(image);
+        ASSERT_EQ(pad.Memos().size(), kMemos);
+        size_t wrong = 0;
+        for (size_t i = 0; i < kMemos && wrong < 5; ++i) {
+            const auto& [title, memo] = pad.Memos()[i];
+            const std::string firstLine =
+                texts[i].substr(0, std::min(texts[i].find('\r'), size_t{50}));
+            if (memo.Text != texts[i] || title != firstLine || memo.IsPrivate != (i % 7 == 0) ||
+                memo.RecordId != static_cast<std::int32_t>(i + 1)) {
+                ADD_FAILURE() << "memo " << i << ": " << memo.Text.substr(0, 60);
+                ++wrong;
+            }
         }
+    }
+}
+
+// Every value a loaded memo pad shows, one line per memo after its categories.
+std::vector<std::string> Shown(const TPMemoPad& pad) {
+    std::vector<std::string> out = pad.Categories();
+    for (const auto& [title, m] : pad.Memos())
+        out.push_back(std::to_string(m.RecordId) + " " + std::to_string(m.Status) + " " +
+                      std::to_string(m.Category) + (m.IsPrivate ? " private" : "") +
+                      (m.IsDeleted ? " deleted" : "") + " [" + std::string(title) + "] " +
+                      std::string(m.Text));
+    return out;
+}
+
+// A database that changes between its opening and its reading is read as it is then, exactly
+// as an image of it read whole would be: never partly as it was.
+TEST(DatabaseSource, AFileThatChangesWhileOpenIsReadAsItIsThen) {
+    std::vector<Rec> records;
+    for (int i = 0; i < 20000; ++i)
+        records.push_back(
+            {static_cast<std::uint8_t>(i % 3), Memo("memo " + std::to_string(i) + "\nline")});
+    records.push_back({0, "the last memo, without a zero byte to end it\n"});
+    const std::string image = Image(HandheldKind::Memos, records, [](HandheldAppInfo& info) {
+        info.categories.names[1] = "Business";
+        info.categories.names[2] = "Personal";
+    });
+    const std::string desktop = fixtures::MemoPadBuilder().Memo(1, "desktop\r\nfile").Build();
+    struct Case {
+        const char* what;
+        std::string then;  // the file when it is read
+        bool refused;
+    } cases[] = {
+        {"grown: the last record runs to the new end", image + "\ngrown", false},
+        {"cut inside the last record", image.substr(0, image.size() - 3), false},
+        {"cut inside the records", image.substr(0, image.size() / 2), true},
+        {"cut inside the record list", image.substr(0, 1000), true},
+        {"a desktop file now", desktop, false},
+        {"the same", image, false},
+    };
+    // What a load shows, or its refusal.
+    auto outcome = [](const std::function<void(TPMemoPad&)>& load) {
+        TPMemoPad pad;
+        pad.SetInputFile("FILE");
+        try {
+            load(pad);
+        } catch (const WrongFileKind& e) {
+            return std::vector<std::string>{"refused", e.what()};
+        }
+        return Shown(pad);
+    };
+    fixtures::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.File("memos.pdb");
+        fixtures::WriteFile(path, image);
+        const OpenedFile file(path);
+        fixtures::WriteFile(path, c.then);  // the same file, rewritten in place
+        const auto read = outcome([&](TPMemoPad& pad) { pad.LoadFromFile(file); });
+        EXPECT_EQ(read, outcome([&](TPMemoPad& pad) { pad.LoadFromBuffer(c.then); }));
+        EXPECT_EQ(read.front() == "refused", c.refused);
     }
 }
 
