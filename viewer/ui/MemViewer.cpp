@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <future>
 
 #include <sys/stat.h>
 
@@ -38,6 +39,7 @@
 #include "common/Text.h"
 #include "datafiles/HandheldSource.h"
 #include "settings/IniFile.h"
+#include "settings/Password.h"
 #include "settings/Settings.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/PasswordDlg.h"
@@ -485,6 +487,29 @@ bool TfMemViewer::FormCreate() {
     return true;
 }
 
+std::optional<StartupRead> TfMemViewer::BeginStartupRead(const QStringList& arguments) {
+    QStringList rest = arguments;
+    if (TakeFolderOption(rest)) return std::nullopt;
+    const IniFile ini(SettingsPathFromArguments(rest).toStdString());
+    if (!ini.ReadError().empty()) return std::nullopt;
+    {
+        std::string stored = ReadStoredPassword(ini);
+        const bool gate = PasswordIsSet(stored);
+        WipeSecret(stored);
+        if (gate) return std::nullopt;
+    }
+    // The paths as FormCreate's own read of the settings makes them.
+    Settings read;
+    ReadSettings(ini, kStartupRead, read);
+    Workspace paths;
+    paths.Start(read, CurrentFormatSettings());
+    if (!paths.AllFilesExist()) return std::nullopt;
+    StartupRead early;
+    early.paths = paths.DataFilePaths();
+    early.files = std::async(std::launch::async, Workspace::ReadFiles, early.paths);
+    return early;
+}
+
 void TfMemViewer::TakeFolderPaths(Settings& settings) {
     const FolderContents found = SearchFolder(folder_->toStdString());
     std::string* const paths[] = {&settings.MemoPadFile, &settings.AddressBookFile,
@@ -582,11 +607,15 @@ void TfMemViewer::LoadNow(std::optional<Page> first) {
     ++loadGeneration_;
     kept_.clear();
     const std::vector<std::string> paths = work_.DataFilePaths();
+    // The read begun before the window was made stands for this one when it read these paths.
+    std::optional<std::future<LoadedFiles>> early;
+    if (startupRead_ && startupRead_->paths == paths) early = std::move(startupRead_->files);
+    startupRead_.reset();
     // A file that cannot be read leaves every component and every list as they were. The files
     // stay watched as they are now, so that the file put right is read.
     LoadedFiles files;
     try {
-        files = Workspace::ReadFiles(paths);
+        files = early ? early->get() : Workspace::ReadFiles(paths);
     } catch (const std::exception&) {
         WatchLoadedFiles();
         throw;
