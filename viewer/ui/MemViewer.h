@@ -7,11 +7,11 @@
 // PageHost.
 
 #include <QFutureWatcher>
-#include <future>
 #include <QStringList>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -352,8 +352,8 @@ class TfMemViewer : public QWidget, public PageHost {
     QFutureWatcher<void>* readWatcher_ = nullptr;
     std::thread disposal_;  // lets go of the data a reload replaced
     int loadGeneration_ = 0;
-    std::optional<ReadCause> readAgain_;  // asked again while reading: read once more after
-    QTimer* dueBuilds_ = nullptr;         // the next due page build
+    std::optional<ReadCause> readAgain_;      // asked again while reading: read once more after
+    QTimer* dueBuilds_ = nullptr;             // the next due page build
     std::optional<StartupRead> startupRead_;  // until the first load takes it or drops it
     /// Says `text` about the file at `path` unless it was said last time; no text: the file
     /// read well, so a later notice is news again.
