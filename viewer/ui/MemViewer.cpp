@@ -165,7 +165,7 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     connect(qApp, &QApplication::focusChanged, focusFrame_,
             [frame = focusFrame_](QWidget*, QWidget* now) { frame->Follow(now); });
     // The installed icon when the theme has it, in any size; the tray glyph otherwise.
-    setWindowIcon(QIcon::fromTheme("lodestar", QIcon(":/glyphs/tray.xpm")));
+    setWindowIcon(QIcon::fromTheme("lodestar", QIcon(GlyphResource(":/glyphs/tray.xpm"))));
     QFont font("Arial");
     font.setPixelSize(12);
     setFont(font);
@@ -257,7 +257,7 @@ void TfMemViewer::CreateFrame() {
     preferencesButton_ = new PictureButton(buttonPanel_);
     preferencesButton_->setObjectName("Image1");
     preferencesButton_->setGeometry(0, 1, 15, 25);
-    preferencesButton_->setPixmap(QPixmap(":/glyphs/green.xpm"));
+    preferencesButton_->setPixmap(GlyphResource(":/glyphs/green.xpm"));
     preferencesButton_->setCursor(Qt::PointingHandCursor);
     NameControl(preferencesButton_, "Preferences");
     connect(preferencesButton_, &PictureButton::clicked, this, &TfMemViewer::OpenPreferencesDialog);
@@ -365,7 +365,7 @@ void TfMemViewer::CreateMenus() {
 }
 
 void TfMemViewer::CreateTray() {
-    trayIcon_ = new QSystemTrayIcon(QIcon(":/glyphs/tray.xpm"), this);
+    trayIcon_ = new QSystemTrayIcon(QIcon(GlyphResource(":/glyphs/tray.xpm")), this);
     trayIcon_->setObjectName("TrayIcon1");
     trayIcon_->setToolTip("Lodestar");
     trayIcon_->setContextMenu(trayMenu_);
