@@ -1,13 +1,10 @@
 #include "viewer/ui/Startup.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QApplication>
 #include <QLocale>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
-#include <thread>
 
 #include "viewer/ui/CommandLine.h"
 #include "viewer/ui/MemViewer.h"
@@ -20,11 +17,6 @@ namespace lodestar {
 
 int RunViewer(int argc, char** argv, const StartupSteps& steps) {
     if (auto status = AnswerHelpOrVersion(argc, argv)) return *status;
-    // The font configuration (its files parsed, its caches mapped: a good part of the start) is
-    // loaded on a thread of its own while the toolkit starts, and the toolkit's font database
-    // then finds it loaded. It is joined before the window measures its first text, so that the
-    // two never load it side by side.
-    std::jthread fontConfig([] { FcInit(); });
     QApplication app(argc, argv);
     if (auto status = RefuseUnknownOptions(QApplication::arguments().mid(1))) return *status;
     QApplication::setApplicationName("lodestar");
@@ -55,7 +47,6 @@ int RunViewer(int argc, char** argv, const StartupSteps& steps) {
     // With a tray icon the window only hides; "Exit" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    fontConfig.join();
     TfMemViewer window(arguments, tray);
     if (read) window.SetStartupRead(std::move(*read));
     FollowSessionEnd(window, terminationSignals);
