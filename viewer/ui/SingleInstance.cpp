@@ -1,9 +1,8 @@
 #include "viewer/ui/SingleInstance.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -72,15 +71,6 @@ bool AddressOf(const QByteArray& path, sockaddr_un* address) {
     if (static_cast<size_t>(path.size()) >= sizeof address->sun_path) return false;
     std::memcpy(address->sun_path, path.constData(), static_cast<size_t>(path.size()));
     return true;
-}
-
-// Whether the socket is ready for `events` within a second.
-bool WaitFor(int fd, short events) {
-    pollfd p{fd, events, 0};
-    int ready;
-    while ((ready = ::poll(&p, 1, 1000)) < 0 && errno == EINTR) {
-    }
-    return ready == 1 && (p.revents & events) != 0;
 }
 
 // One connection of a second start: the request read as it comes, "show" acted on, then closed.
@@ -200,17 +190,15 @@ bool SingleInstance::AskRunningCopyToShow() {
     if (folder.isEmpty()) return false;
     sockaddr_un address{};
     if (!AddressOf(QFile::encodeName(folder + '/' + kSocketName), &address)) return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    // Connected, then the request written, each within a second.
-    bool sent = false;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
-        (errno == EAGAIN && WaitFor(fd, POLLOUT))) {
-        int error = 0;
-        socklen_t size = sizeof error;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
-            sent = WaitFor(fd, POLLOUT) && ::send(fd, kShow, kShowSize, MSG_NOSIGNAL) == kShowSize;
-    }
+    // Connected, then the request written, each within a second: the send timeout bounds the
+    // wait of both (a local connect waits while the running copy's queue is full).
+    const timeval second{1, 0};
+    const bool sent =
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &second, sizeof second) == 0 &&
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, kShow, kShowSize, MSG_NOSIGNAL) == kShowSize;
     ::close(fd);
     return sent;
 }
