@@ -4,14 +4,17 @@
 // window's word that it is done.
 
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QToolButton>
+#include <thread>
 
 #include "tests/viewer/ViewerSupport.h"
 #include "viewer/ui/AddressPage.h"
 #include "viewer/ui/LiveFiles.h"
+#include "viewer/ui/MemoPage.h"
 #include "viewer/ui/ToDoPages.h"
 
 using namespace lodestar;
@@ -102,6 +105,23 @@ Shown ShownOn(const TfMemViewer& viewer, const PageLists& p) {
         s.category = box->currentIndex();
     }
     return s;
+}
+
+// A memo pad whose titles' alphabetical order is not their file order, in two categories.
+void WriteMixedMemos(const DataFolder& data) {
+    fixtures::MemoPadBuilder memos;
+    memos.Category(1, "Business").Category(2, "Personal");
+    const char* titles[] = {"zeta 1",  "Alpha 2",   "beta 3", "Delta 1",
+                            "gamma 2", "epsilon 3", "alpha 1"};
+    int id = 10;
+    for (const char* title : titles) memos.Memo(id, std::string(title) + "\r\ntext", id % 2), ++id;
+    memos.WriteTo(data.MemoPad());
+}
+
+ViewerPage& PageClass(const TfMemViewer& viewer, int which) {
+    if (which == 0) return viewer.PageOf<MemoPage>();
+    if (which == 1) return viewer.PageOf<AddressPage>();
+    return viewer.PageOf<ToDoPages>();
 }
 
 // The window as the program starts it: made, its start-up run, nothing more.
@@ -231,6 +251,89 @@ class TestBackgroundLoads : public QObject {
                         .startsWith("Miller"));
             QCOMPARE(toDoList->itemText(toDoList->currentRow()), toDo);
         }
+    }
+
+    void rowsMadeWhereTheFilesAreReadAreTheRowsABuildHereMakes_data() {
+        QTest::addColumn<int>("which");     // of kPages
+        QTest::addColumn<int>("change");    // while the files are read: 0 none, 1 the page's
+                                            // category, 2 the filter; 3: read at once, as the
+                                            // preferences load, not in the background
+        QTest::addColumn<int>("prepared");  // the page builds that took the rows made there
+        QTest::newRow("memo page, alphabetical") << 0 << 0 << 3;
+        QTest::newRow("address page, company first") << 1 << 0 << 3;
+        QTest::newRow("to-do page, by category, completed shown") << 2 << 0 << 3;
+        QTest::newRow("memo page, its category changed meanwhile") << 0 << 1 << 2;
+        QTest::newRow("address page, its category changed meanwhile") << 1 << 1 << 2;
+        QTest::newRow("to-do page, its category changed meanwhile") << 2 << 1 << 2;
+        QTest::newRow("memo page, the filter changed meanwhile") << 0 << 2 << 0;
+        QTest::newRow("to-do page, the filter changed meanwhile") << 2 << 2 << 0;
+        QTest::newRow("memo page, every page loaded at once") << 0 << 3 << 3;
+        QTest::newRow("to-do page, every page loaded at once") << 2 << 3 << 3;
+    }
+    void rowsMadeWhereTheFilesAreReadAreTheRowsABuildHereMakes() {
+        QFETCH(int, which);
+        QFETCH(int, change);
+        QFETCH(int, prepared);
+        const PageLists& p = kPages[which];
+        DataFolder data;
+        WriteData(data);
+        WriteMixedMemos(data);
+        data.WriteSettings({{{"SETTINGS", "ActivePage"}, p.activePage},
+                            {{"SETTINGS", "FindString"}, "1"},
+                            {{"MEMOPAD", "AlphaMemos"}, "1"},
+                            {{"ADDRESSBOOK", "SortOrder"}, "1"},
+                            {{"TODOLIST", "SortBy"}, "2"},
+                            {{"ToDoList", "ShowCompleted"}, "1"}});
+        auto viewer = StartViewer(data.Settings());
+        viewer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        WriteData(data, /*extra=*/true);
+        WriteMixedMemos(data);
+        const int before = viewer->PreparedBuilds();
+        QSignalSpy built(viewer.get(), &TfMemViewer::pagesBuilt);
+        if (change == 3) {
+            viewer->LoadAllFiles();
+        } else {
+            MenuEntry(viewer.get(), "ABPopup", "Reload2")->trigger();
+            // Before the window takes what was read: "All" in the page's category box, or only
+            // the records that match the find text.
+            QVERIFY(viewer->ReadingInBackground());
+        }
+        if (change == 1) {
+            auto* box = FramePart<QComboBox>(viewer->PageWidget(p.page), p.categoryBox);
+            box->setCurrentIndex(box->count() - 1);
+            emit box->activated(box->count() - 1);
+        } else if (change == 2) {
+            viewer->SetFilterMode(FilterMode::Filter);
+        }
+        if (change != 3) QVERIFY(built.wait(10000));
+        QVERIFY(Messages().empty());
+        const Shown shown = ShownOn(*viewer, p);
+        QVERIFY(shown.rows.size() > 1);
+        // The page built again here, on the same data and for the same category.
+        PageClass(*viewer, which).Reload();
+        QCOMPARE(shown, ShownOn(*viewer, p));
+        // The rows were made where the files were read, unless made for what changed since.
+        QCOMPARE(viewer->PreparedBuilds() - before, prepared);
+    }
+
+    void fileRewrittenWhileAReloadReadsItIsReadAgain() {
+        DataFolder data;
+        WriteData(data);
+        data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
+        auto viewer = StartViewer(data.Settings());
+        QSignalSpy taken(viewer.get(), &TfMemViewer::reloadTaken);
+        MenuEntry(viewer.get(), "ABPopup", "Reload2")->trigger();
+        // Read, not yet taken: the memo pad is rewritten before the window takes the old one.
+        const QFuture<void> read = viewer->findChild<QFutureWatcher<void>*>()->future();
+        while (!read.isFinished()) std::this_thread::yield();
+        WriteData(data, /*extra=*/true);
+        QVERIFY(taken.wait(10000));
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(6));
+        // The watcher knows the files as they were read, so it sees the rewrite.
+        viewer->LiveWatch().Settle();
+        viewer->FinishLoading();
+        QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(7));
     }
 
     void failedBackgroundReloadKeepsEverythingAndSaysItOnce() {

@@ -23,6 +23,7 @@ struct ToDoDisplayOptions {
     bool ShowPriorities = false;
     bool ShowCategories = false;
     int SortBy = 0;  ///< 0 priority, due date; 1 due date, priority; 2, 3 category first
+    bool operator==(const ToDoDisplayOptions&) const = default;
 };
 
 struct ViewState {

@@ -55,19 +55,25 @@ LoadReport Workspace::Load() {
     return Take(files);
 }
 
-LoadedFiles Workspace::ReadFiles(const std::vector<std::string>& paths) {
+LoadedFiles Workspace::ReadFiles(const std::vector<std::string>& paths,
+                                 const std::vector<AfterRead>& after) {
     // The files are independent until they are taken: each is read on a thread of its own, the
     // memo pad on this one. Every file is read before any is taken, so that one that cannot be
     // read leaves every component whole, as it was, and no list keeps rows into emptied data.
     LoadedFiles files;
-    auto readInto = [](auto& component, const std::string& path) {
-        return std::async(std::launch::async, [&component, path] {
+    auto runAfter = [&after, &files](DataFile file) {
+        for (const AfterRead& a : after)
+            if (a.first == file) a.second(files);
+    };
+    auto readInto = [&runAfter](auto& component, const std::string& path, DataFile file) {
+        return std::async(std::launch::async, [&component, &runAfter, path, file] {
             component = ReadFresh<std::remove_reference_t<decltype(component)>>(path);
+            runAfter(file);
         });
     };
-    std::future<void> addresses = readInto(files.addressBook, paths[1]);
-    std::future<void> dates = readInto(files.dateBook, paths[2]);
-    std::future<void> toDos = readInto(files.toDoList, paths[3]);
+    std::future<void> addresses = readInto(files.addressBook, paths[1], DataFile::AddressBook);
+    std::future<void> dates = readInto(files.dateBook, paths[2], DataFile::DateBook);
+    std::future<void> toDos = readInto(files.toDoList, paths[3], DataFile::ToDoList);
     std::future<void> drawings = std::async(std::launch::async, [&files, path = paths[4]] {
         if (!FileExists(path)) return;
         try {
@@ -83,6 +89,7 @@ LoadedFiles Workspace::ReadFiles(const std::vector<std::string>& paths) {
     std::exception_ptr failure;
     try {
         files.memoPad = ReadFresh<TPMemoPad>(paths[0]);
+        runAfter(DataFile::MemoPad);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -153,6 +160,7 @@ bool Workspace::ReloadFile(DataFile file) {
 void Workspace::Start(const Settings& settings, const FormatSettings& formats) {
     settings_ = settings;
     view_ = ViewStateFrom(settings_, formats);
+    ++viewGeneration_;
     dateBook_.SetFindString(view_.FindString);
 }
 
@@ -161,6 +169,7 @@ void Workspace::ChangeSettings(const std::function<void(Settings&)>& change) {
     // The regional formats stay those of the start.
     FormatSettings formats = view_.Formats;
     view_ = ViewStateFrom(settings_, formats);
+    ++viewGeneration_;
     dateBook_.SetFindString(view_.FindString);
     Tell(WorkspaceChange::Settings);
 }
@@ -168,6 +177,7 @@ void Workspace::ChangeSettings(const std::function<void(Settings&)>& change) {
 void Workspace::SetFilter(FilterMode mode) {
     settings_.FilterType = StoredFilterType(mode);
     view_.FilterType = mode;
+    ++viewGeneration_;
     Tell(WorkspaceChange::Filter);
 }
 

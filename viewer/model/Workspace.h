@@ -92,10 +92,16 @@ class Workspace {
     /// that cannot be read throws and leaves everything as it was. The drawing database is read
     /// when it is there; one that cannot be read costs only the drawings.
     LoadReport Load();
+    /// Work for a file's own reading thread once that file read (the rows of the pages that
+    /// show it): it may read that file's component of `files` and nothing else of them, and
+    /// must not throw.
+    using AfterRead = std::pair<DataFile, std::function<void(const LoadedFiles& files)>>;
     /// Reads the five files at `paths` (DataFilePaths), each on a thread of its own: the four
     /// must read, else the first failure in that order is thrown; the drawing database, when it
-    /// is there, costs only the drawings when it cannot be read. Safe on any thread.
-    static LoadedFiles ReadFiles(const std::vector<std::string>& paths);
+    /// is there, costs only the drawings when it cannot be read. `after` runs on the thread of
+    /// its file when that file read. Safe on any thread.
+    static LoadedFiles ReadFiles(const std::vector<std::string>& paths,
+                                 const std::vector<AfterRead>& after = {});
     /// Takes what ReadFiles read, in place of what is shown (which `files` then holds, to be let
     /// go wherever the caller likes), and tells the listeners.
     LoadReport Take(LoadedFiles& files);
@@ -109,6 +115,9 @@ class Workspace {
     void Start(const Settings& settings, const FormatSettings& formats);
     const Settings& CurrentSettings() const { return settings_; }
     const ViewState& View() const { return view_; }
+    /// Counts the changes of the view state (Start, ChangeSettings, SetFilter): rows made for
+    /// one count are out of date at another.
+    int ViewGeneration() const { return viewGeneration_; }
     /// The one way the settings change: the view state is made anew from them (the regional
     /// formats stay those of the start) and the date book takes the find text.
     void ChangeSettings(const std::function<void(Settings&)>& change);
@@ -141,6 +150,7 @@ class Workspace {
     TMemoPlusDrawingDB drawings_;
     Settings settings_;
     ViewState view_;
+    int viewGeneration_ = 0;
     DateTime shownDate_ = 0;
     std::optional<EventOccurrence> selectedEvent_;
     std::vector<std::pair<int, Listener>> listeners_;

@@ -34,6 +34,19 @@ namespace {
 constexpr int kTopPanelHeight = 25;
 constexpr int kBottomPanelHeight = 19;
 
+// The address list made for a load before it was taken, and what it was made for.
+struct PreparedAddressRows : PreparedList {
+    std::vector<AddressRow> rows;
+    std::vector<ListRow> listRows;
+};
+
+std::vector<ListRow> ListRowsOf(const std::vector<AddressRow>& rows) {
+    std::vector<ListRow> listRows;
+    listRows.reserve(rows.size());
+    for (const AddressRow& row : rows) listRows.push_back(ListRow{row.text, row.index});
+    return listRows;
+}
+
 // The card's lines as paragraphs of the text box: sizes in points, indents and tab stops
 // turned from points into the box's pixels.
 void ShowCard(QTextEdit* box, const AddressCard& card, const QString& family) {
@@ -214,14 +227,39 @@ void AddressPage::FillCategories() {
 }
 
 void AddressPage::BuildAddressList(int category) {
-    rows_ =
+    std::vector<AddressRow> rows =
         BuildAddressRows(book_, AddressRulesFor(category, ABCatCombo->count() - 1, host_.View()));
-    std::vector<ListRow> listRows;
-    listRows.reserve(rows_.size());
-    for (const AddressRow& row : rows_) listRows.push_back(ListRow{row.text, row.index});
+    std::vector<ListRow> listRows = ListRowsOf(rows);
+    SetRows(rows, listRows);
+}
+
+void AddressPage::SetRows(std::vector<AddressRow>& rows, std::vector<ListRow>& listRows) {
+    std::swap(rows_, rows);
     selecting_ = true;
-    ABListBox->SetRows(std::move(listRows));
+    ABListBox->SwapRows(listRows);
     selecting_ = false;
+}
+
+PrepareRows AddressPage::RowsToPrepare() const {
+    return [view = host_.View(), generation = host_.Work().ViewGeneration(),
+            stored = AddressCategory](const LoadedFiles& files) {
+        auto prepared = std::make_unique<PreparedAddressRows>();
+        prepared->MadeFor(generation, stored, files.addressBook.Categories());
+        prepared->rows = BuildAddressRows(
+            files.addressBook, AddressRulesFor(prepared->category, prepared->allIndex, view));
+        prepared->listRows = ListRowsOf(prepared->rows);
+        return prepared;
+    };
+}
+
+bool AddressPage::ReloadPrepared(PreparedRows& rows) {
+    auto* prepared = dynamic_cast<PreparedAddressRows*>(&rows);
+    if (!prepared || !prepared->StillFor(host_.Work(), AddressCategory)) return false;
+    FillCategories();
+    if (ABCatCombo->currentIndex() != prepared->category) return false;
+    SetRows(prepared->rows, prepared->listRows);
+    ABcbPrivate->hide();
+    return true;
 }
 
 void AddressPage::Repaint() {

@@ -9,6 +9,7 @@
 
 #include "viewer/model/AddressList.h"
 #include "viewer/model/DrawOps.h"
+#include "viewer/ui/RowList.h"
 #include "viewer/ui/ViewerPage.h"
 
 class QCheckBox;
@@ -38,6 +39,10 @@ class AddressPage : public QObject, public ViewerPage {
     /// Refills the category box, rebuilds the list for its entry and hides ABcbPrivate; a card
     /// on show stays, with its text.
     void Reload() override;
+    /// The list's rows for the category and the view state of now.
+    PrepareRows RowsToPrepare() const override;
+    /// Reload with them: the category box refilled and the rows taken.
+    bool ReloadPrepared(PreparedRows& rows) override;
     /// Builds the category box and selects the address list category ("All" when it no longer
     /// exists, which then becomes the address list category).
     void FillCategories() override;
@@ -101,6 +106,8 @@ class AddressPage : public QObject, public ViewerPage {
   private:
     // The look-up caption and box after the caption's width in the window's font.
     void PlaceLookUp();
+    /// Puts rows and their list rows into the list; both are left with the ones they replace.
+    void SetRows(std::vector<AddressRow>& rows, std::vector<ListRow>& listRows);
     /// Keys of the look-up box; true when the key is swallowed (Enter).
     bool ABLookUpKeyDown(int key);
     /// Selects a row without opening its card.

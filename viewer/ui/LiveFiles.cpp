@@ -51,14 +51,24 @@ LiveFiles::Stamp LiveFiles::StampOf(const std::string& path) {
             static_cast<quint64>(st.st_ino), static_cast<quint64>(st.st_dev)};
 }
 
+LiveFiles::Stamps LiveFiles::StampsOf(const std::vector<std::string>& paths) {
+    Stamps stamps;
+    for (const std::string& p : paths) stamps[p] = StampOf(p);
+    return stamps;
+}
+
 void LiveFiles::Watch(const std::vector<std::string>& required,
-                      const std::vector<std::string>& optional) {
+                      const std::vector<std::string>& optional, const Stamps* asRead) {
     paths_ = required;
     paths_.insert(paths_.end(), optional.begin(), optional.end());
     required_ = required.size();
     loaded_.clear();
     incomplete_.clear();
-    for (const std::string& p : paths_) loaded_[p] = StampOf(p);
+    for (const std::string& p : paths_) {
+        const auto read = asRead ? asRead->find(p) : Stamps::const_iterator();
+        loaded_[p] = asRead && read != asRead->end() ? read->second : StampOf(p);
+    }
+    shown_ = loaded_;
     // The marks of files no longer shown go; those still shown stay as they are.
     std::set<std::string> files(paths_.begin(), paths_.end()), folders;
     for (const std::string& p : paths_) folders.insert(FolderOf(p));
@@ -145,6 +155,7 @@ void LiveFiles::Settle() {
         if (!now.exists && i < required_) return;
         if (now == loaded_[p]) continue;
         changed = true;
+        if (checkWhereRead_) continue;
         auto cut = incomplete_.find(p);
         const bool sameCut = cut != incomplete_.end() && cut->second == now;
         if (now.exists && complete_ && !complete_(p) && !sameCut) {
@@ -157,8 +168,28 @@ void LiveFiles::Settle() {
     }
     if (!changed) return;
     for (const std::string& p : paths_) loaded_[p] = StampOf(p);
-    incomplete_.clear();
+    // Checked where the reload reads, a cut file stays known until it is shown.
+    if (!checkWhereRead_) incomplete_.clear();
     emit ReloadDue();
+}
+
+bool LiveFiles::ReadComplete(const Stamps& asRead,
+                             const std::function<bool(const std::string&)>& whole) {
+    bool cut = false;
+    for (const std::string& p : paths_) {
+        const auto read = asRead.find(p);
+        // Only a file changed since it was shown can have been cut short by its writer.
+        if (read == asRead.end() || !read->second.exists || read->second == shown_[p]) continue;
+        const auto known = incomplete_.find(p);
+        if (known != incomplete_.end() && known->second == read->second) continue;
+        if (whole(p)) continue;
+        incomplete_[p] = read->second;
+        // The next settle time asks for it again.
+        loaded_[p] = shown_[p];
+        cut = true;
+    }
+    if (cut) settle_.start();
+    return !cut;
 }
 
 }  // namespace lodestar

@@ -74,10 +74,14 @@ namespace lodestar {
 /// The thread touches nothing but this.
 struct TfMemViewer::BackgroundRead {
     std::vector<std::string> paths;
+    LiveFiles::Stamps stamps;  // of the files just before they were read
     ReadCause cause = ReadCause::Menu;
     int generation = 0;
+    std::vector<Workspace::AfterRead> after;  // the pages' rows, made as each file read
+    PreparedPages prepared;
     LoadedFiles files;
     std::exception_ptr failure;
+    std::vector<bool> whole;  // by path: read without a record cut off (for a live reload)
     QPromise<void> promise;
     std::atomic<bool> done = false;
     std::thread thread;
@@ -118,6 +122,21 @@ bool ReadsWhole(const std::string& path) {
     } catch (const std::exception&) {
         return true;
     }
+}
+
+// Which of the five files (in the order of DataFilePaths) read without a record cut off, as
+// ReadsWhole tells: from what the load read, or, when it could not read them, by reading each
+// again on its own. On the reading thread.
+std::vector<bool> FilesReadWhole(const LoadedFiles& files, const std::vector<std::string>& paths,
+                                 bool failed) {
+    if (failed)
+        return {ReadsWhole<TPMemoPad>(paths[0]), ReadsWhole<TPAddressBook>(paths[1]),
+                ReadsWhole<TPDateBook>(paths[2]), ReadsWhole<TPToDoList>(paths[3]),
+                ReadsWhole<TMemoPlusDrawingDB>(paths[4])};
+    return {!files.memoPad.Truncated(), !files.addressBook.Truncated(), !files.dateBook.Truncated(),
+            !files.toDoList.Truncated(),
+            files.drawingsFailure ? ReadsWhole<TMemoPlusDrawingDB>(paths[4])
+                                  : !files.drawings.Truncated()};
 }
 
 QToolButton* MakePageButton(QWidget* parent, int left, const char* glyph, const char* name,
@@ -205,7 +224,8 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     connect(alarmTimer_, &QTimer::timeout, alarms_, &Alarms::Timer1Timer);
     alarmTimer_->start();
     live_ = new LiveFiles(this);
-    live_->SetCompleteCheck([this](const std::string& path) { return FileReadsWhole(path); });
+    // Whether a rewritten file is complete is told by the reload that reads it, on its thread.
+    live_->CheckWhereRead();
     connect(live_, &LiveFiles::ReloadDue, this, &TfMemViewer::LiveFilesChanged);
     if (withTray) CreateTray();
     ShowPage(Page::MemoPad);
@@ -216,7 +236,7 @@ T* TfMemViewer::AddPage(std::vector<Page> stackPages, Args&&... args) {
     auto page = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = page.get();
     const DataFile file = RowOf(stackPages.front()).file;
-    pages_.push_back(PageEntry{std::move(page), std::move(stackPages), file});
+    pages_.push_back(PageEntry{std::move(page), std::move(stackPages), file, false, nullptr});
     return raw;
 }
 
@@ -230,7 +250,6 @@ ViewerPage* TfMemViewer::PageAt(Page page) const {
 TfMemViewer::~TfMemViewer() {
     // A read still going writes only into its own files; it is waited for before they go.
     if (reading_) reading_->thread.join();
-    if (disposal_.joinable()) disposal_.join();
     WriteAtShutdown();
     if (trayIcon_) trayIcon_->hide();
 }
@@ -506,7 +525,9 @@ std::optional<StartupRead> TfMemViewer::BeginStartupRead(const QStringList& argu
     if (!paths.AllFilesExist()) return std::nullopt;
     StartupRead early;
     early.paths = paths.DataFilePaths();
-    early.files = std::async(std::launch::async, Workspace::ReadFiles, early.paths);
+    early.stamps = LiveFiles::StampsOf(early.paths);
+    early.files = std::async(std::launch::async,
+                             [paths = early.paths] { return Workspace::ReadFiles(paths); });
     return early;
 }
 
@@ -607,30 +628,73 @@ void TfMemViewer::LoadNow(std::optional<Page> first) {
     ++loadGeneration_;
     kept_.clear();
     const std::vector<std::string> paths = work_.DataFilePaths();
-    // The read begun before the window was made stands for this one when it read these paths.
+    // When every page is built at once (the preferences), each page's rows are made as its
+    // file is read, beside the reads of the others. Not for the start: there the rows of the
+    // page on show would be held beside what the other reads hold meanwhile, which raised the
+    // peak of a start on years of data by about 11 MiB (for about 40 ms less to the paint).
+    PreparedPages prepared;
+    std::vector<Workspace::AfterRead> after;
+    if (!first) after = RowsToPrepare(prepared);
+    // The read begun before the window was made stands for this one when it read these paths
+    // (the start's load, which makes no rows where it reads); the files are then watched as
+    // they were when that read began.
     std::optional<std::future<LoadedFiles>> early;
-    if (startupRead_ && startupRead_->paths == paths) early = std::move(startupRead_->files);
+    LiveFiles::Stamps stamps;
+    if (startupRead_ && startupRead_->paths == paths && after.empty()) {
+        early = std::move(startupRead_->files);
+        stamps = std::move(startupRead_->stamps);
+    } else {
+        stamps = LiveFiles::StampsOf(paths);
+    }
     startupRead_.reset();
     // A file that cannot be read leaves every component and every list as they were. The files
     // stay watched as they are now, so that the file put right is read.
     LoadedFiles files;
     try {
-        files = early ? early->get() : Workspace::ReadFiles(paths);
+        files = early ? early->get() : Workspace::ReadFiles(paths, after);
     } catch (const std::exception&) {
         WatchLoadedFiles();
         throw;
     }
-    TakeFiles(files, paths, first);
+    TakeFiles(files, paths, first, &prepared, &stamps);
+}
+
+std::vector<Workspace::AfterRead> TfMemViewer::RowsToPrepare(PreparedPages& into) {
+    into.clear();
+    into.resize(pages_.size());
+    std::vector<Workspace::AfterRead> after;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        const PageEntry& e = pages_[i];
+        if (e.file == DataFile::None) continue;
+        PrepareRows prepare = e.page->RowsToPrepare();
+        if (!prepare) continue;
+        after.emplace_back(
+            e.file, [slot = &into[i], prepare = std::move(prepare)](const LoadedFiles& files) {
+                // Rows that cannot be made here are built by the page itself, which says why.
+                try {
+                    *slot = prepare(files);
+                } catch (...) {
+                    slot->reset();
+                }
+            });
+    }
+    return after;
 }
 
 void TfMemViewer::TakeFiles(LoadedFiles& files, const std::vector<std::string>& paths,
-                            std::optional<Page> first) {
+                            std::optional<Page> first, PreparedPages* prepared,
+                            const LiveFiles::Stamps* asRead) {
     const Page shown = CurrentPage();
     const LoadReport report = work_.Take(files);
     // Every page on a data file is rebuilt on the new data: the page group of `first` now, the
     // others (each in an event of its own) once the window has painted. Until then a page is
     // built when it is brought forward.
-    for (PageEntry& e : pages_) e.buildDue = e.file != DataFile::None;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        PageEntry& e = pages_[i];
+        e.buildDue = e.file != DataFile::None;
+        if (e.prepared) disposal_.Add(std::move(e.prepared));
+        if (prepared && i < prepared->size()) e.prepared = std::move((*prepared)[i]);
+    }
     std::exception_ptr failed;
     for (PageEntry* e : BuildsDue()) {
         const bool now = !first || std::find(e->stackPages.begin(), e->stackPages.end(), *first) !=
@@ -645,7 +709,7 @@ void TfMemViewer::TakeFiles(LoadedFiles& files, const std::vector<std::string>& 
     }
     LeaveFirstRunState();
     ShowStackPage(shown);
-    WatchLoadedFiles();
+    WatchLoadedFiles(asRead);
     ScheduleDueBuilds();
     // A file read only in part, and a drawing database that cannot be read, are said once:
     // not again at every reload while the file stays as it is.
@@ -673,7 +737,14 @@ std::vector<TfMemViewer::PageEntry*> TfMemViewer::BuildsDue() {
 
 void TfMemViewer::BuildPage(PageEntry& entry) {
     entry.buildDue = false;
-    entry.page->Reload();
+    // The rows made where the file was read, when they are still what the page shows; the
+    // page leaves the rows they replace in them.
+    std::unique_ptr<PreparedRows> prepared = std::move(entry.prepared);
+    if (prepared && entry.page->ReloadPrepared(*prepared))
+        ++preparedBuilds_;
+    else
+        entry.page->Reload();
+    if (prepared) disposal_.Add(std::move(prepared));
     // The rows the live reload kept, selected again where they still exist. Selecting them
     // back is no click: nothing opens.
     for (auto k = kept_.begin(); k != kept_.end();) {
@@ -757,6 +828,10 @@ void TfMemViewer::StartBackgroundRead(ReadCause cause) {
     read->paths = work_.DataFilePaths();
     read->cause = cause;
     read->generation = loadGeneration_;
+    // Every page's rows are made as its file is read, for what the page shows now; a page
+    // whose category or view changes before they are taken builds them itself.
+    read->after = RowsToPrepare(read->prepared);
+    read->stamps = LiveFiles::StampsOf(read->paths);
     if (!readWatcher_) {
         readWatcher_ = new QFutureWatcher<void>(this);
         connect(readWatcher_, &QFutureWatcher<void>::finished, this,
@@ -767,10 +842,13 @@ void TfMemViewer::StartBackgroundRead(ReadCause cause) {
     BackgroundRead* r = read.get();
     read->thread = std::thread([r] {
         try {
-            r->files = Workspace::ReadFiles(r->paths);
+            r->files = Workspace::ReadFiles(r->paths, r->after);
         } catch (...) {
             r->failure = std::current_exception();
         }
+        // A live reload shows a file cut short only once its writer had time to finish it.
+        if (r->cause == ReadCause::Live)
+            r->whole = FilesReadWhole(r->files, r->paths, r->failure != nullptr);
         r->done = true;
         r->promise.finish();
     });
@@ -782,8 +860,18 @@ void TfMemViewer::BackgroundReadDone() {
     if (!reading_ || !reading_->done) return;
     if (reading_->thread.joinable()) reading_->thread.join();
     std::unique_ptr<BackgroundRead> read = std::move(reading_);
-    if (read->generation == loadGeneration_) {
-        const bool live = read->cause == ReadCause::Live;
+    const bool live = read->cause == ReadCause::Live;
+    auto readWhole = [&read](const std::string& path) {
+        for (size_t i = 0; i < read->paths.size() && i < read->whole.size(); ++i)
+            if (read->paths[i] == path) return static_cast<bool>(read->whole[i]);
+        return true;
+    };
+    if (read->generation == loadGeneration_ && live &&
+        !live_->ReadComplete(read->stamps, readWhole)) {
+        // A file its writer has not finished: the watcher asks again after one more settle
+        // time, so a live read asked for meanwhile is not needed.
+        if (readAgain_ == ReadCause::Live) readAgain_.reset();
+    } else if (read->generation == loadGeneration_) {
         if (read->failure) {
             // What was read stays as it was, and the files stay watched as they are now.
             WatchLoadedFiles();
@@ -810,13 +898,13 @@ void TfMemViewer::BackgroundReadDone() {
             } else {
                 kept_.clear();
             }
-            Guarded(this, [&] { TakeFiles(read->files, read->paths, CurrentPage()); });
+            Guarded(this, [&] {
+                TakeFiles(read->files, read->paths, CurrentPage(), &read->prepared, &read->stamps);
+            });
         }
     }
-    // The data that was shown (now in the read's files) is let go on a thread of its own: its
-    // many small blocks take a while to free, and nothing refers to it any more.
-    if (disposal_.joinable()) disposal_.join();
-    disposal_ = std::thread([old = std::move(read)]() mutable { old.reset(); });
+    // The data that was shown (now in the read's files) is let go on a thread of its own.
+    disposal_.Add(std::move(read));
     emit reloadTaken();
     if (readAgain_) {
         const ReadCause again = *readAgain_;
@@ -825,20 +913,43 @@ void TfMemViewer::BackgroundReadDone() {
     }
 }
 
-void TfMemViewer::WatchLoadedFiles() {
+void TfMemViewer::WatchLoadedFiles(const LiveFiles::Stamps* asRead) {
     std::vector<std::string> paths = work_.DataFilePaths();
     const std::string drawings = paths[4];
     paths.pop_back();
-    live_->Watch(paths, {drawings});
+    live_->Watch(paths, {drawings}, asRead);
 }
 
-bool TfMemViewer::FileReadsWhole(const std::string& name) const {
-    const std::vector<std::string> paths = work_.DataFilePaths();
-    if (name == paths[0]) return ReadsWhole<TPMemoPad>(name);
-    if (name == paths[1]) return ReadsWhole<TPAddressBook>(name);
-    if (name == paths[2]) return ReadsWhole<TPDateBook>(name);
-    if (name == paths[3]) return ReadsWhole<TPToDoList>(name);
-    return ReadsWhole<TMemoPlusDrawingDB>(name);
+TfMemViewer::Disposal::~Disposal() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ending_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+}
+
+void TfMemViewer::Disposal::Add(std::shared_ptr<void> garbage) {
+    if (!garbage) return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(std::move(garbage));
+    }
+    if (!thread_.joinable()) {
+        thread_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            for (;;) {
+                wake_.wait(lock, [this] { return ending_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                std::shared_ptr<void> next = std::move(queue_.front());
+                queue_.pop_front();
+                lock.unlock();
+                next.reset();
+                lock.lock();
+            }
+        });
+    }
+    wake_.notify_one();
 }
 
 void TfMemViewer::TellOnce(const std::string& path, const std::optional<std::string>& text,

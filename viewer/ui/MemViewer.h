@@ -10,10 +10,13 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +28,7 @@
 #include "viewer/model/PageTable.h"
 #include "viewer/model/ViewState.h"
 #include "viewer/model/Workspace.h"
+#include "viewer/ui/LiveFiles.h"
 #include "viewer/ui/RowList.h"
 #include "viewer/ui/Seams.h"
 #include "viewer/ui/ViewerPage.h"
@@ -43,7 +47,6 @@ namespace lodestar {
 
 class Alarms;
 class FocusFrame;
-class LiveFiles;
 class MemoPage;
 class PictureButton;
 class TitleButton;
@@ -55,6 +58,7 @@ enum class PrefsPage { Last, Filters, Display };
 /// (TfMemViewer::BeginStartupRead), and the paths they were read from.
 struct StartupRead {
     std::vector<std::string> paths;
+    LiveFiles::Stamps stamps;  ///< of the files just before they were read
     std::future<LoadedFiles> files;
 };
 
@@ -167,6 +171,8 @@ class TfMemViewer : public QWidget, public PageHost {
     Alarms& AlarmTimer() const { return *alarms_; }
     /// The watcher of the loaded files (tests drive its settling directly).
     LiveFiles& LiveWatch() const { return *live_; }
+    /// How many page builds took rows made where their file was read (for the tests).
+    int PreparedBuilds() const { return preparedBuilds_; }
     /// The page class of a kind (MemoPage, DayPage...), for the tests.
     template <typename T>
     T& PageOf() const {
@@ -215,8 +221,8 @@ class TfMemViewer : public QWidget, public PageHost {
     void firstPainted();
     /// The pages left for after the first paint, or after a reload was taken, are all built.
     void pagesBuilt();
-    /// A reload read in the background was taken (or refused with its error): the page on
-    /// show is built on the new data.
+    /// A reload read in the background was taken (or refused with its error, or put off for a
+    /// file its writer has not finished): the page on show is built on the new data.
     void reloadTaken();
 
   protected:
@@ -234,6 +240,24 @@ class TfMemViewer : public QWidget, public PageHost {
         std::vector<Page> stackPages;
         DataFile file = DataFile::None;
         bool buildDue = false;  ///< its data was taken and it has not been rebuilt on it yet
+        /// Its rows, made where the data taken was read; null: it builds them itself.
+        std::unique_ptr<PreparedRows> prepared;
+    };
+    /// The rows of each page group (by its place in pages_) that a load makes as it reads.
+    using PreparedPages = std::vector<std::unique_ptr<PreparedRows>>;
+    /// Lets go of data on a thread of its own, one piece after another: the many small blocks
+    /// of what a reload replaced take a while to free, and nothing refers to them any more.
+    class Disposal {
+      public:
+        ~Disposal();
+        void Add(std::shared_ptr<void> garbage);
+
+      private:
+        std::mutex mutex_;
+        std::condition_variable wake_;
+        std::deque<std::shared_ptr<void>> queue_;
+        bool ending_ = false;
+        std::thread thread_;
     };
     /// A list's selected row before a live reload, selected again where it still exists.
     struct KeptRow {
@@ -255,9 +279,15 @@ class TfMemViewer : public QWidget, public PageHost {
     /// Reads every file now and takes them: the page group of `first` is rebuilt at once and
     /// the others are left for right after the first paint; without `first`, all at once.
     void LoadNow(std::optional<Page> first);
-    /// Takes files read, rebuilds pages as LoadNow says, says what is worth saying.
+    /// What ReadFiles is to do after each file read: the rows of the page groups that show it,
+    /// made into `into` for what the pages show now.
+    std::vector<Workspace::AfterRead> RowsToPrepare(PreparedPages& into);
+    /// Takes files read, rebuilds pages as LoadNow says (with the rows made as they were read,
+    /// where they are still what the pages show), says what is worth saying; the files are
+    /// watched as `asRead` found them before they were read.
     void TakeFiles(LoadedFiles& files, const std::vector<std::string>& paths,
-                   std::optional<Page> first);
+                   std::optional<Page> first, PreparedPages* prepared = nullptr,
+                   const LiveFiles::Stamps* asRead = nullptr);
     /// Rebuilds one page group on the data taken, and selects its kept rows again.
     void BuildPage(PageEntry& entry);
     /// The page groups whose build is due, in the order of the files and then of registration.
@@ -284,9 +314,9 @@ class TfMemViewer : public QWidget, public PageHost {
     void LeaveFirstRunState();
     void SetPageButtonsEnabled(bool on);
     void ApplyStartupSettings();
-    /// The files the last load read, watched from now on for rewrites.
-    void WatchLoadedFiles();
-    bool FileReadsWhole(const std::string& path) const;
+    /// The files the last load read, watched from now on for rewrites (as `asRead` found them
+    /// before they were read, when given).
+    void WatchLoadedFiles(const LiveFiles::Stamps* asRead = nullptr);
     void MoveOnScreen(int left, int top);
     /// The paths of the files found in the folder of --folder, for this run; what it lacks is
     /// said on standard error.
@@ -350,7 +380,8 @@ class TfMemViewer : public QWidget, public PageHost {
     // since (the preferences) makes what it read out of date.
     std::unique_ptr<BackgroundRead> reading_;
     QFutureWatcher<void>* readWatcher_ = nullptr;
-    std::thread disposal_;  // lets go of the data a reload replaced
+    Disposal disposal_;  // lets go of the data a reload replaced
+    int preparedBuilds_ = 0;
     int loadGeneration_ = 0;
     std::optional<ReadCause> readAgain_;      // asked again while reading: read once more after
     QTimer* dueBuilds_ = nullptr;             // the next due page build

@@ -29,6 +29,43 @@ namespace {
 constexpr int kTopPanelHeight = 25;
 constexpr int kBottomPanelHeight = 19;
 constexpr int kRowHeight = 15;
+
+using TitleKeys = std::vector<std::optional<QCollatorSortKey>>;
+
+// The system locale's order, without regard to case (case-folded, as not every collation
+// backend folds case itself).
+QCollator TitleCollator(const QLocale& locale) {
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+// The memo list's rows for category-box entry `category` ("All" at `allIndex`). For the
+// alphabetical order each title's key is made once per load of the memo pad and kept in `keys`
+// (by memo index) for the rebuilds that follow (categories, filter, preferences). Touches only
+// its arguments, so it runs on any thread.
+std::vector<ListRow> MemoListOf(const TPMemoPad& memoPad, int category, int allIndex,
+                                const ViewState& view, const QCollator* collator, TitleKeys& keys) {
+    const auto& memos = memoPad.Memos();
+    if (view.AlphaMemos && keys.size() != memos.size()) keys.assign(memos.size(), std::nullopt);
+    auto key = [&](const MemoRow& row) -> const QCollatorSortKey& {
+        auto& slot = keys[static_cast<size_t>(row.index)];
+        if (!slot) slot = collator->sortKey(RecordText(row.title).toCaseFolded());
+        return *slot;
+    };
+    RowCompare compare = [&](const MemoRow& a, const MemoRow& b) { return key(a).compare(key(b)); };
+    std::vector<MemoRow> rows = MemoListRows(memoPad, category, allIndex, view, compare);
+    std::vector<ListRow> listRows;
+    listRows.reserve(rows.size());
+    for (MemoRow& row : rows) listRows.push_back(ListRow{std::move(row.text), row.index});
+    return listRows;
+}
+
+// The memo list made for a load before it was taken, and what it was made for.
+struct PreparedMemoRows : PreparedList {
+    std::vector<ListRow> rows;
+    TitleKeys keys;
+};
 }  // namespace
 
 MemoPage::MemoPage(PageHost& host, QWidget* tsMemoPad, TPMemoPad& memoPad,
@@ -191,30 +228,38 @@ void MemoPage::FillMemoCategories() {
 void MemoPage::BuildMemoList(int category) {
     building_ = true;
     const ViewState& view = host_.View();
-    const auto& memos = memoPad_.Memos();
-    // The system locale's order, without regard to case (case-folded, as not every collation
-    // backend folds case itself). Each title's key is made once per load of the memo pad and
-    // kept for the rebuilds that follow (categories, filter, preferences).
-    if (view.AlphaMemos) {
-        if (!collator_) {
-            collator_.emplace(QLocale::system());
-            collator_->setCaseSensitivity(Qt::CaseInsensitive);
-        }
-        if (titleKeys_.size() != memos.size()) titleKeys_.assign(memos.size(), std::nullopt);
-    }
-    auto key = [&](const MemoRow& row) -> const QCollatorSortKey& {
-        auto& slot = titleKeys_[static_cast<size_t>(row.index)];
-        if (!slot) slot = collator_->sortKey(RecordText(row.title).toCaseFolded());
-        return *slot;
-    };
-    RowCompare compare = [&](const MemoRow& a, const MemoRow& b) { return key(a).compare(key(b)); };
-    std::vector<MemoRow> rows =
-        MemoListRows(memoPad_, category, CatCombo->count() - 1, view, compare);
-    std::vector<ListRow> listRows;
-    listRows.reserve(rows.size());
-    for (MemoRow& row : rows) listRows.push_back(ListRow{std::move(row.text), row.index});
-    memoList->SetRows(std::move(listRows));
+    if (view.AlphaMemos && !collator_) collator_.emplace(TitleCollator(QLocale::system()));
+    memoList->SetRows(MemoListOf(memoPad_, category, CatCombo->count() - 1, view,
+                                 collator_ ? &*collator_ : nullptr, titleKeys_));
     building_ = false;
+}
+
+PrepareRows MemoPage::RowsToPrepare() const {
+    return [view = host_.View(), generation = host_.Work().ViewGeneration(), stored = MemoCategory,
+            locale = QLocale::system()](const LoadedFiles& files) {
+        auto prepared = std::make_unique<PreparedMemoRows>();
+        prepared->MadeFor(generation, stored, files.memoPad.Categories());
+        // A collator of its own: this runs away from the window's thread.
+        std::optional<QCollator> collator;
+        if (view.AlphaMemos) collator.emplace(TitleCollator(locale));
+        prepared->rows = MemoListOf(files.memoPad, prepared->category, prepared->allIndex, view,
+                                    collator ? &*collator : nullptr, prepared->keys);
+        return prepared;
+    };
+}
+
+bool MemoPage::ReloadPrepared(PreparedRows& rows) {
+    auto* prepared = dynamic_cast<PreparedMemoRows*>(&rows);
+    if (!prepared || !prepared->StillFor(host_.Work(), MemoCategory)) return false;
+    FillMemoCategories();
+    if (MemoCategory != prepared->category) return false;
+    // The keys and rows that go are left in `rows`, to be let go wherever the caller likes.
+    std::swap(titleKeys_, prepared->keys);
+    building_ = true;
+    memoList->SwapRows(prepared->rows);
+    building_ = false;
+    cbPrivate->hide();
+    return true;
 }
 
 DrawOps MemoPage::memoListDrawItem(int row, const Rect& rect, RowState state) {

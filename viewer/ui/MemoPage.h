@@ -36,6 +36,10 @@ class MemoPage : public QObject, public ViewerPage {
     /// Refills the category box, rebuilds the list for its entry and hides cbPrivate; a memo
     /// that was open stays open.
     void Reload() override;
+    /// The list's rows for the category and the view state of now, sort keys and all.
+    PrepareRows RowsToPrepare() const override;
+    /// Reload with them: the category box refilled, the rows and their sort keys taken.
+    bool ReloadPrepared(PreparedRows& rows) override;
     void FillCategories() override { FillMemoCategories(); }
     void BuildList() override { BuildMemoList(MemoCategory); }
     void Repaint() override;

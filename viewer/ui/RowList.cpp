@@ -5,8 +5,12 @@
 namespace lodestar {
 
 void RowListModel::SetRows(std::vector<ListRow> rows) {
+    SwapRows(rows);
+}
+
+void RowListModel::SwapRows(std::vector<ListRow>& rows) {
     beginResetModel();
-    rows_ = std::move(rows);
+    std::swap(rows_, rows);
     endResetModel();
 }
 
@@ -53,7 +57,11 @@ void RowList::focusInEvent(QFocusEvent* event) {
 }
 
 void RowList::SetRows(std::vector<ListRow> rows) {
-    model_->SetRows(std::move(rows));
+    model_->SwapRows(rows);
+}
+
+void RowList::SwapRows(std::vector<ListRow>& rows) {
+    model_->SwapRows(rows);
 }
 
 int RowList::currentRow() const {

@@ -24,6 +24,8 @@ class RowListModel : public QAbstractListModel {
 
     using QAbstractListModel::QAbstractListModel;
     void SetRows(std::vector<ListRow> rows);
+    /// Sets `rows` as SetRows does and leaves the rows they replace in it.
+    void SwapRows(std::vector<ListRow>& rows);
     const std::vector<ListRow>& Rows() const { return rows_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -41,6 +43,8 @@ class RowList : public QListView {
 
     /// Replaces every row; no row is selected afterwards.
     void SetRows(std::vector<ListRow> rows);
+    /// The same, leaving the rows replaced in `rows`, to be let go wherever the caller likes.
+    void SwapRows(std::vector<ListRow>& rows);
     const std::vector<ListRow>& Rows() const { return model_->Rows(); }
 
     int count() const { return static_cast<int>(model_->Rows().size()); }

@@ -29,6 +29,55 @@ namespace {
 constexpr int kTopPanelHeight = 25;
 constexpr int kBottomPanelHeight = 19;
 
+// The rows of one build of the list, with their heights.
+struct ToDoListBuild {
+    std::vector<ListRow> rows;
+    std::vector<int> heights;
+};
+
+// The due-date cell's width in the list's font and the format of this build.
+int DueWidthFor(const ViewState& view, const ToDoDisplayOptions& options,
+                const TextWidthFunction& widthOf) {
+    return ColumnsOf(options).dueDates
+               ? DueCellWidth(view.ShortDueDateFormat, view.Formats, widthOf)
+               : kDueCellWidth;
+}
+
+// The rows of the list in list order, each with the height of its wrapped description.
+// Touches only its arguments, so it runs on any thread. A value that does not convert stops
+// the build: `out` then holds the rows made so far, and the error is thrown.
+void ToDoListOf(const TPToDoList& list, const ToDoListRules& rules, const ToDoColumns& columns,
+                const TextWidthFunction& widthOf, int lineHeight, ToDoListBuild& out) {
+    std::vector<ToDoRow> rows;
+    auto finish = [&] {
+        SortToDoRows(rows);
+        out.rows.reserve(rows.size());
+        out.heights.reserve(rows.size());
+        for (ToDoRow& row : rows) {
+            const ToDoRecordView item = list.Record(row.index);
+            out.heights.push_back(
+                ToDoRowHeight(item.Description(), columns, item.HasNote(), lineHeight, widthOf));
+            out.rows.push_back(ListRow{std::move(row.key), row.index});
+        }
+    };
+    try {
+        AppendToDoRows(list, rules, rows);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+// The list made for a load before it was taken, and what it was made for.
+struct PreparedToDoRows : PreparedList {
+    ToDoDisplayOptions options;
+    DateTime today = 0;
+    int fontGeneration = 0;
+    int dueWidth = kDueCellWidth;
+    ToDoListBuild build;
+};
+
 QFrame* MakeFramedPanel(QWidget* parent, const char* name, const QRect& geometry) {
     QFrame* panel = MakePanel(parent, name, geometry);
     panel->setFrameShape(QFrame::Box);
@@ -221,6 +270,7 @@ void ToDoPages::SetListFont(const QFont& font) {
     TDListBox->setFont(listFont);
     widthOf_ = CharacterWidthsIn(listFont);
     lineHeight_ = QFontMetrics(listFont).height();
+    ++fontGeneration_;
     PlaceDetailColumns();
 }
 
@@ -272,33 +322,62 @@ void ToDoPages::BuildToDoList(int category) {
     const ToDoListRules rules =
         ToDoRulesFrom(view, options, category, TDCatCombo->count() - 1, Today());
     ToDoColumns columns = ColumnsOf(options);
-    // The due dates measured in the list's font and the format of this build.
-    dueWidth_ = columns.dueDates ? DueCellWidth(view.ShortDueDateFormat, view.Formats, widthOf_)
-                                 : kDueCellWidth;
+    dueWidth_ = DueWidthFor(view, options, widthOf_);
     columns.dueWidth = dueWidth_;
-    std::vector<ToDoRow> rows;
+    ToDoListBuild build;
     // A value that does not convert stops the build; the rows made so far are listed.
     auto show = [&] {
-        SortToDoRows(rows);
-        std::vector<ListRow> listRows;
-        listRows.reserve(rows.size());
-        heights_.clear();
-        heights_.reserve(rows.size());
-        for (ToDoRow& row : rows) {
-            const ToDoRecordView item = list_.Record(row.index);
-            heights_.push_back(
-                ToDoRowHeight(item.Description(), columns, item.HasNote(), lineHeight_, widthOf_));
-            listRows.push_back(ListRow{std::move(row.key), row.index});
-        }
-        TDListBox->SetRows(std::move(listRows));
+        heights_ = std::move(build.heights);
+        TDListBox->SetRows(std::move(build.rows));
     };
     try {
-        AppendToDoRows(list_, rules, rows);
+        ToDoListOf(list_, rules, columns, widthOf_, lineHeight_, build);
     } catch (...) {
         show();
         throw;
     }
     show();
+}
+
+PrepareRows ToDoPages::RowsToPrepare() const {
+    return [view = host_.View(), generation = host_.Work().ViewGeneration(), stored = ToDoCategory,
+            options = DisplayOptions(), today = Today(), fontGeneration = fontGeneration_,
+            widthOf = widthOf_, lineHeight = lineHeight_](const LoadedFiles& files) {
+        auto prepared = std::make_unique<PreparedToDoRows>();
+        prepared->MadeFor(generation, stored, files.toDoList.Categories());
+        prepared->options = options;
+        prepared->today = today;
+        prepared->fontGeneration = fontGeneration;
+        const ToDoListRules rules =
+            ToDoRulesFrom(view, options, prepared->category, prepared->allIndex, today);
+        ToDoColumns columns = ColumnsOf(options);
+        prepared->dueWidth = DueWidthFor(view, options, widthOf);
+        columns.dueWidth = prepared->dueWidth;
+        // A build that stops is left to the window, which says why.
+        try {
+            ToDoListOf(files.toDoList, rules, columns, widthOf, lineHeight, prepared->build);
+        } catch (...) {
+            return std::unique_ptr<PreparedToDoRows>();
+        }
+        return prepared;
+    };
+}
+
+bool ToDoPages::ReloadPrepared(PreparedRows& rows) {
+    auto* prepared = dynamic_cast<PreparedToDoRows*>(&rows);
+    if (!prepared || !prepared->StillFor(host_.Work(), ToDoCategory) ||
+        prepared->options != DisplayOptions() || prepared->today != Today() ||
+        prepared->fontGeneration != fontGeneration_)
+        return false;
+    FillToDoCategories();
+    if (TDCatCombo->currentIndex() != prepared->category) return false;
+    building_ = true;
+    dueWidth_ = prepared->dueWidth;
+    // The heights and rows that go are left in `rows`, to be let go wherever the caller likes.
+    std::swap(heights_, prepared->build.heights);
+    TDListBox->SwapRows(prepared->build.rows);
+    building_ = false;
+    return true;
 }
 
 void ToDoPages::BuildList() {

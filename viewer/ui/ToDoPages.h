@@ -40,6 +40,11 @@ class ToDoPages : public QObject, public ViewerPage {
     /// The list category and the display options of the start-up read.
     void ReadSettings(const Settings& settings) override;
     void WriteSettings(Settings& settings) const override;
+    /// The list's rows and their heights for the category, the display options, the view
+    /// state, the day and the font of now.
+    PrepareRows RowsToPrepare() const override;
+    /// Reload with them: the category box refilled, the rows and heights taken.
+    bool ReloadPrepared(PreparedRows& rows) override;
     void FillCategories() override { FillToDoCategories(); }
     /// The list for the category box's entry.
     void BuildList() override;
@@ -152,6 +157,7 @@ class ToDoPages : public QObject, public ViewerPage {
     std::vector<int> heights_;  // by row, measured at the last build
     TextWidthFunction widthOf_;
     int lineHeight_ = 14;
+    int fontGeneration_ = 0;  // counts the list fonts, which the row heights follow
     bool building_ = false;
     // The details page's captions, and the values after them as wide as the captions are.
     std::array<QLabel*, 4> detailCaptions_{};

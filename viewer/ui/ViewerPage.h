@@ -6,10 +6,14 @@
 // through the ViewerPage interface below, at the moments its comments name.
 
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "settings/Settings.h"
+#include "viewer/model/CategoryEntries.h"
 #include "viewer/model/MainWindowModel.h"
 #include "viewer/model/ViewState.h"
 #include "viewer/model/Workspace.h"
@@ -56,6 +60,40 @@ class PageHost {
     ~PageHost() = default;
 };
 
+/// Rows a page made for a load before it was taken, away from the window's thread: plain data,
+/// which the page sets into its list when the load is taken.
+class PreparedRows {
+  public:
+    virtual ~PreparedRows() = default;
+};
+
+/// The rows of a list with a category box, and what they were made for: the view state's
+/// count, the list category asked for, and the entry it is in the new category box.
+struct PreparedList : PreparedRows {
+    int viewGeneration = 0;
+    int storedCategory = 0;
+    int category = 0;
+    int allIndex = 0;  // the entry "All" of the new box
+    /// Made for the list category `stored` under view state count `generation`, with the
+    /// category box that `categories` (the new component's) fills.
+    void MadeFor(int generation, int stored, const std::vector<std::string>& categories) {
+        viewGeneration = generation;
+        storedCategory = stored;
+        const int entries = static_cast<int>(CategoryBoxEntries(categories).size());
+        category = ListCategoryEntry(stored, entries);
+        allIndex = entries - 1;
+    }
+    /// Whether the view state and the list category are still those they were made for.
+    bool StillFor(const Workspace& work, int listCategory) const {
+        return viewGeneration == work.ViewGeneration() && storedCategory == listCategory;
+    }
+};
+
+/// Makes a page's rows from the files a load read, on that load's reading thread: it reads
+/// only its page's file in `files` and what it was given when it was made, never the page.
+/// Null when the rows could not be made there (the page then builds them itself).
+using PrepareRows = std::function<std::unique_ptr<PreparedRows>(const LoadedFiles& files)>;
+
 /// A page group as the window sees it. Every call has a default that does nothing, so a page
 /// implements what it has.
 class ViewerPage {
@@ -73,6 +111,17 @@ class ViewerPage {
     virtual void Reload() {
         FillCategories();
         BuildList();
+    }
+    /// Asked on the window's thread as a load begins to read: how to make the rows that
+    /// Reload would build from that load's files, for what the page shows now (its category,
+    /// the view state); none when the page builds quickly enough itself.
+    virtual PrepareRows RowsToPrepare() const { return {}; }
+    /// Reload with rows RowsToPrepare made, once the load is taken. False, with nothing done,
+    /// when they were made for something the page no longer shows (a category or the view
+    /// state changed since): the window then calls Reload.
+    virtual bool ReloadPrepared(PreparedRows& rows) {
+        (void)rows;
+        return false;
     }
     /// Fills the category box from the component, selecting the list category.
     virtual void FillCategories() {}
