@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
 #include "common/FileImage.h"
 #include "settings/Password.h"
@@ -108,6 +109,28 @@ class TestStartupRead : public QObject {
         QCOMPARE(StartedWith(data, true), own);
         if (state == "plain") QCOMPARE(own.memos.size(), 4);
         if (state != "plain") QCOMPARE(own.messages.size(), size_t(1));
+    }
+
+    void rewriteAfterTheReadBeganIsReloaded() {
+        // The memo pad rewritten after the early read began and before the window took it: the
+        // window shows what was read, and its watch sees the rewrite as a change to reload.
+        DataFolder data;
+        data.WriteFiles(Memos(2));
+        data.WriteSettings();
+        std::optional<StartupRead> read = TfMemViewer::BeginStartupRead(Arguments(data));
+        QVERIFY(read);
+        read->files.wait();
+        Memos(7).WriteTo(data.MemoPad());
+        TfMemViewer viewer(Arguments(data), false);
+        viewer.SetStartupRead(std::move(*read));
+        QVERIFY(viewer.FormCreate());
+        viewer.FinishLoading();
+        QCOMPARE(viewer.Work().MemoPad().Memos().size(), size_t(2));
+        QSignalSpy taken(&viewer, &TfMemViewer::reloadTaken);
+        viewer.LiveWatch().Settle();
+        QVERIFY(viewer.ReadingInBackground());
+        QVERIFY(taken.wait(10000));
+        QCOMPARE(viewer.Work().MemoPad().Memos().size(), size_t(7));
     }
 
     void readOfOtherPathsIsNotTaken() {
