@@ -4,7 +4,9 @@
 // user can write, and a lock that cannot be had for another reason than a running copy lets
 // the program start.
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -54,6 +56,8 @@ class TestSingleInstance : public QObject {
     void secondStartShowsTheRunningCopy();
     void lockFolder_data();
     void lockFolder();
+    void onlyShowIsActedOn_data();
+    void onlyShowIsActedOn();
     void cleanup() { SingleInstance::SetOwnerCheck({}); }
 };
 
@@ -219,6 +223,58 @@ void TestSingleInstance::lockFolder() {
         QCOMPARE(::stat(QFile::encodeName(own).constData(), &st), 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0700));
     }
+}
+
+namespace {
+// A peer that connects to the running copy's socket, sends `bytes` and hangs up.
+bool SendRaw(const QString& socketPath, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    bool sent = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                ::send(fd, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL) ==
+                    bytes.size();
+    ::close(fd);
+    return sent;
+}
+}  // namespace
+
+void TestSingleInstance::onlyShowIsActedOn_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("show") << QByteArray("show") << 1;
+    QTest::newRow("cut short") << QByteArray("sho") << 0;
+    QTest::newRow("another word") << QByteArray("shoe") << 0;
+    QTest::newRow("nothing") << QByteArray() << 0;
+}
+
+void TestSingleInstance::onlyShowIsActedOn() {
+    QFETCH(QByteArray, request);
+    QFETCH(int, shown);
+    QTemporaryDir runtime;
+    QVERIFY(::chmod(QFile::encodeName(runtime.path()).constData(), 0700) == 0);
+    fixtures::ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData());
+    int shows = 0;
+    {
+        SingleInstance running;
+        QCOMPARE(running.TryAcquire(), SingleInstance::Start::First);
+        QVERIFY(running.Listen([&] { ++shows; }));
+        const QString socket = runtime.path() + "/1LSToday.socket";
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(socket).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0077, mode_t(0));
+        QVERIFY(SendRaw(socket, request));
+        // A second start's request after it: once it is seen, the first was handled too.
+        QVERIFY(SingleInstance::AskRunningCopyToShow());
+        QTRY_VERIFY(shows >= 1);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QCOMPARE(shows, shown + 1);
+    }
+    // The socket goes with the running copy; no copy runs to be asked.
+    QVERIFY(!QFileInfo::exists(runtime.path() + "/1LSToday.socket"));
+    QVERIFY(!SingleInstance::AskRunningCopyToShow());
 }
 
 QTEST_MAIN(TestSingleInstance)

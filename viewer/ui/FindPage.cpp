@@ -145,7 +145,6 @@ FindPage::FindPage(PageHost& host, QWidget* tsFind) : host_(host), page_(tsFind)
     findBox->setGeometry(3, kBoxTop, width - 6, kBoxHeight);
     findBox->setPlaceholderText("Find in memos, addresses, to dos, events");
     findBox->setAccessibleName("Find text");
-    findBox->setClearButtonEnabled(true);
     findBox->installEventFilter(this);
 
     model_ = new FindResultModel(this);
@@ -244,6 +243,9 @@ void FindPage::Open(Page) {
 }
 
 void FindPage::ShowFind() {
+    // The clear button's picture is read through the image format plugins, which the start's
+    // first paint need not wait for: the button comes with the page's first showing.
+    if (!findBox->isClearButtonEnabled()) findBox->setClearButtonEnabled(true);
     const Page shown = host_.CurrentPage();
     if (shown != Page::Find) cameFrom_ = shown;
     resultOpen_ = false;

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <future>
 
 #include <sys/stat.h>
 
@@ -38,6 +39,7 @@
 #include "common/Text.h"
 #include "datafiles/HandheldSource.h"
 #include "settings/IniFile.h"
+#include "settings/Password.h"
 #include "settings/Settings.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/PasswordDlg.h"
@@ -182,7 +184,7 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     connect(qApp, &QApplication::focusChanged, focusFrame_,
             [frame = focusFrame_](QWidget*, QWidget* now) { frame->Follow(now); });
     // The installed icon when the theme has it, in any size; the tray glyph otherwise.
-    setWindowIcon(QIcon::fromTheme("lodestar", QIcon(":/glyphs/tray.xpm")));
+    setWindowIcon(QIcon::fromTheme("lodestar", QIcon(GlyphResource(":/glyphs/tray.xpm"))));
     QFont font("Arial");
     font.setPixelSize(12);
     setFont(font);
@@ -274,7 +276,7 @@ void TfMemViewer::CreateFrame() {
     preferencesButton_ = new PictureButton(buttonPanel_);
     preferencesButton_->setObjectName("Image1");
     preferencesButton_->setGeometry(0, 1, 15, 25);
-    preferencesButton_->setPixmap(QPixmap(":/glyphs/green.xpm"));
+    preferencesButton_->setPixmap(GlyphResource(":/glyphs/green.xpm"));
     preferencesButton_->setCursor(Qt::PointingHandCursor);
     NameControl(preferencesButton_, "Preferences");
     connect(preferencesButton_, &PictureButton::clicked, this, &TfMemViewer::OpenPreferencesDialog);
@@ -382,7 +384,7 @@ void TfMemViewer::CreateMenus() {
 }
 
 void TfMemViewer::CreateTray() {
-    trayIcon_ = new QSystemTrayIcon(QIcon(":/glyphs/tray.xpm"), this);
+    trayIcon_ = new QSystemTrayIcon(QIcon(GlyphResource(":/glyphs/tray.xpm")), this);
     trayIcon_->setObjectName("TrayIcon1");
     trayIcon_->setToolTip("Lodestar");
     trayIcon_->setContextMenu(trayMenu_);
@@ -504,6 +506,31 @@ bool TfMemViewer::FormCreate() {
     return true;
 }
 
+std::optional<StartupRead> TfMemViewer::BeginStartupRead(const QStringList& arguments) {
+    QStringList rest = arguments;
+    if (TakeFolderOption(rest)) return std::nullopt;
+    const IniFile ini(SettingsPathFromArguments(rest).toStdString());
+    if (!ini.ReadError().empty()) return std::nullopt;
+    {
+        std::string stored = ReadStoredPassword(ini);
+        const bool gate = PasswordIsSet(stored);
+        WipeSecret(stored);
+        if (gate) return std::nullopt;
+    }
+    // The paths as FormCreate's own read of the settings makes them.
+    Settings read;
+    ReadSettings(ini, kStartupRead, read);
+    Workspace paths;
+    paths.Start(read, CurrentFormatSettings());
+    if (!paths.AllFilesExist()) return std::nullopt;
+    StartupRead early;
+    early.paths = paths.DataFilePaths();
+    early.stamps = LiveFiles::StampsOf(early.paths);
+    early.files = std::async(std::launch::async,
+                             [paths = early.paths] { return Workspace::ReadFiles(paths); });
+    return early;
+}
+
 void TfMemViewer::TakeFolderPaths(Settings& settings) {
     const FolderContents found = SearchFolder(folder_->toStdString());
     std::string* const paths[] = {&settings.MemoPadFile, &settings.AddressBookFile,
@@ -608,12 +635,23 @@ void TfMemViewer::LoadNow(std::optional<Page> first) {
     PreparedPages prepared;
     std::vector<Workspace::AfterRead> after;
     if (!first) after = RowsToPrepare(prepared);
-    const LiveFiles::Stamps stamps = LiveFiles::StampsOf(paths);
+    // The read begun before the window was made stands for this one when it read these paths
+    // (the start's load, which makes no rows where it reads); the files are then watched as
+    // they were when that read began.
+    std::optional<std::future<LoadedFiles>> early;
+    LiveFiles::Stamps stamps;
+    if (startupRead_ && startupRead_->paths == paths && after.empty()) {
+        early = std::move(startupRead_->files);
+        stamps = std::move(startupRead_->stamps);
+    } else {
+        stamps = LiveFiles::StampsOf(paths);
+    }
+    startupRead_.reset();
     // A file that cannot be read leaves every component and every list as they were. The files
     // stay watched as they are now, so that the file put right is read.
     LoadedFiles files;
     try {
-        files = Workspace::ReadFiles(paths, after);
+        files = early ? early->get() : Workspace::ReadFiles(paths, after);
     } catch (const std::exception&) {
         WatchLoadedFiles();
         throw;

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,14 @@ class TitleButton;
 /// The page the preferences dialog opens on.
 enum class PrefsPage { Last, Filters, Display };
 
+/// The files a start-up read on their threads before the window was made
+/// (TfMemViewer::BeginStartupRead), and the paths they were read from.
+struct StartupRead {
+    std::vector<std::string> paths;
+    LiveFiles::Stamps stamps;  ///< of the files just before they were read
+    std::future<LoadedFiles> files;
+};
+
 class TfMemViewer : public QWidget, public PageHost {
     Q_OBJECT
   public:
@@ -79,6 +88,15 @@ class TfMemViewer : public QWidget, public PageHost {
     /// the page of the last run, or the first-run state. False when the gate refused: the
     /// program must end without showing the window; nothing was read or written.
     bool FormCreate();
+    /// Begins reading the files that FormCreate will load for the command line `arguments` (as
+    /// the constructor takes them), each on a thread of its own (Workspace::ReadFiles), so that
+    /// the reads go on while the window is made. Only when the start will load them at once: no
+    /// password is stored (the gate comes before any read), no --folder, the settings file reads
+    /// and its four files are there; otherwise nothing.
+    static std::optional<StartupRead> BeginStartupRead(const QStringList& arguments);
+    /// Hands FormCreate a read begun before the window was made: its load takes the files when
+    /// it opens the same paths, and reads them itself otherwise.
+    void SetStartupRead(StartupRead read) { startupRead_ = std::move(read); }
 
     // ---- Settings and view state ----
     /// The settings file, fixed at start.
@@ -365,8 +383,9 @@ class TfMemViewer : public QWidget, public PageHost {
     Disposal disposal_;  // lets go of the data a reload replaced
     int preparedBuilds_ = 0;
     int loadGeneration_ = 0;
-    std::optional<ReadCause> readAgain_;  // asked again while reading: read once more after
-    QTimer* dueBuilds_ = nullptr;         // the next due page build
+    std::optional<ReadCause> readAgain_;      // asked again while reading: read once more after
+    QTimer* dueBuilds_ = nullptr;             // the next due page build
+    std::optional<StartupRead> startupRead_;  // until the first load takes it or drops it
     /// Says `text` about the file at `path` unless it was said last time; no text: the file
     /// read well, so a later notice is news again.
     void TellOnce(const std::string& path, const std::optional<std::string>& text,

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
@@ -84,10 +85,21 @@ QRect ToQRect(const Rect& r) {
 }
 }  // namespace
 
+QPixmap GlyphResource(const QString& resource) {
+    // A reader left to find the format itself loads and asks every image format plugin first.
+    QImageReader reader(resource, "xpm");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 const QPixmap& GlyphPixmap(Glyph glyph) {
-    static const QPixmap note(":/glyphs/note.xpm"), untimed(":/glyphs/untimed.xpm"),
-        repeat(":/glyphs/repeat.xpm"), alarm(":/glyphs/alarm.xpm"), box(":/glyphs/tdbox.xpm"),
-        ticked(":/glyphs/tdtick.xpm"), toDoNote(":/glyphs/tdnote.xpm");
+    static const QPixmap note = GlyphResource(":/glyphs/note.xpm"),
+                         untimed = GlyphResource(":/glyphs/untimed.xpm"),
+                         repeat = GlyphResource(":/glyphs/repeat.xpm"),
+                         alarm = GlyphResource(":/glyphs/alarm.xpm"),
+                         box = GlyphResource(":/glyphs/tdbox.xpm"),
+                         ticked = GlyphResource(":/glyphs/tdtick.xpm"),
+                         toDoNote = GlyphResource(":/glyphs/tdnote.xpm");
     switch (glyph) {
         case Glyph::ToDoBox:
             return box;
@@ -127,7 +139,7 @@ QPixmap InkedFor(const QPixmap& picture, const QColor& ground) {
 
 QIcon ButtonGlyph(const QString& resource, const QWidget* parent) {
     const QPalette& palette = parent ? parent->palette() : QApplication::palette();
-    return QIcon(InkedFor(QPixmap(resource), palette.color(QPalette::Button)));
+    return QIcon(InkedFor(GlyphResource(resource), palette.color(QPalette::Button)));
 }
 
 QPixmap GlyphPixmapOn(Glyph glyph, const QColor& ground) {

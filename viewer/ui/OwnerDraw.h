@@ -32,6 +32,9 @@ QColor LegibleOn(const QColor& colour, const QColor& ground);
 /// Paints the operations with the painter's font.
 void PaintDrawOps(QPainter& painter, const QPalette& palette, const DrawOps& ops);
 
+/// The picture of a glyph resource (an XPM file), read by the toolkit's own XPM reader: asked
+/// by name, so that no image format plugin is loaded to guess the format.
+QPixmap GlyphResource(const QString& resource);
 /// The 16 x 16 picture of a glyph.
 const QPixmap& GlyphPixmap(Glyph glyph);
 /// The same for drawing on `ground`: its dark inks made legible on it (as drawn on a light

@@ -1,12 +1,14 @@
 #include "viewer/ui/SingleInstance.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
@@ -63,6 +65,46 @@ bool PrivateFolder(const QString& path, bool create, QString* problem) {
     return true;
 }
 
+// The socket's address; false when the path is too long for one.
+bool AddressOf(const QByteArray& path, sockaddr_un* address) {
+    address->sun_family = AF_UNIX;
+    if (static_cast<size_t>(path.size()) >= sizeof address->sun_path) return false;
+    std::memcpy(address->sun_path, path.constData(), static_cast<size_t>(path.size()));
+    return true;
+}
+
+// One connection of a second start: the request read as it comes, "show" acted on, then closed.
+// A peer that says nothing is dropped after a while.
+class Peer : public QObject {
+  public:
+    Peer(int fd, std::function<void()> show, QObject* parent)
+        : QObject(parent), fd_(fd), show_(std::move(show)), readable_(fd, QSocketNotifier::Read) {
+        connect(&readable_, &QSocketNotifier::activated, this, &Peer::Read);
+        QTimer::singleShot(2000, this, &Peer::Drop);
+    }
+    ~Peer() override { ::close(fd_); }
+
+  private:
+    void Read() {
+        char buffer[kShowSize];
+        const ssize_t n = ::read(fd_, buffer, static_cast<size_t>(kShowSize - request_.size()));
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        if (n > 0) request_.append(buffer, n);
+        if (n > 0 && request_.size() < kShowSize) return;
+        if (request_ == kShow) show_();
+        Drop();
+    }
+    void Drop() {
+        readable_.setEnabled(false);
+        deleteLater();
+    }
+
+    int fd_;
+    std::function<void()> show_;
+    QSocketNotifier readable_;
+    QByteArray request_;
+};
+
 }  // namespace
 
 void SingleInstance::SetOwnerCheck(OwnerFunction owner) {
@@ -110,28 +152,34 @@ SingleInstance::Start SingleInstance::TryAcquire() {
     return Start::Unguarded;
 }
 
+SingleInstance::~SingleInstance() {
+    if (server_ < 0) return;
+    ::close(server_);
+    ::unlink(socketPath_.constData());
+}
+
 bool SingleInstance::Listen(std::function<void()> show) {
     if (!lock_) return false;
-    const QString path = folder_ + '/' + kSocketName;
+    socketPath_ = QFile::encodeName(folder_ + '/' + kSocketName);
+    sockaddr_un address{};
+    if (!AddressOf(socketPath_, &address)) return false;
     // The lock is this copy's: a socket there is a dead copy's.
-    QLocalServer::removeServer(path);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(path)) return false;
-    connect(server_, &QLocalServer::newConnection, this, [this, show = std::move(show)] {
-        while (QLocalSocket* peer = server_->nextPendingConnection()) {
-            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            // A peer that says nothing is dropped after a while.
-            QTimer::singleShot(2000, peer, &QLocalSocket::abort);
-            connect(peer, &QLocalSocket::readyRead, peer, [peer, show] {
-                QByteArray request = peer->property("request").toByteArray();
-                request += peer->read(kShowSize - request.size());
-                peer->setProperty("request", request);
-                if (request.size() < kShowSize) return;
-                if (request == kShow) show();
-                peer->abort();
-            });
-        }
+    ::unlink(socketPath_.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    // Only the user may connect (the folder is the user's alone already).
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(socketPath_.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        ::unlink(socketPath_.constData());
+        return false;
+    }
+    server_ = fd;
+    accepting_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(accepting_, &QSocketNotifier::activated, this, [this, show = std::move(show)] {
+        int peer;
+        while ((peer = ::accept4(server_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0)
+            new Peer(peer, show, this);
     });
     return true;
 }
@@ -140,12 +188,18 @@ bool SingleInstance::AskRunningCopyToShow() {
     QString problem;
     const QString folder = Folder(&problem);
     if (folder.isEmpty()) return false;
-    QLocalSocket socket;
-    socket.connectToServer(folder + '/' + kSocketName);
-    if (!socket.waitForConnected(1000)) return false;
-    socket.write(kShow, kShowSize);
-    const bool sent = socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
+    sockaddr_un address{};
+    if (!AddressOf(QFile::encodeName(folder + '/' + kSocketName), &address)) return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    // Connected, then the request written, each within a second: the send timeout bounds the
+    // wait of both (a local connect waits while the running copy's queue is full).
+    const timeval second{1, 0};
+    const bool sent =
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &second, sizeof second) == 0 &&
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, kShow, kShowSize, MSG_NOSIGNAL) == kShowSize;
+    ::close(fd);
     return sent;
 }
 

@@ -7,19 +7,24 @@
 
 #include <sys/types.h>
 
+#include <QByteArray>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace lodestar {
 
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
+    SingleInstance() = default;
+    /// Closes the socket and takes its name away; the lock goes with the lock file.
+    ~SingleInstance() override;
+
     enum class Start {
         First,      ///< the lock is this copy's
         Second,     ///< another running copy holds it
@@ -47,7 +52,11 @@ class SingleInstance : public QObject {
 
   private:
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer* server_ = nullptr;
+    // The listening socket, made with the system's calls: the toolkit's local sockets come in
+    // its network library, whose loading (with its own dependencies) is a part of every start.
+    int server_ = -1;
+    QSocketNotifier* accepting_ = nullptr;
+    QByteArray socketPath_;
     QString folder_;
     QString problem_;
 };

@@ -37,14 +37,18 @@ int RunViewer(int argc, char** argv, const StartupSteps& steps) {
         std::fprintf(stderr, "lodestar: no check for a running copy (%s); starting anyway\n",
                      instance.Problem().toLocal8Bit().constData());
 
+    // The data files are read while the window is made, when the start will load them.
+    const QStringList arguments = QApplication::arguments().mid(1);
+    std::optional<StartupRead> read = TfMemViewer::BeginStartupRead(arguments);
+
     SetFormatSettings(FormatSettingsFromLocale(QLocale::system()));
 
     const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
     // With a tray icon the window only hides; "Exit" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    QStringList arguments = QApplication::arguments().mid(1);
     TfMemViewer window(arguments, tray);
+    if (read) window.SetStartupRead(std::move(*read));
     FollowSessionEnd(window, terminationSignals);
     if (steps.windowMade) steps.windowMade(window);
     if (!window.FormCreate()) return 0;
