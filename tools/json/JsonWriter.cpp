@@ -140,10 +140,47 @@ JsonWriter::JsonWriter(std::FILE* out)
       pos_(buffer_.data()),
       end_(buffer_.data() + buffer_.size()) {}
 
+JsonWriter::JsonWriter(InMemory, const std::vector<char>& open)
+    : out_(nullptr),
+      open_(open),
+      buffer_(2 * kFlushAt),
+      pos_(buffer_.data()),
+      end_(buffer_.data() + buffer_.size()) {}
+
 JsonWriter::~JsonWriter() {
     // Left early (an error on the way): what was made goes out, unchecked, as the error is told.
     const auto made = static_cast<size_t>(pos_ - buffer_.data());
-    if (!failed_ && made != 0) std::fwrite(buffer_.data(), 1, made, out_);
+    if (out_ && !failed_ && made != 0) std::fwrite(buffer_.data(), 1, made, out_);
+}
+
+void JsonWriter::Restart(bool follows) {
+    pos_ = buffer_.data();
+    hasMember_ = open_;
+    if (!hasMember_.empty()) hasMember_.back() = follows;
+    afterKey_ = false;
+}
+
+void JsonWriter::MakeRoom(size_t n) {
+    if (out_) {
+        Flush();
+        return;
+    }
+    const auto made = static_cast<size_t>(pos_ - buffer_.data());
+    buffer_.resize(std::max(2 * buffer_.size(), made + n));
+    pos_ = buffer_.data() + made;
+    end_ = buffer_.data() + buffer_.size();
+}
+
+void JsonWriter::PutMade(std::string_view bytes) {
+    if (!out_ || bytes.size() < kFlushAt) {
+        Put(bytes);
+        FlushIfFull();
+        return;
+    }
+    // A large block goes straight to the stream after what this writer holds.
+    Flush();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size())
+        Failed(errno != 0 ? errno : EIO);
 }
 
 void JsonWriter::Failed(int error) {
