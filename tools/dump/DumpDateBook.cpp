@@ -94,6 +94,7 @@ void IndexPairs(JsonWriter& out, const std::vector<DayIndexEntry>& index) {
 // repeating events are tested 64 days at a time, each event's rule looked up once a block; the
 // blocks are made on the writer's threads.
 void Days(JsonWriter& out, const TPDateBook& book, int first, int last) {
+    if (last < first) return;
     const auto blocks = static_cast<size_t>((last - first) / 64 + 1);
     out.Values(blocks, 1, [&book, first, last](JsonWriter& w, size_t b) {
         const int block = first + static_cast<int>(b) * 64;
