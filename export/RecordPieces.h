@@ -21,7 +21,7 @@ namespace lodestar {
 /// exception from `write` comes through after the records before it were added.
 template <typename Write>
 void WriteRecordsInOrder(size_t count, ExportResult& result, RecordTally& tally,
-                         const TextDrain& drain, Write write) {
+                         const TextDrain& drain, Write write, size_t workers = PieceWorkers()) {
     struct Block {
         std::string text;
         std::vector<size_t> ends;      // where each record's text ends in `text`
@@ -51,7 +51,8 @@ void WriteRecordsInOrder(size_t count, ExportResult& result, RecordTally& tally,
                                          result.Wrote(tally);
                                      result.PassOn(drain);
                                  }
-                             });
+                             },
+                             workers);
 }
 
 }  // namespace lodestar
