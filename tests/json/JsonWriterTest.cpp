@@ -54,6 +54,11 @@ TEST(JsonWriter, TreesComeOutAsTheReferenceDump) {
         SCOPED_TRACE(doc.dump());
         EXPECT_EQ(Written([&](JsonWriter& out) { out.Value(doc); }), Reference(doc));
     }
+    // Levels on both sides of the depth whose indent the writer copies in one piece.
+    Json deep = {{"leaf", 1}, {"text", "t"}};
+    for (int level = 0; level < 40; ++level)
+        deep = level % 2 ? Json{{"k", deep}, {"n", level}} : Json::array({level, deep, true});
+    EXPECT_EQ(Written([&](JsonWriter& out) { out.Value(deep); }), Reference(deep));
 }
 
 TEST(JsonWriter, StreamedMembersMatchTheTreeTheyStandFor) {

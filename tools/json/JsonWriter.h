@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,37 @@ class JsonWriter {
     void PutMade(std::string_view bytes);
 
     void BeforeValue();
+    /// Writes what stands before a value (the comma after the one before it, the line and its
+    /// indent, nothing after a key) with room for `n` bytes of the value behind it (at most
+    /// kFlushAt), and returns where the value goes. Each value asks for room once.
+    char* Begin(size_t n) {
+        if (hasMember_.size() > kCopiedDepth) [[unlikely]] {
+            BeforeValue();
+            return Room(n);
+        }
+        char* p = Room(n + kSeparatorRoom);
+        if (afterKey_) {
+            afterKey_ = false;
+            return p;
+        }
+        if (hasMember_.empty()) return p;
+        char& has = hasMember_.back();
+        *p = ',';
+        p += has;
+        has = true;
+        // The line feed and the indent of every depth up to kCopiedDepth in one copy of a fixed
+        // size; only the part the depth asks for counts.
+        std::memcpy(p, kLine, sizeof kLine);
+        return p + 1 + 2 * hasMember_.size();
+    }
+    /// The line and indent before the end of an object or array with members.
+    char* EndLine(char* p) {
+        std::memcpy(p, kLine, sizeof kLine);
+        return p + 1 + 2 * hasMember_.size();
+    }
+    void End(char bracket);
+    template <typename High>
+    static char* QuotedShort(const char* s, const char* end, char* p, High high);
     void WriteString(std::string_view utf8);
     /// `in` quoted and escaped; `high(s, end, p)` writes at `p` what stands for the byte of 0x80
     /// up at `s` and returns the input after it.
@@ -101,6 +133,10 @@ class JsonWriter {
     // Values are written straight into the buffer behind pos_; a value is begun only with room
     // for its worst case, and the buffer goes out once it holds kFlushAt bytes.
     static constexpr size_t kFlushAt = 1 << 16;
+    // Depths whose line Begin copies whole; deeper ones take the general way.
+    static constexpr size_t kCopiedDepth = 15;
+    static constexpr char kLine[] = "\n                                ";  // 2 * kCopiedDepth + 2
+    static constexpr size_t kSeparatorRoom = 1 + sizeof kLine;
     std::FILE* out_;          // null: into memory, the buffer grows
     std::vector<char> open_;  // a writer into memory: the depth it starts at
     std::vector<char> buffer_;
