@@ -27,12 +27,62 @@ std::string Number(std::string_view text) {
     return n ? IntToText(*n) : std::string();
 }
 
+// IsoDate's text, its digits made by hand for the years 1 to 9999.
+std::string DateText(int day) {
+    const DateParts d = DecodeDate(day);
+    if (d.year < 1 || d.year > 9999) return IsoDate(day);
+    char text[10];
+    auto two = [&](size_t at, int n) {
+        text[at] = static_cast<char>('0' + n / 10);
+        text[at + 1] = static_cast<char>('0' + n % 10);
+    };
+    two(0, d.year / 100);
+    two(2, d.year % 100);
+    text[4] = '-';
+    two(5, d.month);
+    text[7] = '-';
+    two(8, d.day);
+    return std::string(text, sizeof text);
+}
+
 std::string Moment(std::string_view value, bool dateOnly) {
     auto number = TryStrToFloat(value);
     if (!number || !(std::fabs(*number) < 2958466.0)) return {};
-    if (dateOnly) return IsoDate(DayNumber(*number));
-    return IsoDateTime(*number).value_or(std::string());
+    if (dateOnly) return DateText(DayNumber(*number));
+    char text[32];
+    return std::string(text, IsoDateTimeChars(*number, text));
 }
+
+// One row's fields in turn, ended when it goes.
+class Row {
+  public:
+    explicit Row(std::string& out) : csv_(out) {}
+    Row(const Row&) = delete;
+    Row& operator=(const Row&) = delete;
+    ~Row() { csv_.EndRow(); }
+
+    Row& operator<<(std::string_view field) {
+        csv_.Field(field, first_);
+        first_ = false;
+        return *this;
+    }
+    /// A record text, as ExportText gives it, made in a scratch text that keeps its room.
+    Row& Text(std::string_view bytes) {
+        thread_local std::string scratch;
+        scratch.clear();
+        AppendExportText(scratch, bytes);
+        return *this << scratch;
+    }
+    /// A category's name as ExportCategoryName gives it.
+    Row& Category(const std::vector<std::string>& categories, int position) {
+        if (position < 0 || static_cast<size_t>(position) >= categories.size()) return *this << "";
+        return Text(categories[static_cast<size_t>(position)]);
+    }
+
+  private:
+    CsvWriter csv_;
+    bool first_ = true;
+};
 
 const char* AlarmUnitName(std::string_view unit) {
     if (unit == "0") return "minutes";
@@ -60,16 +110,17 @@ ExportResult MemoPadCsv(const TPMemoPad& pad, const RecordSelection& selection,
     ExportResult result;
     CsvWriter(result.text).Row({"recordId", "category", "private", "deleted", "title", "text"});
     RecordTally& tally = result.Tally("memo");
-    WriteRecordsInOrder(
-        pad.Memos().size(), result, tally, drain, [&](std::string& out, size_t i) -> const char* {
-            if (const char* why = SelectionRefusal(pad, i, selection)) return why;
-            const MemoRecordView memo = pad.Record(static_cast<int>(i));
-            CsvWriter(out).Row({IntToText(memo.RecordId()),
-                                ExportCategoryName(pad.Categories(), memo.CategoryPosition()),
-                                Flag(memo.IsPrivate()), Flag(memo.IsDeleted()),
-                                ExportText(pad.Memos()[i].first), ExportText(memo.MemoText())});
-            return nullptr;
-        });
+    WriteRecordsInOrder(pad.Memos().size(), result, tally, drain,
+                        [&](std::string& out, size_t i) -> const char* {
+                            if (const char* why = SelectionRefusal(pad, i, selection)) return why;
+                            const MemoRecordView memo = pad.Record(static_cast<int>(i));
+                            Row row(out);
+                            row << IntToText(memo.RecordId());
+                            row.Category(pad.Categories(), memo.CategoryPosition());
+                            row << Flag(memo.IsPrivate()) << Flag(memo.IsDeleted());
+                            row.Text(pad.Memos()[i].first).Text(memo.MemoText());
+                            return nullptr;
+                        });
     result.PassOn(drain, true);
     return result;
 }
@@ -97,24 +148,20 @@ ExportResult AddressBookCsv(const TPAddressBook& book, const RecordSelection& se
         book.Count(), result, tally, drain, [&](std::string& out, size_t i) -> const char* {
             if (const char* why = SelectionRefusal(book, i, selection)) return why;
             const AddressRecordView address = book.Record(static_cast<int>(i));
-            std::vector<std::string> row = {
-                Number(book.Records().Value(i, TPAddressBook::kRecordId)),
-                ExportCategoryName(book.Categories(), address.CategoryPosition()),
-                Flag(address.IsPrivate()),
-                Flag(address.IsDeleted()),
-                ExportText(address.LastName()),
-                ExportText(address.FirstName()),
-                ExportText(address.Title()),
-                ExportText(address.Company())};
-            for (int k = 1; k <= 5; ++k) {
-                row.push_back(ExportText(book.PhoneLabel(address.PhoneLabelId(k))));
-                row.push_back(ExportText(address.Phone(k)));
-            }
+            Row row(out);
+            row << Number(book.Records().Value(i, TPAddressBook::kRecordId));
+            row.Category(book.Categories(), address.CategoryPosition());
+            row << Flag(address.IsPrivate()) << Flag(address.IsDeleted());
+            row.Text(address.LastName())
+                .Text(address.FirstName())
+                .Text(address.Title())
+                .Text(address.Company());
+            for (int k = 1; k <= 5; ++k)
+                row.Text(book.PhoneLabel(address.PhoneLabelId(k))).Text(address.Phone(k));
             for (auto text : {address.DisplayedPhone(), address.Address(), address.City(),
                               address.State(), address.Zip(), address.Country(), address.Note()})
-                row.push_back(ExportText(text));
-            for (int k = 1; k <= 4; ++k) row.push_back(ExportText(address.Custom(k)));
-            CsvWriter(out).Row(row);
+                row.Text(text);
+            for (int k = 1; k <= 4; ++k) row.Text(address.Custom(k));
             return nullptr;
         });
     result.PassOn(drain, true);
@@ -139,17 +186,18 @@ ExportResult ToDoListCsv(const TPToDoList& list, const RecordSelection& selectio
             }
             try {
                 DateTime d = item.DueDate();
-                if (TPToDoList::IsDueDate(d) && d > -693593.0) due = IsoDate(DayNumber(d));
+                if (TPToDoList::IsDueDate(d) && d > -693593.0) due = DateText(DayNumber(d));
             } catch (const ConvertError&) {
             }
             try {
                 priority = IntToText(item.Priority() & 0xFF);
             } catch (const ConvertError&) {
             }
-            CsvWriter(out).Row({Number(list.Records().Value(i, TPToDoList::kRecordId)), category,
-                                Flag(item.IsPrivate()), Flag(item.IsDeleted()),
-                                ExportText(item.Description()), due, Flag(item.IsCompleted()),
-                                priority, ExportText(item.Note())});
+            Row row(out);
+            row << Number(list.Records().Value(i, TPToDoList::kRecordId)) << category
+                << Flag(item.IsPrivate()) << Flag(item.IsDeleted());
+            row.Text(item.Description()) << due << Flag(item.IsCompleted()) << priority;
+            row.Text(item.Note());
             return nullptr;
         });
     result.PassOn(drain, true);
@@ -174,22 +222,24 @@ ExportResult DateBookCsv(const TPDateBook& book, const RecordSelection& selectio
             std::string excepted;
             for (int day : exceptions[i]) {
                 if (!excepted.empty()) excepted += ' ';
-                excepted += IsoDate(day);
+                excepted += DateText(day);
             }
-            CsvWriter(out).Row(
-                {Number(event.Value(TPDateBook::kRecordId)),
-                 ExportCategoryName(book.Categories(),
-                                    TryStrToInt(event.Value(TPDateBook::kCategory)).value_or(-1)),
-                 Flag(event.IsPrivate()), Flag(event.IsDeleted()), ExportText(event.Description()),
-                 Moment(event.Value(TPDateBook::kStart), untimed),
-                 Moment(event.Value(TPDateBook::kEnd), untimed), Flag(untimed),
-                 Flag(event.AlarmSet()),
-                 event.AlarmSet() ? Number(event.Value(TPDateBook::kAlarmAdvance)) : "",
-                 event.AlarmSet() ? AlarmUnitName(event.Value(TPDateBook::kAlarmUnit)) : "",
-                 RepeatName(event.Value(TPDateBook::kRepeatType)),
-                 repeating ? Number(event.Value(TPDateBook::kRepeatInterval)) : "",
-                 repeating ? Moment(event.Value(TPDateBook::kRepeatEnd), true) : "",
-                 repeating ? RepeatDaysText(event) : "", excepted, ExportText(event.Note())});
+            Row row(out);
+            row << Number(event.Value(TPDateBook::kRecordId));
+            row.Category(book.Categories(),
+                         TryStrToInt(event.Value(TPDateBook::kCategory)).value_or(-1));
+            row << Flag(event.IsPrivate()) << Flag(event.IsDeleted());
+            row.Text(event.Description());
+            row << Moment(event.Value(TPDateBook::kStart), untimed)
+                << Moment(event.Value(TPDateBook::kEnd), untimed) << Flag(untimed)
+                << Flag(event.AlarmSet())
+                << (event.AlarmSet() ? Number(event.Value(TPDateBook::kAlarmAdvance)) : "")
+                << (event.AlarmSet() ? AlarmUnitName(event.Value(TPDateBook::kAlarmUnit)) : "")
+                << RepeatName(event.Value(TPDateBook::kRepeatType))
+                << (repeating ? Number(event.Value(TPDateBook::kRepeatInterval)) : "")
+                << (repeating ? Moment(event.Value(TPDateBook::kRepeatEnd), true) : "")
+                << (repeating ? RepeatDaysText(event) : "") << excepted;
+            row.Text(event.Note());
             return nullptr;
         });
     result.PassOn(drain, true);

@@ -1,14 +1,25 @@
 #include "export/CsvWriter.h"
 
 #include <algorithm>
+#include <array>
 
 namespace lodestar {
+
+namespace {
+// The bytes that make a field quoted.
+constexpr std::array<bool, 256> MakeSpecial() {
+    std::array<bool, 256> t{};
+    t[','] = t['"'] = t['\r'] = t['\n'] = true;
+    return t;
+}
+constexpr std::array<bool, 256> kSpecial = MakeSpecial();
+}  // namespace
 
 void CsvWriter::Field(std::string_view field, bool first) {
     std::string& text = *text_;
     if (!first) text += ',';
-    auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
-    if (std::none_of(field.begin(), field.end(), special)) {
+    if (std::none_of(field.begin(), field.end(),
+                     [](char c) { return kSpecial[static_cast<unsigned char>(c)]; })) {
         text += field;
         return;
     }
@@ -26,7 +37,7 @@ void CsvWriter::Field(std::string_view field, bool first) {
 
 void CsvWriter::Row(const std::vector<std::string>& fields) {
     for (size_t i = 0; i < fields.size(); ++i) Field(fields[i], i == 0);
-    *text_ += "\r\n";
+    EndRow();
 }
 
 void CsvWriter::Row(std::initializer_list<std::string_view> fields) {
@@ -35,7 +46,7 @@ void CsvWriter::Row(std::initializer_list<std::string_view> fields) {
         Field(f, first);
         first = false;
     }
-    *text_ += "\r\n";
+    EndRow();
 }
 
 }  // namespace lodestar

@@ -23,8 +23,11 @@ class CsvWriter {
     const std::string& Text() const { return *text_; }
     std::string Take() { return std::move(*text_); }
 
-  private:
+    /// One field of a row (the first of its row when `first`), and the end of a row.
     void Field(std::string_view field, bool first);
+    void EndRow() { *text_ += "\r\n"; }
+
+  private:
     std::string own_;
     std::string* text_;
 };

@@ -109,7 +109,8 @@ ExportResult AddressBookToVCard(const TPAddressBook& book, const RecordSelection
                               city = ExportText(address.City()),
                               state = ExportText(address.State()), zip = ExportText(address.Zip()),
                               country = ExportText(address.Country());
-            if (!(street + city + state + zip + country).empty())
+            if (!street.empty() || !city.empty() || !state.empty() || !zip.empty() ||
+                !country.empty())
                 AppendContentLine(out, "ADR",
                                   Structured({"", "", street, city, state, zip, country}));
             if (auto note = ExportText(address.Note()); !note.empty())
