@@ -1,8 +1,11 @@
 #include "export/VCardExport.h"
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "common/Convert.h"
+#include "common/Text.h"
 #include "datafiles/AddressBook.h"
 #include "export/CsvExport.h"
 #include "export/ExportText.h"
@@ -75,6 +78,14 @@ std::string QuotedParameter(std::string_view utf8, VCardVersion version) {
 ExportResult AddressBookToVCard(const TPAddressBook& book, const RecordSelection& selection,
                                 int sortOrder, VCardVersion version, const TextDrain& drain) {
     const bool v3 = version == VCardVersion::V3;
+    // The custom fields' property names, their labels in a parameter: the same for every card.
+    std::vector<std::string> customNames;
+    for (int k = 1; k <= 4; ++k) {
+        std::string name = "X-LODESTAR-CUSTOM" + IntToText(k);
+        if (auto label = ExportText(book.CustomLabel(k)); !label.empty())
+            name += ";X-LABEL=" + QuotedParameter(label, version);
+        customNames.push_back(std::move(name));
+    }
     ExportResult result;
     RecordTally& tally = result.Tally("address");
     WriteRecordsInOrder(
@@ -97,8 +108,8 @@ ExportResult AddressBookToVCard(const TPAddressBook& book, const RecordSelection
             if (auto title = ExportText(address.Title()); !title.empty())
                 AppendTextLine(out, "TITLE", title);
             for (int k = 1; k <= 5; ++k) {
-                std::string phone = ExportText(address.Phone(k));
-                if (phone.empty()) continue;
+                if (UpToZero(address.Phone(k)).empty()) continue;
+                const std::string phone = ExportText(address.Phone(k));
                 int label = address.PhoneLabelId(k);
                 const char* name = label != kEmailLabel ? TelParameters(label, version)
                                    : v3                 ? "EMAIL;TYPE=internet"
@@ -125,12 +136,9 @@ ExportResult AddressBookToVCard(const TPAddressBook& book, const RecordSelection
             // The custom fields under a name of their own, their labels in a parameter, so that a
             // program that keeps unknown properties gives both back.
             for (int k = 1; k <= 4; ++k) {
-                std::string value = ExportText(address.Custom(k));
-                if (value.empty()) continue;
-                std::string name = "X-LODESTAR-CUSTOM" + IntToText(k);
-                if (auto label = ExportText(book.CustomLabel(k)); !label.empty())
-                    name += ";X-LABEL=" + QuotedParameter(label, version);
-                AppendTextLine(out, name, value);
+                if (UpToZero(address.Custom(k)).empty()) continue;
+                AppendTextLine(out, customNames[static_cast<size_t>(k - 1)],
+                               ExportText(address.Custom(k)));
             }
             out += "END:VCARD\r\n";
             return nullptr;
