@@ -27,22 +27,11 @@ std::string Number(std::string_view text) {
     return n ? IntToText(*n) : std::string();
 }
 
-// IsoDate's text, its digits made by hand for the years 1 to 9999.
+// IsoDate's text, from the date-time text made without a formatted print where it has one.
 std::string DateText(int day) {
-    const DateParts d = DecodeDate(day);
-    if (d.year < 1 || d.year > 9999) return IsoDate(day);
-    char text[10];
-    auto two = [&](size_t at, int n) {
-        text[at] = static_cast<char>('0' + n / 10);
-        text[at + 1] = static_cast<char>('0' + n % 10);
-    };
-    two(0, d.year / 100);
-    two(2, d.year % 100);
-    text[4] = '-';
-    two(5, d.month);
-    text[7] = '-';
-    two(8, d.day);
-    return std::string(text, sizeof text);
+    char text[32];
+    if (IsoDateTimeChars(day, text) == 19) return std::string(text, 10);
+    return IsoDate(day);
 }
 
 std::string Moment(std::string_view value, bool dateOnly) {

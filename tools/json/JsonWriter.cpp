@@ -310,11 +310,12 @@ void JsonWriter::EndArray() {
 }
 
 template <typename High>
-char* JsonWriter::QuotedShort(const char* s, const char* end, char* p, High high) {
-    *p++ = '"';
-    while (s < end) {
-        s = CopyPlain(s, end, p);
-        if (s == end) break;
+const char* JsonWriter::Escaped(const char* s, const char* stop, const char* end, char*& p,
+                                High high) {
+    while (s < stop) {
+        // Copy the longest run that needs no change in one go.
+        s = CopyPlain(s, stop, p);
+        if (s == stop) break;
         const auto c = static_cast<unsigned char>(*s);
         if (c < 0x80) {
             p = EscapeTo(p, c);
@@ -323,6 +324,13 @@ char* JsonWriter::QuotedShort(const char* s, const char* end, char* p, High high
             s = high(s, end, p);
         }
     }
+    return s;
+}
+
+template <typename High>
+char* JsonWriter::QuotedShort(const char* s, const char* end, char* p, High high) {
+    *p++ = '"';
+    Escaped(s, end, end, p, high);
     *p++ = '"';
     return p;
 }
@@ -349,18 +357,7 @@ void JsonWriter::Quoted(std::string_view in, High high) {
         const char* const pieceEnd =
             end - s > static_cast<std::ptrdiff_t>(kChunk) ? s + kChunk : end;
         char* p = Room(kChunkRoom);
-        while (s < pieceEnd) {
-            // Copy the longest run that needs no change in one go.
-            s = CopyPlain(s, pieceEnd, p);
-            if (s == pieceEnd) break;
-            const auto c = static_cast<unsigned char>(*s);
-            if (c < 0x80) {
-                p = EscapeTo(p, c);
-                ++s;
-            } else {
-                s = high(s, end, p);
-            }
-        }
+        s = Escaped(s, pieceEnd, end, p, high);
         pos_ = p;
     }
     Put('"');

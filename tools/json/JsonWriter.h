@@ -108,6 +108,11 @@ class JsonWriter {
         return p + 1 + 2 * hasMember_.size();
     }
     void End(char bracket);
+    /// Escapes the input from `s` up to `stop` at `p` (a sequence begun before `stop` may run
+    /// on up to `end`); returns where it stopped.
+    template <typename High>
+    static const char* Escaped(const char* s, const char* stop, const char* end, char*& p,
+                               High high);
     template <typename High>
     static char* QuotedShort(const char* s, const char* end, char* p, High high);
     void WriteString(std::string_view utf8);
