@@ -80,12 +80,12 @@ void Record(JsonWriter& out, const RecordStore& store, const EventRecordView& ev
 
 void IndexPairs(JsonWriter& out, const std::vector<DayIndexEntry>& index) {
     out.BeginArray();
-    for (const auto& e : index) {
-        out.BeginArray();
-        out.Int(e.day);
-        out.Int(e.record);
-        out.EndArray();
-    }
+    out.Values(index.size(), 4096, [&index](JsonWriter& w, size_t i) {
+        w.BeginArray();
+        w.Int(index[i].day);
+        w.Int(index[i].record);
+        w.EndArray();
+    });
     out.EndArray();
 }
 
