@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -30,7 +31,8 @@ inline size_t PieceWorkers() {
 template <typename Out, typename Make, typename Take>
 void MakePiecesInOrder(size_t count, Make make, Take take, size_t workers = PieceWorkers()) {
     if (count == 0) return;
-    if (workers == 0 || count == 1) {
+    // Every piece on the calling thread, as one loop.
+    auto alone = [&] {
         Out out;
         for (size_t p = 0; p < count; ++p) {
             std::exception_ptr failure;
@@ -42,6 +44,9 @@ void MakePiecesInOrder(size_t count, Make make, Take take, size_t workers = Piec
             take(p, out);
             if (failure) std::rethrow_exception(failure);
         }
+    };
+    if (workers == 0 || count == 1) {
+        alone();
         return;
     }
     workers = std::min(workers, count);
@@ -104,7 +109,17 @@ void MakePiecesInOrder(size_t count, Make make, Take take, size_t workers = Piec
         }
     } join{threads, mutex, changed, stop};
     threads.reserve(workers);
-    for (size_t w = 0; w < workers; ++w) threads.emplace_back(work);
+    for (size_t w = 0; w < workers; ++w) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: those started do the work
+        }
+    }
+    if (threads.empty()) {
+        alone();
+        return;
+    }
 
     for (size_t p = 0; p < count; ++p) {
         Slot& slot = ring[p % slots];
