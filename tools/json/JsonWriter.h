@@ -51,10 +51,10 @@ class JsonWriter {
     void TextMember(std::string_view name, std::string_view bytes) { Key(name).Text(bytes); }
     void StringMember(std::string_view name, std::string_view utf8) { Key(name).String(utf8); }
 
-    /// Writes values of the open array, or members of the open object, with
-    /// `write(JsonWriter&, i)` for i = 0 to count - 1: the same bytes as those calls made here
-    /// one after another. Blocks of `block` calls are made on worker threads into memory and
-    /// written in order, so `write` must only read what no thread changes meanwhile (a record
+    /// Writes values of the open array, or members of the open object (not right after a
+    /// key), with `write(JsonWriter&, i)` for i = 0 to count - 1: the same bytes as those calls
+    /// made here one after another. Blocks of `block` calls are made on worker threads into memory
+    /// and written in order, so `write` must only read what no thread changes meanwhile (a record
     /// view, never the component's current record).
     template <typename Write>
     void Values(size_t count, size_t block, Write write);
@@ -140,7 +140,8 @@ class JsonWriter {
     static constexpr size_t kFlushAt = 1 << 16;
     // Depths whose line Begin copies whole; deeper ones take the general way.
     static constexpr size_t kCopiedDepth = 15;
-    static constexpr char kLine[] = "\n                                ";  // 2 * kCopiedDepth + 2
+    // A line feed and 2 * kCopiedDepth + 2 blanks.
+    static constexpr char kLine[] = "\n                                ";
     static constexpr size_t kSeparatorRoom = 1 + sizeof kLine;
     std::FILE* out_;          // null: into memory, the buffer grows
     std::vector<char> open_;  // a writer into memory: the depth it starts at
