@@ -10,13 +10,7 @@ namespace {
 constexpr size_t kRecordsPerBlock = 256;
 
 void Card(JsonWriter& out, const RecordStore& store, const AddressRecordView& card, size_t r) {
-    out.BeginObject();
-    out.Member("index", r);
-    out.Key("values").BeginArray();
-    for (size_t v = 0; v < store.ValueCount(r); ++v) out.Text(store.Value(r, v));
-    out.EndArray();
-    out.Member("deleted", card.IsDeleted());
-    out.Member("private", card.IsPrivate());
+    BeginRecord(out, store, r, card.IsDeleted(), card.IsPrivate());
     out.Member("category", card.CategoryPosition());
     out.TextMember("lastFirstName", card.LastFirstName());
     out.TextMember("companyLastName", card.CompanyLastName());

@@ -53,14 +53,8 @@ void Record(JsonWriter& out, const RecordStore& store, const EventRecordView& ev
     auto moment = [&](const char* key, int position) {
         IsoDateTime(out.Key(key), TryStrToFloat(event.Value(position)));
     };
-    out.BeginObject();
-    out.Member("index", event.Index());
-    out.Key("values").BeginArray();
-    const auto r = static_cast<size_t>(event.Index());
-    for (size_t v = 0; v < store.ValueCount(r); ++v) out.Text(store.Value(r, v));
-    out.EndArray();
-    out.Member("deleted", event.IsDeleted());
-    out.Member("private", event.IsPrivate());
+    BeginRecord(out, store, static_cast<size_t>(event.Index()), event.IsDeleted(),
+                event.IsPrivate());
     out.TextMember("description", event.Description());
     out.TextMember("note", event.Note());
     out.Member("hasNote", event.HasNote());

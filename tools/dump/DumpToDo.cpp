@@ -11,13 +11,7 @@ namespace {
 constexpr size_t kRecordsPerBlock = 256;
 
 void Item(JsonWriter& out, const RecordStore& store, const ToDoRecordView& item, size_t r) {
-    out.BeginObject();
-    out.Member("index", r);
-    out.Key("values").BeginArray();
-    for (size_t v = 0; v < store.ValueCount(r); ++v) out.Text(store.Value(r, v));
-    out.EndArray();
-    out.Member("deleted", item.IsDeleted());
-    out.Member("private", item.IsPrivate());
+    BeginRecord(out, store, r, item.IsDeleted(), item.IsPrivate());
     out.Member("completed", item.IsCompleted());
     // A value moved by a field without a value may not convert: "error" stands where the
     // first such value would be, the values that convert are still shown.
