@@ -1,27 +1,66 @@
 #include "export/ExportText.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "common/CodePage.h"
 #include "common/Text.h"
 
 namespace lodestar {
 
-std::string ExportText(std::string_view bytes) {
-    std::string utf8 = Cp1252ToUtf8(UpToZero(bytes));
-    // Most texts have no carriage return at all: they are returned as they are.
-    size_t cr = utf8.find('\r');
-    if (cr == std::string::npos) return utf8;
-    std::string out;
-    out.reserve(utf8.size());
+namespace {
+
+// The UTF-8 of each byte of the code page's upper half, taken once from the one conversion.
+struct HighChar {
+    char bytes[3];
+    unsigned char length;
+};
+
+const std::array<HighChar, 128>& UpperHalf() {
+    static const std::array<HighChar, 128> table = [] {
+        std::array<HighChar, 128> t{};
+        for (int b = 0x80; b < 0x100; ++b) {
+            const char byte = static_cast<char>(b);
+            const std::string utf8 = Cp1252ToUtf8(std::string_view(&byte, 1));
+            HighChar& c = t[static_cast<size_t>(b - 0x80)];
+            c.length = static_cast<unsigned char>(std::min(utf8.size(), sizeof c.bytes));
+            std::memcpy(c.bytes, utf8.data(), c.length);
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+void AppendExportText(std::string& out, std::string_view bytes) {
+    bytes = UpToZero(bytes);
+    // One pass over the bytes: runs of ASCII other than CR at once, a CR (with the LF after it)
+    // as a LF, an upper-half byte as its UTF-8 (which never holds a CR).
     size_t i = 0;
-    while (cr != std::string::npos) {
-        out.append(utf8, i, cr - i).append(1, '\n');
-        i = cr + 1;
-        if (i < utf8.size() && utf8[i] == '\n') ++i;
-        cr = utf8.find('\r', i);
+    while (i < bytes.size()) {
+        size_t run = i;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80 &&
+               bytes[run] != '\r')
+            ++run;
+        out.append(bytes.data() + i, run - i);
+        if (run == bytes.size()) break;
+        i = run + 1;
+        const auto b = static_cast<unsigned char>(bytes[run]);
+        if (b == '\r') {
+            out += '\n';
+            if (i < bytes.size() && bytes[i] == '\n') ++i;
+            continue;
+        }
+        const HighChar& c = UpperHalf()[b - 0x80];
+        out.append(c.bytes, c.length);
     }
-    out.append(utf8, i);
+}
+
+std::string ExportText(std::string_view bytes) {
+    std::string out;
+    AppendExportText(out, bytes);
     return out;
 }
 
@@ -88,8 +127,9 @@ void AppendContentLine(std::string& out, std::string_view name, std::string_view
         out.append(name).append(1, ':').append(value).append("\r\n");
         return;
     }
-    std::string line;
-    line.reserve(name.size() + 1 + value.size());
+    // A scratch text of its thread's own, which keeps its room from line to line.
+    thread_local std::string line;
+    line.clear();
     line.append(name).append(1, ':').append(value);
     // Each physical line takes up to 75 octets (the first) or a blank and 74 more, cut before
     // a byte that continues a UTF-8 sequence.
@@ -107,8 +147,8 @@ void AppendContentLine(std::string& out, std::string_view name, std::string_view
 }
 
 void AppendTextLine(std::string& out, std::string_view name, std::string_view utf8) {
-    std::string escaped;
-    escaped.reserve(utf8.size() + 8);
+    thread_local std::string escaped;
+    escaped.clear();
     AppendEscapedText(escaped, utf8);
     AppendContentLine(out, name, escaped);
 }

@@ -9,6 +9,8 @@ namespace lodestar {
 
 /// A record text in UTF-8, up to its first zero byte, every CR LF or lone CR made a LF.
 std::string ExportText(std::string_view bytes);
+/// The same appended to `out`, without a text of its own.
+void AppendExportText(std::string& out, std::string_view bytes);
 
 /// What stands for a control byte in a TEXT value, where iCalendar and vCard allow none but tab
 /// and line feed: 0x18 the ellipsis (U+2026) and 0x19 the figure space (U+2007) that the handheld

@@ -20,6 +20,7 @@
 #include "datafiles/ToDoList.h"
 #include "export/CsvExport.h"
 #include "export/ExportText.h"
+#include "export/RecordPieces.h"
 #include "export/RepeatMapping.h"
 
 namespace lodestar {
@@ -97,7 +98,10 @@ icaltimetype IcalTime(DateTime value, bool isDate, bool utc) {
         t.minute = p.minute;
         t.second = p.second;
     }
-    if (utc) t.zone = icaltimezone_get_utc_timezone();
+    // Asked once: the events are written on several threads, and libical sets its zones up on
+    // the first call.
+    static icaltimezone* const kUtc = icaltimezone_get_utc_timezone();
+    if (utc) t.zone = kUtc;
     return t;
 }
 
@@ -177,10 +181,13 @@ void AppendSummary(std::string& out, const std::string& description, const std::
 
 class EventWriter {
   public:
-    EventWriter(std::string& out, const CalendarOptions& options)
-        : out_(out),
-          options_(options),
-          tzParam_(options.floating ? std::string() : ";TZID=" + options.zoneName) {}
+    /// What every event shares: the TZID parameter (";TZID=" and the zone's name, empty for
+    /// floating times) and the DTSTAMP line.
+    struct Shared {
+        std::string tzParam, stamp;
+    };
+    EventWriter(std::string& out, const CalendarOptions& options, const Shared& shared)
+        : out_(out), options_(options), tzParam_(shared.tzParam), stamp_(shared.stamp) {}
 
     // Record `index` of the book; why it is left out, or null when it is written.
     const char* Write(const TPDateBook& book, int index, std::span<const int> exceptions);
@@ -188,15 +195,23 @@ class EventWriter {
   private:
     void Time(const char* name, DateTime value, bool untimed) {
         if (untimed) {
-            AppendContentLine(out_, std::string(name) + ";VALUE=DATE", DateText(DayNumber(value)));
+            AppendContentLine(out_, std::string_view(Named(name, ";VALUE=DATE")),
+                              DateText(DayNumber(value)));
         } else {
-            AppendContentLine(out_, name + tzParam_, DateTimeText(value));
+            AppendContentLine(out_, std::string_view(Named(name, tzParam_)), DateTimeText(value));
         }
+    }
+    // A property's name with its parameters, in a scratch text of its thread's own.
+    static const std::string& Named(std::string_view name, std::string_view parameters) {
+        thread_local std::string text;
+        text.assign(name).append(parameters);
+        return text;
     }
 
     std::string& out_;
     const CalendarOptions& options_;
-    std::string tzParam_;
+    const std::string& tzParam_;
+    const std::string& stamp_;
 };
 
 const char* EventWriter::Write(const TPDateBook& book, int index, std::span<const int> exceptions) {
@@ -223,7 +238,7 @@ const char* EventWriter::Write(const TPDateBook& book, int index, std::span<cons
     // The record id as the file holds it, which a shifted record makes a text in the code page.
     AppendTextLine(out_, "UID",
                    "datebook-" + ExportText(event.Value(TPDateBook::kRecordId)) + "@lodestar");
-    AppendContentLine(out_, "DTSTAMP", DateTimeText(options_.eventStamp, true));
+    out_ += stamp_;
     if (untimed) {
         Time("DTSTART", first, true);
         Time("DTEND", first + 1, true);
@@ -403,29 +418,26 @@ ExportResult ICalendarExport(const TPDateBook* book, const RecordSelection& even
     if (book && !options.floating) out += VTimeZoneText(options.zone, options.zoneName);
     if (book) {
         const auto exceptions = ExceptionsByRecord(*book);
-        EventWriter writer(out, options);
+        EventWriter::Shared shared;
+        shared.tzParam = options.floating ? std::string() : ";TZID=" + options.zoneName;
+        AppendContentLine(shared.stamp, "DTSTAMP", DateTimeText(options.eventStamp, true));
         RecordTally& tally = result.Tally("event");
-        for (int i = 0; i < book->RecordCount(); ++i) {
-            const char* why = SelectionRefusal(*book, static_cast<size_t>(i), events);
-            if (!why) why = writer.Write(*book, i, exceptions[static_cast<size_t>(i)]);
-            if (why)
-                tally.LeaveOut(why);
-            else
-                result.Wrote(tally);
-            result.PassOn(drain);
-        }
+        WriteRecordsInOrder(book->Count(), result, tally, drain,
+                            [&](std::string& text, size_t i) -> const char* {
+                                if (const char* why = SelectionRefusal(*book, i, events))
+                                    return why;
+                                return EventWriter(text, options, shared)
+                                    .Write(*book, static_cast<int>(i), exceptions[i]);
+                            });
     }
     if (list) {
         RecordTally& tally = result.Tally("to-do");
-        for (size_t i = 0; i < list->Count(); ++i) {
-            if (const char* why = SelectionRefusal(*list, i, items)) {
-                tally.LeaveOut(why);
-                continue;
-            }
-            WriteToDo(out, *list, i, options);
-            result.Wrote(tally);
-            result.PassOn(drain);
-        }
+        WriteRecordsInOrder(list->Count(), result, tally, drain,
+                            [&](std::string& text, size_t i) -> const char* {
+                                if (const char* why = SelectionRefusal(*list, i, items)) return why;
+                                WriteToDo(text, *list, i, options);
+                                return nullptr;
+                            });
     }
     out += "END:VCALENDAR\r\n";
     result.PassOn(drain, true);

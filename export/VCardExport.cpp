@@ -1,11 +1,15 @@
 #include "export/VCardExport.h"
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "common/Convert.h"
+#include "common/Text.h"
 #include "datafiles/AddressBook.h"
 #include "export/CsvExport.h"
 #include "export/ExportText.h"
+#include "export/RecordPieces.h"
 
 namespace lodestar {
 
@@ -74,65 +78,71 @@ std::string QuotedParameter(std::string_view utf8, VCardVersion version) {
 ExportResult AddressBookToVCard(const TPAddressBook& book, const RecordSelection& selection,
                                 int sortOrder, VCardVersion version, const TextDrain& drain) {
     const bool v3 = version == VCardVersion::V3;
+    // The custom fields' property names, their labels in a parameter: the same for every card.
+    std::vector<std::string> customNames;
+    for (int k = 1; k <= 4; ++k) {
+        std::string name = "X-LODESTAR-CUSTOM" + IntToText(k);
+        if (auto label = ExportText(book.CustomLabel(k)); !label.empty())
+            name += ";X-LABEL=" + QuotedParameter(label, version);
+        customNames.push_back(std::move(name));
+    }
     ExportResult result;
     RecordTally& tally = result.Tally("address");
-    std::string& out = result.text;
-    for (size_t i = 0; i < book.Count(); ++i) {
-        if (const char* why = SelectionRefusal(book, i, selection)) {
-            tally.LeaveOut(why);
-            continue;
-        }
-        result.Wrote(tally);
-        const AddressRecordView address = book.Record(static_cast<int>(i));
-        const std::string last = ExportText(address.LastName()),
-                          first = ExportText(address.FirstName());
-        out += v3 ? "BEGIN:VCARD\r\nVERSION:3.0\r\n" : "BEGIN:VCARD\r\nVERSION:4.0\r\n";
-        AppendTextLine(out, v3 ? "UID" : "UID;VALUE=text",
-                       "address-" + ExportText(book.Records().Value(i, TPAddressBook::kRecordId)) +
-                           "@lodestar");
-        AppendTextLine(
-            out, "FN",
-            ExportText(sortOrder == 1 ? address.CompanyLastName() : address.LastFirstName()));
-        AppendContentLine(out, "N", Structured({last, first, "", "", ""}));
-        if (auto company = ExportText(address.Company()); !company.empty())
-            AppendContentLine(out, "ORG", Structured({company}));
-        if (auto title = ExportText(address.Title()); !title.empty())
-            AppendTextLine(out, "TITLE", title);
-        for (int k = 1; k <= 5; ++k) {
-            std::string phone = ExportText(address.Phone(k));
-            if (phone.empty()) continue;
-            int label = address.PhoneLabelId(k);
-            const char* name = label != kEmailLabel ? TelParameters(label, version)
-                               : v3                 ? "EMAIL;TYPE=internet"
-                                                    : "EMAIL";
-            AppendTextLine(out, name, phone);
-        }
-        const std::string street = ExportText(address.Address()), city = ExportText(address.City()),
-                          state = ExportText(address.State()), zip = ExportText(address.Zip()),
-                          country = ExportText(address.Country());
-        if (!(street + city + state + zip + country).empty())
-            AppendContentLine(out, "ADR", Structured({"", "", street, city, state, zip, country}));
-        if (auto note = ExportText(address.Note()); !note.empty())
-            AppendTextLine(out, "NOTE", note);
-        if (int category = address.CategoryPosition(); category > 0)
-            if (auto name = ExportCategoryName(book.Categories(), category); !name.empty())
-                AppendContentLine(out, "CATEGORIES", Structured({name}));
-        // 3.0 has a class for a private card; 4.0 dropped it, so a mark of our own there.
-        if (address.IsPrivate()) out += v3 ? "CLASS:PRIVATE\r\n" : "X-LODESTAR-PRIVATE:TRUE\r\n";
-        if (address.IsDeleted()) out += "X-LODESTAR-DELETED:TRUE\r\n";
-        // The custom fields under a name of their own, their labels in a parameter, so that a
-        // program that keeps unknown properties gives both back.
-        for (int k = 1; k <= 4; ++k) {
-            std::string value = ExportText(address.Custom(k));
-            if (value.empty()) continue;
-            std::string name = "X-LODESTAR-CUSTOM" + IntToText(k);
-            if (auto label = ExportText(book.CustomLabel(k)); !label.empty())
-                name += ";X-LABEL=" + QuotedParameter(label, version);
-            AppendTextLine(out, name, value);
-        }
-        out += "END:VCARD\r\n";
-        result.PassOn(drain);
-    }
+    WriteRecordsInOrder(
+        book.Count(), result, tally, drain, [&](std::string& out, size_t i) -> const char* {
+            if (const char* why = SelectionRefusal(book, i, selection)) return why;
+            const AddressRecordView address = book.Record(static_cast<int>(i));
+            const std::string last = ExportText(address.LastName()),
+                              first = ExportText(address.FirstName());
+            out += v3 ? "BEGIN:VCARD\r\nVERSION:3.0\r\n" : "BEGIN:VCARD\r\nVERSION:4.0\r\n";
+            AppendTextLine(out, v3 ? "UID" : "UID;VALUE=text",
+                           "address-" +
+                               ExportText(book.Records().Value(i, TPAddressBook::kRecordId)) +
+                               "@lodestar");
+            AppendTextLine(
+                out, "FN",
+                ExportText(sortOrder == 1 ? address.CompanyLastName() : address.LastFirstName()));
+            AppendContentLine(out, "N", Structured({last, first, "", "", ""}));
+            if (auto company = ExportText(address.Company()); !company.empty())
+                AppendContentLine(out, "ORG", Structured({company}));
+            if (auto title = ExportText(address.Title()); !title.empty())
+                AppendTextLine(out, "TITLE", title);
+            for (int k = 1; k <= 5; ++k) {
+                if (UpToZero(address.Phone(k)).empty()) continue;
+                const std::string phone = ExportText(address.Phone(k));
+                int label = address.PhoneLabelId(k);
+                const char* name = label != kEmailLabel ? TelParameters(label, version)
+                                   : v3                 ? "EMAIL;TYPE=internet"
+                                                        : "EMAIL";
+                AppendTextLine(out, name, phone);
+            }
+            const std::string street = ExportText(address.Address()),
+                              city = ExportText(address.City()),
+                              state = ExportText(address.State()), zip = ExportText(address.Zip()),
+                              country = ExportText(address.Country());
+            if (!street.empty() || !city.empty() || !state.empty() || !zip.empty() ||
+                !country.empty())
+                AppendContentLine(out, "ADR",
+                                  Structured({"", "", street, city, state, zip, country}));
+            if (auto note = ExportText(address.Note()); !note.empty())
+                AppendTextLine(out, "NOTE", note);
+            if (int category = address.CategoryPosition(); category > 0)
+                if (auto name = ExportCategoryName(book.Categories(), category); !name.empty())
+                    AppendContentLine(out, "CATEGORIES", Structured({name}));
+            // 3.0 has a class for a private card; 4.0 dropped it, so a mark of our own there.
+            if (address.IsPrivate())
+                out += v3 ? "CLASS:PRIVATE\r\n" : "X-LODESTAR-PRIVATE:TRUE\r\n";
+            if (address.IsDeleted()) out += "X-LODESTAR-DELETED:TRUE\r\n";
+            // The custom fields under a name of their own, their labels in a parameter, so that a
+            // program that keeps unknown properties gives both back.
+            for (int k = 1; k <= 4; ++k) {
+                if (UpToZero(address.Custom(k)).empty()) continue;
+                AppendTextLine(out, customNames[static_cast<size_t>(k - 1)],
+                               ExportText(address.Custom(k)));
+            }
+            out += "END:VCARD\r\n";
+            return nullptr;
+        });
     result.PassOn(drain, true);
     return result;
 }

@@ -371,6 +371,7 @@ TEST_F(DumpDateBook, DaysCoverFromToInclusive) {
         {"--from alone: that day", {"--from", "2001-02-28"}, {"2001-02-28"}},
         {"--to alone: that day", {"--to", "2001-03-01"}, {"2001-03-01"}},
         {"from after to: none", {"--from", "2001-03-02", "--to", "2001-03-01"}, {}},
+        {"from ten days after to: none", {"--from", "2001-03-11", "--to", "2001-03-01"}, {}},
         {"across a month end",
          {"--from", "2001-02-27", "--to", "2001-03-01"},
          {"2001-02-27", "2001-02-28", "2001-03-01"}},

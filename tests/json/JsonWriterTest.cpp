@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "common/CodePage.h"
@@ -52,6 +54,11 @@ TEST(JsonWriter, TreesComeOutAsTheReferenceDump) {
         SCOPED_TRACE(doc.dump());
         EXPECT_EQ(Written([&](JsonWriter& out) { out.Value(doc); }), Reference(doc));
     }
+    // Levels on both sides of the depth whose indent the writer copies in one piece.
+    Json deep = {{"leaf", 1}, {"text", "t"}};
+    for (int level = 0; level < 40; ++level)
+        deep = level % 2 ? Json{{"k", deep}, {"n", level}} : Json::array({level, deep, true});
+    EXPECT_EQ(Written([&](JsonWriter& out) { out.Value(deep); }), Reference(deep));
 }
 
 TEST(JsonWriter, StreamedMembersMatchTheTreeTheyStandFor) {
@@ -143,6 +150,95 @@ TEST(JsonWriter, LongTextsComeOutWholeAcrossTheWritersPieces) {
                       out.EndArray();
                   }),
                   Reference(tree));
+    }
+}
+
+// Where two long outputs first differ, npos when they are the same: a failure names a place
+// instead of printing megabytes.
+size_t FirstDifference(const std::string& a, const std::string& b) {
+    const auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return x == a.end() && y == b.end() ? std::string::npos : static_cast<size_t>(x - a.begin());
+}
+
+// What the record dumps write per record: a small object whose size depends on the record.
+void Element(JsonWriter& out, size_t i) {
+    out.BeginObject();
+    out.Member("index", i);
+    out.Key("values").BeginArray();
+    for (size_t v = 0; v < i % 4; ++v) out.Text(std::string(i % 300, static_cast<char>('a' + v)));
+    out.EndArray();
+    out.EndObject();
+}
+
+TEST(JsonWriter, ValuesMadeInBlocksMatchTheLoop) {
+    // Counts around the block size, with and without members before them, in an array and as
+    // members of an object, and inside deeper levels; the blocks hold more than the writer's
+    // own buffer.
+    struct Case {
+        size_t count, block;
+        bool before;
+    } cases[] = {{0, 4, false},   {1, 4, false},       {4, 4, true},      {5, 4, false},
+                 {1000, 7, true}, {3000, 1000, false}, {20000, 256, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " in blocks of " << c.block);
+        auto document = [&](JsonWriter& out, bool blocks) {
+            out.BeginObject();
+            if (c.before) out.Member("before", 1);
+            out.Key("list").BeginArray();
+            if (c.before) out.Int(-1);
+            if (blocks)
+                out.Values(c.count, c.block, Element);
+            else
+                for (size_t i = 0; i < c.count; ++i) Element(out, i);
+            out.Int(-2);
+            out.EndArray();
+            out.Key("deep").BeginArray();
+            out.BeginObject();
+            auto member = [](JsonWriter& w, size_t i) {
+                char key[32];
+                std::snprintf(key, sizeof key, "m%zu", i);
+                w.Key(key).Int(1);
+            };
+            if (blocks)
+                out.Values(c.count, c.block, member);
+            else
+                for (size_t i = 0; i < c.count; ++i) member(out, i);
+            out.EndObject();
+            out.EndArray();
+            out.EndObject();
+        };
+        EXPECT_EQ(FirstDifference(Written([&](JsonWriter& out) { document(out, true); }),
+                                  Written([&](JsonWriter& out) { document(out, false); })),
+                  std::string::npos);
+    }
+}
+
+TEST(JsonWriter, ValuesMadeInBlocksStopAtAFailureAfterWhatCameBefore) {
+    // A value that cannot be written: what the loop wrote before it still goes out (the writer
+    // leaves it when an error ends the document), nothing after it.
+    auto failing = [](size_t at) {
+        return [at](JsonWriter& out, size_t i) {
+            if (i == at) throw std::runtime_error(std::to_string(i));
+            Element(out, i);
+        };
+    };
+    for (size_t at : {size_t{0}, size_t{5}, size_t{999}, size_t{4321}}) {
+        SCOPED_TRACE(at);
+        auto document = [&](JsonWriter& out, bool blocks) {
+            out.BeginArray();
+            try {
+                if (blocks)
+                    out.Values(5000, 64, failing(at));
+                else
+                    for (size_t i = 0; i < 5000; ++i) failing(at)(out, i);
+                ADD_FAILURE() << "no failure came through";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(e.what(), std::to_string(at));
+            }
+        };
+        EXPECT_EQ(FirstDifference(Written([&](JsonWriter& out) { document(out, true); }),
+                                  Written([&](JsonWriter& out) { document(out, false); })),
+                  std::string::npos);
     }
 }
 

@@ -10,6 +10,10 @@
 #include "tools/cli/Cli.h"
 #include "tools/json/JsonWriter.h"
 
+namespace lodestar {
+class RecordStore;
+}
+
 namespace lodestar::dump {
 
 using Json = nlohmann::ordered_json;
@@ -27,6 +31,11 @@ Json Text(std::string_view bytes);
 Json TextList(const std::vector<std::string>& texts);
 /// The same array, written as it goes.
 void TextList(JsonWriter& out, const std::vector<std::string>& texts);
+
+/// Opens a record's object with what every desktop file's record has: "index", "values" (its
+/// values as the file holds them), "deleted" and "private".
+void BeginRecord(JsonWriter& out, const RecordStore& store, size_t record, bool deleted,
+                 bool isPrivate);
 
 /// Flushes standard output; when that or an earlier write failed, says so on standard error
 /// ("cannot write to standard output: REASON") and returns 1, else 0.

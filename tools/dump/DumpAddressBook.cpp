@@ -6,6 +6,19 @@
 namespace lodestar::dump {
 namespace {
 
+// Records written a block at a time on the writer's threads.
+constexpr size_t kRecordsPerBlock = 256;
+
+void Card(JsonWriter& out, const RecordStore& store, const AddressRecordView& card, size_t r) {
+    BeginRecord(out, store, r, card.IsDeleted(), card.IsPrivate());
+    out.Member("category", card.CategoryPosition());
+    out.TextMember("lastFirstName", card.LastFirstName());
+    out.TextMember("companyLastName", card.CompanyLastName());
+    out.TextMember("displayedPhone", card.DisplayedPhone());
+    out.Member("displayedPhoneLabelId", card.DisplayedPhoneLabelId());
+    out.EndObject();
+}
+
 int DumpAddressBook(const std::vector<std::string>& args) {
     auto parsed = ParseArgs(args, {});
     if (parsed.positional.size() != 1) throw UsageError{"expects one FILE"};
@@ -31,23 +44,9 @@ int DumpAddressBook(const std::vector<std::string>& args) {
     out.EndArray();
 
     out.Key("records").BeginArray();
-    const RecordStore& store = book.Records();
-    for (size_t r = 0; r < book.Count(); ++r) {
-        book.SetEntryIndex(static_cast<int>(r));
-        out.BeginObject();
-        out.Member("index", r);
-        out.Key("values").BeginArray();
-        for (size_t v = 0; v < store.ValueCount(r); ++v) out.Text(store.Value(r, v));
-        out.EndArray();
-        out.Member("deleted", book.IsDeleted());
-        out.Member("private", book.IsPrivate());
-        out.Member("category", book.CategoryPosition());
-        out.TextMember("lastFirstName", book.LastFirstName());
-        out.TextMember("companyLastName", book.CompanyLastName());
-        out.TextMember("displayedPhone", book.DisplayedPhone());
-        out.Member("displayedPhoneLabelId", book.DisplayedPhoneLabelId());
-        out.EndObject();
-    }
+    out.Values(book.Count(), kRecordsPerBlock, [&book](JsonWriter& w, size_t r) {
+        Card(w, book.Records(), book.Record(static_cast<int>(r)), r);
+    });
     out.EndArray();
     out.EndObject();
     out.Finish();

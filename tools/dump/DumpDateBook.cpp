@@ -43,30 +43,25 @@ DateTime DayOption(const ParsedArgs& parsed, const char* name, const std::string
     return *day;
 }
 
-void Record(JsonWriter& out, TPDateBook& book, int i) {
-    book.SetEntryIndex(i);
+// Records written a block at a time on the writer's threads.
+constexpr size_t kRecordsPerBlock = 256;
+
+void Record(JsonWriter& out, const RecordStore& store, const EventRecordView& event) {
     auto number = [&](const char* key, int position) {
-        Number(out.Key(key), TryStrToInt(book.Value(position)));
+        Number(out.Key(key), TryStrToInt(event.Value(position)));
     };
     auto moment = [&](const char* key, int position) {
-        IsoDateTime(out.Key(key), TryStrToFloat(book.Value(position)));
+        IsoDateTime(out.Key(key), TryStrToFloat(event.Value(position)));
     };
-    out.BeginObject();
-    out.Member("index", i);
-    out.Key("values").BeginArray();
-    const RecordStore& store = book.Records();
-    const auto r = static_cast<size_t>(i);
-    for (size_t v = 0; v < store.ValueCount(r); ++v) out.Text(store.Value(r, v));
-    out.EndArray();
-    out.Member("deleted", book.IsDeleted());
-    out.Member("private", book.IsPrivate());
-    out.TextMember("description", book.Description());
-    out.TextMember("note", book.Note());
-    out.Member("hasNote", book.HasNote());
+    BeginRecord(out, store, static_cast<size_t>(event.Index()), event.IsDeleted(),
+                event.IsPrivate());
+    out.TextMember("description", event.Description());
+    out.TextMember("note", event.Note());
+    out.Member("hasNote", event.HasNote());
     moment("start", TPDateBook::kStart);
     moment("end", TPDateBook::kEnd);
-    out.Member("untimed", book.IsUntimed());
-    out.Member("alarmSet", book.AlarmSet());
+    out.Member("untimed", event.IsUntimed());
+    out.Member("alarmSet", event.AlarmSet());
     number("alarmAdvance", TPDateBook::kAlarmAdvance);
     number("alarmUnit", TPDateBook::kAlarmUnit);
     number("repeatType", TPDateBook::kRepeatType);
@@ -79,48 +74,48 @@ void Record(JsonWriter& out, TPDateBook& book, int i) {
 
 void IndexPairs(JsonWriter& out, const std::vector<DayIndexEntry>& index) {
     out.BeginArray();
-    for (const auto& e : index) {
-        out.BeginArray();
-        out.Int(e.day);
-        out.Int(e.record);
-        out.EndArray();
-    }
+    out.Values(index.size(), 4096, [&index](JsonWriter& w, size_t i) {
+        w.BeginArray();
+        w.Int(index[i].day);
+        w.Int(index[i].record);
+        w.EndArray();
+    });
     out.EndArray();
 }
 
 // What the day and month views find for each day from `first` to `last`: the one-time events of
 // the day's start-day run and the repeating events that occur on it, no filter applied. The
-// repeating events are tested 64 days at a time, each event's rule looked up once a block.
-void Days(JsonWriter& out, TPDateBook& book, int first, int last) {
-    const std::vector<int>& repeating = book.RepeatingEvents();
-    std::vector<DayFacts> facts;
-    std::vector<std::vector<int>> occurring(64);
-    for (int block = first; block <= last; block += 64) {
+// repeating events are tested 64 days at a time, each event's rule looked up once a block; the
+// blocks are made on the writer's threads.
+void Days(JsonWriter& out, const TPDateBook& book, int first, int last) {
+    if (last < first) return;
+    const auto blocks = static_cast<size_t>((last - first) / 64 + 1);
+    out.Values(blocks, 1, [&book, first, last](JsonWriter& w, size_t b) {
+        const int block = first + static_cast<int>(b) * 64;
         const int days = std::min(64, last - block + 1);
-        facts.clear();
+        std::vector<DayFacts> facts;
         for (int k = 0; k < days; ++k) facts.push_back(FactsOfDay(block + k));
-        for (auto& list : occurring) list.clear();
-        for (int n : repeating) {
-            book.SetEntryIndex(n - 1);
-            for (std::uint64_t mask = book.OccurrenceMask(facts); mask != 0; mask &= mask - 1)
+        std::vector<std::vector<int>> occurring(static_cast<size_t>(days));
+        for (int n : book.RepeatingEvents()) {
+            for (std::uint64_t mask = book.Record(n - 1).OccurrenceMask(facts); mask != 0;
+                 mask &= mask - 1)
                 occurring[static_cast<size_t>(std::countr_zero(mask))].push_back(n);
         }
         for (int k = 0; k < days; ++k) {
             const int day = block + k;
-            out.Key(IsoDate(day));
-            out.BeginObject();
-            out.Key("oneTime").BeginArray();
-            for (const auto& e : book.StartDayRun(day)) {
-                book.SetEntryIndex(e.record);
-                if (TryStrToInt(book.Value(TPDateBook::kRepeatType)) == 0) out.Int(e.record + 1);
-            }
-            out.EndArray();
-            out.Key("repeating").BeginArray();
-            for (int n : occurring[static_cast<size_t>(k)]) out.Int(n);
-            out.EndArray();
-            out.EndObject();
+            w.Key(IsoDate(day));
+            w.BeginObject();
+            w.Key("oneTime").BeginArray();
+            for (const auto& e : book.StartDayRun(day))
+                if (TryStrToInt(book.Record(e.record).Value(TPDateBook::kRepeatType)) == 0)
+                    w.Int(e.record + 1);
+            w.EndArray();
+            w.Key("repeating").BeginArray();
+            for (int n : occurring[static_cast<size_t>(k)]) w.Int(n);
+            w.EndArray();
+            w.EndObject();
         }
-    }
+    });
 }
 
 int DumpDateBook(const std::vector<std::string>& args) {
@@ -154,7 +149,9 @@ int DumpDateBook(const std::vector<std::string>& args) {
     out.Key("categories");
     TextList(out, book.Categories());
     out.Key("records").BeginArray();
-    for (int i = 0; i < book.RecordCount(); ++i) Record(out, book, i);
+    out.Values(book.Count(), kRecordsPerBlock, [&book](JsonWriter& w, size_t i) {
+        Record(w, book.Records(), book.Record(static_cast<int>(i)));
+    });
     out.EndArray();
     out.Key("startDayIndex");
     IndexPairs(out, book.StartDayIndex());

@@ -22,19 +22,20 @@ int DumpMemoPad(const std::vector<std::string>& args) {
     out.Key("categories");
     TextList(out, pad.Categories());
     out.Key("memos").BeginArray();
+    // A block of memos at a time on the writer's threads.
     const auto& all = pad.Memos();
-    for (size_t i = 0; i < all.size(); ++i) {
-        pad.SetMemoIndex(static_cast<int>(i));
-        out.BeginObject();
-        out.Member("index", i);
-        out.Member("recordId", pad.RecordId());
-        out.Member("category", pad.CategoryPosition());
-        out.Member("private", pad.IsPrivate());
-        out.Member("deleted", pad.IsDeleted());
-        out.TextMember("title", all[i].first);
-        out.TextMember("text", pad.MemoText());
-        out.EndObject();
-    }
+    out.Values(all.size(), 256, [&](JsonWriter& w, size_t i) {
+        const MemoRecordView memo = pad.Record(static_cast<int>(i));
+        w.BeginObject();
+        w.Member("index", i);
+        w.Member("recordId", memo.RecordId());
+        w.Member("category", memo.CategoryPosition());
+        w.Member("private", memo.IsPrivate());
+        w.Member("deleted", memo.IsDeleted());
+        w.TextMember("title", all[i].first);
+        w.TextMember("text", memo.MemoText());
+        w.EndObject();
+    });
     out.EndArray();
     out.EndObject();
     out.Finish();

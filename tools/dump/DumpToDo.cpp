@@ -7,6 +7,45 @@
 namespace lodestar::dump {
 namespace {
 
+// Records written a block at a time on the writer's threads.
+constexpr size_t kRecordsPerBlock = 256;
+
+void Item(JsonWriter& out, const RecordStore& store, const ToDoRecordView& item, size_t r) {
+    BeginRecord(out, store, r, item.IsDeleted(), item.IsPrivate());
+    out.Member("completed", item.IsCompleted());
+    // A value moved by a field without a value may not convert: "error" stands where the
+    // first such value would be, the values that convert are still shown.
+    bool error = false;
+    auto converted = [&](const char* key, auto get, auto write) {
+        try {
+            auto value = get();
+            write(out.Key(key), value);
+            return true;
+        } catch (const ConvertError& e) {
+            if (!error) out.StringMember("error", e.what());
+            error = true;
+            return false;
+        }
+    };
+    auto integer = [](JsonWriter& w, int value) { w.Int(value); };
+    converted(
+        "priority", [&] { return item.Priority(); }, integer);
+    converted(
+        "category", [&] { return item.CategoryPosition(); }, integer);
+    out.TextMember("description", item.Description());
+    out.TextMember("note", item.Note());
+    out.Member("hasNote", item.HasNote());
+    double due = 0;
+    if (converted(
+            "dueDate", [&] { return item.DueDate(); },
+            [&](JsonWriter& w, double value) {
+                w.Double(value);
+                due = value;
+            }))
+        out.Member("hasDueDate", TPToDoList::IsDueDate(due));
+    out.EndObject();
+}
+
 int DumpToDo(const std::vector<std::string>& args) {
     auto parsed = ParseArgs(args, {});
     if (parsed.positional.size() != 1) throw UsageError{"expects one FILE"};
@@ -26,49 +65,9 @@ int DumpToDo(const std::vector<std::string>& args) {
     TextList(out, list.Categories());
 
     out.Key("records").BeginArray();
-    const RecordStore& store = list.Records();
-    for (size_t r = 0; r < list.Count(); ++r) {
-        list.SetEntryIndex(static_cast<int>(r));
-        out.BeginObject();
-        out.Member("index", r);
-        out.Key("values").BeginArray();
-        for (size_t v = 0; v < store.ValueCount(r); ++v) out.Text(store.Value(r, v));
-        out.EndArray();
-        out.Member("deleted", list.IsDeleted());
-        out.Member("private", list.IsPrivate());
-        out.Member("completed", list.IsCompleted());
-        // A value moved by a field without a value may not convert: "error" stands where the
-        // first such value would be, the values that convert are still shown.
-        bool error = false;
-        auto converted = [&](const char* key, auto get, auto write) {
-            try {
-                auto value = get();
-                write(out.Key(key), value);
-                return true;
-            } catch (const ConvertError& e) {
-                if (!error) out.StringMember("error", e.what());
-                error = true;
-                return false;
-            }
-        };
-        auto integer = [](JsonWriter& w, int value) { w.Int(value); };
-        converted(
-            "priority", [&] { return list.Priority(); }, integer);
-        converted(
-            "category", [&] { return list.CategoryPosition(); }, integer);
-        out.TextMember("description", list.Description());
-        out.TextMember("note", list.Note());
-        out.Member("hasNote", list.HasNote());
-        double due = 0;
-        if (converted(
-                "dueDate", [&] { return list.DueDate(); },
-                [&](JsonWriter& w, double value) {
-                    w.Double(value);
-                    due = value;
-                }))
-            out.Member("hasDueDate", TPToDoList::IsDueDate(due));
-        out.EndObject();
-    }
+    out.Values(list.Count(), kRecordsPerBlock, [&list](JsonWriter& w, size_t r) {
+        Item(w, list.Records(), list.Record(static_cast<int>(r)), r);
+    });
     out.EndArray();
     out.EndObject();
     out.Finish();

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "common/CodePage.h"
+#include "datafiles/RecordStore.h"
 #include "tools/dump/Dump.h"
 
 namespace lodestar::dump {
@@ -24,6 +25,17 @@ void TextList(JsonWriter& out, const std::vector<std::string>& texts) {
     out.BeginArray();
     for (const auto& t : texts) out.Text(t);
     out.EndArray();
+}
+
+void BeginRecord(JsonWriter& out, const RecordStore& store, size_t record, bool deleted,
+                 bool isPrivate) {
+    out.BeginObject();
+    out.Member("index", record);
+    out.Key("values").BeginArray();
+    for (size_t v = 0; v < store.ValueCount(record); ++v) out.Text(store.Value(record, v));
+    out.EndArray();
+    out.Member("deleted", deleted);
+    out.Member("private", isPrivate);
 }
 
 int CheckStandardOutput() {

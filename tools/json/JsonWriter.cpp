@@ -132,6 +132,20 @@ size_t Utf8SequenceLength(std::string_view s) {
     return 0;
 }
 
+// What stands for a byte of 0x80 up in a UTF-8 text, written at `p`: a well-formed sequence as
+// it is, an ill-formed byte U+FFFD (as before); returns the input after it.
+const char* Utf8Sequence(const char* s, const char* end, char*& p) {
+    const size_t n = Utf8SequenceLength(std::string_view(s, static_cast<size_t>(end - s)));
+    if (n == 0) {
+        std::memcpy(p, "\xEF\xBF\xBD", 3);
+        p += 3;
+        return s + 1;
+    }
+    std::memcpy(p, s, n);
+    p += n;
+    return s + n;
+}
+
 }  // namespace
 
 JsonWriter::JsonWriter(std::FILE* out)
@@ -140,10 +154,47 @@ JsonWriter::JsonWriter(std::FILE* out)
       pos_(buffer_.data()),
       end_(buffer_.data() + buffer_.size()) {}
 
+JsonWriter::JsonWriter(InMemory, const std::vector<char>& open)
+    : out_(nullptr),
+      open_(open),
+      buffer_(2 * kFlushAt),
+      pos_(buffer_.data()),
+      end_(buffer_.data() + buffer_.size()) {}
+
 JsonWriter::~JsonWriter() {
     // Left early (an error on the way): what was made goes out, unchecked, as the error is told.
     const auto made = static_cast<size_t>(pos_ - buffer_.data());
-    if (!failed_ && made != 0) std::fwrite(buffer_.data(), 1, made, out_);
+    if (out_ && !failed_ && made != 0) std::fwrite(buffer_.data(), 1, made, out_);
+}
+
+void JsonWriter::Restart(bool follows) {
+    pos_ = buffer_.data();
+    hasMember_ = open_;
+    if (!hasMember_.empty()) hasMember_.back() = follows;
+    afterKey_ = false;
+}
+
+void JsonWriter::MakeRoom(size_t n) {
+    if (out_) {
+        Flush();
+        return;
+    }
+    const auto made = static_cast<size_t>(pos_ - buffer_.data());
+    buffer_.resize(std::max(2 * buffer_.size(), made + n));
+    pos_ = buffer_.data() + made;
+    end_ = buffer_.data() + buffer_.size();
+}
+
+void JsonWriter::PutMade(std::string_view bytes) {
+    if (!out_ || bytes.size() < kFlushAt) {
+        Put(bytes);
+        FlushIfFull();
+        return;
+    }
+    // A large block goes straight to the stream after what this writer holds.
+    Flush();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size())
+        Failed(errno != 0 ? errno : EIO);
 }
 
 void JsonWriter::Failed(int error) {
@@ -201,10 +252,10 @@ void JsonWriter::BeforeValue() {
 }
 
 JsonWriter& JsonWriter::Key(std::string_view name) {
-    BeforeValue();
     // A name is nearly always plain ASCII: then it goes out in one copy.
     if (name.size() <= kChunk) {
-        char* p = Room(name.size() + 8);
+        char* const start = Begin(name.size() + 8);
+        char* p = start;
         *p++ = '"';
         if (CopyPlain(name.data(), name.data() + name.size(), p) == name.data() + name.size()) {
             std::memcpy(p, "\": ", 3);
@@ -212,6 +263,9 @@ JsonWriter& JsonWriter::Key(std::string_view name) {
             afterKey_ = true;
             return *this;
         }
+        pos_ = start;
+    } else {
+        pos_ = Begin(0);
     }
     WriteString(name);
     Put(": ");
@@ -220,33 +274,75 @@ JsonWriter& JsonWriter::Key(std::string_view name) {
 }
 
 void JsonWriter::BeginObject() {
-    BeforeValue();
-    Put('{');
+    char* p = Begin(1);
+    *p = '{';
+    pos_ = p + 1;
     hasMember_.push_back(false);
 }
 
 void JsonWriter::BeginArray() {
-    BeforeValue();
-    Put('[');
+    char* p = Begin(1);
+    *p = '[';
+    pos_ = p + 1;
     hasMember_.push_back(false);
 }
 
-void JsonWriter::EndObject() {
+void JsonWriter::End(char bracket) {
     const bool any = hasMember_.back();
     hasMember_.pop_back();
-    if (any) Indent();
-    Put('}');
+    if (any && hasMember_.size() > kCopiedDepth) {
+        Indent();
+        Put(bracket);
+        return;
+    }
+    char* p = Room(kSeparatorRoom + 1);
+    if (any) p = EndLine(p);
+    *p = bracket;
+    pos_ = p + 1;
+}
+
+void JsonWriter::EndObject() {
+    End('}');
 }
 
 void JsonWriter::EndArray() {
-    const bool any = hasMember_.back();
-    hasMember_.pop_back();
-    if (any) Indent();
-    Put(']');
+    End(']');
+}
+
+template <typename High>
+const char* JsonWriter::Escaped(const char* s, const char* stop, const char* end, char*& p,
+                                High high) {
+    while (s < stop) {
+        // Copy the longest run that needs no change in one go.
+        s = CopyPlain(s, stop, p);
+        if (s == stop) break;
+        const auto c = static_cast<unsigned char>(*s);
+        if (c < 0x80) {
+            p = EscapeTo(p, c);
+            ++s;
+        } else {
+            s = high(s, end, p);
+        }
+    }
+    return s;
+}
+
+template <typename High>
+char* JsonWriter::QuotedShort(const char* s, const char* end, char* p, High high) {
+    *p++ = '"';
+    Escaped(s, end, end, p, high);
+    *p++ = '"';
+    return p;
 }
 
 void JsonWriter::String(std::string_view utf8) {
-    BeforeValue();
+    if (utf8.size() <= kChunk) {
+        // Worst case six bytes out per byte in, and two quotes.
+        char* p = Begin(6 * utf8.size() + 2);
+        pos_ = QuotedShort(utf8.data(), utf8.data() + utf8.size(), p, Utf8Sequence);
+        return;
+    }
+    pos_ = Begin(0);
     WriteString(utf8);
     FlushIfFull();
 }
@@ -261,80 +357,65 @@ void JsonWriter::Quoted(std::string_view in, High high) {
         const char* const pieceEnd =
             end - s > static_cast<std::ptrdiff_t>(kChunk) ? s + kChunk : end;
         char* p = Room(kChunkRoom);
-        while (s < pieceEnd) {
-            // Copy the longest run that needs no change in one go.
-            s = CopyPlain(s, pieceEnd, p);
-            if (s == pieceEnd) break;
-            const auto c = static_cast<unsigned char>(*s);
-            if (c < 0x80) {
-                p = EscapeTo(p, c);
-                ++s;
-            } else {
-                s = high(s, end, p);
-            }
-        }
+        s = Escaped(s, pieceEnd, end, p, high);
         pos_ = p;
     }
     Put('"');
 }
 
 void JsonWriter::WriteString(std::string_view utf8) {
-    Quoted(utf8, [](const char* s, const char* end, char*& p) {
-        const size_t n = Utf8SequenceLength(std::string_view(s, static_cast<size_t>(end - s)));
-        if (n == 0) {
-            std::memcpy(p, "\xEF\xBF\xBD", 3);  // an ill-formed byte becomes U+FFFD, as before
-            p += 3;
-            return s + 1;
-        }
-        std::memcpy(p, s, n);
-        p += n;
-        return s + n;
-    });
+    Quoted(utf8, Utf8Sequence);
 }
 
 void JsonWriter::Text(std::string_view bytes) {
-    BeforeValue();
-    const auto& high = HighHalf();
-    Quoted(bytes, [&high](const char* s, const char*, char*& p) {
-        const Utf8Char& u = high[static_cast<unsigned char>(*s) - 0x80];
+    // The table is asked for only when such a byte comes: most texts have none.
+    auto high = [](const char* s, const char*, char*& p) {
+        const Utf8Char& u = HighHalf()[static_cast<unsigned char>(*s) - 0x80];
         std::memcpy(p, u.bytes, sizeof u.bytes);
         p += u.length;
         return s + 1;
-    });
+    };
+    if (bytes.size() <= kChunk) {
+        // Worst case six bytes out per byte in, and two quotes.
+        char* p = Begin(6 * bytes.size() + 2);
+        pos_ = QuotedShort(bytes.data(), bytes.data() + bytes.size(), p, high);
+        return;
+    }
+    pos_ = Begin(0);
+    Quoted(bytes, high);
     FlushIfFull();
 }
 
 void JsonWriter::Int(long long value) {
-    BeforeValue();
-    char* p = Room(24);
+    char* p = Begin(24);
     pos_ = std::to_chars(p, p + 24, value).ptr;
 }
 
 void JsonWriter::UInt(unsigned long long value) {
-    BeforeValue();
-    char* p = Room(24);
+    char* p = Begin(24);
     pos_ = std::to_chars(p, p + 24, value).ptr;
 }
 
 void JsonWriter::Bool(bool value) {
-    BeforeValue();
-    Put(value ? "true" : "false");
+    char* p = Begin(5);
+    std::memcpy(p, value ? "true" : "false", 5);
+    pos_ = p + (value ? 4 : 5);
 }
 
 void JsonWriter::Null() {
-    BeforeValue();
-    Put("null");
+    char* p = Begin(4);
+    std::memcpy(p, "null", 4);
+    pos_ = p + 4;
 }
 
 void JsonWriter::Double(double value) {
-    BeforeValue();
     // nlohmann's own number form (shortest round trip, ".0" for whole numbers, null for NaN and
     // the infinities), from the converter its dump uses, without a value of its own each time.
     if (!std::isfinite(value)) {
-        Put("null");
+        Null();
         return;
     }
-    char* p = Room(64);
+    char* p = Begin(64);
     pos_ = nlohmann::detail::to_chars(p, p + 64, value);
 }
 
