@@ -1,8 +1,24 @@
 #include "datafiles/RecordStore.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace lodestar {
+
+namespace {
+// A buffer of megabytes is asked for in the system's large pages before it is first touched, as
+// the file images are: a few faults instead of one per small page, which is a good part of a
+// load of many megabytes.
+void AdviseLargePages(void* data, size_t size) {
+    constexpr std::uintptr_t kPage = 4096;
+    if (size < (size_t{4} << 20)) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+}  // namespace
 
 ValueList RecordStore::Values(size_t record) const {
     ValueList out;
@@ -37,6 +53,7 @@ void RecordStore::CopyLong(char* to, const char* from, size_t n) {
 void RecordStore::Grow(size_t more) {
     const size_t capacity = std::max(textSize_ + more, textCapacity_ + textCapacity_ / 2 + 64);
     std::unique_ptr<char[]> grown(new char[capacity]);
+    AdviseLargePages(grown.get(), capacity);
     if (textSize_) std::memcpy(grown.get(), text_.get(), textSize_);
     text_ = std::move(grown);
     textCapacity_ = capacity;
@@ -59,8 +76,10 @@ void RecordStore::EndRecord() {
         const size_t per = values - recordStarts_.back();
         if (wideEnds_.empty()) {
             ends_.reserve(ends_.size() + (expected_ - 1) * per);
+            AdviseLargePages(ends_.data(), ends_.capacity() * sizeof(std::uint16_t));
         } else {
             wideEnds_.reserve(wideEnds_.size() + (expected_ - 1) * per);
+            AdviseLargePages(wideEnds_.data(), wideEnds_.capacity() * sizeof(std::uint32_t));
         }
         expected_ = 0;
     }
