@@ -37,6 +37,7 @@ void RecordStore::Clear() {
     recordTexts_ = std::vector<std::uint32_t>(1, 0);
     ends_ = std::vector<std::uint16_t>();
     wideEnds_ = std::vector<std::uint32_t>();
+    wide_ = false;
     recordStarts_ = std::vector<std::uint32_t>(1, 0);
 }
 
@@ -70,11 +71,11 @@ void RecordStore::Expect(size_t records, size_t bytes) {
 }
 
 void RecordStore::EndRecord() {
-    const size_t values = (wideEnds_.empty() ? ends_.size() : wideEnds_.size());
+    const size_t values = wide_ ? wideEnds_.size() : ends_.size();
     if (expected_) {
         // The first record tells how many values a record holds: size the offsets for all.
         const size_t per = values - recordStarts_.back();
-        if (wideEnds_.empty()) {
+        if (!wide_) {
             ends_.reserve(ends_.size() + (expected_ - 1) * per);
             AdviseLargePages(ends_.data(), ends_.capacity() * sizeof(std::uint16_t));
         } else {
@@ -88,7 +89,7 @@ void RecordStore::EndRecord() {
 }
 
 void RecordStore::AppendWide() {
-    if (wideEnds_.empty() && !ends_.empty()) {
+    if (!wide_) {
         wideEnds_.reserve(std::max(ends_.capacity(), ends_.size() + 1));
         size_t record = 0;
         for (size_t v = 0; v < ends_.size(); ++v) {
@@ -96,13 +97,14 @@ void RecordStore::AppendWide() {
             wideEnds_.push_back(recordTexts_[record] + ends_[v]);
         }
         ends_ = std::vector<std::uint16_t>();
+        wide_ = true;
     }
     wideEnds_.push_back(static_cast<std::uint32_t>(textSize_));
 }
 
 void RecordStore::DropRecord() {
     const size_t first = recordStarts_.back();
-    if (wideEnds_.empty()) {
+    if (!wide_) {
         ends_.resize(first);
     } else {
         wideEnds_.resize(first);

@@ -33,7 +33,7 @@ class RecordStore final : public RecordSink {
         if (index >= recordStarts_[record + 1] - first) return {};
         const size_t v = first + index;
         size_t begin, end;
-        if (wideEnds_.empty()) {
+        if (!wide_) {
             const size_t base = recordTexts_[record];
             begin = base + (index == 0 ? 0 : ends_[v - 1]);
             end = base + ends_[v];
@@ -47,7 +47,7 @@ class RecordStore final : public RecordSink {
     ValueList Values(size_t record) const;
     /// Values appended since the last complete record: those of the record being read.
     size_t PendingValues() const {
-        return (wideEnds_.empty() ? ends_.size() : wideEnds_.size()) - recordStarts_.back();
+        return (wide_ ? wideEnds_.size() : ends_.size()) - recordStarts_.back();
     }
 
     void Clear();
@@ -65,7 +65,7 @@ class RecordStore final : public RecordSink {
         CopyShort(text_.get() + textSize_, value.data(), n);
         textSize_ += n;
         const size_t inRecord = textSize_ - recordTexts_.back();
-        if (wideEnds_.empty() && inRecord <= std::numeric_limits<std::uint16_t>::max()) {
+        if (!wide_ && inRecord <= std::numeric_limits<std::uint16_t>::max()) {
             ends_.push_back(static_cast<std::uint16_t>(inRecord));
         } else {
             AppendWide();
@@ -104,8 +104,9 @@ class RecordStore final : public RecordSink {
     std::vector<std::uint32_t> recordTexts_;
     // End of each value within its record's text, while every record's text fits 16 bits.
     std::vector<std::uint16_t> ends_;
-    // Else the end of each value in text_, and ends_ is empty.
+    // Else (wide_) the end of each value in text_, and ends_ is empty.
     std::vector<std::uint32_t> wideEnds_;
+    bool wide_ = false;
     std::vector<std::uint32_t> recordStarts_;  // first value of each record, then one past the last
     size_t expected_ = 0;                      // records announced by Expect and not yet sized
 };
