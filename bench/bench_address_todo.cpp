@@ -2,46 +2,18 @@
 // the list rows of every record. Reports bytes/s and the store's size against the file's.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
+#include "bench/CountedHeap.h"
 #include "bench/Samples.h"
+#include "bench/ScaleFiles.h"
 #include "builders/DesktopFileBuilder.h"
+#include "common/FileImage.h"
 #include "datafiles/AddressBook.h"
 #include "datafiles/ToDoList.h"
-
-// Live heap bytes, counted by the replaced global operator new and delete below.
-static std::atomic<size_t> gLiveBytes{0};
-
-void* operator new(size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    gLiveBytes += malloc_usable_size(p);
-    return p;
-}
-void* operator new[](size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    gLiveBytes -= malloc_usable_size(p);
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    operator delete(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    operator delete(p);
-}
 
 namespace {
 
@@ -68,21 +40,36 @@ std::string WriteTemp(const std::string& name, const std::string& bytes) {
 }
 
 // Counters: the records, the file's size, and what a freshly loaded reader holds on the heap
-// (live bytes after the load minus before it) against the file's size.
+// (live bytes after the load minus before it) against the file's size, and the resident bytes
+// the load added.
 template <typename Reader>
 void Report(benchmark::State& state, const Reader& reader, const std::string& bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     state.counters["records"] = static_cast<double>(reader.Count());
     state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
-    size_t before = gLiveBytes;
-    {
-        Reader fresh;
-        fresh.LoadFromBuffer(bytes);
-        size_t held = gLiveBytes - before;
-        state.counters["held_MB"] = static_cast<double>(held) / 1e6;
-        state.counters["held_x_file"] =
-            static_cast<double>(held) / static_cast<double>(bytes.size());
+    const bench::Held held = bench::HeldBytes<Reader>([&](Reader& r) { r.LoadFromBuffer(bytes); });
+    state.counters["held_MB"] = static_cast<double>(held.heap) / 1e6;
+    state.counters["held_x_file"] =
+        static_cast<double>(held.heap) / static_cast<double>(bytes.size());
+    state.counters["resident_MB"] = static_cast<double>(held.resident) / 1e6;
+}
+
+// LoadFromInputFile on a file of the scale data set (the window's start at scale reads it so).
+template <typename Reader>
+void LoadScaleFile(benchmark::State& state, const char* file) {
+    const std::string path = bench::ScaleFile(file);
+    if (path.empty()) {
+        state.SkipWithError("lodestar-sample --scale failed");
+        return;
     }
+    Reader reader;
+    reader.SetInputFile(path);
+    for (auto _ : state) {
+        reader.Clear();
+        reader.LoadFromInputFile();
+        benchmark::DoNotOptimize(reader.Count());
+    }
+    Report(state, reader, ReadWholeFile(path));
 }
 
 void BM_LoadAddressBookFromBuffer(benchmark::State& state) {
@@ -171,6 +158,16 @@ void BM_ToDoListRows(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * list.Count()));
 }
 BENCHMARK(BM_ToDoListRows)->Unit(benchmark::kMillisecond);
+
+void BM_LoadScaleAddressBook(benchmark::State& state) {
+    LoadScaleFile<TPAddressBook>(state, "address/address.dat");
+}
+BENCHMARK(BM_LoadScaleAddressBook)->Unit(benchmark::kMillisecond);
+
+void BM_LoadScaleToDoList(benchmark::State& state) {
+    LoadScaleFile<TPToDoList>(state, "todo/todo.dat");
+}
+BENCHMARK(BM_LoadScaleToDoList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,8 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/CountedHeap.h"
+#include "bench/ScaleFiles.h"
 #include "builders/DateBookBuilder.h"
 #include "common/Clock.h"
+#include "common/FileImage.h"
 #include "common/TimeZone.h"
 #include "datafiles/DateBook.h"
 #include "tests/fixtures/Diary.h"
@@ -32,6 +35,35 @@ void BM_LoadDateBook(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(data.size()) / 1e6;
 }
 BENCHMARK(BM_LoadDateBook)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// LoadFromInputFile on the date book of the scale data set, as the window's start reads it, in
+// the machine's own zone; held_MB is what a freshly loaded book holds on the heap, resident_MB
+// the resident bytes its load added.
+void BM_LoadScaleDateBook(benchmark::State& state) {
+    SetClock([] { return EncodeDateTime(2026, 12, 25, 10, 0, 0); });
+    const std::string path = bench::ScaleFile("datebook/datebook.dat");
+    if (path.empty()) {
+        state.SkipWithError("lodestar-sample --scale failed");
+        return;
+    }
+    for (auto _ : state) {
+        TPDateBook book;
+        book.SetInputFile(path);
+        book.LoadFromInputFile();
+        benchmark::DoNotOptimize(book.RecordCount());
+    }
+    const double file = static_cast<double>(ReadWholeFile(path).size());
+    const bench::Held held = bench::HeldBytes<TPDateBook>([&](TPDateBook& b) {
+        b.SetInputFile(path);
+        b.LoadFromInputFile();
+    });
+    state.SetBytesProcessed(static_cast<int64_t>(static_cast<double>(state.iterations()) * file));
+    state.counters["file_MB"] = file / 1e6;
+    state.counters["held_MB"] = static_cast<double>(held.heap) / 1e6;
+    state.counters["held_x_file"] = static_cast<double>(held.heap) / file;
+    state.counters["resident_MB"] = static_cast<double>(held.resident) / 1e6;
+}
+BENCHMARK(BM_LoadScaleDateBook)->Unit(benchmark::kMillisecond);
 
 void BM_MonthOfOccurrences(benchmark::State& state) {
     FixSeams();

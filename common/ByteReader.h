@@ -5,7 +5,9 @@
 // it.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace lodestar {
@@ -48,8 +50,16 @@ class BasicByteReader {
         Need(1);
         return static_cast<std::uint8_t>(data_[pos_++]);
     }
-    std::uint16_t U16() { return U16At(Bytes(2), 0); }
-    std::int32_t I32() { return I32At(Bytes(4), 0); }
+    std::uint16_t U16() {
+        Need(2);
+        pos_ += 2;
+        return U16At(data_, pos_ - 2);
+    }
+    std::int32_t I32() {
+        Need(4);
+        pos_ += 4;
+        return I32At(data_, pos_ - 4);
+    }
 
     /// The characters up to a zero byte, which is consumed, or up to the end of the data.
     std::string_view ZeroTerminated() {
@@ -79,6 +89,15 @@ class BasicByteReader {
 
   private:
     static std::uint32_t UnsignedAt(std::string_view block, size_t offset, size_t size) {
+        if (size == 4) {
+            // One load, turned round when the file's order is not the machine's.
+            std::uint32_t value = 0;
+            std::memcpy(&value, block.data() + offset, 4);
+            if constexpr ((Order == ByteOrder::LittleEndian) !=
+                          (std::endian::native == std::endian::little))
+                value = __builtin_bswap32(value);
+            return value;
+        }
         std::uint32_t value = 0;
         for (size_t i = 0; i < size; ++i) {
             size_t at = Order == ByteOrder::BigEndian ? i : size - 1 - i;

@@ -1,6 +1,7 @@
 #pragma once
 // Decimal conversions of the value lists, independent of the locale.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,5 +25,11 @@ double StrToFloat(std::string_view text);
 /// A date-time number (or any double) as text with 15 significant digits, '.' as separator,
 /// no exponent for the values of date-time numbers; reads back with StrToFloat.
 std::string FloatToText(double value);
+
+/// The bytes a FloatToChars buffer needs.
+inline constexpr std::size_t kFloatTextBytes = 32;
+/// FloatToText's text written into `buf` (kFloatTextBytes at least); returns its length. Spares
+/// a string per number where the text is copied on at once.
+std::size_t FloatToChars(double value, char* buf);
 
 }  // namespace lodestar

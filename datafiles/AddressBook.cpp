@@ -77,7 +77,8 @@ void TPAddressBook::LoadFromBuffer(std::string_view data) {
     layout.categoryField = kCategoryField;
     layout.code3HasValue = false;  // a code-3 field of an address adds nothing
     try {
-        if (ReadRecords(in, layout, header.positions, records_)) truncated_ = true;
+        PlainRecordHooks hooks;
+        if (ReadRecordsWith(in, layout, header.positions, records_, hooks)) truncated_ = true;
     } catch (const WrongFileKind&) {
         Clear();  // a file of another kind leaves nothing behind
         throw;

@@ -1,7 +1,9 @@
 #include "datafiles/DateBook.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "common/Convert.h"
 #include "common/FileImage.h"
@@ -14,43 +16,147 @@ namespace lodestar {
 
 namespace {
 
-// A date-time as the value list keeps it: the text of the number with 15 significant digits.
-// The day number is taken from what that text reads back as, so that the indexes agree with
-// the accessors (a local midnight computed as 36999.99999999999 is stored as 37000).
-struct StoredDateTime {
-    std::string text;
-    int day;
-};
-StoredDateTime Store(DateTime value) {
+// A date-time as the value list keeps it: the text of the number with 15 significant digits
+// (FloatToText). The day number is taken from what that text reads back as, so that the indexes
+// agree with the accessors (a local midnight computed as 36999.99999999999 is stored as 37000).
+int StoredDay(DateTime value) {
     // Date-time numbers of desktop times are positive: the conversion truncates to the day.
-    StoredDateTime s{FloatToText(value), value >= 0 ? static_cast<int>(value) : DayNumber(value)};
+    int day = value >= 0 ? static_cast<int>(value) : DayNumber(value);
     // Only a value just below a whole day can read back as the next day.
-    if (value - s.day > 1.0 - 1e-6) s.day = DayNumber(StrToFloat(s.text));
-    return s;
+    if (value - day > 1.0 - 1e-6) day = DayNumber(StrToFloat(FloatToText(value)));
+    return day;
 }
 
 int LowByte(std::int32_t value) {
     return value & 0xFF;
 }
 
-// Hands the values on to the record store and keeps the index of the record being read, which
-// the field hooks enter into the indexes.
-class IndexingSink final : public RecordSink {
-  public:
-    IndexingSink(RecordStore& store, int& record) : store_(store), record_(record) {}
-    void Expect(size_t records, size_t bytes) override { store_.Expect(records, bytes); }
-    void BeginRecord() override {
-        record_ = static_cast<int>(store_.Count());
-        store_.BeginRecord();
-    }
-    void Append(std::string_view value) override { store_.Append(value); }
-    void EndRecord() override { store_.EndRecord(); }
-    void DropRecord() override { store_.DropRecord(); }
+// The date book's work in the record loop: the start and end fields (desktop times) stored as
+// local date-time numbers, the start entered into the start-day index, the repeat rule read
+// into its five values and its exception dates into the exception index. The record being read
+// is the store's next one.
+// The numbers of each rule are kept as read, with the text of the record's start, so that the
+// rules are made without reading the stored texts back.
+template <typename RuleNumbers>
+struct DateBookHooks {
+    LocalTimeCache& toLocal;
+    std::vector<DayIndexEntry>& startDays;
+    std::vector<DayIndexEntry>& exceptions;
+    std::vector<int>& repeating;
+    std::vector<RuleNumbers>& rules;
+    // The start text of the record `startRecord` and its place in the record's values.
+    int startRecord = -1;
+    size_t startPlace = 0;
+    char startText[kFloatTextBytes] = {};
+    size_t startLength = 0;
 
-  private:
-    RecordStore& store_;
-    int& record_;
+    bool Integer(int field, std::int32_t value, RecordStore& store) {
+        if (field != 4 && field != 5) return false;
+        const DateTime local = toLocal(value);
+        char text[kFloatTextBytes];
+        const size_t length = FloatToChars(local, text);
+        const size_t place = store.PendingValues();
+        store.Append(std::string_view(text, length));
+        if (field == 4) {
+            const int record = static_cast<int>(store.Count());
+            startDays.push_back({StoredDay(local), record});
+            startRecord = record;
+            startPlace = place;
+            std::memcpy(startText, text, length);
+            startLength = length;
+        }
+        return true;
+    }
+
+    bool Repeat(ByteReader& r, RecordStore& store) {
+        const int record = static_cast<int>(store.Count());
+        int count = r.U16() & 0xFF;
+        for (int k = 0; k < count; ++k) exceptions.push_back({StoredDay(toLocal(r.I32())), record});
+        std::uint16_t flag = r.U16();
+        bool withClass = flag == 0xFFFF;
+        if (!withClass && (flag >> 8) != 0x80) {
+            for (int k = 0; k < 5; ++k) store.Append("0");
+            return true;
+        }
+        if (withClass) {
+            r.Skip(2);               // a constant
+            r.Skip(r.U16() & 0xFF);  // the class name
+        }
+        repeating.push_back(record + 1);
+        int type = LowByte(r.I32());
+        int interval = LowByte(r.I32());
+        std::int32_t end = r.I32();
+        r.Skip(4);
+        int day = 0, week = 0;
+        switch (type) {
+            case kRepeatDaily:
+            case kRepeatMonthlyByDate:
+                day = LowByte(r.I32());
+                break;
+            case kRepeatWeekly:
+                r.Skip(4);
+                day = r.U8();
+                break;
+            case kRepeatMonthlyByWeekday:
+            case kRepeatYearly:
+                day = LowByte(r.I32());
+                week = LowByte(r.I32());
+                break;
+            default:
+                break;
+        }
+        // Every value is read before the first is stored, so a rule cut by the end of the data
+        // stores nothing.
+        const DateTime endLocal = toLocal(end);
+        char text[kFloatTextBytes];
+        const size_t endLength = FloatToChars(endLocal, text);
+        RuleNumbers& numbers = rules.emplace_back();
+        // The usual places: the start fourth, the rule's five values last.
+        numbers.known = startRecord == record && startPlace == TPDateBook::kStart &&
+                        store.PendingValues() == TPDateBook::kRepeatType;
+        if (numbers.known) {
+            numbers.type = type;
+            numbers.interval = interval;
+            numbers.day = day;
+            numbers.week = week;
+            numbers.start = TryStrToFloat(std::string_view(startText, startLength));
+            numbers.end = TryStrToFloat(std::string_view(text, endLength));
+        }
+        AppendDecimal(store, type);
+        AppendDecimal(store, interval);
+        store.Append(std::string_view(text, endLength));
+        AppendDecimal(store, day);
+        AppendDecimal(store, week);
+        return true;
+    }
+
+    static void AppendDecimal(RecordStore& store, int value) {
+        char text[16];
+        auto r = std::to_chars(text, text + sizeof text, value);
+        store.Append(std::string_view(text, static_cast<size_t>(r.ptr - text)));
+    }
 };
+
+// Sorts an index by day, keeping the entries of one day in their order. The days of desktop
+// times span a few ten thousand numbers at most, so a counting sort by day does it in two
+// passes; a wider span (not met in practice) takes the general stable sort.
+void SortByDay(std::vector<DayIndexEntry>& index) {
+    auto byDay = [](const DayIndexEntry& a, const DayIndexEntry& b) { return a.day < b.day; };
+    if (std::is_sorted(index.begin(), index.end(), byDay)) return;
+    auto [low, high] = std::minmax_element(index.begin(), index.end(), byDay);
+    const std::int64_t first = low->day;
+    const auto span = static_cast<size_t>(static_cast<std::int64_t>(high->day) - first + 1);
+    if (span > 4 * index.size() + 65536) {
+        std::stable_sort(index.begin(), index.end(), byDay);
+        return;
+    }
+    std::vector<std::uint32_t> starts(span + 1, 0);
+    for (const DayIndexEntry& e : index) ++starts[static_cast<size_t>(e.day - first) + 1];
+    for (size_t d = 1; d <= span; ++d) starts[d] += starts[d - 1];
+    std::vector<DayIndexEntry> sorted(index.size());
+    for (const DayIndexEntry& e : index) sorted[starts[static_cast<size_t>(e.day - first)]++] = e;
+    index.swap(sorted);
+}
 
 bool ByDay(const DayIndexEntry& a, const DayIndexEntry& b) {
     return a.day < b.day;
@@ -74,6 +180,7 @@ void TPDateBook::Clear() {
     rules_.clear();
     ruleOf_.clear();
     weekStarts_.clear();
+    ruleNumbers_.clear();
 }
 
 void TPDateBook::LoadFromInputFile() {
@@ -100,67 +207,16 @@ void TPDateBook::LoadFromBuffer(std::string_view data) {
     }
     categories_ = std::move(header.categories);
 
-    int record = 0;  // index of the record being read
     RecordLayout layout;
     layout.fields = kFields;
     layout.kind = DesktopKind::DateBook;
     layout.file = inputFile_;
     layout.categoryField = kCategoryField;
-    layout.integerTextFields = (1u << 4) | (1u << 5);  // start and end: desktop times
-    layout.integerText = [&](int field, std::int32_t value) -> std::string {
-        DateTime local = toLocal(value);
-        if (field == 5) return FloatToText(local);
-        StoredDateTime start = Store(local);
-        startDays_.push_back({start.day, record});
-        return std::move(start.text);
-    };
-    layout.readRepeatRule = [&](ByteReader& r, ValueList& values) {
-        int exceptions = r.U16() & 0xFF;
-        for (int k = 0; k < exceptions; ++k)
-            exceptions_.push_back({Store(toLocal(r.I32())).day, record});
-        std::uint16_t flag = r.U16();
-        bool withClass = flag == 0xFFFF;
-        if (!withClass && (flag >> 8) != 0x80) {
-            values.insert(values.end(), 5, "0");
-            return;
-        }
-        if (withClass) {
-            r.Skip(2);               // a constant
-            r.Skip(r.U16() & 0xFF);  // the class name
-        }
-        repeating_.push_back(record + 1);
-        int type = LowByte(r.I32());
-        int interval = LowByte(r.I32());
-        std::int32_t end = r.I32();
-        r.Skip(4);
-        int day = 0, week = 0;
-        switch (type) {
-            case kRepeatDaily:
-            case kRepeatMonthlyByDate:
-                day = LowByte(r.I32());
-                break;
-            case kRepeatWeekly:
-                r.Skip(4);
-                day = r.U8();
-                break;
-            case kRepeatMonthlyByWeekday:
-            case kRepeatYearly:
-                day = LowByte(r.I32());
-                week = LowByte(r.I32());
-                break;
-            default:
-                break;
-        }
-        values.push_back(IntToText(type));
-        values.push_back(IntToText(interval));
-        values.push_back(FloatToText(toLocal(end)));
-        values.push_back(IntToText(day));
-        values.push_back(IntToText(week));
-    };
-
-    IndexingSink sink(records_, record);
+    DateBookHooks<RuleNumbers> hooks{toLocal, startDays_, exceptions_, repeating_, ruleNumbers_};
     try {
-        truncated_ = ReadRecords(in, layout, header.positions, sink);
+        // Each record has one start at most: the entry count bounds the index.
+        startDays_.reserve(std::min<size_t>(data.size() / (8 * kFields), 1u << 24));
+        truncated_ = ReadRecordsWith(in, layout, header.positions, records_, hooks);
     } catch (const WrongFileKind&) {
         Clear();  // a file of another kind leaves nothing behind
         throw;
@@ -175,10 +231,12 @@ void TPDateBook::FinishLoad() {
     std::erase_if(startDays_, dropped);
     std::erase_if(exceptions_, dropped);
     std::erase_if(repeating_, [count](int n) { return n > count; });
+    // The rule numbers stand beside the entries, so the same ones at the end went.
+    if (ruleNumbers_.size() > repeating_.size()) ruleNumbers_.resize(repeating_.size());
 
     // Entries were made in file order, so a stable sort keeps each day's run in file order.
-    std::stable_sort(startDays_.begin(), startDays_.end(), ByDay);
-    std::stable_sort(exceptions_.begin(), exceptions_.end(), ByDay);
+    SortByDay(startDays_);
+    SortByDay(exceptions_);
 
     CompileRules();
     BuildPendingAlarms();
@@ -190,14 +248,28 @@ void TPDateBook::CompileRules() {
     rules_.reserve(repeating_.size());
     const int saved = entryIndex_;
     // Only records with a rule can occur; any other record keeps "no rule" (-1).
-    for (int n : repeating_) {
-        entryIndex_ = n - 1;
-        auto type = TryStrToInt(Value(kRepeatType));
-        auto interval = TryStrToInt(Value(kRepeatInterval));
-        auto start = TryStrToFloat(Value(kStart));
-        auto end = TryStrToFloat(Value(kRepeatEnd));
-        auto day = TryStrToInt(Value(kRepeatDayValue));
-        auto week = TryStrToInt(Value(kRepeatWeekValue));
+    // The numbers the record loop kept are those the values read back as.
+    const bool kept = ruleNumbers_.size() == repeating_.size();
+    for (size_t k = 0; k < repeating_.size(); ++k) {
+        entryIndex_ = repeating_[k] - 1;
+        std::optional<int> type, interval, day, week;
+        std::optional<double> start, end;
+        if (kept && ruleNumbers_[k].known) {
+            const RuleNumbers& r = ruleNumbers_[k];
+            type = r.type;
+            interval = r.interval;
+            day = r.day;
+            week = r.week;
+            start = r.start;
+            end = r.end;
+        } else {
+            type = TryStrToInt(Value(kRepeatType));
+            interval = TryStrToInt(Value(kRepeatInterval));
+            start = TryStrToFloat(Value(kStart));
+            end = TryStrToFloat(Value(kRepeatEnd));
+            day = TryStrToInt(Value(kRepeatDayValue));
+            week = TryStrToInt(Value(kRepeatWeekValue));
+        }
         // A record whose values are not those of a rule (fields with unknown codes move the
         // later values up) never occurs, instead of failing at every day the views test.
         if (!type || !interval || !start || !end || !day || !week) continue;
@@ -206,6 +278,7 @@ void TPDateBook::CompileRules() {
         rules_.push_back(
             {CompileRule({*type, *interval, *start, *end, *day, *week, weekStart}), false});
     }
+    ruleNumbers_ = std::vector<RuleNumbers>();
     for (const auto& e : exceptions_) {
         int slot = ruleOf_[static_cast<size_t>(e.record)];
         if (slot >= 0) rules_[static_cast<size_t>(slot)].hasExceptions = true;

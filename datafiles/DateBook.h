@@ -3,6 +3,7 @@
 // indexes the day view, the month view and the alarms work from.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -176,7 +177,18 @@ class TPDateBook : public RecordFile<TPDateBook, EventRecordView> {
     void FinishLoad();
     void CompileRules();
 
+    /// The numbers of one repeat rule as the record loop read them, the texts' values; `known`
+    /// is false when the record's values are not in their usual places, so that the rule is
+    /// read from its values instead.
+    struct RuleNumbers {
+        bool known = false;
+        int type = 0, interval = 0, day = 0, week = 0;
+        std::optional<double> start, end;
+    };
+
     RecordStore records_;
+    // One per entry of repeating_ while a desktop file loads; emptied when the rules are made.
+    std::vector<RuleNumbers> ruleNumbers_;
     std::vector<DayIndexEntry> startDays_;
     std::vector<int> repeating_;
     std::vector<DayIndexEntry> exceptions_;

@@ -239,77 +239,33 @@ RecordRun ReadRecords(ByteReader& in, const RecordLayout& layout,
     return run;
 }
 
-bool ReadRecords(ByteReader& in, const RecordLayout& layout, const CategoryPositionTable& positions,
-                 RecordSink& sink) {
-    char number[16];
-    auto appendInteger = [&](int field, std::int32_t value) {
-        if (layout.integerText &&
-            (layout.integerTextFields == 0 || ((layout.integerTextFields >> field) & 1) != 0)) {
-            sink.Append(layout.integerText(field, value));
-            return;
-        }
-        auto r = std::to_chars(number, number + sizeof number, value);
-        sink.Append(std::string_view(number, static_cast<size_t>(r.ptr - number)));
-    };
-    bool inRecord = false;
-    try {
-        std::int32_t entries = layout.kind ? ReadEntryCount(in, *layout.kind, layout.file)
-                                           : ReadEntryCount(in, layout.fields);
-        std::int32_t count = entries / layout.fields;
-        if (count > 0) {
-            // Each field takes at least 8 bytes: never expect more than the data can hold.
-            size_t most = in.Remaining() / (8 * static_cast<size_t>(layout.fields)) + 1;
-            sink.Expect(std::min(static_cast<size_t>(count), most), in.Remaining());
-        }
-        ValueList repeat;
-        for (std::int32_t r = 0; r < count; ++r) {
-            sink.BeginRecord();
-            inRecord = true;
-            for (int f = 1; f <= layout.fields; ++f) {
-                std::uint8_t code = static_cast<std::uint8_t>(in.I32() & 0xFF);
-                if (f == layout.categoryField) {
-                    auto p = std::to_chars(number, number + sizeof number,
-                                           CategoryPositionOf(positions, in.I32()));
-                    sink.Append(std::string_view(number, static_cast<size_t>(p.ptr - number)));
-                    continue;
-                }
-                switch (code) {
-                    case kCodeDate:
-                        if (!layout.code3HasValue) {
-                            in.Skip(4);
-                            break;
-                        }
-                        [[fallthrough]];
-                    case kCodeInteger:
-                    case kCodeBoolean:
-                        appendInteger(f, in.I32());
-                        break;
-                    case kCodeText:
-                        in.Skip(4);
-                        sink.Append(ReadCountedString(in));
-                        break;
-                    case kCodeRepeat:
-                        if (layout.readRepeatRule) {
-                            repeat.clear();
-                            layout.readRepeatRule(in, repeat);
-                            for (const auto& v : repeat) sink.Append(v);
-                            break;
-                        }
-                        in.Skip(4);
-                        break;
-                    default:
-                        in.Skip(4);
-                        break;
-                }
-            }
-            inRecord = false;
-            sink.EndRecord();
-        }
-    } catch (const TruncatedData&) {
-        if (inRecord) sink.DropRecord();
+namespace {
+// The layout's own functions as the loop's hooks.
+struct LayoutHooks {
+    const RecordLayout& layout;
+    ValueList repeat;
+
+    bool Integer(int field, std::int32_t value, RecordSink& sink) {
+        if (!layout.integerText ||
+            (layout.integerTextFields != 0 && ((layout.integerTextFields >> field) & 1) == 0))
+            return false;
+        sink.Append(layout.integerText(field, value));
         return true;
     }
-    return false;
+    bool Repeat(ByteReader& in, RecordSink& sink) {
+        if (!layout.readRepeatRule) return false;
+        repeat.clear();
+        layout.readRepeatRule(in, repeat);
+        for (const auto& v : repeat) sink.Append(v);
+        return true;
+    }
+};
+}  // namespace
+
+bool ReadRecords(ByteReader& in, const RecordLayout& layout, const CategoryPositionTable& positions,
+                 RecordSink& sink) {
+    LayoutHooks hooks{layout, {}};
+    return ReadRecordsWith(in, layout, positions, sink, hooks);
 }
 
 }  // namespace lodestar

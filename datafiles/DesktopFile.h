@@ -2,6 +2,7 @@
 // The layout shared by the four desktop data files: file header, category table, schema block,
 // entry count and the run of type-coded fields, and the local-time rule of the date book.
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -169,5 +170,89 @@ std::int32_t ReadEntryCount(ByteReader& in, int fields);
 /// another kind's number of fields (as fields per row and as its count of field codes). A
 /// schema block cut by the end of the data raises TruncatedData, as any other read.
 std::int32_t ReadEntryCount(ByteReader& in, DesktopKind kind, std::string_view file);
+
+/// The hooks of a reader that adds nothing to the generic loop: every integer its decimal text,
+/// a code-8 field nothing.
+struct PlainRecordHooks {
+    template <typename Sink>
+    bool Integer(int, std::int32_t, Sink&) {
+        return false;
+    }
+    template <typename Sink>
+    bool Repeat(ByteReader&, Sink&) {
+        return false;
+    }
+};
+
+/// The generic record loop with the reader's own sink and hooks as types, so that the work per
+/// value is inlined: ReadRecords with a RecordLayout's functions, without their calls. The
+/// layout's functions are not used; `hooks` stands for them:
+/// - `bool Integer(int field, std::int32_t value, Sink& sink)`: appends the text of an integer
+///   field and returns true, or returns false for its decimal text;
+/// - `bool Repeat(ByteReader& in, Sink& sink)`: reads a code-8 field after its type code and
+///   appends its values, or returns false for a field that adds nothing (4 bytes skipped).
+/// `Sink` has the members of RecordSink (it may be one).
+template <typename Sink, typename Hooks>
+[[nodiscard]] bool ReadRecordsWith(ByteReader& in, const RecordLayout& layout,
+                                   const CategoryPositionTable& positions, Sink& sink,
+                                   Hooks& hooks) {
+    char number[16];
+    auto appendDecimal = [&](std::int32_t value) {
+        auto r = std::to_chars(number, number + sizeof number, value);
+        sink.Append(std::string_view(number, static_cast<size_t>(r.ptr - number)));
+    };
+    bool inRecord = false;
+    try {
+        std::int32_t entries = layout.kind ? ReadEntryCount(in, *layout.kind, layout.file)
+                                           : ReadEntryCount(in, layout.fields);
+        std::int32_t count = entries / layout.fields;
+        if (count > 0) {
+            // Each field takes at least 8 bytes: never expect more than the data can hold.
+            size_t most = in.Remaining() / (8 * static_cast<size_t>(layout.fields)) + 1;
+            sink.Expect(std::min(static_cast<size_t>(count), most), in.Remaining());
+        }
+        for (std::int32_t r = 0; r < count; ++r) {
+            sink.BeginRecord();
+            inRecord = true;
+            for (int f = 1; f <= layout.fields; ++f) {
+                std::uint8_t code = static_cast<std::uint8_t>(in.I32() & 0xFF);
+                if (f == layout.categoryField) {
+                    appendDecimal(CategoryPositionOf(positions, in.I32()));
+                    continue;
+                }
+                switch (code) {
+                    case kCodeDate:
+                        if (!layout.code3HasValue) {
+                            in.Skip(4);
+                            break;
+                        }
+                        [[fallthrough]];
+                    case kCodeInteger:
+                    case kCodeBoolean: {
+                        const std::int32_t value = in.I32();
+                        if (!hooks.Integer(f, value, sink)) appendDecimal(value);
+                        break;
+                    }
+                    case kCodeText:
+                        in.Skip(4);
+                        sink.Append(ReadCountedString(in));
+                        break;
+                    case kCodeRepeat:
+                        if (!hooks.Repeat(in, sink)) in.Skip(4);
+                        break;
+                    default:
+                        in.Skip(4);
+                        break;
+                }
+            }
+            inRecord = false;
+            sink.EndRecord();
+        }
+    } catch (const TruncatedData&) {
+        if (inRecord) sink.DropRecord();
+        return true;
+    }
+    return false;
+}
 
 }  // namespace lodestar

@@ -9,14 +9,15 @@ LocalTimeCache::LocalTimeCache(const TimeZoneInfo& zone)
       // Transitions on absolute dates carry a time of day: those zones take the rule every time.
       cacheable_(zone.StandardDate.wMonth == 0 || zone.StandardDate.wYear == 0),
       biases_{(zone.Bias + zone.StandardBias) / 1440.0, (zone.Bias + zone.DaylightBias) / 1440.0,
-              zone.Bias / 1440.0} {}
+              zone.Bias / 1440.0},
+      slots_(cacheable_ ? kSlots : 0) {}
 
 DateTime LocalTimeCache::operator()(std::int32_t seconds) {
     if (!cacheable_) return DesktopTimeToLocal(seconds, zone_);
     std::int32_t day = seconds / 86400 - (seconds % 86400 < 0 ? 1 : 0);
     std::int64_t first = static_cast<std::int64_t>(day) * 86400;
     if (first == seconds) return DesktopTimeToLocal(seconds, zone_);  // a transition instant
-    Slot& slot = slots_[static_cast<std::uint8_t>(day)];
+    Slot& slot = slots_[static_cast<std::uint32_t>(day) % kSlots];
     if (slot.day != day) {
         slot.day = day;
         slot.bias = -1;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "common/DateTime.h"
 #include "common/TimeZone.h"
@@ -28,7 +29,10 @@ class LocalTimeCache {
     TimeZoneInfo zone_;
     bool cacheable_;
     std::array<double, 3> biases_;  // standard, daylight, no daylight saving (in days)
-    std::array<Slot, 256> slots_{};
+    // One slot per UTC day of a span of about eleven years, so that the events of ten years
+    // rarely push each other's days out.
+    static constexpr size_t kSlots = 4096;
+    std::vector<Slot> slots_;
 };
 
 }  // namespace lodestar

@@ -1,9 +1,24 @@
 #include "datafiles/RecordStore.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
-#include <limits>
+#include <cstdint>
 
 namespace lodestar {
+
+namespace {
+// A buffer of megabytes is asked for in the system's large pages before it is first touched, as
+// the file images are: a few faults instead of one per small page, which is a good part of a
+// load of many megabytes.
+void AdviseLargePages(void* data, size_t size) {
+    constexpr std::uintptr_t kPage = 4096;
+    if (size < (size_t{4} << 20)) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+}  // namespace
 
 ValueList RecordStore::Values(size_t record) const {
     ValueList out;
@@ -15,46 +30,86 @@ ValueList RecordStore::Values(size_t record) const {
 
 void RecordStore::Clear() {
     expected_ = 0;
-    text_ = std::string();
-    valueEnds_ = {};
-    recordStarts_ = {0};
+    text_.reset();
+    textSize_ = 0;
+    textCapacity_ = 0;
+    // Fresh vectors: assigning a braced list would keep the old capacity.
+    recordTexts_ = std::vector<std::uint32_t>(1, 0);
+    ends_ = std::vector<std::uint16_t>();
+    wideEnds_ = std::vector<std::uint32_t>();
+    wide_ = false;
+    recordStarts_ = std::vector<std::uint32_t>(1, 0);
 }
 
 size_t RecordStore::MemoryBytes() const {
-    return sizeof(*this) + text_.capacity() + valueEnds_.capacity() * sizeof(std::uint32_t) +
+    return sizeof(*this) + textCapacity_ + recordTexts_.capacity() * sizeof(std::uint32_t) +
+           ends_.capacity() * sizeof(std::uint16_t) + wideEnds_.capacity() * sizeof(std::uint32_t) +
            recordStarts_.capacity() * sizeof(std::uint32_t);
+}
+
+void RecordStore::CopyLong(char* to, const char* from, size_t n) {
+    std::memcpy(to, from, n);
+}
+
+void RecordStore::Grow(size_t more) {
+    const size_t capacity = std::max(textSize_ + more, textCapacity_ + textCapacity_ / 2 + 64);
+    std::unique_ptr<char[]> grown(new char[capacity]);
+    AdviseLargePages(grown.get(), capacity);
+    if (textSize_) std::memcpy(grown.get(), text_.get(), textSize_);
+    text_ = std::move(grown);
+    textCapacity_ = capacity;
 }
 
 void RecordStore::Expect(size_t records, size_t bytes) {
     // A value's text is rarely longer than its field in the file (8 bytes of code and value,
-    // or the counted string behind them), so the file's size is a good first capacity.
-    text_.reserve(text_.size() + bytes);
+    // or the counted string behind them), so the file's size is a good first capacity. Pages of
+    // it that no value reaches are never touched.
+    if (textCapacity_ - textSize_ < bytes) Grow(bytes);
     recordStarts_.reserve(recordStarts_.size() + records);
+    recordTexts_.reserve(recordTexts_.size() + records);
     expected_ = records;
 }
 
 void RecordStore::EndRecord() {
+    const size_t values = wide_ ? wideEnds_.size() : ends_.size();
     if (expected_) {
         // The first record tells how many values a record holds: size the offsets for all.
-        size_t values = valueEnds_.size() - recordStarts_.back();
-        valueEnds_.reserve(valueEnds_.size() + (expected_ - 1) * values);
+        const size_t per = values - recordStarts_.back();
+        if (!wide_) {
+            ends_.reserve(ends_.size() + (expected_ - 1) * per);
+            AdviseLargePages(ends_.data(), ends_.capacity() * sizeof(std::uint16_t));
+        } else {
+            wideEnds_.reserve(wideEnds_.size() + (expected_ - 1) * per);
+            AdviseLargePages(wideEnds_.data(), wideEnds_.capacity() * sizeof(std::uint32_t));
+        }
         expected_ = 0;
     }
-    recordStarts_.push_back(static_cast<std::uint32_t>(valueEnds_.size()));
+    recordStarts_.push_back(static_cast<std::uint32_t>(values));
+    recordTexts_.push_back(static_cast<std::uint32_t>(textSize_));
 }
 
-void RecordStore::Append(std::string_view value) {
-    // Offsets are 32-bit: a store never grows past 4 GiB; the rest reads as cut off.
-    if (value.size() > std::numeric_limits<std::uint32_t>::max() - text_.size())
-        throw TruncatedData{};
-    text_.append(value);
-    valueEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
+void RecordStore::AppendWide() {
+    if (!wide_) {
+        wideEnds_.reserve(std::max(ends_.capacity(), ends_.size() + 1));
+        size_t record = 0;
+        for (size_t v = 0; v < ends_.size(); ++v) {
+            while (record + 1 < recordStarts_.size() && recordStarts_[record + 1] <= v) ++record;
+            wideEnds_.push_back(recordTexts_[record] + ends_[v]);
+        }
+        ends_ = std::vector<std::uint16_t>();
+        wide_ = true;
+    }
+    wideEnds_.push_back(static_cast<std::uint32_t>(textSize_));
 }
 
 void RecordStore::DropRecord() {
-    size_t first = recordStarts_.back();
-    valueEnds_.resize(first);
-    text_.resize(first == 0 ? 0 : valueEnds_[first - 1]);
+    const size_t first = recordStarts_.back();
+    if (!wide_) {
+        ends_.resize(first);
+    } else {
+        wideEnds_.resize(first);
+    }
+    textSize_ = recordTexts_.back();
 }
 
 }  // namespace lodestar

@@ -1,9 +1,13 @@
 #pragma once
-// The records of a desktop data file kept compactly: every value's bytes in one text, an end
-// offset per value and a first-value index per record. A record's values read back as texts
-// (string views into the store) without one allocation per value.
+// The records of a desktop data file kept compactly: every value's bytes in one text, a text
+// start per record, the end of each value within its record's text and a first-value index per
+// record. A record's values read back as texts (string views into the store) without one
+// allocation per value.
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,13 +29,26 @@ class RecordStore final : public RecordSink {
     /// The text of one value; empty for a record or value index outside the store.
     std::string_view Value(size_t record, size_t index) const {
         if (record >= Count()) return {};
-        size_t v = recordStarts_[record] + index;
-        if (index >= recordStarts_[record + 1] - recordStarts_[record]) return {};
-        size_t begin = v == 0 ? 0 : valueEnds_[v - 1];
-        return std::string_view(text_.data() + begin, valueEnds_[v] - begin);
+        const size_t first = recordStarts_[record];
+        if (index >= recordStarts_[record + 1] - first) return {};
+        const size_t v = first + index;
+        size_t begin, end;
+        if (!wide_) {
+            const size_t base = recordTexts_[record];
+            begin = base + (index == 0 ? 0 : ends_[v - 1]);
+            end = base + ends_[v];
+        } else {
+            begin = v == 0 ? 0 : wideEnds_[v - 1];
+            end = wideEnds_[v];
+        }
+        return std::string_view(text_.get() + begin, end - begin);
     }
     /// A copy of a record's value list.
     ValueList Values(size_t record) const;
+    /// Values appended since the last complete record: those of the record being read.
+    size_t PendingValues() const {
+        return (wide_ ? wideEnds_.size() : ends_.size()) - recordStarts_.back();
+    }
 
     void Clear();
     /// Bytes held by the store (capacities, not sizes).
@@ -40,13 +57,56 @@ class RecordStore final : public RecordSink {
     // RecordSink
     void Expect(size_t records, size_t bytes) override;
     void BeginRecord() override {}
-    void Append(std::string_view value) override;
+    void Append(std::string_view value) override {
+        const size_t n = value.size();
+        // Offsets are 32-bit: a store never grows past 4 GiB; the rest reads as cut off.
+        if (n > std::numeric_limits<std::uint32_t>::max() - textSize_) throw TruncatedData{};
+        if (n > textCapacity_ - textSize_) Grow(n);
+        CopyShort(text_.get() + textSize_, value.data(), n);
+        textSize_ += n;
+        const size_t inRecord = textSize_ - recordTexts_.back();
+        if (!wide_ && inRecord <= std::numeric_limits<std::uint16_t>::max()) {
+            ends_.push_back(static_cast<std::uint16_t>(inRecord));
+        } else {
+            AppendWide();
+        }
+    }
     void EndRecord() override;
     void DropRecord() override;
 
   private:
-    std::string text_;
-    std::vector<std::uint32_t> valueEnds_;     // end of each value in text_
+    // Most values are a few bytes: fixed-size copies that may overlap spare a library call.
+    static void CopyShort(char* to, const char* from, size_t n) {
+        if (n >= 8 && n <= 16) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4 && n < 8) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else if (n > 0 && n < 4) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        } else if (n > 16) {
+            CopyLong(to, from, n);
+        }
+    }
+    static void CopyLong(char* to, const char* from, size_t n);
+    void Grow(size_t more);
+    // Ends the value just appended in 32-bit offsets from the text's start, after moving every
+    // end there: a record's text has outgrown the 16-bit ends.
+    void AppendWide();
+
+    std::unique_ptr<char[]> text_;
+    size_t textSize_ = 0;
+    size_t textCapacity_ = 0;
+    // Per record, where its text begins, then where the record being read begins.
+    std::vector<std::uint32_t> recordTexts_;
+    // End of each value within its record's text, while every record's text fits 16 bits.
+    std::vector<std::uint16_t> ends_;
+    // Else (wide_) the end of each value in text_, and ends_ is empty.
+    std::vector<std::uint32_t> wideEnds_;
+    bool wide_ = false;
     std::vector<std::uint32_t> recordStarts_;  // first value of each record, then one past the last
     size_t expected_ = 0;                      // records announced by Expect and not yet sized
 };

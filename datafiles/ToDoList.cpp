@@ -42,7 +42,8 @@ void TPToDoList::LoadFromBuffer(std::string_view data) {
     layout.categoryField = kCategoryField;
     layout.code3HasValue = true;  // the due date
     try {
-        if (ReadRecords(in, layout, header.positions, records_)) truncated_ = true;
+        PlainRecordHooks hooks;
+        if (ReadRecordsWith(in, layout, header.positions, records_, hooks)) truncated_ = true;
     } catch (const WrongFileKind&) {
         Clear();  // a file of another kind leaves nothing behind
         throw;

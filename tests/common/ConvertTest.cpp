@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +24,9 @@ TEST(Convert, StrToInt) {
         {"+7", 7},
         {"  12", 12},
         {"2147483647", 2147483647},
+        {"999999999", 999999999},
+        {"000000123", 123},
+        {"0000000000000042", 42},
         {"-2147483648", -2147483647 - 1},
         {"$1F", 31},
         {"0x1F", 31},
@@ -91,6 +97,31 @@ TEST(Convert, StrToFloat) {
             EXPECT_EQ(std::string(e.what()),
                       "'" + c.text + "' is not a valid floating point value");
         }
+    }
+}
+
+// The texts the readers write are read back without the general conversion: every result must
+// be the general conversion's, to the last bit.
+TEST(Convert, StrToFloatGivesTheGeneralConversionsBits) {
+    auto general = [](std::string_view text) {
+        double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        return v;
+    };
+    for (const char* text :
+         {"46000.3958333333", "25568.7916666667", "0.1", "0.3", "-0.0", "-46000.0104166667",
+          "123456789012345", "12345678901234.5", "0.00000000000001", "9.99999999999999",
+          "1234567890123456", "0.123456789012345678", "36955.4375", "100000"}) {
+        SCOPED_TRACE(text);
+        auto v = TryStrToFloat(text);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*v), std::bit_cast<std::uint64_t>(general(text)));
+    }
+    for (int i = 1; i < 200000; ++i) {
+        const std::string text = FloatToText(i * 4.99999 + i / 86400.0);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(StrToFloat(text)),
+                  std::bit_cast<std::uint64_t>(general(text)))
+            << text;
     }
 }
 
