@@ -57,6 +57,28 @@ QString DetailLine(FindKind kind, const FindRowText& text) {
     return line;
 }
 
+// The index's parts made on the reading threads of a load, one per kind, and what they were
+// made for: the view state's count and the day.
+struct PreparedFindIndex : PreparedRows {
+    ViewState view;
+    int viewGeneration = 0;
+    DateTime today = 0;
+    std::optional<FindIndex::Part> memos, addresses, toDos, events;
+};
+
+// Runs `make` for one share, on its file's thread; a share that cannot be made stays empty,
+// and the page then builds the index itself when it is asked for.
+template <typename Make>
+std::function<void(const LoadedFiles&)> Share(std::optional<FindIndex::Part>& into, Make make) {
+    return [&into, make](const LoadedFiles& files) {
+        try {
+            into = make(files);
+        } catch (...) {
+            into.reset();
+        }
+    };
+}
+
 }  // namespace
 
 // The results as a list model: a row a result, painted by the delegate from the page's row
@@ -189,8 +211,57 @@ FindPage::FindPage(PageHost& host, QWidget* tsFind) : host_(host), page_(tsFind)
             change != WorkspaceChange::Settings)
             return;
         index_.reset();
+        // The load just taken may bring its index, made where its files were read.
+        std::optional<std::vector<FindIndex::Part>> parts = std::move(coming_);
+        coming_.reset();
+        if (parts && change == WorkspaceChange::Loaded && comingFor_ == Today()) {
+            const Workspace& work = host_.Work();
+            index_ = std::make_unique<FindIndex>(work.MemoPad(), work.AddressBook(),
+                                                 work.ToDoList(), work.DateBook(), work.View(),
+                                                 comingFor_, std::move(*parts));
+            ++preparedIndexes_;
+        }
         if (host_.CurrentPage() == Page::Find) Search();
     });
+}
+
+std::unique_ptr<PreparedRows> FindPage::SharesToPrepare(
+    std::vector<Workspace::AfterRead>& after) const {
+    auto prepared = std::make_unique<PreparedFindIndex>();
+    PreparedFindIndex& p = *prepared;
+    p.view = host_.View();
+    p.viewGeneration = host_.Work().ViewGeneration();
+    p.today = Today();
+    const ViewState* view = &p.view;
+    const DateTime today = p.today;
+    after.emplace_back(DataFile::MemoPad, Share(p.memos, [view](const LoadedFiles& files) {
+                           return FindIndex::MemoPart(files.memoPad, *view);
+                       }));
+    after.emplace_back(DataFile::AddressBook, Share(p.addresses, [view](const LoadedFiles& files) {
+                           return FindIndex::AddressPart(files.addressBook, *view);
+                       }));
+    after.emplace_back(DataFile::ToDoList, Share(p.toDos, [view, today](const LoadedFiles& files) {
+                           return FindIndex::ToDoPart(files.toDoList, *view, today);
+                       }));
+    after.emplace_back(DataFile::DateBook, Share(p.events, [today](const LoadedFiles& files) {
+                           return FindIndex::EventPart(files.dateBook, today);
+                       }));
+    return prepared;
+}
+
+void FindPage::LoadPrepared(PreparedRows& rows) {
+    coming_.reset();
+    auto* p = dynamic_cast<PreparedFindIndex*>(&rows);
+    // Made for orders or a day that are no longer those of the page: built here when asked.
+    if (!p || p->viewGeneration != host_.Work().ViewGeneration() || !p->memos || !p->addresses ||
+        !p->toDos || !p->events)
+        return;
+    std::vector<FindIndex::Part> parts;
+    parts.reserve(4);
+    for (auto* part : {&p->memos, &p->addresses, &p->toDos, &p->events})
+        parts.push_back(std::move(**part));
+    coming_ = std::move(parts);
+    comingFor_ = p->today;
 }
 
 FindPage::~FindPage() {
@@ -210,7 +281,9 @@ const FindIndex& FindPage::Index() {
 
 void FindPage::Search() {
     text_ = RecordBytes(findBox->text());
-    model_->Set(Index().Find(text_, RecordFilterOf(host_.View())));
+    // A text of no words finds nothing: no index is built for it.
+    model_->Set(FindWords(text_).empty() ? std::vector<FindResult>()
+                                         : Index().Find(text_, RecordFilterOf(host_.View())));
     // The first result is the one Enter opens.
     if (!model_->results.empty()) resultList->setCurrentIndex(model_->index(0));
 }
