@@ -211,6 +211,7 @@ FindPage::FindPage(PageHost& host, QWidget* tsFind) : host_(host), page_(tsFind)
             change != WorkspaceChange::Settings)
             return;
         index_.reset();
+        resultsStale_ = true;
         // The load just taken may bring its index, made where its files were read.
         std::optional<std::vector<FindIndex::Part>> parts = std::move(coming_);
         coming_.reset();
@@ -281,6 +282,7 @@ const FindIndex& FindPage::Index() {
 
 void FindPage::Search() {
     text_ = RecordBytes(findBox->text());
+    resultsStale_ = false;
     // A text of no words finds nothing: no index is built for it.
     model_->Set(FindWords(text_).empty() ? std::vector<FindResult>()
                                          : Index().Find(text_, RecordFilterOf(host_.View())));
@@ -321,7 +323,7 @@ void FindPage::ShowFind() {
     if (shown != Page::Find) cameFrom_ = shown;
     resultOpen_ = false;
     // A load since the last look made the results stale.
-    if (!index_ && !findBox->text().isEmpty()) Search();
+    if (resultsStale_ && !findBox->text().isEmpty()) Search();
     host_.ShowPage(Page::Find);
     if (resultList->hasFocus()) return;
     findBox->setFocus();

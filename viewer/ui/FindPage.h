@@ -73,7 +73,8 @@ class FindPage : public QObject, public ViewerPage {
     std::optional<std::vector<FindIndex::Part>> coming_;
     DateTime comingFor_ = 0;
     int preparedIndexes_ = 0;
-    std::string text_;  // the searched text, code page bytes
+    bool resultsStale_ = false;  // a load or a change of the orders came since the last search
+    std::string text_;           // the searched text, code page bytes
     Page cameFrom_ = Page::MemoPad;
     bool resultOpen_ = false;  // a result was opened and Back may return to the list
     int listener_ = -1;
