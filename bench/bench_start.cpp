@@ -33,6 +33,7 @@
 
 #include "bench/WindowMain.h"
 #include "builders/DesktopFileBuilder.h"
+#include "common/Clock.h"
 #include "common/FileImage.h"
 #include "viewer/ui/FindPage.h"
 #include "viewer/ui/LiveFiles.h"
@@ -325,6 +326,45 @@ BENCHMARK(BM_FindFirstKeystroke)
     ->UseManualTime()
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
+
+// Each part of the find page's index on the scale data (0 memos, 1 addresses, 2 to-dos, 3
+// events), as a reload makes it on the thread that read its file; 4: the whole index, as the
+// first keystroke after the start builds it on the window's thread.
+void BM_FindIndexPart(benchmark::State& state) {
+    const DataSet& data = Data(true);
+    TfMemViewer viewer(QStringList{QString::fromStdString(data.settings)}, false);
+    if (!viewer.FormCreate()) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    viewer.FinishLoading();
+    const Workspace& work = viewer.Work();
+    const ViewState& view = work.View();
+    const DateTime today = Today();
+    for (auto _ : state) {
+        size_t size = 0;
+        switch (state.range(0)) {
+            case 0:
+                size = FindIndex::MemoPart(work.MemoPad(), view).Size();
+                break;
+            case 1:
+                size = FindIndex::AddressPart(work.AddressBook(), view).Size();
+                break;
+            case 2:
+                size = FindIndex::ToDoPart(work.ToDoList(), view, today).Size();
+                break;
+            case 3:
+                size = FindIndex::EventPart(work.DateBook(), today).Size();
+                break;
+            default:
+                size = FindIndex(work.MemoPad(), work.AddressBook(), work.ToDoList(),
+                                 work.DateBook(), view, today)
+                           .Size();
+        }
+        benchmark::DoNotOptimize(size);
+    }
+}
+BENCHMARK(BM_FindIndexPart)->DenseRange(0, 4)->ArgName("kind")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -58,6 +58,11 @@ size_t FindWord(std::string_view folded, std::string_view word, size_t from = 0)
         }
     }
 #endif
+    // One letter: the library's search for a byte.
+    if (m == 1) {
+        const void* at = std::memchr(p + i, w[0], n - i);
+        return at ? static_cast<size_t>(static_cast<const char*>(at) - p) : std::string_view::npos;
+    }
     for (; i + m <= n; ++i)
         if (p[i] == w[0] && std::memcmp(p + i, w, m) == 0) return i;
     return std::string_view::npos;
