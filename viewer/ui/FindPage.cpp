@@ -64,6 +64,7 @@ struct PreparedFindIndex : PreparedRows {
     int viewGeneration = 0;
     DateTime today = 0;
     std::optional<FindIndex::Part> memos, addresses, toDos, events;
+    std::unique_ptr<FindIndex> replaced;  // the index of the data the load replaces
 };
 
 // Runs `make` for one share, on its file's thread; a share that cannot be made stays empty,
@@ -253,6 +254,8 @@ std::unique_ptr<PreparedRows> FindPage::SharesToPrepare(
 void FindPage::LoadPrepared(PreparedRows& rows) {
     coming_.reset();
     auto* p = dynamic_cast<PreparedFindIndex*>(&rows);
+    // The index of the data the load replaces is let go with what is left of these.
+    if (p) p->replaced = std::move(index_);
     // Made for orders or a day that are no longer those of the page: built here when asked.
     if (!p || p->viewGeneration != host_.Work().ViewGeneration() || !p->memos || !p->addresses ||
         !p->toDos || !p->events)

@@ -132,7 +132,8 @@ class ViewerPage {
         return nullptr;
     }
     /// What SharesToPrepare made, just before the load it was made for is taken: the page moves
-    /// out what is still for what it shows and leaves the rest to be let go.
+    /// out what is still for what it shows, and may move in what the load makes stale; what is
+    /// left in them is let go away from the window's thread.
     virtual void LoadPrepared(PreparedRows& rows) { (void)rows; }
     /// Fills the category box from the component, selecting the list category.
     virtual void FillCategories() {}
