@@ -274,8 +274,8 @@ BENCHMARK(BM_FindReloadLongestWait)
     ->Unit(benchmark::kMillisecond);
 
 // The first keystroke in the find box on the scale data, the results painted: after the start
-// (0: a window started anew each time) or after the page menu's Reload was taken (1). Any
-// index that is not there yet is built in the keystroke.
+// (0: a window started anew each time) or after the page menu's Reload was taken (1, the find
+// page searched once before). Any index that is not there yet is built in the keystroke.
 void BM_FindFirstKeystroke(benchmark::State& state) {
     const DataSet& data = Data(true);
     const bool reloaded = state.range(0) != 0;
@@ -287,6 +287,8 @@ void BM_FindFirstKeystroke(benchmark::State& state) {
         viewer->show();
         QCoreApplication::processEvents();
         viewer->FinishLoading();
+        // Searched once, as a reload makes the index where it reads only from then on.
+        if (reloaded) viewer->PageOf<FindPage>().findBox->setText("r");
         return true;
     };
     std::vector<double> times;
@@ -328,8 +330,9 @@ BENCHMARK(BM_FindFirstKeystroke)
     ->Unit(benchmark::kMillisecond);
 
 // Each part of the find page's index on the scale data (0 memos, 1 addresses, 2 to-dos, 3
-// events), as a reload makes it on the thread that read its file; 4: the whole index, as the
-// first keystroke after the start builds it on the window's thread.
+// events), as a reload makes it on the thread that read its file; 4: the four one after
+// another, as the first keystroke after the start builds the index on the window's thread,
+// and the bytes the index holds.
 void BM_FindIndexPart(benchmark::State& state) {
     const DataSet& data = Data(true);
     TfMemViewer viewer(QStringList{QString::fromStdString(data.settings)}, false);
@@ -341,11 +344,23 @@ void BM_FindIndexPart(benchmark::State& state) {
     const Workspace& work = viewer.Work();
     const ViewState& view = work.View();
     const DateTime today = Today();
+    size_t bytes = 0;
     for (auto _ : state) {
         size_t size = 0;
         switch (state.range(0)) {
             case 0:
-                size = FindIndex::MemoPart(work.MemoPad(), view).Size();
+            case 4:
+                bytes = 0;
+                for (int kind = 0; kind < 4; ++kind) {
+                    if (state.range(0) == 0 && kind > 0) break;
+                    const FindIndex::Part part =
+                        kind == 0   ? FindIndex::MemoPart(work.MemoPad(), view)
+                        : kind == 1 ? FindIndex::AddressPart(work.AddressBook(), view)
+                        : kind == 2 ? FindIndex::ToDoPart(work.ToDoList(), view, today)
+                                    : FindIndex::EventPart(work.DateBook(), today);
+                    size += part.Size();
+                    bytes += part.Bytes();
+                }
                 break;
             case 1:
                 size = FindIndex::AddressPart(work.AddressBook(), view).Size();
@@ -353,16 +368,12 @@ void BM_FindIndexPart(benchmark::State& state) {
             case 2:
                 size = FindIndex::ToDoPart(work.ToDoList(), view, today).Size();
                 break;
-            case 3:
-                size = FindIndex::EventPart(work.DateBook(), today).Size();
-                break;
             default:
-                size = FindIndex(work.MemoPad(), work.AddressBook(), work.ToDoList(),
-                                 work.DateBook(), view, today)
-                           .Size();
+                size = FindIndex::EventPart(work.DateBook(), today).Size();
         }
         benchmark::DoNotOptimize(size);
     }
+    if (bytes) state.counters["held_MiB"] = static_cast<double>(bytes) / (1 << 20);
 }
 BENCHMARK(BM_FindIndexPart)->DenseRange(0, 4)->ArgName("kind")->Unit(benchmark::kMillisecond);
 

@@ -319,13 +319,15 @@ void TestFindPage::indexMadeWhereTheFilesAreReadFindsWhatOneMadeHereFinds_data()
     QTest::addColumn<int>("how");       // 0: Reload with the page on show; 1: the page not on show,
                                         // then typed in; 2: the settings changed while the files
                                         // are read; 3: read at once, as the preferences load; 4:
-                                        // typed in, another page on show, then the page again
+                                        // typed in, another page on show, then the page again;
+                                        // 5: as 1, the page never searched before
     QTest::addColumn<int>("prepared");  // the loads taken with an index made where they read
     QTest::newRow("page on show") << 0 << 1;
     QTest::newRow("first keystroke after the reload") << 1 << 1;
     QTest::newRow("orders changed meanwhile") << 2 << 0;
     QTest::newRow("every file read at once") << 3 << 1;
     QTest::newRow("page shown again after the reload") << 4 << 1;
+    QTest::newRow("never searched before the reload") << 5 << 0;
 }
 
 void TestFindPage::indexMadeWhereTheFilesAreReadFindsWhatOneMadeHereFinds() {
@@ -341,10 +343,17 @@ void TestFindPage::indexMadeWhereTheFilesAreReadFindsWhatOneMadeHereFinds() {
     QVERIFY(viewer);
     TfMemViewer& v = *viewer;
     FindPage& page = v.PageOf<FindPage>();
-    if (how != 1) {
-        v.OpenPage(Page::Find);
+    // Searched once (but in the last row): from then on a load makes the index where it reads.
+    const bool searched = how != 5;
+    if (how == 5) how = 1;
+    v.OpenPage(Page::Find);
+    if (searched) {
         page.findBox->setText("harbour");
         QCOMPARE(page.Results().size(), size_t{15});
+    }
+    if (how == 1) {
+        page.findBox->clear();
+        v.ShowPage(Page::MemoPad);
     }
     if (how == 4) v.ShowPage(Page::MemoPad);
     WriteOrderedData(data, 2);
@@ -366,7 +375,7 @@ void TestFindPage::indexMadeWhereTheFilesAreReadFindsWhatOneMadeHereFinds() {
     QVERIFY(Messages().empty());
     QCOMPARE(page.PreparedIndexes() - before, prepared);
     if (how == 1) {
-        QVERIFY(page.HasIndex());
+        QCOMPARE(page.HasIndex(), searched);
         v.OpenPage(Page::Find);
         QTest::keyClicks(page.findBox, "harbour");
     } else if (how == 4) {

@@ -69,6 +69,11 @@ class FindIndex {
     class Part {
       public:
         size_t Size() const { return entries_.size(); }
+        /// The bytes it holds.
+        size_t Bytes() const {
+            return text_.capacity() + entries_.capacity() * sizeof(Entry) +
+                   ends_.capacity() * sizeof(unsigned);
+        }
 
       private:
         friend class FindIndex;

@@ -229,6 +229,9 @@ FindPage::FindPage(PageHost& host, QWidget* tsFind) : host_(host), page_(tsFind)
 
 std::unique_ptr<PreparedRows> FindPage::SharesToPrepare(
     std::vector<Workspace::AfterRead>& after) const {
+    // Not before the first search of the run: the index holds about as much as the memo pad's
+    // texts and the address book together, which a window that is never searched need not.
+    if (!searched_) return nullptr;
     auto prepared = std::make_unique<PreparedFindIndex>();
     PreparedFindIndex& p = *prepared;
     p.view = host_.View();
@@ -275,6 +278,7 @@ FindPage::~FindPage() {
 const FindIndex& FindPage::Index() {
     // Events are ordered from today: a new day makes a new index.
     const DateTime today = Today();
+    searched_ = true;
     if (!index_ || index_->BuiltFor() != today) {
         const Workspace& work = host_.Work();
         index_ = std::make_unique<FindIndex>(work.MemoPad(), work.AddressBook(), work.ToDoList(),

@@ -73,6 +73,7 @@ class FindPage : public QObject, public ViewerPage {
     std::optional<std::vector<FindIndex::Part>> coming_;
     DateTime comingFor_ = 0;
     int preparedIndexes_ = 0;
+    bool searched_ = false;      // an index was asked for in this run
     bool resultsStale_ = false;  // a load or a change of the orders came since the last search
     std::string text_;           // the searched text, code page bytes
     Page cameFrom_ = Page::MemoPad;
