@@ -249,29 +249,23 @@ void ReloadLongestWait(benchmark::State& state, bool live, bool find) {
     state.counters["longest_wait_ms"] = *std::max_element(longest.begin(), longest.end());
     state.counters["median_longest_wait_ms"] = Median(longest);
 }
+// The page menu's Reload and the live reload, ten of each.
+void ReloadRuns(benchmark::internal::Benchmark* b) {
+    b->Arg(0)->Arg(1)->ArgName("live")->UseManualTime()->Iterations(10)->Unit(
+        benchmark::kMillisecond);
+}
+
 void BM_ReloadLongestWait(benchmark::State& state) {
     ReloadLongestWait(state, state.range(0) != 0, false);
 }
-BENCHMARK(BM_ReloadLongestWait)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("live")
-    ->UseManualTime()
-    ->Iterations(10)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadLongestWait)->Apply(ReloadRuns);
 
 // The same with the find page on show and a text in its box, so that the results follow the
 // new data as it is taken: the index of every record made again.
 void BM_FindReloadLongestWait(benchmark::State& state) {
     ReloadLongestWait(state, state.range(0) != 0, true);
 }
-BENCHMARK(BM_FindReloadLongestWait)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("live")
-    ->UseManualTime()
-    ->Iterations(10)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindReloadLongestWait)->Apply(ReloadRuns);
 
 // The first keystroke in the find box on the scale data, the results painted: after the start
 // (0: a window started anew each time) or after the page menu's Reload was taken (1, the find
