@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <future>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -68,10 +69,15 @@ LoadedFiles Workspace::ReadFiles(const std::vector<std::string>& paths,
         std::vector<std::future<void>> others;
         for (const AfterRead& a : after) {
             if (a.first != file) continue;
-            if (!first)
+            if (!first) {
                 first = &a;
-            else
+                continue;
+            }
+            try {
                 others.push_back(std::async(std::launch::async, [&a, &files] { a.second(files); }));
+            } catch (const std::system_error&) {
+                a.second(files);  // no thread to be had: on this one
+            }
         }
         if (first) first->second(files);
         for (std::future<void>& f : others) f.get();
