@@ -17,6 +17,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,7 +33,9 @@
 
 #include "bench/WindowMain.h"
 #include "builders/DesktopFileBuilder.h"
+#include "common/Clock.h"
 #include "common/FileImage.h"
+#include "viewer/ui/FindPage.h"
 #include "viewer/ui/LiveFiles.h"
 #include "viewer/ui/MemViewer.h"
 #include "viewer/ui/Seams.h"
@@ -191,9 +196,8 @@ BENCHMARK(BM_StartToFirstPaint)
 // the new data: "Reload" of the page menu (0), or a live reload of a rewritten memo pad (1), as
 // the settle timer starts it. A timer ticks every millisecond meanwhile; the longest gap
 // between two ticks is the longest an event waited.
-void BM_ReloadLongestWait(benchmark::State& state) {
+void ReloadLongestWait(benchmark::State& state, bool live, bool find) {
     const DataSet& data = Data(true);
-    const bool live = state.range(0) != 0;
     TfMemViewer viewer(QStringList{QString::fromStdString(data.settings)}, false);
     if (!viewer.FormCreate()) {
         state.SkipWithError("start-up failed");
@@ -202,6 +206,10 @@ void BM_ReloadLongestWait(benchmark::State& state) {
     viewer.show();
     QCoreApplication::processEvents();
     viewer.FinishLoading();
+    if (find) {
+        viewer.OpenPage(Page::Find);
+        viewer.PageOf<FindPage>().findBox->setText("report");
+    }
     const std::string memoPad = viewer.Work().DataFilePaths()[0];
     const std::string memoBytes = ReadWholeFile(memoPad);
     QAction* reload = viewer.findChild<QMenu*>("ABPopup")->findChild<QAction*>("Reload2");
@@ -241,13 +249,127 @@ void BM_ReloadLongestWait(benchmark::State& state) {
     state.counters["longest_wait_ms"] = *std::max_element(longest.begin(), longest.end());
     state.counters["median_longest_wait_ms"] = Median(longest);
 }
-BENCHMARK(BM_ReloadLongestWait)
+// The page menu's Reload and the live reload, ten of each.
+void ReloadRuns(benchmark::internal::Benchmark* b) {
+    b->Arg(0)->Arg(1)->ArgName("live")->UseManualTime()->Iterations(10)->Unit(
+        benchmark::kMillisecond);
+}
+
+void BM_ReloadLongestWait(benchmark::State& state) {
+    ReloadLongestWait(state, state.range(0) != 0, false);
+}
+BENCHMARK(BM_ReloadLongestWait)->Apply(ReloadRuns);
+
+// The same with the find page on show and a text in its box, so that the results follow the
+// new data as it is taken: the index of every record made again.
+void BM_FindReloadLongestWait(benchmark::State& state) {
+    ReloadLongestWait(state, state.range(0) != 0, true);
+}
+BENCHMARK(BM_FindReloadLongestWait)->Apply(ReloadRuns);
+
+// The first keystroke in the find box on the scale data, the results painted: after the start
+// (0: a window started anew each time) or after the page menu's Reload was taken (1, the find
+// page searched once before). Any index that is not there yet is built in the keystroke.
+void BM_FindFirstKeystroke(benchmark::State& state) {
+    const DataSet& data = Data(true);
+    const bool reloaded = state.range(0) != 0;
+    std::unique_ptr<TfMemViewer> viewer;
+    auto started = [&] {
+        viewer = std::make_unique<TfMemViewer>(QStringList{QString::fromStdString(data.settings)},
+                                               false);
+        if (!viewer->FormCreate()) return false;
+        viewer->show();
+        QCoreApplication::processEvents();
+        viewer->FinishLoading();
+        // Searched once, as a reload makes the index where it reads only from then on.
+        if (reloaded) viewer->PageOf<FindPage>().findBox->setText("r");
+        return true;
+    };
+    std::vector<double> times;
+    for (auto _ : state) {
+        if (!viewer || !reloaded) {
+            viewer.reset();
+            if (!started()) {
+                state.SkipWithError("start-up failed");
+                return;
+            }
+        }
+        FindPage& page = viewer->PageOf<FindPage>();
+        if (reloaded) {
+            page.findBox->clear();
+            viewer->ShowPage(Page::MemoPad);
+            QEventLoop loop;
+            QObject::connect(viewer.get(), &TfMemViewer::pagesBuilt, &loop, &QEventLoop::quit);
+            viewer->findChild<QMenu*>("ABPopup")->findChild<QAction*>("Reload2")->trigger();
+            loop.exec();
+        }
+        viewer->OpenPage(Page::Find);
+        QImage target(page.resultList->viewport()->size(), QImage::Format_RGB32);
+        QElapsedTimer clock;
+        clock.start();
+        page.findBox->setText("r");
+        page.resultList->viewport()->render(&target);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        times.push_back(ms);
+    }
+    state.counters["median_ms"] = Median(times);
+}
+BENCHMARK(BM_FindFirstKeystroke)
     ->Arg(0)
     ->Arg(1)
-    ->ArgName("live")
+    ->ArgName("reloaded")
     ->UseManualTime()
-    ->Iterations(10)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
+
+// Each part of the find page's index on the scale data (0 memos, 1 addresses, 2 to-dos, 3
+// events), as a reload makes it on the thread that read its file; 4: the four one after
+// another, as the first keystroke after the start builds the index on the window's thread,
+// and the bytes the index holds.
+void BM_FindIndexPart(benchmark::State& state) {
+    const DataSet& data = Data(true);
+    TfMemViewer viewer(QStringList{QString::fromStdString(data.settings)}, false);
+    if (!viewer.FormCreate()) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    viewer.FinishLoading();
+    const Workspace& work = viewer.Work();
+    const ViewState& view = work.View();
+    const DateTime today = Today();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        size_t size = 0;
+        switch (state.range(0)) {
+            case 0:
+            case 4:
+                bytes = 0;
+                for (int kind = 0; kind < 4; ++kind) {
+                    if (state.range(0) == 0 && kind > 0) break;
+                    const FindIndex::Part part =
+                        kind == 0   ? FindIndex::MemoPart(work.MemoPad(), view)
+                        : kind == 1 ? FindIndex::AddressPart(work.AddressBook(), view)
+                        : kind == 2 ? FindIndex::ToDoPart(work.ToDoList(), view, today)
+                                    : FindIndex::EventPart(work.DateBook(), today);
+                    size += part.Size();
+                    bytes += part.Bytes();
+                }
+                break;
+            case 1:
+                size = FindIndex::AddressPart(work.AddressBook(), view).Size();
+                break;
+            case 2:
+                size = FindIndex::ToDoPart(work.ToDoList(), view, today).Size();
+                break;
+            default:
+                size = FindIndex::EventPart(work.DateBook(), today).Size();
+        }
+        benchmark::DoNotOptimize(size);
+    }
+    if (bytes) state.counters["held_MiB"] = static_cast<double>(bytes) / (1 << 20);
+}
+BENCHMARK(BM_FindIndexPart)->DenseRange(0, 4)->ArgName("kind")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,9 +4,11 @@
 
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTextEdit>
 
+#include "common/Clock.h"
 #include "tests/viewer/ViewerSupport.h"
 #include "viewer/ui/AddressPage.h"
 #include "viewer/ui/FindPage.h"
@@ -56,6 +58,53 @@ void WriteData(DataFolder& data) {
     events.Event(cruise).Event(lunch).WriteTo(data.DateBook());
 }
 
+// "harbour" in records of every kind whose order on their pages depends on the settings: memo
+// titles out of alphabetical order, addresses whose companies sort otherwise than their names,
+// to-dos of mixed priorities (one completed, one private), past, coming and repeating events.
+void WriteOrderedData(DataFolder& data, int extra) {
+    fixtures::MemoPadBuilder memos;
+    int id = 1;
+    for (const char* title : {"harbour zeta", "Harbour alpha", "harbour beta", "Delta harbour"})
+        memos.Memo(id++, std::string(title) + "\r\nnotes");
+    for (int i = 0; i < extra; ++i) memos.Memo(id++, "harbour extra " + std::to_string(i));
+    memos.WriteTo(data.MemoPad());
+    fixtures::AddressBookBuilder addresses;
+    id = 1;
+    for (auto [last, company] : {std::pair{"Baker", "Zed harbour"},
+                                 {"Adams", "Young harbour"},
+                                 {"Miller", "Ace harbour"}}) {
+        fixtures::AddressRecord r;
+        r.id = id++;
+        r.lastName = last;
+        r.company = company;
+        addresses.Add(r);
+    }
+    addresses.WriteTo(data.Address());
+    fixtures::ToDoBuilder toDos;
+    for (int i = 0; i < 4; ++i) {
+        fixtures::ToDoItem t;
+        t.id = 100 + i;
+        t.description = "harbour job " + std::to_string(i);
+        t.priority = 3 - i % 3;
+        t.completed = i == 1;
+        t.isPrivate = i == 2;
+        toDos.Add(t);
+    }
+    toDos.WriteTo(data.ToDo());
+    fixtures::DateBookBuilder events;
+    id = 200;
+    for (int day : {-20, 6, -3, 2}) {
+        fixtures::DateBookEvent e;
+        e.id = id++;
+        e.start = fixtures::UtcSeconds(2026, 3, 14, 9) + day * 86400;
+        e.end = e.start + 1800;
+        e.description = "harbour event " + std::to_string(day);
+        if (day == -20) e.repeat = fixtures::Rule(2, 1, e.start + 86400 * 70, 1 << 3);
+        events.Event(e);
+    }
+    events.WriteTo(data.DateBook());
+}
+
 }  // namespace
 
 class TestFindPage : public QObject {
@@ -95,6 +144,8 @@ class TestFindPage : public QObject {
     void resultOpensItsRecord_data();
     void resultOpensItsRecord();
     void reloadSearchesAgain();
+    void indexMadeWhereTheFilesAreReadFindsWhatOneMadeHereFinds_data();
+    void indexMadeWhereTheFilesAreReadFindsWhatOneMadeHereFinds();
 };
 
 void TestFindPage::ctrlFFromEveryPageAndEscapeBack_data() {
@@ -262,6 +313,89 @@ void TestFindPage::reloadSearchesAgain() {
     const std::vector<FindResult>& found = v.PageOf<FindPage>().Results();
     QCOMPARE(found.size(), size_t{7});
     QCOMPARE(v.PageOf<FindPage>().RowText(0).title, std::string("Harbour lights"));
+}
+
+void TestFindPage::indexMadeWhereTheFilesAreReadFindsWhatOneMadeHereFinds_data() {
+    QTest::addColumn<int>("how");       // 0: Reload with the page on show; 1: the page not on show,
+                                        // then typed in; 2: the settings changed while the files
+                                        // are read; 3: read at once, as the preferences load; 4:
+                                        // typed in, another page on show, then the page again;
+                                        // 5: as 1, the page never searched before
+    QTest::addColumn<int>("prepared");  // the loads taken with an index made where they read
+    QTest::newRow("page on show") << 0 << 1;
+    QTest::newRow("first keystroke after the reload") << 1 << 1;
+    QTest::newRow("orders changed meanwhile") << 2 << 0;
+    QTest::newRow("every file read at once") << 3 << 1;
+    QTest::newRow("page shown again after the reload") << 4 << 1;
+    QTest::newRow("never searched before the reload") << 5 << 0;
+}
+
+void TestFindPage::indexMadeWhereTheFilesAreReadFindsWhatOneMadeHereFinds() {
+    QFETCH(int, how);
+    QFETCH(int, prepared);
+    DataFolder data;
+    WriteOrderedData(data, 0);
+    auto viewer = StartOnPage(data,
+                              {{{"MEMOPAD", "AlphaMemos"}, "1"},
+                               {{"TODOLIST", "SortBy"}, "1"},
+                               {{"ToDoList", "ShowCompleted"}, "1"}},
+                              "MemoPad", true);
+    QVERIFY(viewer);
+    TfMemViewer& v = *viewer;
+    FindPage& page = v.PageOf<FindPage>();
+    // Searched once (but in the last row): from then on a load makes the index where it reads.
+    const bool searched = how != 5;
+    if (how == 5) how = 1;
+    v.OpenPage(Page::Find);
+    if (searched) {
+        page.findBox->setText("harbour");
+        QCOMPARE(page.Results().size(), size_t{15});
+    }
+    if (how == 1) {
+        page.findBox->clear();
+        v.ShowPage(Page::MemoPad);
+    }
+    if (how == 4) v.ShowPage(Page::MemoPad);
+    WriteOrderedData(data, 2);
+    const int before = page.PreparedIndexes();
+    if (how == 3) {
+        v.LoadAllFiles();
+    } else {
+        QSignalSpy taken(&v, &TfMemViewer::reloadTaken);
+        MenuEntry(&v, "ABPopup", "Reload2")->trigger();
+        QVERIFY(v.ReadingInBackground());
+        if (how == 2) {
+            v.ChangeSettings([](Settings& s) {
+                s.SortOrder = 1;
+                s.AlphaMemos = false;
+            });
+        }
+        QVERIFY(taken.wait(10000));
+    }
+    QVERIFY(Messages().empty());
+    QCOMPARE(page.PreparedIndexes() - before, prepared);
+    if (how == 1) {
+        QCOMPARE(page.HasIndex(), searched);
+        v.OpenPage(Page::Find);
+        QTest::keyClicks(page.findBox, "harbour");
+    } else if (how == 4) {
+        v.OpenPage(Page::Find);
+    }
+    QCOMPARE(v.CurrentPage(), Page::Find);
+    // The index of the data as taken, made here for the view state as it is now.
+    const Workspace& work = v.Work();
+    const FindIndex here(work.MemoPad(), work.AddressBook(), work.ToDoList(), work.DateBook(),
+                         work.View(), Today());
+    const std::vector<FindResult> expected = here.Find("harbour", RecordFilterOf(work.View()));
+    QCOMPARE(expected.size(), size_t{17});
+    QCOMPARE(page.Results(), expected);
+    for (size_t r = 0; r < expected.size(); ++r) {
+        const FindRowText shown = page.RowText(static_cast<int>(r));
+        const FindRowText made = here.RowText(expected[r], "harbour");
+        QCOMPARE(shown.title, made.title);
+        QCOMPARE(shown.date, made.date);
+        QCOMPARE(shown.where, made.where);
+    }
 }
 
 QTEST_MAIN(TestFindPage)

@@ -58,6 +58,11 @@ size_t FindWord(std::string_view folded, std::string_view word, size_t from = 0)
         }
     }
 #endif
+    // One letter: the library's search for a byte.
+    if (m == 1) {
+        const void* at = std::memchr(p + i, w[0], n - i);
+        return at ? static_cast<size_t>(static_cast<const char*>(at) - p) : std::string_view::npos;
+    }
     for (; i + m <= n; ++i)
         if (p[i] == w[0] && std::memcmp(p + i, w, m) == 0) return i;
     return std::string_view::npos;
@@ -137,40 +142,152 @@ EventDay EventDayOf(const TPDateBook& book, int record, DateTime today) {
     return {start, start >= today};
 }
 
-FindIndex::FindIndex(const TPMemoPad& memos, const TPAddressBook& addresses,
-                     const TPToDoList& toDos, const TPDateBook& events, const ViewState& view,
-                     DateTime today)
-    : memos_(memos),
-      addresses_(addresses),
-      toDos_(toDos),
-      events_(events),
-      sortOrder_(view.SortOrder),
-      formats_(view.Formats),
-      today_(today) {
-    // Each page's own list of every record (no category, filter, private or deleted rule:
-    // those are the search's), so the results come out in its order without a sort.
+namespace {
+
+// The components a record's fields are read from; a part has only its own kind's.
+struct Sources {
+    const TPMemoPad* memos = nullptr;
+    const TPAddressBook* addresses = nullptr;
+    const TPToDoList* toDos = nullptr;
+    const TPDateBook* events = nullptr;
+    int sortOrder = 0;
+};
+
+struct Field {
+    const char* label;
+    std::string_view text;
+};
+
+// The fields of a record as its page shows them, the title first.
+std::vector<Field> FieldsOf(const Sources& from, const FindResult& result, std::string& title) {
+    std::vector<Field> fields;
+    switch (result.kind) {
+        case FindKind::Memo: {
+            const std::string_view text = UpToZero(from.memos->Record(result.record).MemoText());
+            title = OneLine(TPMemoPad::MakeTitle(text));
+            fields.push_back({"text", text});
+            break;
+        }
+        case FindKind::Address: {
+            const AddressRecordView a = from.addresses->Record(result.record);
+            title = OneLine(AddressRowText(a, from.sortOrder));
+            fields = {{"name", a.LastName()},
+                      {"name", a.FirstName()},
+                      {"title", a.Title()},
+                      {"company", a.Company()}};
+            for (int k = 1; k <= 5; ++k) fields.push_back({"phone", a.Phone(k)});
+            for (std::string_view part : {a.Address(), a.City(), a.State(), a.Zip(), a.Country()})
+                fields.push_back({"address", part});
+            for (int k = 1; k <= 4; ++k) {
+                const std::string& label = from.addresses->CustomLabel(k);
+                fields.push_back({label.empty() ? "custom field" : label.c_str(), a.Custom(k)});
+            }
+            fields.push_back({"note", a.Note()});
+            break;
+        }
+        case FindKind::ToDo: {
+            const ToDoRecordView item = from.toDos->Record(result.record);
+            title = OneLine(item.Description());
+            fields = {{"note", item.Note()}};
+            break;
+        }
+        case FindKind::Event: {
+            const EventRecordView event = from.events->Record(result.record);
+            title = OneLine(event.Description());
+            fields = {{"note", event.Note()}};
+            break;
+        }
+    }
+    return fields;
+}
+
+// Each page's own list of every record (no category, filter, private or deleted rule: those
+// are the search's), so the results come out in its order without a sort.
+ViewState EveryRecord(const ViewState& view) {
     ViewState all = view;
     all.FilterType = FilterMode::None;
     all.ShowPrivate = true;
     all.ShowDeleted = true;
-    for (const MemoRow& row : MemoListRows(memos, 0, 0, all)) {
-        const MemoRecordView memo = memos.Record(row.index);
-        Add({FindKind::Memo, row.index}, memo.IsDeleted(), memo.IsPrivate());
+    return all;
+}
+
+}  // namespace
+
+// Folds a record's title line as the row shows it, then every field: a text typed from the
+// row is found even where it spans two fields ("Smith, John").
+class FindIndex::PartMaker {
+  public:
+    PartMaker(Part& part, const Sources& from) : part_(part), from_(from) {}
+    void Add(const FindResult& result, bool deleted, bool isPrivate) {
+        std::string& text = part_.text_;
+        Entry entry{result, static_cast<unsigned>(text.size()), 0, deleted, isPrivate};
+        std::string title;
+        const std::vector<Field> fields = FieldsOf(from_, result, title);
+        AppendFolded(title, text);
+        text.push_back('\n');
+        for (const Field& f : fields) {
+            AppendFolded(f.text, text);
+            text.push_back('\n');
+        }
+        entry.end = static_cast<unsigned>(text.size());
+        part_.entries_.push_back(entry);
+        part_.ends_.push_back(entry.end);
     }
+
+  private:
+    Part& part_;
+    const Sources& from_;
+};
+
+FindIndex::Part FindIndex::MemoPart(const TPMemoPad& memos, const ViewState& view) {
+    Part part;
+    Sources from;
+    from.memos = &memos;
+    PartMaker maker(part, from);
+    for (const MemoRow& row : MemoListRows(memos, 0, 0, EveryRecord(view))) {
+        const MemoRecordView memo = memos.Record(row.index);
+        maker.Add({FindKind::Memo, row.index}, memo.IsDeleted(), memo.IsPrivate());
+    }
+    return part;
+}
+
+FindIndex::Part FindIndex::AddressPart(const TPAddressBook& addresses, const ViewState& view) {
+    Part part;
+    Sources from;
+    from.addresses = &addresses;
+    from.sortOrder = view.SortOrder;
+    PartMaker maker(part, from);
     AddressListRules addressRules;
-    static_cast<RecordFilter&>(addressRules) = RecordFilterOf(all);
+    static_cast<RecordFilter&>(addressRules) = RecordFilterOf(EveryRecord(view));
     addressRules.sortOrder = view.SortOrder;
     for (const AddressRow& row : BuildAddressRows(addresses, addressRules)) {
         const AddressRecordView address = addresses.Record(row.index);
-        Add({FindKind::Address, row.index}, address.IsDeleted(), address.IsPrivate());
+        maker.Add({FindKind::Address, row.index}, address.IsDeleted(), address.IsPrivate());
     }
-    ToDoListRules toDoRules = ToDoRulesFrom(all, view.ToDoOptions, 0, 0, today);
+    return part;
+}
+
+FindIndex::Part FindIndex::ToDoPart(const TPToDoList& toDos, const ViewState& view,
+                                    DateTime today) {
+    Part part;
+    Sources from;
+    from.toDos = &toDos;
+    PartMaker maker(part, from);
+    ToDoListRules toDoRules = ToDoRulesFrom(EveryRecord(view), view.ToDoOptions, 0, 0, today);
     toDoRules.showCompleted = true;
     toDoRules.showOnlyDue = false;
     for (const ToDoRow& row : BuildToDoRows(toDos, toDoRules)) {
         const ToDoRecordView item = toDos.Record(row.index);
-        Add({FindKind::ToDo, row.index}, item.IsDeleted(), item.IsPrivate());
+        maker.Add({FindKind::ToDo, row.index}, item.IsDeleted(), item.IsPrivate());
     }
+    return part;
+}
+
+FindIndex::Part FindIndex::EventPart(const TPDateBook& events, DateTime today) {
+    Part part;
+    Sources from;
+    from.events = &events;
+    PartMaker maker(part, from);
     // Events: the coming occurrences soonest first, at their times of day; then the past
     // ones, the latest first.
     struct Dated {
@@ -192,68 +309,34 @@ FindIndex::FindIndex(const TPMemoPad& memos, const TPAddressBook& addresses,
     });
     for (const Dated& d : dated) {
         const EventRecordView event = events.Record(d.result.record);
-        Add(d.result, event.IsDeleted(), event.IsPrivate());
+        maker.Add(d.result, event.IsDeleted(), event.IsPrivate());
     }
+    return part;
 }
 
-std::vector<FindIndex::Field> FindIndex::FieldsOf(const FindResult& result,
-                                                  std::string& title) const {
-    std::vector<Field> fields;
-    switch (result.kind) {
-        case FindKind::Memo: {
-            const std::string_view text = UpToZero(memos_.Record(result.record).MemoText());
-            title = OneLine(TPMemoPad::MakeTitle(text));
-            fields.push_back({"text", text});
-            break;
-        }
-        case FindKind::Address: {
-            const AddressRecordView a = addresses_.Record(result.record);
-            title = OneLine(AddressRowText(a, sortOrder_));
-            fields = {{"name", a.LastName()},
-                      {"name", a.FirstName()},
-                      {"title", a.Title()},
-                      {"company", a.Company()}};
-            for (int k = 1; k <= 5; ++k) fields.push_back({"phone", a.Phone(k)});
-            for (std::string_view part : {a.Address(), a.City(), a.State(), a.Zip(), a.Country()})
-                fields.push_back({"address", part});
-            for (int k = 1; k <= 4; ++k) {
-                const std::string& label = addresses_.CustomLabel(k);
-                fields.push_back({label.empty() ? "custom field" : label.c_str(), a.Custom(k)});
-            }
-            fields.push_back({"note", a.Note()});
-            break;
-        }
-        case FindKind::ToDo: {
-            const ToDoRecordView item = toDos_.Record(result.record);
-            title = OneLine(item.Description());
-            fields = {{"note", item.Note()}};
-            break;
-        }
-        case FindKind::Event: {
-            const EventRecordView event = events_.Record(result.record);
-            title = OneLine(event.Description());
-            fields = {{"note", event.Note()}};
-            break;
-        }
-    }
-    return fields;
-}
+FindIndex::FindIndex(const TPMemoPad& memos, const TPAddressBook& addresses,
+                     const TPToDoList& toDos, const TPDateBook& events, const ViewState& view,
+                     DateTime today)
+    : FindIndex(memos, addresses, toDos, events, view, today,
+                {MemoPart(memos, view), AddressPart(addresses, view), ToDoPart(toDos, view, today),
+                 EventPart(events, today)}) {}
 
-void FindIndex::Add(const FindResult& result, bool deleted, bool isPrivate) {
-    Entry entry{result, static_cast<unsigned>(text_.size()), 0, deleted, isPrivate};
-    std::string title;
-    const std::vector<Field> fields = FieldsOf(result, title);
-    // The title line as the row shows it, then every field: a text typed from the row is found
-    // even where it spans two fields ("Smith, John").
-    AppendFolded(title, text_);
-    text_.push_back('\n');
-    for (const Field& f : fields) {
-        AppendFolded(f.text, text_);
-        text_.push_back('\n');
-    }
-    entry.end = static_cast<unsigned>(text_.size());
-    entries_.push_back(entry);
-    ends_.push_back(entry.end);
+FindIndex::FindIndex(const TPMemoPad& memos, const TPAddressBook& addresses,
+                     const TPToDoList& toDos, const TPDateBook& events, const ViewState& view,
+                     DateTime today, std::vector<Part> parts)
+    : memos_(memos),
+      addresses_(addresses),
+      toDos_(toDos),
+      events_(events),
+      sortOrder_(view.SortOrder),
+      formats_(view.Formats),
+      today_(today),
+      parts_(std::move(parts)) {}
+
+size_t FindIndex::Size() const {
+    size_t size = 0;
+    for (const Part& p : parts_) size += p.Size();
+    return size;
 }
 
 std::vector<FindResult> FindIndex::Find(std::string_view text, const RecordFilter& flags) const {
@@ -265,30 +348,33 @@ std::vector<FindResult> FindIndex::Find(std::string_view text, const RecordFilte
     std::stable_sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
         return a.size() > b.size();
     });
-    const std::string_view all(text_);
     const std::string_view first = words.front();
-    size_t e = 0;
-    size_t from = 0;
-    while (e < entries_.size()) {
-        const size_t hit = FindWord(all, first, from);
-        if (hit == std::string_view::npos) break;
-        // The record the hit falls in (entries stand in the index in their order).
-        while (ends_[e] <= hit) ++e;
-        const Entry& entry = entries_[e];
-        from = entry.end;
-        ++e;
-        if (!flags.ShowsFlags(entry.deleted, entry.isPrivate)) continue;
-        const std::string_view fields = all.substr(entry.begin, entry.end - entry.begin);
-        if (std::all_of(words.begin() + 1, words.end(),
-                        [&](const std::string& w) { return HasWord(fields, w); }))
-            results.push_back(entry.result);
+    for (const Part& part : parts_) {
+        const std::string_view all(part.text_);
+        size_t e = 0;
+        size_t from = 0;
+        while (e < part.entries_.size()) {
+            const size_t hit = FindWord(all, first, from);
+            if (hit == std::string_view::npos) break;
+            // The record the hit falls in (entries stand in the index in their order).
+            while (part.ends_[e] <= hit) ++e;
+            const Entry& entry = part.entries_[e];
+            from = entry.end;
+            ++e;
+            if (!flags.ShowsFlags(entry.deleted, entry.isPrivate)) continue;
+            const std::string_view fields = all.substr(entry.begin, entry.end - entry.begin);
+            if (std::all_of(words.begin() + 1, words.end(),
+                            [&](const std::string& w) { return HasWord(fields, w); }))
+                results.push_back(entry.result);
+        }
     }
     return results;
 }
 
 FindRowText FindIndex::RowText(const FindResult& result, std::string_view text) const {
     FindRowText row;
-    const std::vector<Field> fields = FieldsOf(result, row.title);
+    const Sources from{&memos_, &addresses_, &toDos_, &events_, sortOrder_};
+    const std::vector<Field> fields = FieldsOf(from, result, row.title);
     if (result.kind == FindKind::Event) row.date = FormatDateTime("ddddd", result.day, formats_);
     // The first field, in the page's order, that holds a word the title does not.
     const std::string title = Folded(row.title);

@@ -54,15 +54,52 @@ struct FindRowText {
 };
 
 class FindIndex {
+    struct Entry {
+        FindResult result;
+        unsigned begin = 0;  // the folded fields in the part's text
+        unsigned end = 0;
+        bool deleted = false;
+        bool isPrivate = false;
+    };
+    class PartMaker;
+
   public:
+    /// The folded records of one kind, in its page's order: made from that kind's component
+    /// alone, so that each can be made on the thread that read its file.
+    class Part {
+      public:
+        size_t Size() const { return entries_.size(); }
+        /// The bytes it holds.
+        size_t Bytes() const {
+            return text_.capacity() + entries_.capacity() * sizeof(Entry) +
+                   ends_.capacity() * sizeof(unsigned);
+        }
+
+      private:
+        friend class FindIndex;
+        friend class PartMaker;
+        std::string text_;  // every record's fields folded, each field ended by a line feed
+        std::vector<Entry> entries_;
+        std::vector<unsigned> ends_;  // each entry's end, packed for the walk from a hit
+    };
+    static Part MemoPart(const TPMemoPad& memos, const ViewState& view);
+    static Part AddressPart(const TPAddressBook& addresses, const ViewState& view);
+    static Part ToDoPart(const TPToDoList& toDos, const ViewState& view, DateTime today);
+    static Part EventPart(const TPDateBook& events, DateTime today);
+
     /// Folds every record of the four components, each kind in its page's order under `view`
     /// (memo order, address sort order, to-do sort order) and the events from `today`. The
     /// components must outlive the index and stay loaded as they are.
     FindIndex(const TPMemoPad& memos, const TPAddressBook& addresses, const TPToDoList& toDos,
               const TPDateBook& events, const ViewState& view, DateTime today);
+    /// The same index from parts made apart (MemoPart...) from components loaded as these are
+    /// now, under `view` and `today`.
+    FindIndex(const TPMemoPad& memos, const TPAddressBook& addresses, const TPToDoList& toDos,
+              const TPDateBook& events, const ViewState& view, DateTime today,
+              std::vector<Part> parts);
 
     DateTime BuiltFor() const { return today_; }
-    size_t Size() const { return entries_.size(); }
+    size_t Size() const;
 
     /// The records that hold every word of `text` (in any field, in any order), without the
     /// private and deleted records `flags` leave out: memos, addresses, to-dos, then events,
@@ -74,21 +111,6 @@ class FindIndex {
     FindRowText RowText(const FindResult& result, std::string_view text) const;
 
   private:
-    struct Entry {
-        FindResult result;
-        unsigned begin = 0;  // the folded fields in text_
-        unsigned end = 0;
-        bool deleted = false;
-        bool isPrivate = false;
-    };
-    struct Field {
-        const char* label;
-        std::string_view text;
-    };
-    /// The fields of a record as its page shows them, the title first.
-    std::vector<Field> FieldsOf(const FindResult& result, std::string& title) const;
-    void Add(const FindResult& result, bool deleted, bool isPrivate);
-
     const TPMemoPad& memos_;
     const TPAddressBook& addresses_;
     const TPToDoList& toDos_;
@@ -96,9 +118,7 @@ class FindIndex {
     int sortOrder_ = 0;
     FormatSettings formats_;
     DateTime today_ = 0;
-    std::string text_;  // every record's fields folded, each field ended by a line feed
-    std::vector<Entry> entries_;
-    std::vector<unsigned> ends_;  // each entry's end, packed for the walk from a hit to its record
+    std::vector<Part> parts_;  // memos, addresses, to-dos, events
 };
 
 }  // namespace lodestar

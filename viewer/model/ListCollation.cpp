@@ -66,7 +66,12 @@ std::string ListSortKey(std::string_view text) {
 
 void AppendFolded(std::string_view text, std::string& out) {
     const FoldTables& t = Tables();
-    for (char c : text) out.push_back(static_cast<char>(t.base[static_cast<unsigned char>(c)]));
+    // Grown once and written through a pointer: a push_back a byte checks the room each time.
+    const size_t at = out.size();
+    out.resize(at + text.size());
+    char* to = out.data() + at;
+    for (size_t i = 0; i < text.size(); ++i)
+        to[i] = static_cast<char>(t.base[static_cast<unsigned char>(text[i])]);
 }
 
 int CompareListText(std::string_view a, std::string_view b) {

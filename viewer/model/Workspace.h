@@ -94,7 +94,9 @@ class Workspace {
     LoadReport Load();
     /// Work for a file's own reading thread once that file read (the rows of the pages that
     /// show it): it may read that file's component of `files` and nothing else of them, and
-    /// must not throw.
+    /// must not throw. The jobs of one file run side by side, each on a thread of its own, so
+    /// they only read the component (at most one may use what a const call changes, as the date
+    /// book's occurrence test does).
     using AfterRead = std::pair<DataFile, std::function<void(const LoadedFiles& files)>>;
     /// Reads the five files at `paths` (DataFilePaths), each on a thread of its own: the four
     /// must read, else the first failure in that order is thrown; the drawing database, when it

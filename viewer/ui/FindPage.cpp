@@ -57,6 +57,29 @@ QString DetailLine(FindKind kind, const FindRowText& text) {
     return line;
 }
 
+// The index's parts made on the reading threads of a load, one per kind, and what they were
+// made for: the view state's count and the day.
+struct PreparedFindIndex : PreparedRows {
+    ViewState view;
+    int viewGeneration = 0;
+    DateTime today = 0;
+    std::optional<FindIndex::Part> memos, addresses, toDos, events;
+    std::unique_ptr<FindIndex> replaced;  // the index of the data the load replaces
+};
+
+// Runs `make` for one share, on its file's thread; a share that cannot be made stays empty,
+// and the page then builds the index itself when it is asked for.
+template <typename Make>
+std::function<void(const LoadedFiles&)> Share(std::optional<FindIndex::Part>& into, Make make) {
+    return [&into, make](const LoadedFiles& files) {
+        try {
+            into = make(files);
+        } catch (...) {
+            into.reset();
+        }
+    };
+}
+
 }  // namespace
 
 // The results as a list model: a row a result, painted by the delegate from the page's row
@@ -188,8 +211,63 @@ FindPage::FindPage(PageHost& host, QWidget* tsFind) : host_(host), page_(tsFind)
             change != WorkspaceChange::Settings)
             return;
         index_.reset();
+        resultsStale_ = true;
+        // The load just taken may bring its index, made where its files were read.
+        std::optional<std::vector<FindIndex::Part>> parts = std::move(coming_);
+        coming_.reset();
+        if (parts && change == WorkspaceChange::Loaded && comingFor_ == Today()) {
+            const Workspace& work = host_.Work();
+            index_ = std::make_unique<FindIndex>(work.MemoPad(), work.AddressBook(),
+                                                 work.ToDoList(), work.DateBook(), work.View(),
+                                                 comingFor_, std::move(*parts));
+            ++preparedIndexes_;
+        }
         if (host_.CurrentPage() == Page::Find) Search();
     });
+}
+
+std::unique_ptr<PreparedRows> FindPage::SharesToPrepare(
+    std::vector<Workspace::AfterRead>& after) const {
+    // Not before the first search of the run: the index holds about as much as the memo pad's
+    // texts and the address book together, which a window that is never searched need not.
+    if (!searched_) return nullptr;
+    auto prepared = std::make_unique<PreparedFindIndex>();
+    PreparedFindIndex& p = *prepared;
+    p.view = host_.View();
+    p.viewGeneration = host_.Work().ViewGeneration();
+    p.today = Today();
+    const ViewState* view = &p.view;
+    const DateTime today = p.today;
+    after.emplace_back(DataFile::MemoPad, Share(p.memos, [view](const LoadedFiles& files) {
+                           return FindIndex::MemoPart(files.memoPad, *view);
+                       }));
+    after.emplace_back(DataFile::AddressBook, Share(p.addresses, [view](const LoadedFiles& files) {
+                           return FindIndex::AddressPart(files.addressBook, *view);
+                       }));
+    after.emplace_back(DataFile::ToDoList, Share(p.toDos, [view, today](const LoadedFiles& files) {
+                           return FindIndex::ToDoPart(files.toDoList, *view, today);
+                       }));
+    after.emplace_back(DataFile::DateBook, Share(p.events, [today](const LoadedFiles& files) {
+                           return FindIndex::EventPart(files.dateBook, today);
+                       }));
+    return prepared;
+}
+
+void FindPage::LoadPrepared(PreparedRows& rows) {
+    coming_.reset();
+    auto* p = dynamic_cast<PreparedFindIndex*>(&rows);
+    // The index of the data the load replaces is let go with what is left of these.
+    if (p) p->replaced = std::move(index_);
+    // Made for orders or a day that are no longer those of the page: built here when asked.
+    if (!p || p->viewGeneration != host_.Work().ViewGeneration() || !p->memos || !p->addresses ||
+        !p->toDos || !p->events)
+        return;
+    std::vector<FindIndex::Part> parts;
+    parts.reserve(4);
+    for (auto* part : {&p->memos, &p->addresses, &p->toDos, &p->events})
+        parts.push_back(std::move(**part));
+    coming_ = std::move(parts);
+    comingFor_ = p->today;
 }
 
 FindPage::~FindPage() {
@@ -199,6 +277,7 @@ FindPage::~FindPage() {
 const FindIndex& FindPage::Index() {
     // Events are ordered from today: a new day makes a new index.
     const DateTime today = Today();
+    searched_ = true;
     if (!index_ || index_->BuiltFor() != today) {
         const Workspace& work = host_.Work();
         index_ = std::make_unique<FindIndex>(work.MemoPad(), work.AddressBook(), work.ToDoList(),
@@ -209,7 +288,10 @@ const FindIndex& FindPage::Index() {
 
 void FindPage::Search() {
     text_ = RecordBytes(findBox->text());
-    model_->Set(Index().Find(text_, RecordFilterOf(host_.View())));
+    resultsStale_ = false;
+    // A text of no words finds nothing: no index is built for it.
+    model_->Set(FindWords(text_).empty() ? std::vector<FindResult>()
+                                         : Index().Find(text_, RecordFilterOf(host_.View())));
     // The first result is the one Enter opens.
     if (!model_->results.empty()) resultList->setCurrentIndex(model_->index(0));
 }
@@ -250,7 +332,7 @@ void FindPage::ShowFind() {
     if (shown != Page::Find) cameFrom_ = shown;
     resultOpen_ = false;
     // A load since the last look made the results stale.
-    if (!index_ && !findBox->text().isEmpty()) Search();
+    if (resultsStale_ && !findBox->text().isEmpty()) Search();
     host_.ShowPage(Page::Find);
     if (resultList->hasFocus()) return;
     findBox->setFocus();

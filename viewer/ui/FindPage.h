@@ -35,6 +35,9 @@ class FindPage : public QObject, public ViewerPage {
     void Open(Page page) override;
     bool KeyPressed(Page shown, QKeyEvent* event) override;
     void FontChanged(const QFont& listFont) override;
+    std::unique_ptr<PreparedRows> SharesToPrepare(
+        std::vector<Workspace::AfterRead>& after) const override;
+    void LoadPrepared(PreparedRows& rows) override;
 
     /// The results for the text in the box, as the list shows them.
     const std::vector<FindResult>& Results() const;
@@ -42,6 +45,10 @@ class FindPage : public QObject, public ViewerPage {
     FindRowText RowText(int row) const;
     /// Opens the result of a row; nothing for a row that is not there.
     void OpenResult(int row);
+    /// Whether the index of the data as loaded now is there, and how many of the loads taken
+    /// brought one made where their files were read.
+    bool HasIndex() const { return index_ != nullptr; }
+    int PreparedIndexes() const { return preparedIndexes_; }
     /// The page Escape goes back to.
     Page CameFrom() const { return cameFrom_; }
 
@@ -62,7 +69,13 @@ class FindPage : public QObject, public ViewerPage {
     QWidget* page_;
     FindResultModel* model_ = nullptr;
     std::unique_ptr<FindIndex> index_;
-    std::string text_;  // the searched text, code page bytes
+    // The parts of the index a load's reading threads made, for the load about to be taken.
+    std::optional<std::vector<FindIndex::Part>> coming_;
+    DateTime comingFor_ = 0;
+    int preparedIndexes_ = 0;
+    bool searched_ = false;      // an index was asked for in this run
+    bool resultsStale_ = false;  // a load or a change of the orders came since the last search
+    std::string text_;           // the searched text, code page bytes
     Page cameFrom_ = Page::MemoPad;
     bool resultOpen_ = false;  // a result was opened and Back may return to the list
     int listener_ = -1;

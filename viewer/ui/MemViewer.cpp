@@ -665,7 +665,10 @@ std::vector<Workspace::AfterRead> TfMemViewer::RowsToPrepare(PreparedPages& into
     std::vector<Workspace::AfterRead> after;
     for (size_t i = 0; i < pages_.size(); ++i) {
         const PageEntry& e = pages_[i];
-        if (e.file == DataFile::None) continue;
+        if (e.file == DataFile::None) {
+            into[i] = e.page->SharesToPrepare(after);
+            continue;
+        }
         PrepareRows prepare = e.page->RowsToPrepare();
         if (!prepare) continue;
         after.emplace_back(
@@ -685,6 +688,14 @@ void TfMemViewer::TakeFiles(LoadedFiles& files, const std::vector<std::string>& 
                             std::optional<Page> first, PreparedPages* prepared,
                             const LiveFiles::Stamps* asRead) {
     const Page shown = CurrentPage();
+    // A page on every file takes what was made for it as the load is taken, to have it when
+    // it hears of the load.
+    for (size_t i = 0; prepared && i < pages_.size() && i < prepared->size(); ++i) {
+        std::unique_ptr<PreparedRows>& rows = (*prepared)[i];
+        if (pages_[i].file != DataFile::None || !rows) continue;
+        pages_[i].page->LoadPrepared(*rows);
+        disposal_.Add(std::move(rows));
+    }
     const LoadReport report = work_.Take(files);
     // Every page on a data file is rebuilt on the new data: the page group of `first` now, the
     // others (each in an event of its own) once the window has painted. Until then a page is

@@ -123,6 +123,18 @@ class ViewerPage {
         (void)rows;
         return false;
     }
+    /// For a page that shows every file (the find page), asked with RowsToPrepare: its work for
+    /// each file's reading thread, added to `after`, each filling its own share of the object
+    /// returned; none when the page makes nothing there.
+    virtual std::unique_ptr<PreparedRows> SharesToPrepare(
+        std::vector<Workspace::AfterRead>& after) const {
+        (void)after;
+        return nullptr;
+    }
+    /// What SharesToPrepare made, just before the load it was made for is taken: the page moves
+    /// out what is still for what it shows, and may move in what the load makes stale; what is
+    /// left in them is let go away from the window's thread.
+    virtual void LoadPrepared(PreparedRows& rows) { (void)rows; }
     /// Fills the category box from the component, selecting the list category.
     virtual void FillCategories() {}
     /// Rebuilds the list for the list category.
