@@ -20,17 +20,15 @@ std::string TooLarge(std::size_t mostBytes) {
     if (mostBytes < (std::size_t{1} << 20)) return "File too large: more than " + bytes;
     return "File too large: more than " + std::to_string(mostBytes >> 20) + " MiB (" + bytes + ")";
 }
-// A large image is asked for in the system's large pages before it is first touched: a few
-// faults instead of one per small page, which is most of the time of a load of many megabytes
-// (and of several loads at once, as they queue for the same lock).
-void AdviseLargePages(char* data, std::size_t size) {
+}  // namespace
+
+void AdviseLargePages(void* data, std::size_t size) {
     constexpr std::uintptr_t kPage = 4096;
     if (size < (std::size_t{4} << 20)) return;
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
-}  // namespace
 
 std::string ReadWholeFile(const std::string& path, std::size_t mostBytes) {
     return OpenedFile(path, mostBytes).ReadWhole();

@@ -19,6 +19,12 @@ inline constexpr std::size_t kMostFileBytes = std::size_t{256} << 20;
 /// FileOpenError naming the file and the reason.
 std::string ReadWholeFile(const std::string& path, std::size_t mostBytes = kMostFileBytes);
 
+/// Asks for a buffer of megabytes in the system's large pages before it is first touched: a few
+/// faults instead of one per small page, which is most of the time of a load of many megabytes
+/// (and of several loads at once, as they queue for the same lock). Smaller buffers are left as
+/// they are.
+void AdviseLargePages(void* data, std::size_t size);
+
 /// A regular file opened as ReadWholeFile opens it, to be read whole or in pieces from any
 /// place (from several threads at once): a reader that needs only parts of a large file at a
 /// time keeps no image of all of it.

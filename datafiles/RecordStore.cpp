@@ -1,24 +1,11 @@
 #include "datafiles/RecordStore.h"
 
-#include <sys/mman.h>
+#include "common/FileImage.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace lodestar {
-
-namespace {
-// A buffer of megabytes is asked for in the system's large pages before it is first touched, as
-// the file images are: a few faults instead of one per small page, which is a good part of a
-// load of many megabytes.
-void AdviseLargePages(void* data, size_t size) {
-    constexpr std::uintptr_t kPage = 4096;
-    if (size < (size_t{4} << 20)) return;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-}  // namespace
 
 ValueList RecordStore::Values(size_t record) const {
     ValueList out;
