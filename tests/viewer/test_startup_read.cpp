@@ -111,6 +111,55 @@ class TestStartupRead : public QObject {
         if (state != "plain") QCOMPARE(own.messages.size(), size_t(1));
     }
 
+    void memoListMadeWhereTheMemoPadIsReadIsTheListABuildHereMakes_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("file order") << "plain" << true;
+        QTest::newRow("alphabetical") << "alphabetical" << true;
+        QTest::newRow("one category") << "category" << true;
+        QTest::newRow("private memos hidden") << "private hidden" << true;
+        QTest::newRow("settings changed after the read began") << "changed" << false;
+        QTest::newRow("another page on show") << "address page" << false;
+    }
+    void memoListMadeWhereTheMemoPadIsReadIsTheListABuildHereMakes() {
+        // The memo list the early read makes beside the other reads is what the window's own
+        // build makes; rows made for other settings are left, and the window builds its own.
+        QFETCH(QString, state);
+        QFETCH(bool, taken);
+        DataFolder data;
+        fixtures::MemoPadBuilder memos;
+        memos.Category(1, "Work").Category(2, "Home");
+        const char* titles[] = {"pear\r\nnote", "Apple\tpie", "banana", "cherry", "apple"};
+        for (int i = 0; i < 5; ++i)
+            memos.Memo(fixtures::MemoRecord{10 + i, 0, titles[i], i == 3 ? 1 : 0, i % 3, 0});
+        data.WriteFiles(memos);
+        Keys keys{
+            {{"SETTINGS", "ActivePage"}, state == "address page" ? "AddressBook" : "MemoPad"}};
+        // "All" (an entry past the last), else one category.
+        keys[{"MEMOPAD", "Category"}] = state == "category" ? "2" : "99";
+        if (state == "alphabetical") keys[{"MEMOPAD", "AlphaMemos"}] = "1";
+        if (state == "private hidden") keys[{"SETTINGS", "ShowPrivate"}] = "0";
+        data.WriteSettings(keys);
+        std::optional<StartupRead> read = TfMemViewer::BeginStartupRead(Arguments(data));
+        QVERIFY(read);
+        if (state == "changed") {
+            keys[{"MEMOPAD", "AlphaMemos"}] = "1";
+            data.WriteSettings(keys);
+        }
+        TfMemViewer viewer(Arguments(data), false);
+        viewer.SetStartupRead(std::move(*read));
+        QVERIFY(viewer.FormCreate());
+        QCOMPARE(viewer.PreparedBuilds(), taken ? 1 : 0);
+        viewer.FinishLoading();
+        MemoPage& page = viewer.PageOf<MemoPage>();
+        const QStringList early = RowTexts(page.memoList);
+        page.Reload();
+        QCOMPARE(early, RowTexts(page.memoList));
+        if (state == "category") QVERIFY(early.size() < 5 && !early.isEmpty());
+        if (state == "private hidden") QCOMPARE(early.size(), 4);
+        if (state == "plain") QCOMPARE(early.size(), 5);
+    }
+
     void rewriteAfterTheReadBeganIsReloaded() {
         // The memo pad rewritten after the early read began and before the window took it: the
         // window shows what was read, and its watch sees the rewrite as a change to reload.

@@ -54,10 +54,14 @@ std::vector<ListRow> MemoListOf(const TPMemoPad& memoPad, int category, int allI
         return *slot;
     };
     RowCompare compare = [&](const MemoRow& a, const MemoRow& b) { return key(a).compare(key(b)); };
-    std::vector<MemoRow> rows = MemoListRows(memoPad, category, allIndex, view, compare);
+    // Each row goes straight into the list's rows; the titles are kept only while they sort.
     std::vector<ListRow> listRows;
-    listRows.reserve(rows.size());
-    for (MemoRow& row : rows) listRows.push_back(ListRow{std::move(row.text), row.index});
+    listRows.reserve(memos.size());
+    EachMemoListRow(memoPad, category, allIndex, view, compare, false, [&](MemoRow&& row) {
+        listRows.push_back(ListRow{std::move(row.text), row.index});
+    });
+    // A category's list is kept no larger than it is.
+    if (listRows.size() < listRows.capacity() / 2) listRows.shrink_to_fit();
     return listRows;
 }
 
@@ -235,8 +239,12 @@ void MemoPage::BuildMemoList(int category) {
 }
 
 PrepareRows MemoPage::RowsToPrepare() const {
-    return [view = host_.View(), generation = host_.Work().ViewGeneration(), stored = MemoCategory,
-            locale = QLocale::system()](const LoadedFiles& files) {
+    return RowsFor(host_.View(), host_.Work().ViewGeneration(), MemoCategory, QLocale::system());
+}
+
+PrepareRows MemoPage::RowsFor(const ViewState& view, int generation, int stored,
+                              const QLocale& locale) {
+    return [view, generation, stored, locale](const LoadedFiles& files) {
         auto prepared = std::make_unique<PreparedMemoRows>();
         prepared->MadeFor(generation, stored, files.memoPad.Categories());
         // A collator of its own: this runs away from the window's thread.
