@@ -49,9 +49,8 @@ bool MemoIsListed(const MemoFacts& memo, const MemoListRules& rules) {
     return true;
 }
 
-namespace {
-// "%2.0f" number, ". ", cleaned title, in one string sized once.
-std::string RowText(int number, std::string_view title) {
+std::string MemoRowText(int number, std::string_view title) {
+    // In one string sized once.
     std::string text = FormatRowNumber(number);
     const bool clean =
         title.find('\t') == std::string_view::npos && title.find("\r\n") == std::string_view::npos;
@@ -63,7 +62,6 @@ std::string RowText(int number, std::string_view title) {
         text += CleanTitle(title);
     return text;
 }
-}  // namespace
 
 void EachMemoRow(int count, const std::function<MemoFacts(int)>& factsOf,
                  const MemoListRules& rules, const RowCompare& compare, bool titles,
@@ -75,7 +73,7 @@ void EachMemoRow(int count, const std::function<MemoFacts(int)>& factsOf,
             MemoFacts facts = factsOf(i);
             if (!MemoIsListed(facts, rules)) continue;
             take(MemoRow{titles ? CleanTitle(facts.title) : std::string(),
-                         RowText(++number, facts.title), i});
+                         MemoRowText(++number, facts.title), i});
         }
         return;
     }
@@ -132,24 +130,43 @@ DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool 
     return ops;
 }
 
-void EachMemoListRow(const TPMemoPad& memoPad, int category, int allIndex, const ViewState& view,
-                     const RowCompare& compare, bool titles,
-                     const std::function<void(MemoRow&&)>& take) {
+namespace {
+MemoListRules MemoListRulesOf(int category, int allIndex, const ViewState& view) {
     MemoListRules rules;
     static_cast<RecordFilter&>(rules) = RecordFilterOf(view);
     rules.category = category;
     rules.allIndex = allIndex;
     rules.alphabetical = view.AlphaMemos;
-    const auto& memos = memoPad.Memos();
-    auto facts = [&](int i) {
-        const TPMemo& memo = memos[static_cast<size_t>(i)].second;
-        MemoFacts f{memos[static_cast<size_t>(i)].first, memo.Category, memo.IsDeleted,
-                    memo.IsPrivate, false};
-        // Only a filter that leaves records out asks for the text match while the list is built.
-        if (rules.HidesUnmatched()) f.matches = memoPad.Record(i).Matches(rules.findString);
-        return f;
-    };
-    EachMemoRow(static_cast<int>(memos.size()), facts, rules, compare, titles, take);
+    return rules;
+}
+
+MemoFacts FactsOf(const TPMemoPad& memoPad, const MemoListRules& rules, int i) {
+    const MemoPair& memo = memoPad.Memos()[static_cast<size_t>(i)];
+    MemoFacts f{memo.first, memo.second.Category, memo.second.IsDeleted, memo.second.IsPrivate,
+                false};
+    // Only a filter that leaves records out asks for the text match while the list is built.
+    if (rules.HidesUnmatched()) f.matches = memoPad.Record(i).Matches(rules.findString);
+    return f;
+}
+}  // namespace
+
+void EachMemoListRow(const TPMemoPad& memoPad, int category, int allIndex, const ViewState& view,
+                     const RowCompare& compare, bool titles,
+                     const std::function<void(MemoRow&&)>& take) {
+    const MemoListRules rules = MemoListRulesOf(category, allIndex, view);
+    EachMemoRow(
+        static_cast<int>(memoPad.Memos().size()), [&](int i) { return FactsOf(memoPad, rules, i); },
+        rules, compare, titles, take);
+}
+
+std::vector<int> MemoListIndexes(const TPMemoPad& memoPad, int category, int allIndex,
+                                 const ViewState& view) {
+    MemoListRules rules = MemoListRulesOf(category, allIndex, view);
+    std::vector<int> listed;
+    listed.reserve(memoPad.Memos().size());
+    for (int i = 0; i < static_cast<int>(memoPad.Memos().size()); ++i)
+        if (MemoIsListed(FactsOf(memoPad, rules, i), rules)) listed.push_back(i);
+    return listed;
 }
 
 std::vector<MemoRow> MemoListRows(const TPMemoPad& memoPad, int category, int allIndex,
