@@ -30,6 +30,7 @@ struct FormatSettings {
     std::array<std::string, 12> LongMonthNames{"January",   "February", "March",    "April",
                                                "May",       "June",     "July",     "August",
                                                "September", "October",  "November", "December"};
+    bool operator==(const FormatSettings&) const = default;
 };
 
 /// The formats in use: the defaults above until the window or a test sets others.

@@ -1,6 +1,7 @@
 // The files read before the window is made: only when the start loads them at once (never
 // before the password gate), and the window shows, says and keeps what its own read would.
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -8,6 +9,8 @@
 #include "common/FileImage.h"
 #include "settings/Password.h"
 #include "tests/viewer/ViewerSupport.h"
+#include "viewer/model/MemoList.h"
+#include "viewer/ui/QtText.h"
 
 using namespace lodestar;
 using namespace lodestar::testing;
@@ -109,6 +112,66 @@ class TestStartupRead : public QObject {
         QCOMPARE(StartedWith(data, true), own);
         if (state == "plain") QCOMPARE(own.memos.size(), 4);
         if (state != "plain") QCOMPARE(own.messages.size(), size_t(1));
+    }
+
+    void memoListMadeWhereTheMemoPadIsReadIsTheListABuildHereMakes_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("file order") << "plain" << true;
+        QTest::newRow("file order, a long list made in pieces") << "many" << true;
+        QTest::newRow("alphabetical") << "alphabetical" << true;
+        QTest::newRow("one category") << "category" << true;
+        QTest::newRow("private memos hidden") << "private hidden" << true;
+        QTest::newRow("settings changed after the read began") << "changed" << false;
+        QTest::newRow("another page on show") << "address page" << false;
+    }
+    void memoListMadeWhereTheMemoPadIsReadIsTheListABuildHereMakes() {
+        // The memo list the early read makes beside the other reads is what the window's own
+        // build makes; rows made for other settings are left, and the window builds its own.
+        QFETCH(QString, state);
+        QFETCH(bool, taken);
+        DataFolder data;
+        fixtures::MemoPadBuilder memos;
+        memos.Category(1, "Work").Category(2, "Home");
+        const char* titles[] = {"pear\r\nnote", "Apple\tpie", "banana", "cherry", "apple"};
+        const int count = state == "many" ? 60001 : 5;
+        for (int i = 0; i < count; ++i)
+            memos.Memo(fixtures::MemoRecord{10 + i, 0, titles[i % 5], i == 3 ? 1 : 0, i % 3, 0});
+        data.WriteFiles(memos);
+        Keys keys{
+            {{"SETTINGS", "ActivePage"}, state == "address page" ? "AddressBook" : "MemoPad"}};
+        // "All" (an entry past the last), else one category.
+        keys[{"MEMOPAD", "Category"}] = state == "category" ? "2" : "99";
+        if (state == "alphabetical") keys[{"MEMOPAD", "AlphaMemos"}] = "1";
+        if (state == "private hidden") keys[{"SETTINGS", "ShowPrivate"}] = "0";
+        data.WriteSettings(keys);
+        std::optional<StartupRead> read = TfMemViewer::BeginStartupRead(Arguments(data));
+        QVERIFY(read);
+        if (state == "changed") {
+            keys[{"MEMOPAD", "AlphaMemos"}] = "1";
+            data.WriteSettings(keys);
+        }
+        TfMemViewer viewer(Arguments(data), false);
+        viewer.SetStartupRead(std::move(*read));
+        QVERIFY(viewer.FormCreate());
+        QCOMPARE(viewer.PreparedBuilds(), taken ? 1 : 0);
+        viewer.FinishLoading();
+        MemoPage& page = viewer.PageOf<MemoPage>();
+        const QStringList early = RowTexts(page.memoList);
+        page.Reload();
+        QCOMPARE(early, RowTexts(page.memoList));
+        if (state == "category") QVERIFY(early.size() < 5 && !early.isEmpty());
+        if (state == "private hidden") QCOMPARE(early.size(), 4);
+        if (state == "plain") QCOMPARE(early.size(), 5);
+        if (state == "many") QCOMPARE(early.size(), 60001);
+        // The rows of the list model, one by one.
+        if (state == "alphabetical") return;
+        QStringList model;
+        for (const MemoRow& row :
+             MemoListRows(viewer.Work().MemoPad(), page.CatCombo->currentIndex(),
+                          page.CatCombo->count() - 1, viewer.View()))
+            model << RecordText(row.text);
+        QCOMPARE(early, model);
     }
 
     void rewriteAfterTheReadBeganIsReloaded() {

@@ -49,30 +49,61 @@ bool MemoIsListed(const MemoFacts& memo, const MemoListRules& rules) {
     return true;
 }
 
-std::vector<MemoRow> BuildMemoRows(int count, const std::function<MemoFacts(int)>& factsOf,
-                                   const MemoListRules& rules, const RowCompare& compare) {
+std::string MemoRowText(int number, std::string_view title) {
+    // In one string sized once.
+    std::string text = FormatRowNumber(number);
+    const bool clean =
+        title.find('\t') == std::string_view::npos && title.find("\r\n") == std::string_view::npos;
+    text.reserve(text.size() + 2 + title.size());
+    text += ". ";
+    if (clean)
+        text += title;
+    else
+        text += CleanTitle(title);
+    return text;
+}
+
+void EachMemoRow(int count, const std::function<MemoFacts(int)>& factsOf,
+                 const MemoListRules& rules, const RowCompare& compare, bool titles,
+                 const std::function<void(MemoRow&&)>& take) {
+    if (!rules.alphabetical) {
+        // In file order each row's number is known as it is listed.
+        int number = 0;
+        for (int i = 0; i < count; ++i) {
+            MemoFacts facts = factsOf(i);
+            if (!MemoIsListed(facts, rules)) continue;
+            take(MemoRow{titles ? CleanTitle(facts.title) : std::string(),
+                         MemoRowText(++number, facts.title), i});
+        }
+        return;
+    }
     std::vector<MemoRow> rows;
     for (int i = 0; i < count; ++i) {
         MemoFacts facts = factsOf(i);
         if (!MemoIsListed(facts, rules)) continue;
         rows.push_back(MemoRow{CleanTitle(facts.title), {}, i});
     }
-    if (rules.alphabetical) {
-        RowCompare cmp = compare ? compare : [](const MemoRow& a, const MemoRow& b) {
-            return CompareTextAscii(a.title, b.title);
-        };
-        // Sorting the positions moves four bytes where a row would move two strings.
-        std::vector<unsigned> order(rows.size());
-        for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<unsigned>(k);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](unsigned a, unsigned b) { return cmp(rows[a], rows[b]) < 0; });
-        std::vector<MemoRow> sorted;
-        sorted.reserve(rows.size());
-        for (unsigned k : order) sorted.push_back(std::move(rows[k]));
-        rows = std::move(sorted);
+    RowCompare cmp = compare ? compare : [](const MemoRow& a, const MemoRow& b) {
+        return CompareTextAscii(a.title, b.title);
+    };
+    // Sorting the positions moves four bytes where a row would move two strings.
+    std::vector<unsigned> order(rows.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<unsigned>(k);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](unsigned a, unsigned b) { return cmp(rows[a], rows[b]) < 0; });
+    for (size_t k = 0; k < order.size(); ++k) {
+        MemoRow& row = rows[order[k]];
+        row.text = FormatRowNumber(static_cast<int>(k) + 1) + ". " + row.title;
+        if (!titles) std::string().swap(row.title);
+        take(std::move(row));
     }
-    for (size_t k = 0; k < rows.size(); ++k)
-        rows[k].text = FormatRowNumber(static_cast<int>(k) + 1) + ". " + rows[k].title;
+}
+
+std::vector<MemoRow> BuildMemoRows(int count, const std::function<MemoFacts(int)>& factsOf,
+                                   const MemoListRules& rules, const RowCompare& compare) {
+    std::vector<MemoRow> rows;
+    EachMemoRow(count, factsOf, rules, compare, true,
+                [&rows](MemoRow&& row) { rows.push_back(std::move(row)); });
     return rows;
 }
 
@@ -99,23 +130,51 @@ DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool 
     return ops;
 }
 
-std::vector<MemoRow> MemoListRows(const TPMemoPad& memoPad, int category, int allIndex,
-                                  const ViewState& view, const RowCompare& compare) {
+namespace {
+MemoListRules MemoListRulesOf(int category, int allIndex, const ViewState& view) {
     MemoListRules rules;
     static_cast<RecordFilter&>(rules) = RecordFilterOf(view);
     rules.category = category;
     rules.allIndex = allIndex;
     rules.alphabetical = view.AlphaMemos;
-    const auto& memos = memoPad.Memos();
-    auto facts = [&](int i) {
-        const TPMemo& memo = memos[static_cast<size_t>(i)].second;
-        MemoFacts f{memos[static_cast<size_t>(i)].first, memo.Category, memo.IsDeleted,
-                    memo.IsPrivate, false};
-        // Only a filter that leaves records out asks for the text match while the list is built.
-        if (rules.HidesUnmatched()) f.matches = memoPad.Record(i).Matches(rules.findString);
-        return f;
-    };
-    return BuildMemoRows(static_cast<int>(memos.size()), facts, rules, compare);
+    return rules;
+}
+
+MemoFacts FactsOf(const TPMemoPad& memoPad, const MemoListRules& rules, int i) {
+    const MemoPair& memo = memoPad.Memos()[static_cast<size_t>(i)];
+    MemoFacts f{memo.first, memo.second.Category, memo.second.IsDeleted, memo.second.IsPrivate,
+                false};
+    // Only a filter that leaves records out asks for the text match while the list is built.
+    if (rules.HidesUnmatched()) f.matches = memoPad.Record(i).Matches(rules.findString);
+    return f;
+}
+}  // namespace
+
+void EachMemoListRow(const TPMemoPad& memoPad, int category, int allIndex, const ViewState& view,
+                     const RowCompare& compare, bool titles,
+                     const std::function<void(MemoRow&&)>& take) {
+    const MemoListRules rules = MemoListRulesOf(category, allIndex, view);
+    EachMemoRow(
+        static_cast<int>(memoPad.Memos().size()), [&](int i) { return FactsOf(memoPad, rules, i); },
+        rules, compare, titles, take);
+}
+
+std::vector<int> MemoListIndexes(const TPMemoPad& memoPad, int category, int allIndex,
+                                 const ViewState& view) {
+    MemoListRules rules = MemoListRulesOf(category, allIndex, view);
+    std::vector<int> listed;
+    listed.reserve(memoPad.Memos().size());
+    for (int i = 0; i < static_cast<int>(memoPad.Memos().size()); ++i)
+        if (MemoIsListed(FactsOf(memoPad, rules, i), rules)) listed.push_back(i);
+    return listed;
+}
+
+std::vector<MemoRow> MemoListRows(const TPMemoPad& memoPad, int category, int allIndex,
+                                  const ViewState& view, const RowCompare& compare) {
+    std::vector<MemoRow> rows;
+    EachMemoListRow(memoPad, category, allIndex, view, compare, true,
+                    [&rows](MemoRow&& row) { rows.push_back(std::move(row)); });
+    return rows;
 }
 
 ColourRole MemoRowColour(const TPMemoPad& memoPad, int index, const ViewState& view,

@@ -60,6 +60,15 @@ bool MemoIsListed(const MemoFacts& memo, const MemoListRules& rules);
 /// order.
 std::vector<MemoRow> BuildMemoRows(int count, const std::function<MemoFacts(int)>& factsOf,
                                    const MemoListRules& rules, const RowCompare& compare = {});
+/// The text of the row numbered `number` (1..) that shows `title`: the "%2.0f" number, ". ",
+/// the cleaned title.
+std::string MemoRowText(int number, std::string_view title);
+
+/// The same rows, each handed to `take` in display order as it is made; without `titles` the
+/// rows' titles are left empty (a list that shows the texts only keeps no copy of them).
+void EachMemoRow(int count, const std::function<MemoFacts(int)>& factsOf,
+                 const MemoListRules& rules, const RowCompare& compare, bool titles,
+                 const std::function<void(MemoRow&&)>& take);
 
 /// "Memo 3 of 12".
 std::string MemoPositionCaption(int position, int count);
@@ -78,6 +87,15 @@ DrawOps DrawMemoRow(const Rect& rect, std::string_view text, bool deleted, bool 
 /// `allIndex`, under the view state's filter, record rules and order.
 std::vector<MemoRow> MemoListRows(const TPMemoPad& memoPad, int category, int allIndex,
                                   const ViewState& view, const RowCompare& compare = {});
+/// The memos of that list in file order (their indexes): the list's rows when it is not
+/// alphabetical, row k showing MemoRowText(k + 1, its title).
+std::vector<int> MemoListIndexes(const TPMemoPad& memoPad, int category, int allIndex,
+                                 const ViewState& view);
+
+/// The same rows handed to `take` one by one, as EachMemoRow does.
+void EachMemoListRow(const TPMemoPad& memoPad, int category, int allIndex, const ViewState& view,
+                     const RowCompare& compare, bool titles,
+                     const std::function<void(MemoRow&&)>& take);
 
 /// The text colour of the row of memo `index` (the shared rule).
 ColourRole MemoRowColour(const TPMemoPad& memoPad, int index, const ViewState& view,

@@ -44,6 +44,7 @@ struct ViewState {
     std::string ShortDueDateFormat;  ///< month and day, in the order of the short date format
     FormatSettings Formats;          ///< the regional formats, fixed at start
     ToDoDisplayOptions ToDoOptions;
+    bool operator==(const ViewState&) const = default;
 };
 
 /// The record filter of the view state.

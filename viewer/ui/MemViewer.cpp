@@ -517,17 +517,39 @@ std::optional<StartupRead> TfMemViewer::BeginStartupRead(const QStringList& argu
         WipeSecret(stored);
         if (gate) return std::nullopt;
     }
-    // The paths as FormCreate's own read of the settings makes them.
+    // The paths and the view state as FormCreate's own read of the settings makes them.
     Settings read;
     ReadSettings(ini, kStartupRead, read);
+    ReadSettings(ini, kToDoOptions, read);
     Workspace paths;
     paths.Start(read, CurrentFormatSettings());
     if (!paths.AllFilesExist()) return std::nullopt;
     StartupRead early;
     early.paths = paths.DataFilePaths();
     early.stamps = LiveFiles::StampsOf(early.paths);
-    early.files = std::async(std::launch::async,
-                             [paths = early.paths] { return Workspace::ReadFiles(paths); });
+    // The memo list, when the start shows it, is made right after the memo pad is read, beside
+    // the other reads and the window's making; the window takes it when its view state is
+    // this one.
+    std::vector<Workspace::AfterRead> after;
+    if (PageFromActivePage(read.ActivePage) == Page::MemoPad) {
+        early.rows = std::make_shared<StartupRead::Rows>();
+        early.rows->view = paths.View();
+        after.emplace_back(
+            DataFile::MemoPad,
+            [rows = early.rows,
+             prepare = MemoPage::RowsFor(paths.View(), paths.ViewGeneration(), read.MemoPadCategory,
+                                         QLocale::system())](const LoadedFiles& files) {
+                // Rows that cannot be made here are built by the page itself.
+                try {
+                    rows->rows = prepare(files);
+                } catch (...) {
+                    rows->rows.reset();
+                }
+            });
+    }
+    early.files = std::async(std::launch::async, [paths = early.paths, after = std::move(after)] {
+        return Workspace::ReadFiles(paths, after);
+    });
     return early;
 }
 
@@ -639,10 +661,12 @@ void TfMemViewer::LoadNow(std::optional<Page> first) {
     // (the start's load, which makes no rows where it reads); the files are then watched as
     // they were when that read began.
     std::optional<std::future<LoadedFiles>> early;
+    std::shared_ptr<StartupRead::Rows> earlyRows;
     LiveFiles::Stamps stamps;
     if (startupRead_ && startupRead_->paths == paths && after.empty()) {
         early = std::move(startupRead_->files);
         stamps = std::move(startupRead_->stamps);
+        earlyRows = std::move(startupRead_->rows);
     } else {
         stamps = LiveFiles::StampsOf(paths);
     }
@@ -653,9 +677,11 @@ void TfMemViewer::LoadNow(std::optional<Page> first) {
     try {
         files = early ? early->get() : Workspace::ReadFiles(paths, after);
     } catch (const std::exception&) {
+        if (earlyRows) disposal_.Add(std::move(earlyRows->rows));
         WatchLoadedFiles();
         throw;
     }
+    if (earlyRows && first) TakeStartupRows(*earlyRows, *first, prepared);
     TakeFiles(files, paths, first, &prepared, &stamps);
 }
 
@@ -682,6 +708,20 @@ std::vector<Workspace::AfterRead> TfMemViewer::RowsToPrepare(PreparedPages& into
             });
     }
     return after;
+}
+
+void TfMemViewer::TakeStartupRows(StartupRead::Rows& made, Page page, PreparedPages& into) {
+    auto* list = dynamic_cast<PreparedList*>(made.rows.get());
+    if (list && made.page == page && made.view == work_.View()) {
+        // Made for this very view state: the page takes them as rows made for its count.
+        list->viewGeneration = work_.ViewGeneration();
+        into.resize(pages_.size());
+        for (size_t i = 0; i < pages_.size(); ++i) {
+            const std::vector<Page>& on = pages_[i].stackPages;
+            if (std::find(on.begin(), on.end(), page) != on.end()) into[i] = std::move(made.rows);
+        }
+    }
+    if (made.rows) disposal_.Add(std::move(made.rows));
 }
 
 void TfMemViewer::TakeFiles(LoadedFiles& files, const std::vector<std::string>& paths,

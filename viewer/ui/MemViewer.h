@@ -60,6 +60,14 @@ struct StartupRead {
     std::vector<std::string> paths;
     LiveFiles::Stamps stamps;  ///< of the files just before they were read
     std::future<LoadedFiles> files;
+    /// The rows of the page the start will show, made on the thread that read its file, and
+    /// the view state they were made for; null when none are made. Read once `files` is ready.
+    struct Rows {
+        Page page = Page::MemoPad;
+        ViewState view;
+        std::unique_ptr<PreparedRows> rows;
+    };
+    std::shared_ptr<Rows> rows;
 };
 
 class TfMemViewer : public QWidget, public PageHost {
@@ -282,6 +290,9 @@ class TfMemViewer : public QWidget, public PageHost {
     /// What ReadFiles is to do after each file read: the rows of the page groups that show it,
     /// made into `into` for what the pages show now.
     std::vector<Workspace::AfterRead> RowsToPrepare(PreparedPages& into);
+    /// Puts the rows the start-up read made into `into` when they are for `page` and the view
+    /// state of now; else lets them go.
+    void TakeStartupRows(StartupRead::Rows& made, Page page, PreparedPages& into);
     /// Takes files read, rebuilds pages as LoadNow says (with the rows made as they were read,
     /// where they are still what the pages show), says what is worth saying; the files are
     /// watched as `asRead` found them before they were read.

@@ -1,6 +1,7 @@
 #include "viewer/ui/MemoPage.h"
 
 #include <algorithm>
+#include <future>
 
 #include <QCheckBox>
 #include <QCollator>
@@ -40,6 +41,21 @@ QCollator TitleCollator(const QLocale& locale) {
     return collator;
 }
 
+// Runs part(from, to) over [0, count) in up to four pieces of at least 20,000 side by side,
+// the first on this thread.
+template <class Part>
+void InPieces(size_t count, const Part& part) {
+    constexpr size_t kLeast = 20000;
+    const size_t pieces = std::clamp<size_t>(count / kLeast, 1, 4);
+    std::vector<std::future<void>> others;
+    for (size_t p = 1; p < pieces; ++p)
+        others.push_back(std::async(std::launch::async, [&part, count, pieces, p] {
+            part(count * p / pieces, count * (p + 1) / pieces);
+        }));
+    part(0, count / pieces);
+    for (std::future<void>& f : others) f.get();
+}
+
 // The memo list's rows for category-box entry `category` ("All" at `allIndex`). For the
 // alphabetical order each title's key is made once per load of the memo pad and kept in `keys`
 // (by memo index) for the rebuilds that follow (categories, filter, preferences). Touches only
@@ -47,6 +63,21 @@ QCollator TitleCollator(const QLocale& locale) {
 std::vector<ListRow> MemoListOf(const TPMemoPad& memoPad, int category, int allIndex,
                                 const ViewState& view, const QCollator* collator, TitleKeys& keys) {
     const auto& memos = memoPad.Memos();
+    if (!view.AlphaMemos) {
+        // In file order every row's number is known once the rows are chosen, so that the
+        // texts (most of the time of a long list) are made in a few pieces side by side.
+        const std::vector<int> listed = MemoListIndexes(memoPad, category, allIndex, view);
+        std::vector<ListRow> rows(listed.size());
+        InPieces(listed.size(), [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k) {
+                const int index = listed[k];
+                rows[k] = ListRow{
+                    MemoRowText(static_cast<int>(k) + 1, memos[static_cast<size_t>(index)].first),
+                    index};
+            }
+        });
+        return rows;
+    }
     if (view.AlphaMemos && keys.size() != memos.size()) keys.assign(memos.size(), std::nullopt);
     auto key = [&](const MemoRow& row) -> const QCollatorSortKey& {
         auto& slot = keys[static_cast<size_t>(row.index)];
@@ -54,10 +85,14 @@ std::vector<ListRow> MemoListOf(const TPMemoPad& memoPad, int category, int allI
         return *slot;
     };
     RowCompare compare = [&](const MemoRow& a, const MemoRow& b) { return key(a).compare(key(b)); };
-    std::vector<MemoRow> rows = MemoListRows(memoPad, category, allIndex, view, compare);
+    // Each row goes straight into the list's rows; the titles are kept only while they sort.
     std::vector<ListRow> listRows;
-    listRows.reserve(rows.size());
-    for (MemoRow& row : rows) listRows.push_back(ListRow{std::move(row.text), row.index});
+    listRows.reserve(memos.size());
+    EachMemoListRow(memoPad, category, allIndex, view, compare, false, [&](MemoRow&& row) {
+        listRows.push_back(ListRow{std::move(row.text), row.index});
+    });
+    // A category's list is kept no larger than it is.
+    if (listRows.size() < listRows.capacity() / 2) listRows.shrink_to_fit();
     return listRows;
 }
 
@@ -235,8 +270,12 @@ void MemoPage::BuildMemoList(int category) {
 }
 
 PrepareRows MemoPage::RowsToPrepare() const {
-    return [view = host_.View(), generation = host_.Work().ViewGeneration(), stored = MemoCategory,
-            locale = QLocale::system()](const LoadedFiles& files) {
+    return RowsFor(host_.View(), host_.Work().ViewGeneration(), MemoCategory, QLocale::system());
+}
+
+PrepareRows MemoPage::RowsFor(const ViewState& view, int generation, int stored,
+                              const QLocale& locale) {
+    return [view, generation, stored, locale](const LoadedFiles& files) {
         auto prepared = std::make_unique<PreparedMemoRows>();
         prepared->MadeFor(generation, stored, files.memoPad.Categories());
         // A collator of its own: this runs away from the window's thread.

@@ -38,6 +38,10 @@ class MemoPage : public QObject, public ViewerPage {
     void Reload() override;
     /// The list's rows for the category and the view state of now, sort keys and all.
     PrepareRows RowsToPrepare() const override;
+    /// The same for a page not made yet: the list of stored category `stored` under view
+    /// state `view` (count `generation`), in the order of `locale`.
+    static PrepareRows RowsFor(const ViewState& view, int generation, int stored,
+                               const QLocale& locale);
     /// Reload with them: the category box refilled, the rows and their sort keys taken.
     bool ReloadPrepared(PreparedRows& rows) override;
     void FillCategories() override { FillMemoCategories(); }

@@ -37,11 +37,12 @@ int RunViewer(int argc, char** argv, const StartupSteps& steps) {
         std::fprintf(stderr, "lodestar: no check for a running copy (%s); starting anyway\n",
                      instance.Problem().toLocal8Bit().constData());
 
+    // The formats first: the rows the early read makes are made for them.
+    SetFormatSettings(FormatSettingsFromLocale(QLocale::system()));
+
     // The data files are read while the window is made, when the start will load them.
     const QStringList arguments = QApplication::arguments().mid(1);
     std::optional<StartupRead> read = TfMemViewer::BeginStartupRead(arguments);
-
-    SetFormatSettings(FormatSettingsFromLocale(QLocale::system()));
 
     const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
     // With a tray icon the window only hides; "Exit" ends the program.
