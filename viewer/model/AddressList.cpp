@@ -4,6 +4,7 @@
 
 #include "common/Text.h"
 #include "datafiles/AddressBook.h"
+#include "viewer/model/KeyOrder.h"
 #include "viewer/model/ListCollation.h"
 #include "viewer/model/MemoList.h"
 #include "viewer/model/ViewState.h"
@@ -28,26 +29,23 @@ std::string AddressRowText(const TPAddressBook& book, int sortOrder) {
 }
 
 std::vector<AddressRow> BuildAddressRows(const TPAddressBook& book, const AddressListRules& rules) {
-    struct Keyed {
-        std::string key;
-        AddressRow row;
-    };
-    std::vector<Keyed> keyed;
+    std::vector<AddressRow> listed;
+    SortKeys keys;
     const int count = static_cast<int>(book.Count());
+    keys.Reserve(static_cast<size_t>(count), static_cast<size_t>(count) * 48);
     for (int i = 0; i < count; ++i) {
         const AddressRecordView record = book.Record(i);
         if (record.CategoryPosition() != rules.category && rules.category != rules.allIndex)
             continue;
         if (!rules.Lists(record)) continue;
         std::string text = AddressRowText(record, rules.sortOrder);
-        std::string key = ListSortKey(text);
-        keyed.push_back(Keyed{std::move(key), AddressRow{std::move(text), i}});
+        AppendListSortKey(text, keys.Text());
+        keys.End();
+        listed.push_back(AddressRow{std::move(text), i});
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     std::vector<AddressRow> rows;
-    rows.reserve(keyed.size());
-    for (Keyed& k : keyed) rows.push_back(std::move(k.row));
+    rows.reserve(listed.size());
+    for (std::uint32_t k : keys.StableOrder()) rows.push_back(std::move(listed[k]));
     return rows;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/Text.h"
+#include "viewer/model/KeyOrder.h"
 
 namespace lodestar {
 
@@ -135,14 +136,16 @@ void AppendToDoRows(const TPToDoList& list, const ToDoListRules& rules,
 void SortToDoRows(std::vector<ToDoRow>& rows) {
     // Compared as CompareTextAscii compares them: the keys with a to z folded once, then byte
     // by byte, unsigned, the shorter prefix first.
-    std::vector<std::pair<std::string, size_t>> folded;
-    folded.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) folded.emplace_back(UpperAscii(rows[i].key), i);
-    std::stable_sort(folded.begin(), folded.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    SortKeys keys;
+    keys.Reserve(rows.size(), rows.size() * 16);
+    for (const ToDoRow& row : rows) {
+        std::string& text = keys.Text();
+        for (char c : row.key) text.push_back(UpperAsciiChar(c));
+        keys.End();
+    }
     std::vector<ToDoRow> sorted;
     sorted.reserve(rows.size());
-    for (auto& [key, i] : folded) sorted.push_back(std::move(rows[i]));
+    for (std::uint32_t i : keys.StableOrder()) sorted.push_back(std::move(rows[i]));
     rows = std::move(sorted);
 }
 
