@@ -41,6 +41,17 @@ void SortKeys::End() {
     ends_.push_back(text_.size());
 }
 
+void SortKeys::Append(const SortKeys& more) {
+    const size_t shift = text_.size();
+    text_ += more.text_;
+    for (size_t end : more.ends_) ends_.push_back(shift + end);
+}
+
+void SortKeys::Clear() {
+    text_.clear();
+    ends_.clear();
+}
+
 std::string_view SortKeys::Key(size_t i) const {
     const size_t begin = i == 0 ? 0 : ends_[i - 1];
     return std::string_view(text_).substr(begin, ends_[i] - begin);

@@ -18,6 +18,9 @@ class SortKeys {
     std::string& Text() { return text_; }
     /// Closes the key appended since the last End() (or since the start).
     void End();
+    /// Appends the keys of `more` after these, in their order.
+    void Append(const SortKeys& more);
+    void Clear();
     size_t Count() const { return ends_.size(); }
     std::string_view Key(size_t i) const;
 
