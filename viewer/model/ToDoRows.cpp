@@ -37,8 +37,10 @@ void AppendDueDay(DateTime due, std::string& key) {
         key += DueDayText(due);
 }
 
-// Records listed a block at a time on worker threads; a shorter list on the calling thread.
+// Records listed a block at a time on worker threads from this many records up; a shorter
+// list on the calling thread, where starting the threads costs more than they save.
 constexpr size_t kRecordsPerBlock = 4096;
+constexpr size_t kThreadsFrom = 32768;
 
 // One paragraph (no line breaks in it), greedily filled word by word. A line is as wide as
 // its words and blanks added up, as text drawn without kerning is, so each letter is measured
@@ -167,7 +169,8 @@ void AppendToDoRows(const TPToDoList& list, const ToDoListRules& rules,
         [&](size_t, std::vector<ToDoRow>& block) {
             rows.insert(rows.end(), std::make_move_iterator(block.begin()),
                         std::make_move_iterator(block.end()));
-        });
+        },
+        count >= kThreadsFrom ? PieceWorkers() : 0);
 }
 
 void SortToDoRows(std::vector<ToDoRow>& rows) {
