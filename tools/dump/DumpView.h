@@ -54,22 +54,28 @@ int CategoryOption(const ParsedArgs& parsed, int stored);
 DateTime TodayOption(const ParsedArgs& parsed);
 
 /// Prints a list form's document: {"category": N, "combo": [the category box's entries],
-/// "rows": [one object a row, its "index" first, then what `writeRow` adds]}.
+/// "rows": [one object a row, its "index" first, then what `writeRow` adds]}. With `block` above
+/// 0 the rows are written `block` at a time on worker threads (JsonWriter::Values), so
+/// `writeRow` must then only read what no thread changes meanwhile.
 template <typename Row, typename WriteRow>
 void PrintListRows(int category, const std::vector<std::string>& combo,
-                   const std::vector<Row>& rows, WriteRow writeRow) {
+                   const std::vector<Row>& rows, WriteRow writeRow, size_t block = 0) {
     JsonWriter out;
     out.BeginObject();
     out.Member("category", category);
     out.Key("combo");
     TextList(out, combo);
     out.Key("rows").BeginArray();
-    for (const Row& row : rows) {
-        out.BeginObject();
-        out.Member("index", row.index);
-        writeRow(out, row);
-        out.EndObject();
-    }
+    auto write = [&](JsonWriter& w, const Row& row) {
+        w.BeginObject();
+        w.Member("index", row.index);
+        writeRow(w, row);
+        w.EndObject();
+    };
+    if (block > 0)
+        out.Values(rows.size(), block, [&](JsonWriter& w, size_t r) { write(w, rows[r]); });
+    else
+        for (const Row& row : rows) write(out, row);
     out.EndArray();
     out.EndObject();
     out.Finish();

@@ -12,6 +12,9 @@
 namespace lodestar::dump {
 namespace {
 
+// Rows laid out a block at a time on worker threads: each reads its record at random.
+constexpr size_t kRowsPerBlock = 512;
+
 int DumpViewAddress(const std::vector<std::string>& args) {
     ParsedArgs parsed = ParseListFormArgs(args, "address", {"--char-width", "--row-width"});
     const int charWidth = WidthOption(parsed, "--char-width", 0);
@@ -31,16 +34,19 @@ int DumpViewAddress(const std::vector<std::string>& args) {
     // W = 0: every text is as long as it is, nothing is shortened.
     const TextWidthFunction width = FixedCharWidth(charWidth);
     const Rect rect{0, 0, rowWidth, kAddressRowHeight};
-    PrintListRows(category, combo, rows, [&](JsonWriter& out, const AddressRow& row) {
-        AddressRowLayout drawn =
-            LayoutAddressRow(book, row.index, v.view.SortOrder, v.view.FindString,
-                             v.view.FilterType, rect, RowState{}, width, charWidth > 0);
-        out.TextMember("text", row.text);
-        out.TextMember("name", drawn.name);
-        out.TextMember("phone", drawn.phone);
-        out.TextMember("letter", drawn.letter);
-        out.StringMember("colour", ColourName(drawn.colour));
-    });
+    PrintListRows(
+        category, combo, rows,
+        [&](JsonWriter& out, const AddressRow& row) {
+            AddressRowLayout drawn =
+                LayoutAddressRow(book, row.index, v.view.SortOrder, v.view.FindString,
+                                 v.view.FilterType, rect, RowState{}, width, charWidth > 0);
+            out.TextMember("text", row.text);
+            out.TextMember("name", drawn.name);
+            out.TextMember("phone", drawn.phone);
+            out.TextMember("letter", drawn.letter);
+            out.StringMember("colour", ColourName(drawn.colour));
+        },
+        kRowsPerBlock);
     if (book.Truncated()) WarnTruncated(v.settings.AddressBookFile);
     return 0;
 }

@@ -106,6 +106,18 @@ int DumpViewMonth(const std::vector<std::string>& args) {
 
     const MonthMarkRules rules = MonthMarkRulesOf(s);
     const int startOfWeek = s.WeekStartDay;
+    // One marker for the month, its repeating events tested for all its days at once, as a
+    // paint of the calendar does. When a value does not convert there, each day is marked
+    // alone as before, so that the cells before the failing one are printed ahead of its error.
+    std::optional<MonthMarker> marker(std::in_place, book, rules);
+    try {
+        std::vector<int> days;
+        for (int day = 1; day <= DaysInMonth(m.year, m.month); ++day)
+            days.push_back(DayNumber(EncodeDate(m.year, m.month, day)));
+        marker->Prepare(days);
+    } catch (const std::exception&) {
+        marker.reset();
+    }
     JsonWriter out;
     out.BeginObject();
     out.TextMember("caption", MonthCaption(EncodeDate(m.year, m.month, 1)));
@@ -116,7 +128,8 @@ int DumpViewMonth(const std::vector<std::string>& args) {
     for (int day = 1; day <= DaysInMonth(m.year, m.month); ++day) {
         const DateTime date = EncodeDate(m.year, m.month, day);
         const GridCell at = CalendarCellOf(m.year, m.month, startOfWeek, day);
-        const DayMarks marks = MarksOfDay(book, DayNumber(date), rules);
+        const DayMarks marks =
+            marker ? marker->MarksOfDay(DayNumber(date)) : MarksOfDay(book, DayNumber(date), rules);
         out.BeginObject();
         out.StringMember("date", IsoDate(DayNumber(date)));
         out.Member("column", at.column);

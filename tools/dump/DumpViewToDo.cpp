@@ -11,6 +11,9 @@
 namespace lodestar::dump {
 namespace {
 
+// Rows laid out a block at a time on worker threads: each reads its record at random.
+constexpr size_t kRowsPerBlock = 512;
+
 int DumpViewToDo(const std::vector<std::string>& args) {
     ParsedArgs parsed = ParseListFormArgs(args, "todo", {"--today"});
     ViewSettings v = ReadViewSettings(parsed.Option("--settings"));
@@ -30,23 +33,26 @@ int DumpViewToDo(const std::vector<std::string>& args) {
     // No font here: the widths only shorten the category, which is not printed.
     const TextWidthFunction width = FixedCharWidth(6);
 
-    PrintListRows(category, combo, rows, [&](JsonWriter& out, const ToDoRow& row) {
-        ToDoRowFacts facts = ReadToDoRowFacts(list, row.index, v.view.FindString);
-        ToDoRowLayout layout = LayoutToDoRow(facts, Rect{0, 0, 206, 14}, {}, context, width);
-        out.TextMember("key", row.key);
-        // A day outside the years 1 to 9999, which only a moved value can give, is null.
-        out.Key("due");
-        if (facts.due >= context.noDateThreshold)
-            out.String("--");
-        else if (!(facts.due > -693594.0 && facts.due < 2958466.0))
-            out.Null();
-        else
-            out.String(IsoDate(DayNumber(facts.due)));
-        out.Member("overdue", layout.overdueX.has_value());
-        out.Member("completed", facts.completed);
-        out.Member("note", layout.noteX.has_value());
-        out.StringMember("colour", ColourName(layout.colour));
-    });
+    PrintListRows(
+        category, combo, rows,
+        [&](JsonWriter& out, const ToDoRow& row) {
+            ToDoRowFacts facts = ReadToDoRowFacts(list, row.index, v.view.FindString);
+            ToDoRowLayout layout = LayoutToDoRow(facts, Rect{0, 0, 206, 14}, {}, context, width);
+            out.TextMember("key", row.key);
+            // A day outside the years 1 to 9999, which only a moved value can give, is null.
+            out.Key("due");
+            if (facts.due >= context.noDateThreshold)
+                out.String("--");
+            else if (!(facts.due > -693594.0 && facts.due < 2958466.0))
+                out.Null();
+            else
+                out.String(IsoDate(DayNumber(facts.due)));
+            out.Member("overdue", layout.overdueX.has_value());
+            out.Member("completed", facts.completed);
+            out.Member("note", layout.noteX.has_value());
+            out.StringMember("colour", ColourName(layout.colour));
+        },
+        kRowsPerBlock);
     if (list.Truncated()) WarnTruncated(v.settings.ToDoListFile);
     return 0;
 }

@@ -1,9 +1,12 @@
 #include "viewer/model/AddressList.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/Text.h"
 #include "datafiles/AddressBook.h"
+#include "export/OrderedPieces.h"
+#include "viewer/model/KeyOrder.h"
 #include "viewer/model/ListCollation.h"
 #include "viewer/model/MemoList.h"
 #include "viewer/model/ViewState.h"
@@ -28,26 +31,40 @@ std::string AddressRowText(const TPAddressBook& book, int sortOrder) {
 }
 
 std::vector<AddressRow> BuildAddressRows(const TPAddressBook& book, const AddressListRules& rules) {
-    struct Keyed {
-        std::string key;
-        AddressRow row;
+    // The records are listed and keyed a block at a time on worker threads.
+    struct Listed {
+        std::vector<AddressRow> rows;
+        SortKeys keys;
     };
-    std::vector<Keyed> keyed;
-    const int count = static_cast<int>(book.Count());
-    for (int i = 0; i < count; ++i) {
-        const AddressRecordView record = book.Record(i);
-        if (record.CategoryPosition() != rules.category && rules.category != rules.allIndex)
-            continue;
-        if (!rules.Lists(record)) continue;
-        std::string text = AddressRowText(record, rules.sortOrder);
-        std::string key = ListSortKey(text);
-        keyed.push_back(Keyed{std::move(key), AddressRow{std::move(text), i}});
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    constexpr size_t kRecordsPerBlock = 4096;
+    const size_t count = book.Count();
+    Listed all;
+    MakePiecesInOrder<Listed>(
+        (count + kRecordsPerBlock - 1) / kRecordsPerBlock,
+        [&](size_t piece, Listed& block) {
+            block.rows.clear();
+            block.keys.Clear();
+            const size_t end = std::min(count, (piece + 1) * kRecordsPerBlock);
+            for (size_t r = piece * kRecordsPerBlock; r < end; ++r) {
+                const int i = static_cast<int>(r);
+                const AddressRecordView record = book.Record(i);
+                if (record.CategoryPosition() != rules.category && rules.category != rules.allIndex)
+                    continue;
+                if (!rules.Lists(record)) continue;
+                std::string text = AddressRowText(record, rules.sortOrder);
+                AppendListSortKey(text, block.keys.Text());
+                block.keys.End();
+                block.rows.push_back(AddressRow{std::move(text), i});
+            }
+        },
+        [&](size_t, Listed& block) {
+            all.rows.insert(all.rows.end(), std::make_move_iterator(block.rows.begin()),
+                            std::make_move_iterator(block.rows.end()));
+            all.keys.Append(block.keys);
+        });
     std::vector<AddressRow> rows;
-    rows.reserve(keyed.size());
-    for (Keyed& k : keyed) rows.push_back(std::move(k.row));
+    rows.reserve(all.rows.size());
+    for (std::uint32_t k : all.keys.StableOrder()) rows.push_back(std::move(all.rows[k]));
     return rows;
 }
 

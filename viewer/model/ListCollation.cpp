@@ -53,15 +53,22 @@ const FoldTables& Tables() {
 }  // namespace
 
 std::string ListSortKey(std::string_view text) {
-    const FoldTables& t = Tables();
     std::string key;
     key.reserve(text.size() * 2 + 1);
-    AppendFolded(text, key);
+    AppendListSortKey(text, key);
+    return key;
+}
+
+void AppendListSortKey(std::string_view text, std::string& out) {
+    const FoldTables& t = Tables();
+    const size_t at = out.size();
+    out.resize(at + text.size() * 2 + 1);
+    char* p = out.data() + at;
+    for (char c : text) *p++ = static_cast<char>(t.base[static_cast<unsigned char>(c)]);
     // The primary part ends with the lowest byte, so a shorter text sorts before a longer one
     // that begins with it.
-    key.push_back('\0');
-    for (char c : text) key.push_back(static_cast<char>(t.upper[static_cast<unsigned char>(c)]));
-    return key;
+    *p++ = '\0';
+    for (char c : text) *p++ = static_cast<char>(t.upper[static_cast<unsigned char>(c)]);
 }
 
 void AppendFolded(std::string_view text, std::string& out) {

@@ -11,6 +11,8 @@ namespace lodestar {
 
 /// A key whose byte order (unsigned) is the list order of the text.
 std::string ListSortKey(std::string_view text);
+/// Appends the same key to `out`.
+void AppendListSortKey(std::string_view text, std::string& out);
 
 /// <0, 0 or >0 as `a` sorts before, with or after `b`.
 int CompareListText(std::string_view a, std::string_view b);

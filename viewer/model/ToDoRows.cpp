@@ -1,11 +1,15 @@
 #include "viewer/model/ToDoRows.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "common/Text.h"
+#include "export/OrderedPieces.h"
+#include "viewer/model/KeyOrder.h"
 
 namespace lodestar {
 
@@ -14,9 +18,29 @@ namespace {
 constexpr int kWrapWidth = 203;
 constexpr int kCategoryTextWidth = 33;
 
-std::string PriorityText(const ToDoRecordView& item) {
-    return std::to_string(item.Priority() & 0xFF);
+// Appends the decimal text of a number, as std::to_string writes it.
+void AppendDecimal(long long value, std::string& out) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
 }
+
+void AppendPriority(const ToDoRecordView& item, std::string& key) {
+    AppendDecimal(item.Priority() & 0xFF, key);
+}
+
+void AppendDueDay(DateTime due, std::string& key) {
+    const double day = std::trunc(due);
+    if (day > -1e15 && day < 1e15)
+        AppendDecimal(static_cast<long long>(day), key);
+    else
+        key += DueDayText(due);
+}
+
+// Records listed a block at a time on worker threads from this many records up; a shorter
+// list on the calling thread, where starting the threads costs more than they save.
+constexpr size_t kRecordsPerBlock = 4096;
+constexpr size_t kThreadsFrom = 32768;
 
 // One paragraph (no line breaks in it), greedily filled word by word. A line is as wide as
 // its words and blanks added up, as text drawn without kerning is, so each letter is measured
@@ -102,47 +126,66 @@ std::string ToDoSortKey(const TPToDoList& list, int sortBy, int index) {
 
 std::string ToDoSortKey(const TPToDoList& list, const ToDoRecordView& item, int sortBy, int index) {
     std::string key;
+    key.reserve(32);
     switch (sortBy) {
         case 0:
-            key = PriorityText(item) + DueDayText(item.DueDate());
+            AppendPriority(item, key);
+            AppendDueDay(item.DueDate(), key);
             break;
         case 1:
-            key = DueDayText(item.DueDate()) + PriorityText(item);
+            AppendDueDay(item.DueDate(), key);
+            AppendPriority(item, key);
             break;
         case 2:
-            key = std::string(CategoryName(list.Categories(), item.CategoryPosition())) +
-                  PriorityText(item);
+            key += CategoryName(list.Categories(), item.CategoryPosition());
+            AppendPriority(item, key);
             break;
         default:
-            key = std::string(CategoryName(list.Categories(), item.CategoryPosition())) +
-                  DueDayText(item.DueDate());
+            key += CategoryName(list.Categories(), item.CategoryPosition());
+            AppendDueDay(item.DueDate(), key);
             break;
     }
-    return key + "QQ" + std::to_string(index);
+    key += "QQ";
+    AppendDecimal(index, key);
+    return key;
 }
 
 void AppendToDoRows(const TPToDoList& list, const ToDoListRules& rules,
                     std::vector<ToDoRow>& rows) {
     const int sortBy = ToDoSortEntry(rules.sortBy);
-    const int count = static_cast<int>(list.Count());
-    for (int i = 0; i < count; ++i) {
-        const ToDoRecordView item = list.Record(i);
-        if (!ToDoIsListed(item, rules)) continue;
-        rows.push_back(ToDoRow{ToDoSortKey(list, item, sortBy, i), i});
-    }
+    const size_t count = list.Count();
+    MakePiecesInOrder<std::vector<ToDoRow>>(
+        (count + kRecordsPerBlock - 1) / kRecordsPerBlock,
+        [&](size_t piece, std::vector<ToDoRow>& block) {
+            block.clear();
+            const size_t end = std::min(count, (piece + 1) * kRecordsPerBlock);
+            for (size_t r = piece * kRecordsPerBlock; r < end; ++r) {
+                const int i = static_cast<int>(r);
+                const ToDoRecordView item = list.Record(i);
+                if (!ToDoIsListed(item, rules)) continue;
+                block.push_back(ToDoRow{ToDoSortKey(list, item, sortBy, i), i});
+            }
+        },
+        [&](size_t, std::vector<ToDoRow>& block) {
+            rows.insert(rows.end(), std::make_move_iterator(block.begin()),
+                        std::make_move_iterator(block.end()));
+        },
+        count >= kThreadsFrom ? PieceWorkers() : 0);
 }
 
 void SortToDoRows(std::vector<ToDoRow>& rows) {
     // Compared as CompareTextAscii compares them: the keys with a to z folded once, then byte
     // by byte, unsigned, the shorter prefix first.
-    std::vector<std::pair<std::string, size_t>> folded;
-    folded.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) folded.emplace_back(UpperAscii(rows[i].key), i);
-    std::stable_sort(folded.begin(), folded.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    SortKeys keys;
+    keys.Reserve(rows.size(), rows.size() * 16);
+    for (const ToDoRow& row : rows) {
+        std::string& text = keys.Text();
+        for (char c : row.key) text.push_back(UpperAsciiChar(c));
+        keys.End();
+    }
     std::vector<ToDoRow> sorted;
     sorted.reserve(rows.size());
-    for (auto& [key, i] : folded) sorted.push_back(std::move(rows[i]));
+    for (std::uint32_t i : keys.StableOrder()) sorted.push_back(std::move(rows[i]));
     rows = std::move(sorted);
 }
 

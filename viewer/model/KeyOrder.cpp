@@ -1,0 +1,114 @@
+#include "viewer/model/KeyOrder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "export/OrderedPieces.h"
+
+namespace lodestar {
+
+namespace {
+
+// A key's index and its first eight bytes as a big-endian number, missing bytes zero: when two
+// such numbers differ, they order the keys as the keys' bytes do (a key that ends early has
+// its zeros where the other has a byte of at least zero). Equal numbers leave it to the keys.
+struct Entry {
+    std::uint64_t head;
+    std::uint32_t index;
+};
+
+std::uint64_t HeadOf(std::string_view key) {
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, key.data(), std::min<size_t>(key.size(), 8));
+    std::uint64_t head = 0;
+    for (unsigned char b : bytes) head = head << 8 | b;
+    return head;
+}
+
+// Below this many keys one thread sorts them all.
+constexpr size_t kPartMinimum = 16384;
+
+}  // namespace
+
+void SortKeys::Reserve(size_t keys, size_t bytes) {
+    ends_.reserve(keys);
+    text_.reserve(bytes);
+}
+
+void SortKeys::End() {
+    ends_.push_back(text_.size());
+}
+
+void SortKeys::Append(const SortKeys& more) {
+    const size_t shift = text_.size();
+    text_ += more.text_;
+    for (size_t end : more.ends_) ends_.push_back(shift + end);
+}
+
+void SortKeys::Clear() {
+    text_.clear();
+    ends_.clear();
+}
+
+std::string_view SortKeys::Key(size_t i) const {
+    const size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_).substr(begin, ends_[i] - begin);
+}
+
+std::vector<std::uint32_t> SortKeys::StableOrder() const {
+    const size_t n = ends_.size();
+    std::vector<Entry> entries(n);
+    for (size_t i = 0; i < n; ++i)
+        entries[i] = Entry{HeadOf(Key(i)), static_cast<std::uint32_t>(i)};
+    // A total order (the index breaks ties), so every way of sorting gives the same sequence.
+    auto before = [this](const Entry& a, const Entry& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const int r = Key(a.index).compare(Key(b.index));
+        return r != 0 ? r < 0 : a.index < b.index;
+    };
+
+    const size_t workers = PieceWorkers();
+    size_t parts = std::min(workers, n / kPartMinimum);
+    if (parts < 2) {
+        std::sort(entries.begin(), entries.end(), before);
+    } else {
+        // The parts sorted at once, then merged pairwise, the merges of a round at once.
+        std::vector<size_t> bounds;
+        for (size_t p = 0; p <= parts; ++p) bounds.push_back(n * p / parts);
+        auto runAll = [](size_t count, auto&& job) {
+            std::vector<std::thread> threads;
+            size_t started = 0;
+            try {
+                for (; started + 1 < count; ++started) threads.emplace_back(job, started);
+            } catch (const std::system_error&) {
+                // No thread to be had: the rest on this one.
+            }
+            for (size_t k = started; k < count; ++k) job(k);
+            for (std::thread& t : threads) t.join();
+        };
+        runAll(parts, [&](size_t p) {
+            std::sort(entries.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
+                      entries.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]), before);
+        });
+        while (bounds.size() > 2) {
+            const size_t merges = (bounds.size() - 1) / 2;
+            runAll(merges, [&](size_t m) {
+                auto at = [&](size_t b) {
+                    return entries.begin() + static_cast<std::ptrdiff_t>(bounds[b]);
+                };
+                std::inplace_merge(at(2 * m), at(2 * m + 1), at(2 * m + 2), before);
+            });
+            std::vector<size_t> next;
+            for (size_t b = 0; b < bounds.size(); b += 2) next.push_back(bounds[b]);
+            if (next.back() != n) next.push_back(n);
+            bounds = std::move(next);
+        }
+    }
+    std::vector<std::uint32_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = entries[i].index;
+    return order;
+}
+
+}  // namespace lodestar
