@@ -234,13 +234,16 @@ class WindowManager {
 };
 
 /// The environment of the program on `display`: the xcb platform, the tray this test holds (no
-/// session bus), and a runtime folder of its own.
+/// session bus), and a runtime folder of its own. The bus's address names a socket that is not
+/// there rather than none: with none the bus library starts a bus of its own by forking, and a
+/// fork while other threads allocate (the start's file reads) leaves the sanitizer build's child
+/// waiting forever for the allocator's lock, and the program with it.
 inline QProcessEnvironment ProgramEnvironment(const QByteArray& display, const QString& runtime) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", QString::fromLatin1(display));
     env.remove("WAYLAND_DISPLAY");
-    env.remove("DBUS_SESSION_BUS_ADDRESS");
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime + "/no-bus");
     env.remove("SESSION_MANAGER");
     env.insert("XDG_RUNTIME_DIR", runtime);
     return env;
