@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <future>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "common/Convert.h"
 #include "common/DateTime.h"
 #include "common/FileImage.h"
+#include "common/SideBySide.h"
 #include "common/Text.h"
 #include "datafiles/AddressBook.h"
 #include "datafiles/DateBook.h"
@@ -174,18 +173,9 @@ std::optional<std::vector<std::unique_ptr<char[]>>> RewriteMemoRecords(
             if (!rewritePart(part, texts)) failed.store(true, std::memory_order_relaxed);
         }
     };
-    {
-        std::vector<std::future<void>> others;
-        for (size_t k = 1; k < threads; ++k) {
-            try {
-                others.push_back(std::async(std::launch::async, rewrite));
-            } catch (const std::system_error&) {
-                break;  // no more threads to be had: the parts are left to those there are
-            }
-        }
-        rewrite();
-        for (auto& other : others) other.get();
-    }
+    // With fewer threads to be had, the parts are left to those there are: a rewrite run once
+    // more on this thread finds none left.
+    RunSideBySide(threads, [&rewrite](size_t) { rewrite(); });
     if (failed.load()) return std::nullopt;
     std::vector<std::unique_ptr<char[]>> all;
     for (auto& part : blocks)

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
+#include "common/SideBySide.h"
 #include "export/OrderedPieces.h"
 
 namespace lodestar {
@@ -77,24 +76,13 @@ std::vector<std::uint32_t> SortKeys::StableOrder() const {
         // The parts sorted at once, then merged pairwise, the merges of a round at once.
         std::vector<size_t> bounds;
         for (size_t p = 0; p <= parts; ++p) bounds.push_back(n * p / parts);
-        auto runAll = [](size_t count, auto&& job) {
-            std::vector<std::thread> threads;
-            size_t started = 0;
-            try {
-                for (; started + 1 < count; ++started) threads.emplace_back(job, started);
-            } catch (const std::system_error&) {
-                // No thread to be had: the rest on this one.
-            }
-            for (size_t k = started; k < count; ++k) job(k);
-            for (std::thread& t : threads) t.join();
-        };
-        runAll(parts, [&](size_t p) {
+        RunSideBySide(parts, [&](size_t p) {
             std::sort(entries.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
                       entries.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]), before);
         });
         while (bounds.size() > 2) {
             const size_t merges = (bounds.size() - 1) / 2;
-            runAll(merges, [&](size_t m) {
+            RunSideBySide(merges, [&](size_t m) {
                 auto at = [&](size_t b) {
                     return entries.begin() + static_cast<std::ptrdiff_t>(bounds[b]);
                 };

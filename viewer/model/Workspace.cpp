@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <exception>
 #include <future>
-#include <system_error>
 #include <type_traits>
 #include <utility>
 
 #include "common/HomePath.h"
+#include "common/SideBySide.h"
 #include "viewer/model/FolderSearch.h"
 #include "viewer/model/MainWindowModel.h"
 
@@ -65,22 +65,10 @@ LoadedFiles Workspace::ReadFiles(const std::vector<std::string>& paths,
     auto runAfter = [&after, &files](DataFile file) {
         // The jobs of one file side by side (a page's rows and the find index's part of it):
         // the first here, the others on threads of their own.
-        const AfterRead* first = nullptr;
-        std::vector<std::future<void>> others;
-        for (const AfterRead& a : after) {
-            if (a.first != file) continue;
-            if (!first) {
-                first = &a;
-                continue;
-            }
-            try {
-                others.push_back(std::async(std::launch::async, [&a, &files] { a.second(files); }));
-            } catch (const std::system_error&) {
-                a.second(files);  // no thread to be had: on this one
-            }
-        }
-        if (first) first->second(files);
-        for (std::future<void>& f : others) f.get();
+        std::vector<const AfterRead*> jobs;
+        for (const AfterRead& a : after)
+            if (a.first == file) jobs.push_back(&a);
+        RunSideBySide(jobs.size(), [&jobs, &files](size_t k) { jobs[k]->second(files); });
     };
     auto readInto = [&runAfter](auto& component, const std::string& path, DataFile file) {
         return std::async(std::launch::async, [&component, &runAfter, path, file] {

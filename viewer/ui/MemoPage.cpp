@@ -1,7 +1,6 @@
 #include "viewer/ui/MemoPage.h"
 
 #include <algorithm>
-#include <future>
 
 #include <QCheckBox>
 #include <QCollator>
@@ -11,6 +10,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "common/SideBySide.h"
 #include "datafiles/MemoPad.h"
 #include "drawings/MemoPlusDrawingDB.h"
 #include "viewer/model/CategoryEntries.h"
@@ -47,13 +47,9 @@ template <class Part>
 void InPieces(size_t count, const Part& part) {
     constexpr size_t kLeast = 20000;
     const size_t pieces = std::clamp<size_t>(count / kLeast, 1, 4);
-    std::vector<std::future<void>> others;
-    for (size_t p = 1; p < pieces; ++p)
-        others.push_back(std::async(std::launch::async, [&part, count, pieces, p] {
-            part(count * p / pieces, count * (p + 1) / pieces);
-        }));
-    part(0, count / pieces);
-    for (std::future<void>& f : others) f.get();
+    RunSideBySide(pieces, [&part, count, pieces](size_t p) {
+        part(count * p / pieces, count * (p + 1) / pieces);
+    });
 }
 
 // The memo list's rows for category-box entry `category` ("All" at `allIndex`). For the
