@@ -90,13 +90,17 @@ std::unique_ptr<TfMemViewer> Started(DataFolder& data, PageMaking making) {
     return viewer;
 }
 
-// Shows the window and lets its own events make and build every page; false when it never
-// says it is done.
-bool ShownAndBuilt(TfMemViewer& viewer) {
+// Shows the window; the window that defers lets its own events make and build every page (it
+// has pages to make after the first paint, so it says when it is done), the other builds the
+// pages due at once. False when the pages are not all made and built.
+bool ShownAndBuilt(TfMemViewer& viewer, PageMaking making) {
     QSignalSpy built(&viewer, &TfMemViewer::pagesBuilt);
     viewer.show();
     if (!QTest::qWaitForWindowExposed(&viewer)) return false;
-    if (built.isEmpty() && !built.wait(10000)) return false;
+    if (making == PageMaking::AtOnce)
+        viewer.FinishLoading();
+    else if (built.isEmpty() && !built.wait(10000))
+        return false;
     QCoreApplication::processEvents();
     return viewer.AllPagesMade();
 }
@@ -181,8 +185,8 @@ bool HasControls(const TfMemViewer& viewer, Page page) {
     return !viewer.PageWidget(page)->findChildren<QWidget*>().isEmpty();
 }
 
-// What a test does to the window before it is shown.
-enum class Before { Nothing, ToDoButton, NextWeek };
+// What a test does to the window before it is shown (NoFiles: it starts without data files).
+enum class Before { Nothing, ToDoButton, NextWeek, NoFiles };
 
 void Act(TfMemViewer& viewer, Before act) {
     if (act == Before::ToDoButton) FramePart<QToolButton>(&viewer, "SpeedButton3")->click();
@@ -203,18 +207,26 @@ class TestPageMaking : public QObject {
         QTest::addColumn<QString>("font");
         QTest::addColumn<Before>("before");
         QTest::addColumn<int>("stackPages");  // of the group on show
-        const std::pair<const char*, int> starts[] = {
-            {"MemoPad", 1}, {"AddressBook", 1}, {"ToDoList", 4}, {"MonthView", 1}, {"DayView", 1}};
-        for (const char* font : {"", "DejaVu Serif"}) {
-            for (const auto& [page, stackPages] : starts)
-                QTest::newRow(qPrintable(QString("%1 %2").arg(page, font)))
-                    << page << font << Before::Nothing << stackPages;
-        }
-        QTest::newRow("to-do button before the first paint") << "MemoPad"
-                                                             << "" << Before::ToDoButton << 1;
-        QTest::newRow("next week on the day view before the month page is made")
-            << "DayView"
-            << "" << Before::NextWeek << 1;
+        struct Row {
+            const char* name;
+            const char* startOn;
+            Before before;
+            int stackPages;
+        };
+        const Row rows[] = {
+            {"memos", "MemoPad", Before::Nothing, 1},
+            {"addresses", "AddressBook", Before::Nothing, 1},
+            {"to-dos", "ToDoList", Before::Nothing, 4},
+            {"month", "MonthView", Before::Nothing, 1},
+            {"day", "DayView", Before::Nothing, 1},
+            {"to-do button before the first paint", "MemoPad", Before::ToDoButton, 1},
+            {"next week before the month page is made", "DayView", Before::NextWeek, 1},
+            {"first run", "MemoPad", Before::NoFiles, 1},
+        };
+        for (const char* font : {"", "DejaVu Serif"})
+            for (const Row& r : rows)
+                QTest::newRow(qPrintable(QString("%1 %2").arg(r.name, font)))
+                    << r.startOn << font << r.before << r.stackPages;
     }
     void pagesMadeAfterTheFirstPaintAreThoseMadeWithTheWindow() {
         QFETCH(QString, startOn);
@@ -222,7 +234,7 @@ class TestPageMaking : public QObject {
         QFETCH(Before, before);
         QFETCH(int, stackPages);
         DataFolder data;
-        WriteData(data);
+        if (before != Before::NoFiles) WriteData(data);
 
         QStringList atOnce;
         {
@@ -231,7 +243,7 @@ class TestPageMaking : public QObject {
             QVERIFY(viewer);
             QVERIFY(viewer->AllPagesMade());
             Act(*viewer, before);
-            QVERIFY(ShownAndBuilt(*viewer));
+            QVERIFY(ShownAndBuilt(*viewer, PageMaking::AtOnce));
             atOnce = WindowState(*viewer);
         }
 
@@ -249,7 +261,7 @@ class TestPageMaking : public QObject {
             QVERIFY(!HasControls(*viewer, Page::AddBook));
             QVERIFY(!RowTexts(FramePart<RowList>(viewer.get(), "TDListBox")).isEmpty());
         }
-        QVERIFY(ShownAndBuilt(*viewer));
+        QVERIFY(ShownAndBuilt(*viewer, PageMaking::AfterFirstPaint));
         QCOMPARE(WindowState(*viewer), atOnce);
     }
 
