@@ -278,7 +278,7 @@ void TfMemViewer::MakePage(PageEntry& entry) {
     if (findKeyStandIn_ && dynamic_cast<FindPage*>(entry.page.get())) {
         // Off at once, so that the key is never the two shortcuts' at a time; gone once the
         // event it may be delivering is over.
-        static_cast<QShortcut*>(findKeyStandIn_)->setEnabled(false);
+        findKeyStandIn_->setEnabled(false);
         findKeyStandIn_->deleteLater();
         findKeyStandIn_ = nullptr;
     }
@@ -547,7 +547,8 @@ bool TfMemViewer::FormCreate() {
         return true;
     }
     // 8. A failing load is reported and skips the page choice and the timer. Only the page
-    //    that will be on show is built before the first paint; the others right after it.
+    //    that will be on show is built (and, as `making` said, made) before the first paint;
+    //    the others right after it.
     std::optional<Page> page = PageFromActivePage(work_.CurrentSettings().ActivePage);
     if (!Guarded(this, [&] { LoadNow(page.value_or(Page::AddBook)); })) {
         // The page on show is there at the first paint, built or not.
@@ -1212,9 +1213,8 @@ void TfMemViewer::ShutdownWrite() {
     std::optional<std::string> name = ActivePageName(CurrentPage());
     const SettingField keep = name ? SettingField{} : SettingField{&Settings::ActivePage};
     // What this write would store, but the time: the same as the last write's, and the write
-    // has been made for this end already.
-    // A page not made yet leaves its values as the start-up read them, as a page made but not
-    // built yet gives them back.
+    // has been made for this end already. A page not made yet leaves its values as the start-up
+    // read them, as a page made but not built yet gives them back.
     const Settings& settings = work_.ShutdownValues([&](Settings& s) {
         for (const PageEntry& e : pages_)
             if (e.page) e.page->WriteSettings(s);

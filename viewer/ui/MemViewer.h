@@ -38,6 +38,7 @@ class QAction;
 class QActionGroup;
 class QFrame;
 class QMenu;
+class QShortcut;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTextEdit;
@@ -418,8 +419,8 @@ class TfMemViewer : public QWidget, public PageHost {
     std::optional<Settings> startupSettings_;
     std::optional<QFont> listFont_;
     bool windowShown_ = false;
-    QFont madeFont_;                     // the window's font when the window was made
-    QObject* findKeyStandIn_ = nullptr;  // Ctrl+F until the find page, which has its own, is made
+    QFont madeFont_;                       // the window's font when the window was made
+    QShortcut* findKeyStandIn_ = nullptr;  // Ctrl+F until the find page, with its own, is made
     LiveFiles* live_ = nullptr;
     Alarms* alarms_ = nullptr;
     std::string liveError_;      // the last live reload's failure, shown once
