@@ -24,53 +24,11 @@ using namespace lodestar::testing;
 
 namespace {
 
-// Records in several categories in every file, a memo with a drawing, events on the fixed
-// clock's day (Saturday 14 March 2026) with a note.
+// Records in several categories in every file, and a memo with a drawing.
 void WriteData(DataFolder& data) {
-    fixtures::MemoPadBuilder memos;
-    memos.Category(1, "Business").Category(2, "Personal");
-    for (int i = 0; i < 6; ++i)
-        memos.Memo(10 + i, "Memo " + std::to_string(i) + "\r\nits text", i % 3);
-    memos.WriteTo(data.MemoPad());
+    WriteFilesInCategories(data);
     data.WriteDrawings(
         fixtures::DrawingDbBuilder("G010G201").G010(10, "d", fixtures::FilledDrawing(0)));
-
-    fixtures::AddressBookBuilder book;
-    book.Category(1, "Business");
-    int id = 0;
-    for (const char* last : {"Baker", "Miller", "Zorn", "Adams"}) {
-        fixtures::AddressRecord r;
-        r.id = ++id;
-        r.lastName = last;
-        r.category = id % 2;
-        book.Add(r);
-    }
-    book.WriteTo(data.Address());
-
-    fixtures::ToDoBuilder toDos;
-    toDos.Category(1, "Errands");
-    for (int i = 0; i < 5; ++i) {
-        fixtures::ToDoItem t;
-        t.id = 100 + i;
-        t.description = "To do " + std::to_string(i);
-        t.priority = 1 + i % 3;
-        t.category = i % 2;
-        if (i == 1) t.note = "Its note";
-        toDos.Add(t);
-    }
-    toDos.WriteTo(data.ToDo());
-
-    fixtures::DateBookBuilder dates;
-    for (int i = 0; i < 3; ++i) {
-        fixtures::DateBookEvent e;
-        e.id = 200 + i;
-        e.start = fixtures::UtcSeconds(2026, 3, 14, 9 + i);
-        e.end = e.start + 1800;
-        e.description = "Event " + std::to_string(i);
-        if (i == 0) e.note = "Room 4";
-        dates.Event(e);
-    }
-    dates.WriteTo(data.DateBook());
 }
 
 // The settings of every run: the address category is past the last entry ("All").
