@@ -114,6 +114,59 @@ class DataFolder {
     QTemporaryDir dir_;
 };
 
+// Four files with records in several categories; `extra` adds one more record to each.
+inline void WriteFilesInCategories(const DataFolder& data, bool extra = false) {
+    fixtures::MemoPadBuilder memos;
+    memos.Category(1, "Business").Category(2, "Personal");
+    const int memoCount = extra ? 7 : 6;
+    for (int i = 0; i < memoCount; ++i)
+        memos.Memo(10 + i, "Memo " + std::to_string(i) + "\r\nits text", i % 3);
+    memos.WriteTo(data.MemoPad());
+
+    fixtures::AddressBookBuilder book;
+    book.Category(1, "Business");
+    int id = 0;
+    for (const char* last : {"Baker", "Miller", "Zorn", "Adams"}) {
+        fixtures::AddressRecord r;
+        r.id = ++id;
+        r.lastName = last;
+        r.category = id % 2;
+        book.Add(r);
+    }
+    if (extra) {
+        fixtures::AddressRecord r;
+        r.id = ++id;
+        r.lastName = "Young";
+        book.Add(r);
+    }
+    book.WriteTo(data.Address());
+
+    fixtures::ToDoBuilder toDos;
+    toDos.Category(1, "Errands");
+    const int toDoCount = extra ? 6 : 5;
+    for (int i = 0; i < toDoCount; ++i) {
+        fixtures::ToDoItem t;
+        t.id = 100 + i;
+        t.description = "To do " + std::to_string(i);
+        t.priority = 1 + i % 3;
+        t.category = i % 2;
+        toDos.Add(t);
+    }
+    toDos.WriteTo(data.ToDo());
+
+    fixtures::DateBookBuilder dates;
+    const int eventCount = extra ? 4 : 3;
+    for (int i = 0; i < eventCount; ++i) {
+        fixtures::DateBookEvent e;
+        e.id = 200 + i;
+        e.start = fixtures::UtcSeconds(2026, 3, 14, 9 + i);
+        e.end = e.start + 1800;
+        e.description = "Event " + std::to_string(i);
+        dates.Event(e);
+    }
+    dates.WriteTo(data.DateBook());
+}
+
 /// A window on a settings file, after FormCreate.
 inline std::unique_ptr<TfMemViewer> StartViewer(const std::string& settingsPath,
                                                 bool withTray = false, bool* started = nullptr) {

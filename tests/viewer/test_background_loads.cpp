@@ -22,59 +22,6 @@ using namespace lodestar::testing;
 
 namespace {
 
-// Four files with records in several categories; `extra` adds one more record to each.
-void WriteData(const DataFolder& data, bool extra = false) {
-    fixtures::MemoPadBuilder memos;
-    memos.Category(1, "Business").Category(2, "Personal");
-    const int memoCount = extra ? 7 : 6;
-    for (int i = 0; i < memoCount; ++i)
-        memos.Memo(10 + i, "Memo " + std::to_string(i) + "\r\nits text", i % 3);
-    memos.WriteTo(data.MemoPad());
-
-    fixtures::AddressBookBuilder book;
-    book.Category(1, "Business");
-    int id = 0;
-    for (const char* last : {"Baker", "Miller", "Zorn", "Adams"}) {
-        fixtures::AddressRecord r;
-        r.id = ++id;
-        r.lastName = last;
-        r.category = id % 2;
-        book.Add(r);
-    }
-    if (extra) {
-        fixtures::AddressRecord r;
-        r.id = ++id;
-        r.lastName = "Young";
-        book.Add(r);
-    }
-    book.WriteTo(data.Address());
-
-    fixtures::ToDoBuilder toDos;
-    toDos.Category(1, "Errands");
-    const int toDoCount = extra ? 6 : 5;
-    for (int i = 0; i < toDoCount; ++i) {
-        fixtures::ToDoItem t;
-        t.id = 100 + i;
-        t.description = "To do " + std::to_string(i);
-        t.priority = 1 + i % 3;
-        t.category = i % 2;
-        toDos.Add(t);
-    }
-    toDos.WriteTo(data.ToDo());
-
-    fixtures::DateBookBuilder dates;
-    const int eventCount = extra ? 4 : 3;
-    for (int i = 0; i < eventCount; ++i) {
-        fixtures::DateBookEvent e;
-        e.id = 200 + i;
-        e.start = fixtures::UtcSeconds(2026, 3, 14, 9 + i);
-        e.end = e.start + 1800;
-        e.description = "Event " + std::to_string(i);
-        dates.Event(e);
-    }
-    dates.WriteTo(data.DateBook());
-}
-
 // What a page shows: its list's rows and its category box's entries and choice.
 struct Shown {
     QStringList rows;
@@ -156,7 +103,7 @@ class TestBackgroundLoads : public QObject {
         QFETCH(QString, startOn);
         const PageLists& p = kPages[which];
         DataFolder data;
-        WriteData(data);
+        WriteFilesInCategories(data);
         // On show at the start: built before the first paint.
         Shown before;
         {
@@ -179,7 +126,7 @@ class TestBackgroundLoads : public QObject {
 
     void pageBroughtForwardBeforeItsBuildIsBuiltFirst() {
         DataFolder data;
-        WriteData(data);
+        WriteFilesInCategories(data);
         auto viewer = Started(data, "MemoPad");
         QVERIFY(viewer);
         QVERIFY(ShownOn(*viewer, kPages[2]).rows.isEmpty());
@@ -197,7 +144,7 @@ class TestBackgroundLoads : public QObject {
     void reloadTakenKeepsPageCategoriesSelectionAndOpenRecord() {
         QFETCH(bool, live);
         DataFolder data;
-        WriteData(data);
+        WriteFilesInCategories(data);
         // The address and to-do lists on "All".
         data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"},
                             {{"ADDRESSBOOK", "Category"}, "2"},
@@ -223,7 +170,7 @@ class TestBackgroundLoads : public QObject {
         toDoList->setCurrentRow(3);
         const QString toDo = toDoList->itemText(3);
 
-        WriteData(data, /*extra=*/true);
+        WriteFilesInCategories(data, /*extra=*/true);
         QSignalSpy taken(viewer.get(), &TfMemViewer::reloadTaken);
         QSignalSpy built(viewer.get(), &TfMemViewer::pagesBuilt);
         if (live)
@@ -276,7 +223,7 @@ class TestBackgroundLoads : public QObject {
         QFETCH(int, prepared);
         const PageLists& p = kPages[which];
         DataFolder data;
-        WriteData(data);
+        WriteFilesInCategories(data);
         WriteMixedMemos(data);
         data.WriteSettings({{{"SETTINGS", "ActivePage"}, p.activePage},
                             {{"SETTINGS", "FindString"}, "1"},
@@ -287,7 +234,7 @@ class TestBackgroundLoads : public QObject {
         auto viewer = StartViewer(data.Settings());
         viewer->show();
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
-        WriteData(data, /*extra=*/true);
+        WriteFilesInCategories(data, /*extra=*/true);
         WriteMixedMemos(data);
         const int before = viewer->PreparedBuilds();
         QSignalSpy built(viewer.get(), &TfMemViewer::pagesBuilt);
@@ -319,7 +266,7 @@ class TestBackgroundLoads : public QObject {
 
     void fileRewrittenWhileAReloadReadsItIsReadAgain() {
         DataFolder data;
-        WriteData(data);
+        WriteFilesInCategories(data);
         data.WriteSettings({{{"SETTINGS", "ActivePage"}, "MemoPad"}});
         auto viewer = StartViewer(data.Settings());
         QSignalSpy taken(viewer.get(), &TfMemViewer::reloadTaken);
@@ -327,7 +274,7 @@ class TestBackgroundLoads : public QObject {
         // Read, not yet taken: the memo pad is rewritten before the window takes the old one.
         const QFuture<void> read = viewer->findChild<QFutureWatcher<void>*>()->future();
         while (!read.isFinished()) std::this_thread::yield();
-        WriteData(data, /*extra=*/true);
+        WriteFilesInCategories(data, /*extra=*/true);
         QVERIFY(taken.wait(10000));
         QCOMPARE(viewer->Work().MemoPad().Memos().size(), size_t(6));
         // The watcher knows the files as they were read, so it sees the rewrite.
@@ -338,13 +285,13 @@ class TestBackgroundLoads : public QObject {
 
     void failedBackgroundReloadKeepsEverythingAndSaysItOnce() {
         DataFolder data;
-        WriteData(data);
+        WriteFilesInCategories(data);
         data.WriteSettings({{{"SETTINGS", "ActivePage"}, "ToDoList"}});
         auto viewer = StartViewer(data.Settings());
         viewer->show();
         const Shown toDos = ShownOn(*viewer, kPages[2]);
         // The memo pad rewritten and the date book turned into a folder: nothing is taken.
-        WriteData(data, /*extra=*/true);
+        WriteFilesInCategories(data, /*extra=*/true);
         QVERIFY(QFile::remove(QString::fromStdString(data.DateBook())));
         QVERIFY(QDir().mkpath(QString::fromStdString(data.DateBook())));
         QSignalSpy taken(viewer.get(), &TfMemViewer::reloadTaken);

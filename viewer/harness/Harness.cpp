@@ -22,6 +22,8 @@
 // closes it and ends.
 // --alarm-tick=MS makes the alarm timer tick every MS milliseconds instead of every 30 seconds,
 // so that a test sees several ticks in a few seconds.
+// --pages-made prints "pages-made N" (N: how many pages of the stack have their controls) at the
+// first paint and again once the pages left for after it are all made and built, and ends.
 //
 // The window is reached through its public start-up signal, the page host's ShowPage and
 // OpenPageMenu, ChangeSettings and RebuildLists; every widget through its object name.
@@ -39,6 +41,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -75,6 +78,7 @@ struct Options {
     QString alarmShot;
     QString focusShots;
     int alarmTick = 0;
+    bool pagesMade = false;
 };
 
 // Takes the harness's own options out of argv; what is left goes to the viewer.
@@ -107,6 +111,8 @@ Options TakeOptions(int& argc, char** argv) {
             options.alarmShot = QString::fromLocal8Bit(v);
         } else if (const char* v = value("--alarm-tick")) {
             options.alarmTick = std::atoi(v);
+        } else if (arg == "--pages-made") {
+            options.pagesMade = true;
         } else {
             argv[kept++] = argv[i];
         }
@@ -464,8 +470,27 @@ void ExitFrom(TfMemViewer& window, const QByteArray& state) {
     chooseExit();
 }
 
+// Says how many pages of the stack have their controls.
+void PrintPagesMade(const TfMemViewer& window) {
+    const auto* stack = Find<QStackedWidget>(&window, "PageControl1");
+    int made = 0;
+    for (int i = 0; i < stack->count(); ++i)
+        if (!stack->widget(i)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) ++made;
+    std::printf("pages-made %d\n", made);
+    std::fflush(stdout);
+}
+
 void AddHooks(TfMemViewer& window, const std::unique_ptr<lodestar::Preferences>& preferences,
               const Options& options) {
+    if (options.pagesMade) {
+        QObject::connect(&window, &TfMemViewer::firstPainted, &window,
+                         [&window] { PrintPagesMade(window); });
+        QObject::connect(&window, &TfMemViewer::pagesBuilt, &window, [&window] {
+            PrintPagesMade(window);
+            QCoreApplication::exit(0);
+        });
+    }
+
     if (!options.firstPaint.isEmpty()) {
         QObject::connect(&window, &TfMemViewer::firstPainted, &window, [&window, options] {
             std::printf("first-paint %.1f\n", MillisecondsSinceProcessStart());

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPromise>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
@@ -25,9 +26,11 @@
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <future>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -165,7 +168,7 @@ bool PressFocusedButton(QWidget* focus, QKeyEvent* event) {
 }
 }  // namespace
 
-TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
+TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, PageMaking making, QWidget* parent)
     : QWidget(parent), arguments_(std::move(arguments)) {
     folder_ = TakeFolderOption(arguments_);
     InitGlyphs();
@@ -188,6 +191,7 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     QFont font("Arial");
     font.setPixelSize(12);
     setFont(font);
+    madeFont_ = this->font();
 
     CreateFrame();
 
@@ -201,11 +205,12 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     // read and WriteSettings before the shutdown write. It reaches the data through the
     // workspace (PageHost::Work), never through another page. A stack page without a class is
     // an empty placeholder. Every page rebuilds on a filter change in the order of these lines:
-    // the address page first, so that its list is rebuilt before the memo list.
+    // the address page first, so that its list is rebuilt before the memo list. The classes are
+    // made here, or as `making` says (MakePage).
     AddPage<AddressPage>({Page::AddBook}, *this, PageWidget(Page::AddBook), work_.AddressBook());
     AddPage<DrawingPage>({Page::Drawing}, *this, PageWidget(Page::Drawing));
-    memoView_ = AddPage<MemoPage>({Page::MemoPad}, *this, PageWidget(Page::MemoPad),
-                                  work_.MemoPad(), work_.Drawings());
+    AddPage<MemoPage>({Page::MemoPad}, *this, PageWidget(Page::MemoPad), work_.MemoPad(),
+                      work_.Drawings());
     AddPage<MonthPage>({Page::MonthView}, *this, PageWidget(Page::MonthView), work_.DateBook());
     AddPage<DayPage>({Page::DayView}, *this, PageWidget(Page::DayView), work_.DateBook());
     AddPage<EventPages>({Page::DBDetails, Page::DBNote}, *this, PageWidget(Page::DBDetails),
@@ -214,6 +219,18 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
                        PageWidget(Page::ToDo), PageWidget(Page::TDShow), PageWidget(Page::TDDetail),
                        PageWidget(Page::TDNote), work_.ToDoList());
     AddPage<FindPage>({Page::Find}, *this, PageWidget(Page::Find));
+    // The date book's pages show today until a page shows another date.
+    work_.SetShownDate(std::trunc(Today()));
+    if (making == PageMaking::AtOnce) {
+        for (PageEntry& e : pages_) MakePage(e);
+    } else {
+        // The find page's Ctrl+F, until the page is made with its own.
+        auto* find = new QShortcut(QKeySequence::Find, this);
+        find->setContext(Qt::WindowShortcut);
+        connect(find, &QShortcut::activated, this,
+                [this] { Guarded(this, [&] { OpenPage(Page::Find); }); });
+        findKeyStandIn_ = find;
+    }
 
     CreateMenus();
     alarmTimer_ = new QTimer(this);
@@ -228,16 +245,58 @@ TfMemViewer::TfMemViewer(QStringList arguments, bool withTray, QWidget* parent)
     live_->CheckWhereRead();
     connect(live_, &LiveFiles::ReloadDue, this, &TfMemViewer::LiveFilesChanged);
     if (withTray) CreateTray();
-    ShowPage(Page::MemoPad);
+    ShowStackPage(Page::MemoPad);
 }
 
 template <typename T, typename... Args>
-T* TfMemViewer::AddPage(std::vector<Page> stackPages, Args&&... args) {
-    auto page = std::make_unique<T>(std::forward<Args>(args)...);
-    T* raw = page.get();
+void TfMemViewer::AddPage(std::vector<Page> stackPages, Args&&... args) {
+    // The arguments are the window, its stack pages and its components, which outlive the page.
+    auto make = [args = std::tuple<Args...>(std::forward<Args>(args)...)] {
+        return std::apply(
+            [](auto&... a) -> std::unique_ptr<ViewerPage> { return std::make_unique<T>(a...); },
+            args);
+    };
     const DataFile file = RowOf(stackPages.front()).file;
-    pages_.push_back(PageEntry{std::move(page), std::move(stackPages), file, false, nullptr});
-    return raw;
+    pages_.push_back(PageEntry{make, nullptr, std::move(stackPages), file, false, nullptr});
+}
+
+void TfMemViewer::MakePage(PageEntry& entry) {
+    if (entry.page) return;
+    // Made in the font the window was made in, as the pages made with the window are, then in
+    // the window's font as theirs became when the start-up settings set it: what a page
+    // measures once as it is made (a caption's size) comes out the same whenever it is made.
+    const bool otherFont = font() != madeFont_;
+    if (otherFont)
+        for (Page p : entry.stackPages) PageWidget(p)->setFont(madeFont_);
+    entry.page = entry.make();
+    if (otherFont)
+        for (Page p : entry.stackPages) PageWidget(p)->setFont(QFont());
+    if (startupSettings_) entry.page->ReadSettings(*startupSettings_);
+    if (listFont_) entry.page->FontChanged(*listFont_);
+    if (windowShown_) entry.page->WindowShown();
+    if (auto* memo = dynamic_cast<MemoPage*>(entry.page.get())) memoView_ = memo;
+    if (findKeyStandIn_ && dynamic_cast<FindPage*>(entry.page.get())) {
+        // Off at once, so that the key is never the two shortcuts' at a time; gone once the
+        // event it may be delivering is over.
+        findKeyStandIn_->setEnabled(false);
+        findKeyStandIn_->deleteLater();
+        findKeyStandIn_ = nullptr;
+    }
+}
+
+void TfMemViewer::MakePageOf(Page page) {
+    for (PageEntry& e : pages_)
+        if (std::find(e.stackPages.begin(), e.stackPages.end(), page) != e.stackPages.end())
+            MakePage(e);
+}
+
+void TfMemViewer::MakeEveryPage() {
+    for (PageEntry& e : pages_) MakePage(e);
+}
+
+bool TfMemViewer::AllPagesMade() const {
+    return std::all_of(pages_.begin(), pages_.end(),
+                       [](const PageEntry& e) { return e.page != nullptr; });
 }
 
 ViewerPage* TfMemViewer::PageAt(Page page) const {
@@ -484,12 +543,19 @@ bool TfMemViewer::FormCreate() {
     // 7. All four files, or the first-run state.
     if (!AllFilesExist()) {
         EnterFirstRunState();
+        startupDone_ = true;
         return true;
     }
     // 8. A failing load is reported and skips the page choice and the timer. Only the page
-    //    that will be on show is built before the first paint; the others right after it.
+    //    that will be on show is built (and, as `making` said, made) before the first paint;
+    //    the others right after it.
     std::optional<Page> page = PageFromActivePage(work_.CurrentSettings().ActivePage);
-    if (!Guarded(this, [&] { LoadNow(page.value_or(Page::AddBook)); })) return true;
+    if (!Guarded(this, [&] { LoadNow(page.value_or(Page::AddBook)); })) {
+        // The page on show is there at the first paint, built or not.
+        MakePageOf(CurrentPage());
+        startupDone_ = true;
+        return true;
+    }
     // 9. and 10. The address page, then the page of the last run. The address page is brought
     //    forward for its focus only: when another page follows, it need not be built yet.
     if (page) {
@@ -503,6 +569,7 @@ bool TfMemViewer::FormCreate() {
         if (ViewerPage* shown = PageAt(*page)) shown->Shown();
     }
     SetAlarmsEnabled(work_.CurrentSettings().AlarmsEnabled);
+    startupDone_ = true;
     return true;
 }
 
@@ -598,10 +665,15 @@ void TfMemViewer::ApplyStartupSettings() {
     stayOnTopAction_->setChecked(settings.StayOnTop);
     SetAlwaysOnTop(stayOnTopAction_->isChecked());
     SetFontName(Utf8Text(settings.FontName));
-    for (const PageEntry& e : pages_) e.page->ReadSettings(work_.CurrentSettings());
+    startupSettings_ = work_.CurrentSettings();
+    for (const PageEntry& e : pages_)
+        if (e.page) e.page->ReadSettings(*startupSettings_);
 }
 
 void TfMemViewer::ChangeSettings(const std::function<void(Settings&)>& change) {
+    // A page made after the change would see the new settings from the start, where the pages
+    // made before it see them only from their next rebuild.
+    if (startupDone_) MakeEveryPage();
     work_.ChangeSettings(change);
     FollowAlarmsSetting();
 }
@@ -628,7 +700,8 @@ void TfMemViewer::EnterFirstRunState() {
 
 void TfMemViewer::LeaveFirstRunState() {
     firstRun_ = false;
-    memoView_->LeaveFirstRun();
+    // A memo page not made yet has never been in the first-run state.
+    if (memoView_) memoView_->LeaveFirstRun();
     SetPageButtonsEnabled(true);
 }
 
@@ -642,6 +715,7 @@ bool TfMemViewer::AllFilesExist() const {
 }
 
 void TfMemViewer::LoadAllFiles() {
+    MakeEveryPage();
     LoadNow(std::nullopt);
 }
 
@@ -691,6 +765,8 @@ std::vector<Workspace::AfterRead> TfMemViewer::RowsToPrepare(PreparedPages& into
     std::vector<Workspace::AfterRead> after;
     for (size_t i = 0; i < pages_.size(); ++i) {
         const PageEntry& e = pages_[i];
+        // A page made later builds its rows itself.
+        if (!e.page) continue;
         if (e.file == DataFile::None) {
             into[i] = e.page->SharesToPrepare(after);
             continue;
@@ -787,6 +863,7 @@ std::vector<TfMemViewer::PageEntry*> TfMemViewer::BuildsDue() {
 }
 
 void TfMemViewer::BuildPage(PageEntry& entry) {
+    MakePage(entry);
     entry.buildDue = false;
     // The rows made where the file was read, when they are still what the page shows; the
     // page leaves the rows they replace in them.
@@ -817,15 +894,27 @@ void TfMemViewer::BuildPage(PageEntry& entry) {
 }
 
 void TfMemViewer::BuildDuePage(Page page) {
-    for (PageEntry& e : pages_)
-        if (e.buildDue &&
-            std::find(e.stackPages.begin(), e.stackPages.end(), page) != e.stackPages.end())
+    for (PageEntry& e : pages_) {
+        if (std::find(e.stackPages.begin(), e.stackPages.end(), page) == e.stackPages.end())
+            continue;
+        if (e.buildDue)
             BuildPage(e);
+        else
+            MakePage(e);
+    }
+}
+
+TfMemViewer::PageEntry* TfMemViewer::NextDue() {
+    const std::vector<PageEntry*> due = BuildsDue();
+    if (!due.empty()) return due.front();
+    for (PageEntry& e : pages_)
+        if (!e.page) return &e;
+    return nullptr;
 }
 
 void TfMemViewer::ScheduleDueBuilds() {
     // Before the first paint the paint schedules them.
-    if (!painted_ || BuildsDue().empty()) return;
+    if (!painted_ || !NextDue()) return;
     if (!dueBuilds_) {
         // A timer rather than a posted call: the input, the paints and the other timers that
         // came meanwhile go first, so that no event waits for more than one page's build.
@@ -838,10 +927,15 @@ void TfMemViewer::ScheduleDueBuilds() {
 }
 
 void TfMemViewer::BuildNextDuePage() {
-    const std::vector<PageEntry*> due = BuildsDue();
-    if (due.empty()) return;
-    Guarded(this, [&] { BuildPage(*due.front()); });
-    if (due.size() > 1) {
+    PageEntry* next = NextDue();
+    if (!next) return;
+    Guarded(this, [&] {
+        if (next->buildDue)
+            BuildPage(*next);
+        else
+            MakePage(*next);
+    });
+    if (NextDue()) {
         ScheduleDueBuilds();
     } else {
         kept_.clear();
@@ -859,7 +953,8 @@ void TfMemViewer::FinishLoading() {
         reading_->thread.join();
         BackgroundReadDone();
     }
-    const bool due = !BuildsDue().empty();
+    const bool due = NextDue() != nullptr;
+    MakeEveryPage();
     for (PageEntry* e : BuildsDue()) BuildPage(*e);
     kept_.clear();
     if (due) emit pagesBuilt();
@@ -870,6 +965,8 @@ void TfMemViewer::ReloadInBackground() {
 }
 
 void TfMemViewer::StartBackgroundRead(ReadCause cause) {
+    // Every page is on the data taken, as it would be when made before the reload.
+    MakeEveryPage();
     if (reading_) {
         // Read again once this read is taken: the files may have changed since it began.
         if (!readAgain_ || cause == ReadCause::Menu) readAgain_ = cause;
@@ -1021,7 +1118,8 @@ void TfMemViewer::LiveFilesChanged() {
 }
 
 void TfMemViewer::RebuildLists() {
-    // A page still to be built on new data is built whole first.
+    // A page still to be made or built on new data is made and built whole first.
+    MakeEveryPage();
     for (PageEntry* e : BuildsDue()) BuildPage(*e);
     for (const PageEntry& e : pages_) e.page->FilterChanged();
 }
@@ -1057,7 +1155,9 @@ void TfMemViewer::SetFontName(const QString& family) {
     // The lists draw without smoothing, as the handheld's desktop lists do.
     QFont listFont = f;
     listFont.setStyleStrategy(QFont::NoAntialias);
-    for (const PageEntry& e : pages_) e.page->FontChanged(listFont);
+    listFont_ = listFont;
+    for (const PageEntry& e : pages_)
+        if (e.page) e.page->FontChanged(listFont);
 }
 
 void TfMemViewer::SetAlwaysOnTop(bool on) {
@@ -1072,6 +1172,8 @@ void TfMemViewer::SetAlarmsEnabled(bool on) {
 }
 
 void TfMemViewer::SetWeekStartDay(int day) {
+    // The month calendar reads it when made.
+    if (startupDone_) MakeEveryPage();
     work_.ChangeSettings([day](Settings& s) { s.WeekStartDay = day; });
 }
 
@@ -1111,9 +1213,11 @@ void TfMemViewer::ShutdownWrite() {
     std::optional<std::string> name = ActivePageName(CurrentPage());
     const SettingField keep = name ? SettingField{} : SettingField{&Settings::ActivePage};
     // What this write would store, but the time: the same as the last write's, and the write
-    // has been made for this end already.
+    // has been made for this end already. A page not made yet leaves its values as the start-up
+    // read them, as a page made but not built yet gives them back.
     const Settings& settings = work_.ShutdownValues([&](Settings& s) {
-        for (const PageEntry& e : pages_) e.page->WriteSettings(s);
+        for (const PageEntry& e : pages_)
+            if (e.page) e.page->WriteSettings(s);
         s.Top = pos().y();
         s.Left = pos().x();
         s.StayOnTop = stayOnTopAction_->isChecked();
@@ -1141,7 +1245,9 @@ void TfMemViewer::showEvent(QShowEvent* event) {
             const Settings position = ReadSettings(settingsPath_, kPositionRead);
             MoveOnScreen(position.Left, position.Top);
         }
-        for (const PageEntry& e : pages_) e.page->WindowShown();
+        windowShown_ = true;
+        for (const PageEntry& e : pages_)
+            if (e.page) e.page->WindowShown();
     });
 }
 
@@ -1215,11 +1321,10 @@ bool TfMemViewer::eventFilter(QObject* watched, QEvent* event) {
 // Page buttons
 
 void TfMemViewer::PageButtonClick(Page page) {
-    ViewerPage* view = PageAt(page);
     if (CurrentPage() != page) {
         ShowPage(page);
-        if (view) view->Shown();
-    } else if (view) {
+        if (ViewerPage* view = PageAt(page)) view->Shown();
+    } else if (ViewerPage* view = PageAt(page)) {
         view->StepCategory();
     }
 }
@@ -1291,6 +1396,7 @@ void TfMemViewer::ExportShownPage() {
     std::optional<int> category;
     size_t categories = 0;
     auto listOf = [&](Page list, int stored, size_t count) {
+        BuildDuePage(list);
         if (ViewerPage* page = PageAt(list)) category = page->ListCategory();
         if (!category) category = stored;
         categories = count;

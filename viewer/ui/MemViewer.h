@@ -6,6 +6,7 @@
 // (viewer/ui/*Page.h) that it reaches through ViewerPage and that reach the workspace through
 // PageHost.
 
+#include <QFont>
 #include <QFutureWatcher>
 #include <QStringList>
 #include <QWidget>
@@ -37,6 +38,7 @@ class QAction;
 class QActionGroup;
 class QFrame;
 class QMenu;
+class QShortcut;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTextEdit;
@@ -70,6 +72,17 @@ struct StartupRead {
     std::shared_ptr<Rows> rows;
 };
 
+/// When the window makes its page classes (the controls of its stack pages).
+enum class PageMaking {
+    /// All of them with the window, so that every control can be reached by its object name as
+    /// soon as the window is made.
+    AtOnce,
+    /// The program's own start: the page group on show is made by the start-up (FormCreate),
+    /// every other one after the first paint, one per event; one that is needed before its turn
+    /// (a page brought forward, a reload, a settings change) is made at once.
+    AfterFirstPaint,
+};
+
 class TfMemViewer : public QWidget, public PageHost {
     Q_OBJECT
   public:
@@ -77,8 +90,9 @@ class TfMemViewer : public QWidget, public PageHost {
     /// given, is the settings file. With `--folder DIR` the run shows the files found in DIR
     /// and writes nothing to the settings file, unless the preferences store paths. `withTray`
     /// false makes an ordinary window that ends the program when closed (a desktop without a
-    /// notification area).
-    explicit TfMemViewer(QStringList arguments, bool withTray, QWidget* parent = nullptr);
+    /// notification area). `making` says when the page classes are made.
+    explicit TfMemViewer(QStringList arguments, bool withTray,
+                         PageMaking making = PageMaking::AtOnce, QWidget* parent = nullptr);
     /// The shutdown write (FormDestroy) when start-up went through.
     ~TfMemViewer() override;
 
@@ -144,9 +158,11 @@ class TfMemViewer : public QWidget, public PageHost {
     void ReloadInBackground();
     /// Whether files are being read on their own thread for a reload.
     bool ReadingInBackground() const { return reading_ != nullptr; }
-    /// Waits for a reload being read to be taken, and builds now the pages whose build is still
-    /// due (after the first paint, or after a reload was taken).
+    /// Waits for a reload being read to be taken, and makes and builds now the pages whose
+    /// making or build is still due (after the first paint, or after a reload was taken).
     void FinishLoading();
+    /// Whether every page class has been made (PageMaking).
+    bool AllPagesMade() const;
     /// Every page after a filter change: the lists rebuilt for their categories and repainted.
     void RebuildLists();
 
@@ -181,7 +197,7 @@ class TfMemViewer : public QWidget, public PageHost {
     LiveFiles& LiveWatch() const { return *live_; }
     /// How many page builds took rows made where their file was read (for the tests).
     int PreparedBuilds() const { return preparedBuilds_; }
-    /// The page class of a kind (MemoPage, DayPage...), for the tests.
+    /// The page class of a kind (MemoPage, DayPage...), for the tests; only a page made.
     template <typename T>
     T& PageOf() const {
         for (const PageEntry& e : pages_)
@@ -227,7 +243,8 @@ class TfMemViewer : public QWidget, public PageHost {
   signals:
     /// The window painted for the first time (start-up timing).
     void firstPainted();
-    /// The pages left for after the first paint, or after a reload was taken, are all built.
+    /// The pages left for after the first paint, or after a reload was taken, are all made and
+    /// built.
     void pagesBuilt();
     /// A reload read in the background was taken (or refused with its error, or put off for a
     /// file its writer has not finished): the page on show is built on the new data.
@@ -244,7 +261,8 @@ class TfMemViewer : public QWidget, public PageHost {
   private:
     /// One page group: the class, the stack pages it fills, the data file it follows.
     struct PageEntry {
-        std::unique_ptr<ViewerPage> page;
+        std::function<std::unique_ptr<ViewerPage>()> make;  ///< makes the class on its pages
+        std::unique_ptr<ViewerPage> page;                   ///< null until made
         std::vector<Page> stackPages;
         DataFile file = DataFile::None;
         bool buildDue = false;  ///< its data was taken and it has not been rebuilt on it yet
@@ -275,12 +293,23 @@ class TfMemViewer : public QWidget, public PageHost {
     /// Why files are read in the background.
     enum class ReadCause { Menu, Live };
     struct BackgroundRead;
-    /// Makes a page class on its stack pages and registers it (see the constructor); it
+    /// Registers a page class made on its stack pages from `args` (see the constructor); it
     /// follows the data file of its first stack page's row in the page table.
     template <typename T, typename... Args>
-    T* AddPage(std::vector<Page> stackPages, Args&&... args);
-    /// The page class that fills a stack page; null for a placeholder.
+    void AddPage(std::vector<Page> stackPages, Args&&... args);
+    /// The page class that fills a stack page; null for a placeholder or a page not made yet.
     ViewerPage* PageAt(Page page) const;
+    /// Makes the page class of an entry when it is not made yet, and gives it what the window
+    /// gave the pages made before it: the start-up read, the list font, the window's showing.
+    void MakePage(PageEntry& entry);
+    /// Makes the page class of a stack page when it is not made yet (not built).
+    void MakePageOf(Page page);
+    /// Makes every page class not made yet, at once: before anything that a page made later
+    /// would not see as the pages made before it did (a reload, a settings change).
+    void MakeEveryPage();
+    /// The next page group to make or build after the first paint: a build due, else a page
+    /// not made; null when none is left.
+    PageEntry* NextDue();
     /// Puts the keyboard focus on the shown page's first control when the page changed or the
     /// focus is nowhere on screen (a control that was hidden under it).
     void GiveFirstFocus(bool pageChanged);
@@ -299,13 +328,15 @@ class TfMemViewer : public QWidget, public PageHost {
     void TakeFiles(LoadedFiles& files, const std::vector<std::string>& paths,
                    std::optional<Page> first, PreparedPages* prepared = nullptr,
                    const LiveFiles::Stamps* asRead = nullptr);
-    /// Rebuilds one page group on the data taken, and selects its kept rows again.
+    /// Rebuilds one page group on the data taken (making it first when it is not made yet),
+    /// and selects its kept rows again.
     void BuildPage(PageEntry& entry);
     /// The page groups whose build is due, in the order of the files and then of registration.
     std::vector<PageEntry*> BuildsDue();
-    /// Builds the page group of a stack page now when its build is still due.
+    /// Makes the page group of a stack page now when it is not made yet, and builds it when
+    /// its build is still due.
     void BuildDuePage(Page page);
-    /// The next due page group, in an event of its own, after the first paint.
+    /// The next page group to make or build, in an event of its own, after the first paint.
     void ScheduleDueBuilds();
     void BuildNextDuePage();
     /// Reads in the background for a menu's "Reload" or a live reload.
@@ -382,7 +413,14 @@ class TfMemViewer : public QWidget, public PageHost {
     std::string settingsPath_;
     Workspace work_;
     std::vector<PageEntry> pages_;
-    MemoPage* memoView_ = nullptr;  // the page of the first-run state
+    MemoPage* memoView_ = nullptr;  // the page of the first-run state, once made
+    // What a page made later is given as it is made (MakePage): the settings the start-up
+    // read gave the pages, the list font of the last font change, whether the window was shown.
+    std::optional<Settings> startupSettings_;
+    std::optional<QFont> listFont_;
+    bool windowShown_ = false;
+    QFont madeFont_;                       // the window's font when the window was made
+    QShortcut* findKeyStandIn_ = nullptr;  // Ctrl+F until the find page, with its own, is made
     LiveFiles* live_ = nullptr;
     Alarms* alarms_ = nullptr;
     std::string liveError_;      // the last live reload's failure, shown once
@@ -402,7 +440,8 @@ class TfMemViewer : public QWidget, public PageHost {
     void TellOnce(const std::string& path, const std::optional<std::string>& text,
                   MessageKind kind);
     std::map<std::string, std::string> told_;  // by path: the notice last shown
-    bool started_ = false;  // FormCreate went through the gate: the shutdown write is due
+    bool started_ = false;      // FormCreate went through the gate: the shutdown write is due
+    bool startupDone_ = false;  // FormCreate has ended: a settings change is the user's
     bool sessionEnding_ = false;
     std::string shutdownWritten_;  // the values of the last shutdown write, but its time
     bool firstRun_ = false;

@@ -44,6 +44,9 @@ MonthPage::MonthPage(PageHost& host, QWidget* tsMonthView, TPDateBook& dateBook)
     PMVCalendar->setObjectName("PMVCalendar");
     PMVCalendar->setGeometry(0, 0, middle.width(), middle.height());
     PMVCalendar->SetPDateBook(&dateBook_);
+    // The date the date book's pages show: today, or the date another page has shown since,
+    // which a page made with the window would have followed.
+    PMVCalendar->SetCalendarDate(host_.Work().ShownDate());
     connect(PMVCalendar, &TCalendar::changed, this, &MonthPage::PMVCalendarChange);
     connect(PMVCalendar, &TCalendar::mouseUp, this, &MonthPage::PMVCalendarMouseUp);
     connect(PMVCalendar, &TCalendar::activated, this, &MonthPage::PMVCalendarMouseUp);

@@ -48,7 +48,8 @@ int RunViewer(int argc, char** argv, const StartupSteps& steps) {
     // With a tray icon the window only hides; "Exit" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    TfMemViewer window(arguments, tray);
+    // Only the page on show is made before the first paint; the others right after it.
+    TfMemViewer window(arguments, tray, PageMaking::AfterFirstPaint);
     if (read) window.SetStartupRead(std::move(*read));
     FollowSessionEnd(window, terminationSignals);
     if (steps.windowMade) steps.windowMade(window);
