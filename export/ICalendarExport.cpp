@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -63,29 +64,45 @@ void Digits(std::string& out, int value, int width) {
     out.append(buf, static_cast<size_t>(width));
 }
 
+// The eight digits of a day's date, YYYYMMDD. An event's start and end mostly fall on one
+// day, so each thread keeps the last day it wrote.
+const char* DateDigits(long long day) {
+    struct Last {
+        long long day = LLONG_MIN;
+        char text[8];
+    };
+    thread_local Last last;
+    if (last.day != day) {
+        DateParts d = DecodeDate(static_cast<double>(day));
+        std::string digits;
+        Digits(digits, d.year, 4);
+        Digits(digits, d.month, 2);
+        Digits(digits, d.day, 2);
+        std::memcpy(last.text, digits.data(), sizeof last.text);
+        last.day = day;
+    }
+    return last.text;
+}
+
 void AppendDate(std::string& out, int day) {
-    DateParts d = DecodeDate(day);
-    Digits(out, d.year, 4);
-    Digits(out, d.month, 2);
-    Digits(out, d.day, 2);
+    out.append(DateDigits(day), 8);
 }
 
 void AppendDateTime(std::string& out, DateTime value, bool utc = false) {
-    LocalParts p = Split(value);
+    // Split at the nearest second, as Split does.
+    const long long seconds = std::llround(value * kSecondsPerDay);
+    const long long day = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    const int rest = static_cast<int>(seconds - day * 86400);
     char text[16];
-    auto put = [&](int at, int v, int width) {
-        for (int i = width - 1; i >= 0; --i) {
-            text[at + i] = static_cast<char>('0' + v % 10);
-            v /= 10;
-        }
+    std::memcpy(text, DateDigits(day), 8);
+    auto put = [&](int at, int v) {
+        text[at] = static_cast<char>('0' + v / 10);
+        text[at + 1] = static_cast<char>('0' + v % 10);
     };
-    put(0, p.year, 4);
-    put(4, p.month, 2);
-    put(6, p.day, 2);
     text[8] = 'T';
-    put(9, p.hour, 2);
-    put(11, p.minute, 2);
-    put(13, p.second, 2);
+    put(9, rest / 3600);
+    put(11, rest / 60 % 60);
+    put(13, rest % 60);
     text[15] = 'Z';
     out.append(text, utc ? 16 : 15);
 }
@@ -207,7 +224,7 @@ class EventWriter {
         : out_(out), options_(options), shared_(shared) {}
 
     // Record `index` of the book; why it is left out, or null when it is written.
-    const char* Write(const TPDateBook& book, int index, std::span<const int> exceptions);
+    const char* Write(const TPDateBook& book, int index, const RecordExceptions& exceptions);
 
   private:
     void Time(std::string_view zonedName, std::string_view dateName, DateTime value, bool untimed) {
@@ -227,7 +244,8 @@ class EventWriter {
     const Shared& shared_;
 };
 
-const char* EventWriter::Write(const TPDateBook& book, int index, std::span<const int> exceptions) {
+const char* EventWriter::Write(const TPDateBook& book, int index,
+                               const RecordExceptions& exceptions) {
     const EventRecordView event = book.Record(index);
     auto start = TryStrToFloat(event.Value(TPDateBook::kStart));
     if (!start || !IsCalendarDay(*start)) return "no start date";
@@ -239,11 +257,11 @@ const char* EventWriter::Write(const TPDateBook& book, int index, std::span<cons
     RepeatMapping repeat;
     DateTime shift = 0;  // days DTSTART moves to reach the rule's first day
     if (repeating) {
-        repeat = MapRepeat(RecordRule(event), exceptions);
+        const RepeatRule rule = RecordRule(event, *start);
+        repeat = MapRepeat(rule, exceptions[static_cast<size_t>(index)]);
         if (!repeat.occurs)
-            return MapRepeat(RecordRule(event), {}).occurs
-                       ? "no occurrence left after the exceptions"
-                       : "its repeat rule gives no day";
+            return MapRepeat(rule, {}).occurs ? "no occurrence left after the exceptions"
+                                              : "its repeat rule gives no day";
         shift = repeat.firstDay - startDay;
     }
     const DateTime first = *start + shift;
@@ -540,7 +558,7 @@ ExportResult ICalendarExport(const TPDateBook* book, const RecordSelection& even
                                 if (const char* why = SelectionRefusal(*book, i, events))
                                     return why;
                                 return EventWriter(text, options, shared)
-                                    .Write(*book, static_cast<int>(i), exceptions[i]);
+                                    .Write(*book, static_cast<int>(i), exceptions);
                             });
     }
     if (list) {

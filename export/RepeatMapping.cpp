@@ -250,11 +250,15 @@ void AppendRecurrenceRule(std::string& out, const RecurrenceRule& rule,
 }
 
 RepeatRule RecordRule(const EventRecordView& event) {
+    return RecordRule(event, TryStrToFloat(event.Value(TPDateBook::kStart)).value_or(-kMaxRuleDay));
+}
+
+RepeatRule RecordRule(const EventRecordView& event, DateTime start) {
     RepeatRule r;
     auto number = [&](int position) { return TryStrToInt(event.Value(position)).value_or(0); };
     r.type = number(TPDateBook::kRepeatType);
     r.interval = number(TPDateBook::kRepeatInterval);
-    r.start = TryStrToFloat(event.Value(TPDateBook::kStart)).value_or(-kMaxRuleDay);
+    r.start = start;
     r.end = TryStrToFloat(event.Value(TPDateBook::kRepeatEnd)).value_or(-kMaxRuleDay);
     r.dayValue = number(TPDateBook::kRepeatDayValue);
     r.weekValue = number(TPDateBook::kRepeatWeekValue);

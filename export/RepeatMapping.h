@@ -72,6 +72,8 @@ RepeatMapping MapRepeat(const RepeatRule& rule, std::span<const int> exceptionDa
 
 /// The rule of one record of a date book, as its accessors give it.
 RepeatRule RecordRule(const EventRecordView& event);
+/// The same for a record whose start is known to read as `start`.
+RepeatRule RecordRule(const EventRecordView& event, DateTime start);
 
 /// Every record's exception days, by record index, in the order of the book's exception index.
 class RecordExceptions {
