@@ -211,6 +211,22 @@ void AppendSummary(std::string& out, std::string_view description, std::string_v
     if (!Blank(details)) AppendTextLine(out, "DESCRIPTION", details);
 }
 
+// The UID line of a record: its kind, its record id as the file holds it and "@lodestar". An id
+// of digits alone (every record the desktop software writes) needs no conversion, escape or
+// fold, and goes straight in.
+void AppendUid(std::string& out, std::string_view kind, std::string_view id, std::string& scratch) {
+    constexpr size_t kPlainLength = 75 - (sizeof "UID:" - 1) - (sizeof "@lodestar" - 1);
+    if (!id.empty() && kind.size() + id.size() <= kPlainLength &&
+        std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        out.append("UID:").append(kind).append(id).append("@lodestar\r\n");
+        return;
+    }
+    scratch.assign(kind);
+    AppendExportText(scratch, id);
+    scratch += "@lodestar";
+    AppendTextLine(out, "UID", scratch);
+}
+
 class EventWriter {
   public:
     /// What every event shares: the names of the time properties with their TZID parameter
@@ -269,10 +285,7 @@ const char* EventWriter::Write(const TPDateBook& book, int index,
 
     out_ += "BEGIN:VEVENT\r\n";
     // The record id as the file holds it, which a shifted record makes a text in the code page.
-    scratch.value.assign("datebook-");
-    AppendExportText(scratch.value, event.Value(TPDateBook::kRecordId));
-    scratch.value += "@lodestar";
-    AppendTextLine(out_, "UID", scratch.value);
+    AppendUid(out_, "datebook-", event.Value(TPDateBook::kRecordId), scratch.value);
     out_ += shared_.stamp;
     if (untimed) {
         Time(shared_.start, "DTSTART;VALUE=DATE", first, true);
@@ -356,10 +369,7 @@ void WriteToDo(std::string& out, const TPToDoList& list, size_t index, const std
     const ToDoRecordView item = list.Record(static_cast<int>(index));
     Scratch& scratch = ThreadScratch();
     out += "BEGIN:VTODO\r\n";
-    scratch.value.assign("todo-");
-    AppendExportText(scratch.value, list.Records().Value(index, TPToDoList::kRecordId));
-    scratch.value += "@lodestar";
-    AppendTextLine(out, "UID", scratch.value);
+    AppendUid(out, "todo-", list.Records().Value(index, TPToDoList::kRecordId), scratch.value);
     out += stamp;
     scratch.description.clear();
     AppendExportText(scratch.description, item.Description());
