@@ -220,7 +220,7 @@ void AppendRecurrenceRule(std::string& out, const RecurrenceRule& rule,
     static constexpr const char* kFrequencies[] = {"FREQ=DAILY", "FREQ=WEEKLY", "FREQ=MONTHLY",
                                                    "FREQ=YEARLY"};
     out += kFrequencies[static_cast<int>(rule.freq)];
-    if (until) {
+    if (until && until->year != 0) {  // libical wrote no UNTIL in the year 0
         out += ";UNTIL=";
         AppendRecurrenceTime(out, *until);
     }

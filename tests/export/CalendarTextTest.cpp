@@ -122,6 +122,7 @@ TEST(CalendarText, RepeatRulesAreTheTextLibicalPrints) {
     end(2029, 10, 30, 23, 59, 59, false, false);
     end(2029, 10, 31, 4, 59, 59, false, true);
     end(5, 1, 1, 0, 0, 0, true, false);
+    end(0, 12, 31, 23, 59, 59, false, true);
     // A repeat end on the calendar's last day, moved to UTC, falls in the year 10000.
     end(10000, 1, 1, 4, 59, 59, false, true);
     end(10000, 1, 1, 0, 0, 0, true, false);
