@@ -167,20 +167,17 @@ std::string LibicalTimeZone(const TimeZoneInfo& zone, const std::string& name) {
     };
     icalcomponent* tz = icalcomponent_new(ICAL_VTIMEZONE_COMPONENT);
     icalcomponent_add_property(tz, icalproperty_new_tzid(name.c_str()));
-    const int standard = zone.Bias + zone.StandardBias, daylight = zone.Bias + zone.DaylightBias;
-    if (zone.StandardDate.wMonth == 0 || zone.DaylightDate.wMonth == 0) {
-        SystemTime always;
-        always.wYear = 1970;
-        always.wMonth = 1;
-        always.wDay = 1;
-        icalcomponent_add_component(
-            tz, observance(ICAL_XSTANDARD_COMPONENT, always, zone.Bias, zone.Bias));
-    } else {
-        icalcomponent_add_component(
-            tz, observance(ICAL_XSTANDARD_COMPONENT, zone.StandardDate, daylight, standard));
+    // Without daylight time one STANDARD part from 1970-01-01 keeps the bias.
+    const SystemTime always{1970, 1, 0, 1};
+    const bool daylightTime = zone.StandardDate.wMonth != 0 && zone.DaylightDate.wMonth != 0;
+    const int standard = daylightTime ? zone.Bias + zone.StandardBias : zone.Bias;
+    const int daylight = daylightTime ? zone.Bias + zone.DaylightBias : zone.Bias;
+    icalcomponent_add_component(
+        tz, observance(ICAL_XSTANDARD_COMPONENT, daylightTime ? zone.StandardDate : always,
+                       daylight, standard));
+    if (daylightTime)
         icalcomponent_add_component(
             tz, observance(ICAL_XDAYLIGHT_COMPONENT, zone.DaylightDate, standard, daylight));
-    }
     std::string text = Owned(icalcomponent_as_ical_string_r(tz));
     icalcomponent_free(tz);
     return text;
