@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-
-#include <libical/ical.h>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "common/Convert.h"
 #include "common/Errors.h"
@@ -61,47 +64,69 @@ void Digits(std::string& out, int value, int width) {
     out.append(buf, static_cast<size_t>(width));
 }
 
-std::string DateText(int day) {
-    DateParts d = DecodeDate(day);
-    std::string text;
-    Digits(text, d.year, 4);
-    Digits(text, d.month, 2);
-    Digits(text, d.day, 2);
-    return text;
+// The eight digits of a day's date, YYYYMMDD. An event's start and end mostly fall on one
+// day, so each thread keeps the last day it wrote.
+const char* DateDigits(long long day) {
+    struct Last {
+        long long day = LLONG_MIN;
+        char text[8];
+    };
+    thread_local Last last;
+    if (last.day != day) {
+        DateParts d = DecodeDate(static_cast<double>(day));
+        std::string digits;
+        Digits(digits, d.year, 4);
+        Digits(digits, d.month, 2);
+        Digits(digits, d.day, 2);
+        std::memcpy(last.text, digits.data(), sizeof last.text);
+        last.day = day;
+    }
+    return last.text;
+}
+
+void AppendDate(std::string& out, int day) {
+    out.append(DateDigits(day), 8);
+}
+
+void AppendDateTime(std::string& out, DateTime value, bool utc = false) {
+    // Split at the nearest second, as Split does.
+    const long long seconds = std::llround(value * kSecondsPerDay);
+    const long long day = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    const int rest = static_cast<int>(seconds - day * 86400);
+    char text[16];
+    std::memcpy(text, DateDigits(day), 8);
+    auto put = [&](int at, int v) {
+        text[at] = static_cast<char>('0' + v / 10);
+        text[at + 1] = static_cast<char>('0' + v % 10);
+    };
+    text[8] = 'T';
+    put(9, rest / 3600);
+    put(11, rest / 60 % 60);
+    put(13, rest % 60);
+    text[15] = 'Z';
+    out.append(text, utc ? 16 : 15);
 }
 
 std::string DateTimeText(DateTime value, bool utc = false) {
-    LocalParts p = Split(value);
     std::string text;
-    text.reserve(16);
-    Digits(text, p.year, 4);
-    Digits(text, p.month, 2);
-    Digits(text, p.day, 2);
-    text += 'T';
-    Digits(text, p.hour, 2);
-    Digits(text, p.minute, 2);
-    Digits(text, p.second, 2);
-    if (utc) text += 'Z';
+    AppendDateTime(text, value, utc);
     return text;
 }
 
-icaltimetype IcalTime(DateTime value, bool isDate, bool utc) {
-    icaltimetype t = icaltime_null_time();
+// An RRULE's UNTIL or a VTIMEZONE's onset at the nearest second.
+RecurrenceEnd RuleTime(DateTime value, bool isDate, bool utc) {
     LocalParts p = Split(value);
+    RecurrenceEnd t;
     t.year = p.year;
     t.month = p.month;
     t.day = p.day;
-    if (isDate) {
-        t.is_date = 1;
-    } else {
+    t.isDate = isDate;
+    if (!isDate) {
         t.hour = p.hour;
         t.minute = p.minute;
         t.second = p.second;
     }
-    // Asked once: the events are written on several threads, and libical sets its zones up on
-    // the first call.
-    static icaltimezone* const kUtc = icaltimezone_get_utc_timezone();
-    if (utc) t.zone = kUtc;
+    t.utc = utc;
     return t;
 }
 
@@ -153,144 +178,178 @@ std::string DurationText(long long seconds) {
     return out;
 }
 
-// The first line of a description is the calendar's summary; the rest, unless it is only
-// blanks and line breaks, goes to the top of the description text, above the note.
-struct SplitText {
-    std::string summary, details;
+// The texts an event's lines are made from, kept by each thread from record to record so
+// that writing one allocates nothing.
+struct Scratch {
+    std::string description, note, details, value;
 };
 
-SplitText Split(const std::string& description, const std::string& note) {
-    SplitText t;
-    const size_t eol = description.find('\n');
-    t.summary = description.substr(0, eol);
-    if (eol != std::string::npos) {
-        std::string_view rest = std::string_view(description).substr(eol + 1);
-        if (std::any_of(rest.begin(), rest.end(),
-                        [](char c) { return static_cast<unsigned char>(c) > ' '; }))
-            t.details = rest;
-    }
-    if (!note.empty()) t.details += t.details.empty() ? note : "\n\n" + note;
-    return t;
+Scratch& ThreadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
 }
 
-void AppendSummary(std::string& out, const std::string& description, const std::string& note) {
-    SplitText t = Split(description, note);
-    if (!Blank(t.summary)) AppendTextLine(out, "SUMMARY", t.summary);
-    if (!Blank(t.details)) AppendTextLine(out, "DESCRIPTION", t.details);
+// The first line of a description is the calendar's summary; the rest, unless it is only
+// blanks and line breaks, goes to the top of the description text, above the note. Both
+// texts are in UTF-8 already.
+void AppendSummary(std::string& out, std::string_view description, std::string_view note,
+                   std::string& details) {
+    const size_t eol = description.find('\n');
+    const std::string_view summary = description.substr(0, eol);
+    details.clear();
+    if (eol != std::string_view::npos) {
+        std::string_view rest = description.substr(eol + 1);
+        if (std::any_of(rest.begin(), rest.end(),
+                        [](char c) { return static_cast<unsigned char>(c) > ' '; }))
+            details = rest;
+    }
+    if (!note.empty()) {
+        if (!details.empty()) details += "\n\n";
+        details += note;
+    }
+    if (!Blank(summary)) AppendTextLine(out, "SUMMARY", summary);
+    if (!Blank(details)) AppendTextLine(out, "DESCRIPTION", details);
+}
+
+// The UID line of a record: its kind, its record id as the file holds it and "@lodestar". An id
+// of digits alone (every record the desktop software writes) needs no conversion, escape or
+// fold, and goes straight in.
+void AppendUid(std::string& out, std::string_view kind, std::string_view id, std::string& scratch) {
+    constexpr size_t kPlainLength = 75 - (sizeof "UID:" - 1) - (sizeof "@lodestar" - 1);
+    if (!id.empty() && kind.size() + id.size() <= kPlainLength &&
+        std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        out.append("UID:").append(kind).append(id).append("@lodestar\r\n");
+        return;
+    }
+    scratch.assign(kind);
+    AppendExportText(scratch, id);
+    scratch += "@lodestar";
+    AppendTextLine(out, "UID", scratch);
 }
 
 class EventWriter {
   public:
-    /// What every event shares: the TZID parameter (";TZID=" and the zone's name, empty for
-    /// floating times) and the DTSTAMP line.
+    /// What every event shares: the names of the time properties with their TZID parameter
+    /// (none for floating times), the DTSTAMP line and each category's CATEGORIES line (empty
+    /// for a category whose name is blank).
     struct Shared {
-        std::string tzParam, stamp;
+        std::string start, end, exdate, stamp;
+        std::vector<std::string> categoryLines;
     };
     EventWriter(std::string& out, const CalendarOptions& options, const Shared& shared)
-        : out_(out), options_(options), tzParam_(shared.tzParam), stamp_(shared.stamp) {}
+        : out_(out), options_(options), shared_(shared) {}
 
     // Record `index` of the book; why it is left out, or null when it is written.
-    const char* Write(const TPDateBook& book, int index, std::span<const int> exceptions);
+    const char* Write(const TPDateBook& book, int index, const RecordExceptions& exceptions);
 
   private:
-    void Time(const char* name, DateTime value, bool untimed) {
+    void Time(std::string_view zonedName, std::string_view dateName, DateTime value, bool untimed) {
+        std::string& text = ThreadScratch().value;
+        text.clear();
         if (untimed) {
-            AppendContentLine(out_, std::string_view(Named(name, ";VALUE=DATE")),
-                              DateText(DayNumber(value)));
+            AppendDate(text, DayNumber(value));
+            AppendContentLine(out_, dateName, text);
         } else {
-            AppendContentLine(out_, std::string_view(Named(name, tzParam_)), DateTimeText(value));
+            AppendDateTime(text, value);
+            AppendContentLine(out_, zonedName, text);
         }
-    }
-    // A property's name with its parameters, in a scratch text of its thread's own.
-    static const std::string& Named(std::string_view name, std::string_view parameters) {
-        thread_local std::string text;
-        text.assign(name).append(parameters);
-        return text;
     }
 
     std::string& out_;
     const CalendarOptions& options_;
-    const std::string& tzParam_;
-    const std::string& stamp_;
+    const Shared& shared_;
 };
 
-const char* EventWriter::Write(const TPDateBook& book, int index, std::span<const int> exceptions) {
+const char* EventWriter::Write(const TPDateBook& book, int index,
+                               const RecordExceptions& exceptions) {
     const EventRecordView event = book.Record(index);
     auto start = TryStrToFloat(event.Value(TPDateBook::kStart));
     if (!start || !IsCalendarDay(*start)) return "no start date";
     const bool untimed = event.IsUntimed();
+    const bool repeating = event.IsRepeating();
     const int startDay = DayNumber(*start);
     DateTime end = TryStrToFloat(event.Value(TPDateBook::kEnd)).value_or(*start);
 
     RepeatMapping repeat;
     DateTime shift = 0;  // days DTSTART moves to reach the rule's first day
-    if (event.IsRepeating()) {
-        repeat = MapRepeat(RecordRule(event), exceptions);
+    if (repeating) {
+        const RepeatRule rule = RecordRule(event, *start);
+        repeat = MapRepeat(rule, exceptions[static_cast<size_t>(index)]);
         if (!repeat.occurs)
-            return MapRepeat(RecordRule(event), {}).occurs
-                       ? "no occurrence left after the exceptions"
-                       : "its repeat rule gives no day";
+            return MapRepeat(rule, {}).occurs ? "no occurrence left after the exceptions"
+                                              : "its repeat rule gives no day";
         shift = repeat.firstDay - startDay;
     }
     const DateTime first = *start + shift;
+    Scratch& scratch = ThreadScratch();
 
     out_ += "BEGIN:VEVENT\r\n";
     // The record id as the file holds it, which a shifted record makes a text in the code page.
-    AppendTextLine(out_, "UID",
-                   "datebook-" + ExportText(event.Value(TPDateBook::kRecordId)) + "@lodestar");
-    out_ += stamp_;
+    AppendUid(out_, "datebook-", event.Value(TPDateBook::kRecordId), scratch.value);
+    out_ += shared_.stamp;
     if (untimed) {
-        Time("DTSTART", first, true);
-        Time("DTEND", first + 1, true);
+        Time(shared_.start, "DTSTART;VALUE=DATE", first, true);
+        Time(shared_.end, "DTEND;VALUE=DATE", first + 1, true);
     } else {
-        Time("DTSTART", first, false);
+        Time(shared_.start, "DTSTART;VALUE=DATE", first, false);
         // An end that is not after the start has no place in a calendar: the event then lasts
         // no time, said outright, since a reader without DTEND may take an hour.
-        Time("DTEND", IsCalendarDay(end) && end > *start ? end + shift : first, false);
+        Time(shared_.end, "DTEND;VALUE=DATE",
+             IsCalendarDay(end) && end > *start ? end + shift : first, false);
     }
-    AppendSummary(out_, ExportText(event.Description()), ExportText(event.Note()));
+    scratch.description.clear();
+    AppendExportText(scratch.description, event.Description());
+    scratch.note.clear();
+    AppendExportText(scratch.note, event.Note());
+    AppendSummary(out_, scratch.description, scratch.note, scratch.details);
     if (event.IsPrivate()) out_ += "CLASS:PRIVATE\r\n";
-    if (event.IsDeleted()) out_ += "X-LODESTAR-DELETED:TRUE\r\n";
+    const bool deleted = event.IsDeleted();
+    if (deleted) out_ += "X-LODESTAR-DELETED:TRUE\r\n";
     if (auto category = TryStrToInt(event.Value(TPDateBook::kCategory)); category && *category > 0)
-        if (auto name = ExportCategoryName(book.Categories(), *category); !Blank(name))
-            AppendTextLine(out_, "CATEGORIES", name);
+        if (static_cast<size_t>(*category) < shared_.categoryLines.size())
+            out_ += shared_.categoryLines[static_cast<size_t>(*category)];
 
-    if (event.IsRepeating()) {
-        icalrecurrencetype rule = repeat.rule;
-        if (IsCalendarDay(repeat.endDay)) {
+    if (repeating) {
+        RecurrenceEnd until;
+        const bool ends = IsCalendarDay(repeat.endDay);
+        if (ends) {
             // The end of the repeat end's day, so that the day's own occurrence stays.
             if (untimed)
-                rule.until = IcalTime(repeat.endDay, true, false);
+                until = RuleTime(repeat.endDay, true, false);
             else if (options_.floating)
-                rule.until = IcalTime(repeat.endDay + EncodeTime(23, 59, 59), false, false);
+                until = RuleTime(repeat.endDay + EncodeTime(23, 59, 59), false, false);
             else
-                rule.until = IcalTime(
-                    LocalToUtc(repeat.endDay + EncodeTime(23, 59, 59), options_.zone), false, true);
+                until = RuleTime(LocalToUtc(repeat.endDay + EncodeTime(23, 59, 59), options_.zone),
+                                 false, true);
         }
-        char* text = icalrecurrencetype_as_string_r(&rule);
-        if (text) {
-            AppendContentLine(out_, "RRULE", text);
-            std::free(text);
-        }
+        scratch.value.clear();
+        AppendRecurrenceRule(scratch.value, repeat.rule, ends ? &until : nullptr);
+        AppendContentLine(out_, "RRULE", scratch.value);
         if (!repeat.exceptionDays.empty()) {
-            std::string days;
+            std::string& days = scratch.value;
+            days.clear();
             const DateTime timeOfDay = *start - startDay;
             for (int day : repeat.exceptionDays) {
                 if (!days.empty()) days += ',';
-                days += untimed ? DateText(day) : DateTimeText(day + timeOfDay);
+                if (untimed)
+                    AppendDate(days, day);
+                else
+                    AppendDateTime(days, day + timeOfDay);
             }
-            AppendContentLine(out_, untimed ? "EXDATE;VALUE=DATE" : "EXDATE" + tzParam_, days);
+            AppendContentLine(
+                out_, untimed ? std::string_view("EXDATE;VALUE=DATE") : shared_.exdate, days);
         }
     }
     // The viewer gives deleted events no alarm; neither does the calendar.
-    if (event.AlarmSet() && !event.IsDeleted()) {
+    if (event.AlarmSet() && !deleted) {
         int advance = TryStrToInt(event.Value(TPDateBook::kAlarmAdvance)).value_or(0);
         int unit = TryStrToInt(event.Value(TPDateBook::kAlarmUnit)).value_or(-1);
         out_ += "BEGIN:VALARM\r\nACTION:DISPLAY\r\n";
         // A display alarm must say something: the alarm box's own caption when the event
         // has no text.
-        const std::string text = ExportText(event.Description());
-        AppendTextLine(out_, "DESCRIPTION", Blank(text) ? "Lodestar Alarm" : text);
+        const std::string& text = scratch.description;
+        AppendTextLine(out_, "DESCRIPTION",
+                       Blank(text) ? std::string_view("Lodestar Alarm") : std::string_view(text));
         if (untimed) {
             // The alarm rings at the stored time of day less the advance, while the calendar
             // counts from the start of the day: the trigger says the difference.
@@ -306,19 +365,24 @@ const char* EventWriter::Write(const TPDateBook& book, int index, std::span<cons
     return nullptr;
 }
 
-void WriteToDo(std::string& out, const TPToDoList& list, size_t index,
-               const CalendarOptions& options) {
+void WriteToDo(std::string& out, const TPToDoList& list, size_t index, const std::string& stamp) {
     const ToDoRecordView item = list.Record(static_cast<int>(index));
+    Scratch& scratch = ThreadScratch();
     out += "BEGIN:VTODO\r\n";
-    AppendTextLine(
-        out, "UID",
-        "todo-" + ExportText(list.Records().Value(index, TPToDoList::kRecordId)) + "@lodestar");
-    AppendContentLine(out, "DTSTAMP", DateTimeText(options.todoStamp, true));
-    AppendSummary(out, ExportText(item.Description()), ExportText(item.Note()));
+    AppendUid(out, "todo-", list.Records().Value(index, TPToDoList::kRecordId), scratch.value);
+    out += stamp;
+    scratch.description.clear();
+    AppendExportText(scratch.description, item.Description());
+    scratch.note.clear();
+    AppendExportText(scratch.note, item.Note());
+    AppendSummary(out, scratch.description, scratch.note, scratch.details);
     try {
         DateTime due = item.DueDate();
-        if (TPToDoList::IsDueDate(due) && IsCalendarDay(due))
-            AppendContentLine(out, "DUE;VALUE=DATE", DateText(DayNumber(due)));
+        if (TPToDoList::IsDueDate(due) && IsCalendarDay(due)) {
+            scratch.value.clear();
+            AppendDate(scratch.value, DayNumber(due));
+            AppendContentLine(out, "DUE;VALUE=DATE", scratch.value);
+        }
     } catch (const ConvertError&) {
     }
     try {
@@ -346,9 +410,71 @@ std::string Sanitized(std::string name) {
     return name.empty() ? "UTC" : name;
 }
 
-icalcomponent* Observance(icalcomponent_kind kind, const SystemTime& onset, int fromMinutes,
-                          int toMinutes) {
-    icalcomponent* c = icalcomponent_new(kind);
+// A content line as the calendar library that first wrote the VTIMEZONE printed it, so that
+// the component keeps its bytes: the whole line with its CRLF cut where a piece would pass
+// 74 octets, after the last ';', ':' or blank in reach, else before a character's first byte,
+// each further piece after a CRLF and a blank.
+void AppendLibraryLine(std::string& out, std::string_view line) {
+    constexpr size_t kLength = 75;
+    auto nextStart = [](std::string_view rest) -> size_t {
+        if (rest.size() < kLength) return rest.size();
+        for (size_t at = kLength - 2; at > 0; --at)
+            if (rest[at] == ';' || rest[at] == ':' || rest[at] == ' ') return at + 1;
+        for (size_t at = kLength - 1; at > 0; --at) {
+            const auto b = static_cast<unsigned char>(rest[at]);
+            if ((b & 0x80) == 0 || (b & 0xC0) == 0xC0) return at;
+        }
+        return kLength - 1;
+    };
+    bool firstPiece = true;
+    while (!line.empty()) {
+        const size_t cut = nextStart(line);
+        if (!firstPiece) out += "\r\n ";
+        firstPiece = false;
+        out.append(line.substr(0, cut));
+        line.remove_prefix(cut);
+    }
+}
+
+// A TEXT value as that library escaped it: a line feed as "\n", a backslash, semicolon or
+// comma after a backslash, a backspace, form feed or carriage return left out.
+void AppendLibraryText(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\b':
+            case '\f':
+            case '\r':
+                break;
+            case '\\':
+            case ';':
+            case ',':
+                out += '\\';
+                out += c;
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+// A UTC offset of whole seconds, "+HHMM" or "+HHMMSS", each part at most its clock's largest.
+void AppendUtcOffset(std::string& out, int seconds) {
+    const int h = seconds / 3600, m = (seconds - h * 3600) / 60, s = seconds - h * 3600 - m * 60;
+    char text[16];
+    const char sign = std::abs(seconds) == seconds ? '+' : '-';
+    const int hours = std::min(std::abs(h), 23), minutes = std::min(std::abs(m), 59),
+              secs = std::min(std::abs(s), 59);
+    const int n =
+        secs != 0 ? std::snprintf(text, sizeof text, "%c%02d%02d%02d", sign, hours, minutes, secs)
+                  : std::snprintf(text, sizeof text, "%c%02d%02d", sign, hours, minutes);
+    out.append(text, static_cast<size_t>(std::clamp(n, 0, 8)));
+}
+
+void AppendObservance(std::string& out, const char* kind, const SystemTime& onset, int fromMinutes,
+                      int toMinutes) {
     DateTime first;
     if (onset.wYear != 0) {
         first = EncodeDate(onset.wYear, onset.wMonth, std::max<int>(onset.wDay, 1));
@@ -356,30 +482,42 @@ icalcomponent* Observance(icalcomponent_kind kind, const SystemTime& onset, int 
         first = NthWeekdayOfMonth(1970, onset.wMonth, onset.wDay, onset.wDayOfWeek + 1);
     }
     first += EncodeTime(onset.wHour % 24, onset.wMinute % 60, 0);
-    icalcomponent_add_property(c, icalproperty_new_dtstart(IcalTime(first, false, false)));
-    icalcomponent_add_property(c, icalproperty_new_tzoffsetfrom(-fromMinutes * 60));
-    icalcomponent_add_property(c, icalproperty_new_tzoffsetto(-toMinutes * 60));
+    out.append("BEGIN:").append(kind).append("\r\n");
+    std::string line = "DTSTART:";
+    AppendRecurrenceTime(line, RuleTime(first, false, false));
+    line += "\r\n";
+    AppendLibraryLine(out, line);
+    line = "TZOFFSETFROM:";
+    AppendUtcOffset(line, -fromMinutes * 60);
+    line += "\r\n";
+    AppendLibraryLine(out, line);
+    line = "TZOFFSETTO:";
+    AppendUtcOffset(line, -toMinutes * 60);
+    line += "\r\n";
+    AppendLibraryLine(out, line);
     if (onset.wYear == 0) {
-        icalrecurrencetype r;
-        icalrecurrencetype_clear(&r);
-        r.freq = ICAL_YEARLY_RECURRENCE;
-        r.by_month[0] = static_cast<short>(onset.wMonth);
-        r.by_month[1] = ICAL_RECURRENCE_ARRAY_MAX;
-        int position = onset.wDay >= 5 ? -1 : std::max<int>(onset.wDay, 1);
-        int weekday = onset.wDayOfWeek % 7 + 1;
-        int magnitude = weekday + 8 * (position < 0 ? 1 : position);
-        r.by_day[0] = static_cast<short>(position < 0 ? -magnitude : magnitude);
-        r.by_day[1] = ICAL_RECURRENCE_ARRAY_MAX;
-        icalcomponent_add_property(c, icalproperty_new_rrule(r));
+        RecurrenceRule r;
+        r.freq = RecurrenceRule::Frequency::kYearly;
+        r.byMonth = static_cast<short>(onset.wMonth);
+        const int position = onset.wDay >= 5 ? -1 : std::max<int>(onset.wDay, 1);
+        r.byDay[0] = {onset.wDayOfWeek % 7, position};
+        r.byDayCount = 1;
+        line = "RRULE:";
+        AppendRecurrenceRule(line, r, nullptr);
+        line += "\r\n";
+        AppendLibraryLine(out, line);
     }
-    return c;
+    out.append("END:").append(kind).append("\r\n");
 }
 
 }  // namespace
 
 std::string VTimeZoneText(const TimeZoneInfo& zone, const std::string& name) {
-    icalcomponent* tz = icalcomponent_new(ICAL_VTIMEZONE_COMPONENT);
-    icalcomponent_add_property(tz, icalproperty_new_tzid(name.c_str()));
+    std::string out = "BEGIN:VTIMEZONE\r\n";
+    std::string line = "TZID:";
+    AppendLibraryText(line, std::string_view(name.c_str()));
+    line += "\r\n";
+    AppendLibraryLine(out, line);
     const int standard = zone.Bias + zone.StandardBias, daylight = zone.Bias + zone.DaylightBias;
     if (zone.StandardDate.wMonth == 0 || zone.DaylightDate.wMonth == 0) {
         // No daylight time: the reader then applies the bias alone.
@@ -387,18 +525,12 @@ std::string VTimeZoneText(const TimeZoneInfo& zone, const std::string& name) {
         always.wYear = 1970;
         always.wMonth = 1;
         always.wDay = 1;
-        icalcomponent_add_component(
-            tz, Observance(ICAL_XSTANDARD_COMPONENT, always, zone.Bias, zone.Bias));
+        AppendObservance(out, "STANDARD", always, zone.Bias, zone.Bias);
     } else {
-        icalcomponent_add_component(
-            tz, Observance(ICAL_XSTANDARD_COMPONENT, zone.StandardDate, daylight, standard));
-        icalcomponent_add_component(
-            tz, Observance(ICAL_XDAYLIGHT_COMPONENT, zone.DaylightDate, standard, daylight));
+        AppendObservance(out, "STANDARD", zone.StandardDate, daylight, standard);
+        AppendObservance(out, "DAYLIGHT", zone.DaylightDate, standard, daylight);
     }
-    char* text = icalcomponent_as_ical_string_r(tz);
-    std::string out = text ? text : "";
-    std::free(text);
-    icalcomponent_free(tz);
+    out += "END:VTIMEZONE\r\n";
     return out;
 }
 
@@ -417,25 +549,36 @@ ExportResult ICalendarExport(const TPDateBook* book, const RecordSelection& even
         "CALSCALE:GREGORIAN\r\n";
     if (book && !options.floating) out += VTimeZoneText(options.zone, options.zoneName);
     if (book) {
-        const auto exceptions = ExceptionsByRecord(*book);
+        const RecordExceptions exceptions(*book);
         EventWriter::Shared shared;
-        shared.tzParam = options.floating ? std::string() : ";TZID=" + options.zoneName;
+        const std::string tzParam = options.floating ? std::string() : ";TZID=" + options.zoneName;
+        shared.start = "DTSTART" + tzParam;
+        shared.end = "DTEND" + tzParam;
+        shared.exdate = "EXDATE" + tzParam;
         AppendContentLine(shared.stamp, "DTSTAMP", DateTimeText(options.eventStamp, true));
+        for (size_t p = 0; p < book->Categories().size(); ++p) {
+            std::string& line = shared.categoryLines.emplace_back();
+            if (auto name = ExportCategoryName(book->Categories(), static_cast<int>(p));
+                !Blank(name))
+                AppendTextLine(line, "CATEGORIES", name);
+        }
         RecordTally& tally = result.Tally("event");
         WriteRecordsInOrder(book->Count(), result, tally, drain,
                             [&](std::string& text, size_t i) -> const char* {
                                 if (const char* why = SelectionRefusal(*book, i, events))
                                     return why;
                                 return EventWriter(text, options, shared)
-                                    .Write(*book, static_cast<int>(i), exceptions[i]);
+                                    .Write(*book, static_cast<int>(i), exceptions);
                             });
     }
     if (list) {
+        std::string stamp;
+        AppendContentLine(stamp, "DTSTAMP", DateTimeText(options.todoStamp, true));
         RecordTally& tally = result.Tally("to-do");
         WriteRecordsInOrder(list->Count(), result, tally, drain,
                             [&](std::string& text, size_t i) -> const char* {
                                 if (const char* why = SelectionRefusal(*list, i, items)) return why;
-                                WriteToDo(text, *list, i, options);
+                                WriteToDo(text, *list, i, stamp);
                                 return nullptr;
                             });
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "common/Convert.h"
 #include "datafiles/DateBook.h"
@@ -20,17 +21,6 @@ int WeekPosition(int weekValue) {
     if (weekValue == 4) return -1;
     if (weekValue == 5) return 5;
     return 0;
-}
-
-// A BYDAY entry: the weekday (1 Sunday .. 7 Saturday) with its position in the month, in
-// libical's encoding.
-short EncodeDay(int weekday, int position) {
-    int magnitude = weekday + 8 * (position < 0 ? -position : position);
-    return static_cast<short>(position < 0 ? -magnitude : magnitude);
-}
-
-void Terminate(short* array, size_t used) {
-    array[used] = ICAL_RECURRENCE_ARRAY_MAX;
 }
 
 // False for rules that give no day whatever their dates are.
@@ -103,7 +93,6 @@ void ForEachCandidateDay(const CompiledRule& c, Visit visit) {
 
 RepeatMapping MapRepeat(const RepeatRule& rule, std::span<const int> exceptionDays) {
     RepeatMapping m;
-    icalrecurrencetype_clear(&m.rule);
     const CompiledRule c = CompileRule(rule);
     m.endDay = c.endDay;
     if (!CanOccur(c)) return m;
@@ -125,7 +114,8 @@ RepeatMapping MapRepeat(const RepeatRule& rule, std::span<const int> exceptionDa
             (m.exceptionDays.empty() || m.exceptionDays.back() != day))
             m.exceptionDays.push_back(day);
 
-    icalrecurrencetype& r = m.rule;
+    RecurrenceRule& r = m.rule;
+    using Frequency = RecurrenceRule::Frequency;
     if (c.interval > std::numeric_limits<short>::max()) {
         // A rule holds at most 32767 as its interval. Dates in the file end in 2038, so from
         // any first day the next one lies past the range of a weekly, monthly or yearly rule
@@ -134,72 +124,141 @@ RepeatMapping MapRepeat(const RepeatRule& rule, std::span<const int> exceptionDa
         m.exceptionDays.clear();
         r.interval = 1;
     } else {
-        r.interval = static_cast<short>(c.interval);
+        r.interval = c.interval;
     }
     switch (c.type) {
         case kRepeatDaily:
-            r.freq = ICAL_DAILY_RECURRENCE;
+            r.freq = Frequency::kDaily;
             break;
-        case kRepeatWeekly: {
-            r.freq = ICAL_WEEKLY_RECURRENCE;
+        case kRepeatWeekly:
+            r.freq = Frequency::kWeekly;
             // Weeks are counted from the rule's week start, which an interval above one needs.
-            r.week_start = c.weekStart == 1 ? ICAL_MONDAY_WEEKDAY : ICAL_SUNDAY_WEEKDAY;
-            size_t n = 0;
+            r.weekStartsSunday = c.weekStart != 1;
             for (int w = 0; w < 7; ++w)
-                if ((c.dayValue >> w) & 1) r.by_day[n++] = EncodeDay(w + 1, 0);
-            Terminate(r.by_day, n);
+                if ((c.dayValue >> w) & 1) r.byDay[static_cast<size_t>(r.byDayCount++)] = {w, 0};
             break;
-        }
         case kRepeatMonthlyByWeekday:
-            r.freq = ICAL_MONTHLY_RECURRENCE;
-            r.by_day[0] = EncodeDay(c.dayValue % 7 + 1, WeekPosition(c.weekValue));
-            Terminate(r.by_day, 1);
+            r.freq = Frequency::kMonthly;
+            r.byDay[0] = {c.dayValue % 7, WeekPosition(c.weekValue)};
+            r.byDayCount = 1;
             break;
         case kRepeatMonthlyByDate: {
-            r.freq = ICAL_MONTHLY_RECURRENCE;
+            r.freq = Frequency::kMonthly;
             const int d0 = c.startDayOfMonth;
             if (d0 <= 28) {
-                r.by_month_day[0] = static_cast<short>(d0);
-                Terminate(r.by_month_day, 1);
+                r.byMonthDay[0] = d0;
+                r.byMonthDayCount = 1;
             } else if (d0 == 31) {
-                r.by_month_day[0] = -1;
-                Terminate(r.by_month_day, 1);
+                r.byMonthDay[0] = -1;
+                r.byMonthDayCount = 1;
             } else {
                 // The 29th or 30th, or the month's last day when it is shorter.
-                size_t n = 0;
-                for (int d = 28; d <= d0; ++d) r.by_month_day[n++] = static_cast<short>(d);
-                Terminate(r.by_month_day, n);
-                r.by_set_pos[0] = -1;
-                Terminate(r.by_set_pos, 1);
+                for (int d = 28; d <= d0; ++d)
+                    r.byMonthDay[static_cast<size_t>(r.byMonthDayCount++)] = d;
+                r.bySetPos = -1;
             }
             break;
         }
         case kRepeatYearly:
-            r.freq = ICAL_YEARLY_RECURRENCE;
-            r.by_month[0] = static_cast<short>(c.startMonthOfYear);
-            Terminate(r.by_month, 1);
+            r.freq = Frequency::kYearly;
+            r.byMonth = c.startMonthOfYear;
             if (c.startsOnLeapDay) {
                 // 29 February, or 28 February in the years without one.
-                r.by_month_day[0] = 28;
-                r.by_month_day[1] = 29;
-                Terminate(r.by_month_day, 2);
-                r.by_set_pos[0] = -1;
-                Terminate(r.by_set_pos, 1);
+                r.byMonthDay[0] = 28;
+                r.byMonthDay[1] = 29;
+                r.byMonthDayCount = 2;
+                r.bySetPos = -1;
             } else {
-                r.by_month_day[0] = static_cast<short>(c.startDayOfMonth);
-                Terminate(r.by_month_day, 1);
+                r.byMonthDay[0] = c.startDayOfMonth;
+                r.byMonthDayCount = 1;
             }
             break;
     }
     return m;
 }
 
+namespace {
+
+// A number as printf's "%0*d" writes it: at least `width` characters, zeros after the sign.
+void AppendPadded(std::string& out, long long value, int width) {
+    char digits[24];
+    int n = 0;
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        out += '-';
+        --width;
+    }
+    for (int k = n; k < width; ++k) out += '0';
+    while (n > 0) out += digits[--n];
+}
+
+}  // namespace
+
+void AppendRecurrenceTime(std::string& out, const RecurrenceEnd& t) {
+    // The date takes eight characters at most: a five-digit year loses the day's last digit,
+    // as the calendar library that first wrote these rules cut it.
+    const size_t at = out.size();
+    AppendPadded(out, t.year, 4);
+    AppendPadded(out, t.month, 2);
+    AppendPadded(out, t.day, 2);
+    if (out.size() - at > 8) out.resize(at + 8);
+    if (t.isDate) return;
+    out += 'T';
+    AppendPadded(out, t.hour, 2);
+    AppendPadded(out, t.minute, 2);
+    AppendPadded(out, t.second, 2);
+    if (t.utc) out += 'Z';
+}
+
+void AppendRecurrenceRule(std::string& out, const RecurrenceRule& rule,
+                          const RecurrenceEnd* until) {
+    static constexpr const char* kFrequencies[] = {"FREQ=DAILY", "FREQ=WEEKLY", "FREQ=MONTHLY",
+                                                   "FREQ=YEARLY"};
+    out += kFrequencies[static_cast<int>(rule.freq)];
+    if (until && until->year != 0) {  // libical wrote no UNTIL in the year 0
+        out += ";UNTIL=";
+        AppendRecurrenceTime(out, *until);
+    }
+    if (rule.interval != 1) {
+        out += ";INTERVAL=";
+        AppendPadded(out, rule.interval, 0);
+    }
+    for (int k = 0; k < rule.byDayCount; ++k) {
+        out += k == 0 ? ";BYDAY=" : ",";
+        const RecurrenceRule::Day& d = rule.byDay[static_cast<size_t>(k)];
+        if (d.position != 0) AppendPadded(out, d.position, 0);
+        out += kDayNames[d.weekday];
+    }
+    for (int k = 0; k < rule.byMonthDayCount; ++k) {
+        out += k == 0 ? ";BYMONTHDAY=" : ",";
+        AppendPadded(out, rule.byMonthDay[static_cast<size_t>(k)], 0);
+    }
+    if (rule.byMonth != 0) {
+        out += ";BYMONTH=";
+        AppendPadded(out, rule.byMonth, 0);
+    }
+    if (rule.bySetPos != 0) {
+        out += ";BYSETPOS=";
+        AppendPadded(out, rule.bySetPos, 0);
+    }
+    if (rule.weekStartsSunday) out += ";WKST=SU";
+}
+
 RepeatRule RecordRule(const EventRecordView& event) {
+    return RecordRule(event, TryStrToFloat(event.Value(TPDateBook::kStart)).value_or(-kMaxRuleDay));
+}
+
+RepeatRule RecordRule(const EventRecordView& event, DateTime start) {
     RepeatRule r;
     auto number = [&](int position) { return TryStrToInt(event.Value(position)).value_or(0); };
     r.type = number(TPDateBook::kRepeatType);
     r.interval = number(TPDateBook::kRepeatInterval);
-    r.start = TryStrToFloat(event.Value(TPDateBook::kStart)).value_or(-kMaxRuleDay);
+    r.start = start;
     r.end = TryStrToFloat(event.Value(TPDateBook::kRepeatEnd)).value_or(-kMaxRuleDay);
     r.dayValue = number(TPDateBook::kRepeatDayValue);
     r.weekValue = number(TPDateBook::kRepeatWeekValue);
@@ -207,12 +266,33 @@ RepeatRule RecordRule(const EventRecordView& event) {
     return r;
 }
 
-std::vector<std::vector<int>> ExceptionsByRecord(const TPDateBook& book) {
-    std::vector<std::vector<int>> out(static_cast<size_t>(book.RecordCount()));
+RecordExceptions::RecordExceptions(const TPDateBook& book) {
+    const size_t count = static_cast<size_t>(book.RecordCount());
+    std::vector<DayIndexEntry> entries;
     for (const auto& e : book.ExceptionIndex())
-        if (e.record >= 0 && static_cast<size_t>(e.record) < out.size())
-            out[static_cast<size_t>(e.record)].push_back(e.day);
-    return out;
+        if (e.record >= 0 && static_cast<size_t>(e.record) < count) entries.push_back(e);
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const DayIndexEntry& a, const DayIndexEntry& b) { return a.record < b.record; });
+    records_.reserve(entries.size());
+    days_.reserve(entries.size());
+    for (const auto& e : entries) {
+        records_.push_back(e.record);
+        days_.push_back(e.day);
+    }
+}
+
+std::span<const int> RecordExceptions::operator[](size_t index) const {
+    if (records_.empty() || index > static_cast<size_t>(std::numeric_limits<int>::max())) return {};
+    const int record = static_cast<int>(index);
+    const auto first = std::lower_bound(records_.begin(), records_.end(), record);
+    const auto last = std::upper_bound(first, records_.end(), record);
+    return std::span<const int>(days_).subspan(static_cast<size_t>(first - records_.begin()),
+                                               static_cast<size_t>(last - first));
+}
+
+RecordExceptions ExceptionsByRecord(const TPDateBook& book) {
+    return RecordExceptions(book);
 }
 
 std::string RepeatDaysText(const EventRecordView& event) {
