@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 
 #include "common/Errors.h"
+#include "common/SideBySide.h"
 
 namespace lodestar {
 
@@ -28,6 +30,22 @@ void AdviseLargePages(void* data, std::size_t size) {
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+std::size_t OpenedFile::ReadInPieces(char* out) const {
+    // Most of a large file's read is the copy into the image's fresh pages, which goes as fast
+    // as the threads that make it: a few pieces of at least 4 MiB are read side by side. Any
+    // piece that comes short (the file changed) leaves the whole read to the caller's loop.
+    constexpr std::size_t kLeastPiece = std::size_t{4} << 20, kMostPieces = 4;
+    const std::size_t pieces = std::min(kMostPieces, size_ / kLeastPiece);
+    if (pieces < 2) return 0;
+    const std::size_t piece = (size_ + pieces - 1) / pieces;
+    std::atomic<bool> whole = true;
+    RunSideBySide(pieces, [&](std::size_t k) {
+        const std::size_t begin = k * piece, count = std::min(piece, size_ - begin);
+        if (!ReadAt(begin, out + begin, count)) whole = false;
+    });
+    return whole ? size_ : 0;
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t mostBytes) {
@@ -91,7 +109,7 @@ std::string OpenedFile::ReadWhole() const {
     data.reserve(size_ + 1);
     AdviseLargePages(data.data(), size_ + 1);
     data.resize(size_ + 1);
-    std::size_t used = 0;
+    std::size_t used = ReadInPieces(data.data());
     for (;;) {
         if (used == data.size()) {
             if (used > mostBytes_) throw FileOpenError(path_, TooLarge(mostBytes_));

@@ -50,6 +50,9 @@ class OpenedFile {
     std::string ReadWhole() const;
 
   private:
+    /// Reads a large file's first size() bytes into `out` in pieces side by side; how many
+    /// were read (0: none could be counted on, the caller reads them itself).
+    std::size_t ReadInPieces(char* out) const;
     std::string path_;
     std::size_t mostBytes_;
     int fd_ = -1;

@@ -20,10 +20,13 @@ namespace fs = std::filesystem;
 TEST(FileImage, ReadsEveryByte) {
     auto dir = fs::path(testing::TempDir()) / "file-image";
     fs::create_directories(dir);
-    for (size_t size : {0u, 1u, 65536u, 200001u}) {
+    // A large file is read in pieces side by side: two pieces, and four of uneven ends. No two
+    // stretches of the bytes are alike, so a piece put at the wrong place shows.
+    for (size_t size : {0u, 1u, 65536u, 200001u, (8u << 20) + 3, (17u << 20) + 5}) {
         SCOPED_TRACE(size);
         std::string bytes(size, '\0');
-        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7);
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>((i * 2654435761u) >> 13 ^ i >> 9);
         auto path = (dir / "data.bin").string();
         std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(size));
         EXPECT_EQ(ReadWholeFile(path), bytes);

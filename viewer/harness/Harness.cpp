@@ -495,9 +495,13 @@ void AddHooks(TfMemViewer& window, const std::unique_ptr<lodestar::Preferences>&
         QObject::connect(&window, &TfMemViewer::firstPainted, &window, [&window, options] {
             std::printf("first-paint %.1f\n", MillisecondsSinceProcessStart());
             std::fflush(stdout);
-            if (options.firstPaint == "exit")
+            if (options.firstPaint == "exit") {
+                // Not before every file of the start is taken: the run's peak memory counts
+                // them all.
+                window.TakeStartFiles();
                 QTimer::singleShot(0, &window,
                                    [&window, options] { ExitFrom(window, options.exitFrom); });
+            }
         });
     }
 

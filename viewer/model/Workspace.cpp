@@ -57,7 +57,7 @@ LoadReport Workspace::Load() {
 }
 
 LoadedFiles Workspace::ReadFiles(const std::vector<std::string>& paths,
-                                 const std::vector<AfterRead>& after) {
+                                 const std::vector<AfterRead>& after, DataFileSet which) {
     // The files are independent until they are taken: each is read on a thread of its own, the
     // memo pad on this one. Every file is read before any is taken, so that one that cannot be
     // read leaves every component whole, as it was, and no list keeps rows into emptied data.
@@ -70,7 +70,8 @@ LoadedFiles Workspace::ReadFiles(const std::vector<std::string>& paths,
             if (a.first == file) jobs.push_back(&a);
         RunSideBySide(jobs.size(), [&jobs, &files](size_t k) { jobs[k]->second(files); });
     };
-    auto readInto = [&runAfter](auto& component, const std::string& path, DataFile file) {
+    auto readInto = [&runAfter, which](auto& component, const std::string& path, DataFile file) {
+        if (!which.Has(file)) return std::future<void>();
         return std::async(std::launch::async, [&component, &runAfter, path, file] {
             component = ReadFresh<std::remove_reference_t<decltype(component)>>(path);
             runAfter(file);
@@ -79,8 +80,8 @@ LoadedFiles Workspace::ReadFiles(const std::vector<std::string>& paths,
     std::future<void> addresses = readInto(files.addressBook, paths[1], DataFile::AddressBook);
     std::future<void> dates = readInto(files.dateBook, paths[2], DataFile::DateBook);
     std::future<void> toDos = readInto(files.toDoList, paths[3], DataFile::ToDoList);
-    std::future<void> drawings = std::async(std::launch::async, [&files, path = paths[4]] {
-        if (!FileExists(path)) return;
+    std::future<void> drawings = std::async(std::launch::async, [&files, which, path = paths[4]] {
+        if (!which.Has(DataFile::Drawings) || !FileExists(path)) return;
         try {
             files.drawings = ReadFresh<TMemoPlusDrawingDB>(path);
         } catch (const NotMemoPlusFile& e) {
@@ -93,14 +94,17 @@ LoadedFiles Workspace::ReadFiles(const std::vector<std::string>& paths,
     });
     std::exception_ptr failure;
     try {
-        files.memoPad = ReadFresh<TPMemoPad>(paths[0]);
-        runAfter(DataFile::MemoPad);
+        if (which.Has(DataFile::MemoPad)) {
+            files.memoPad = ReadFresh<TPMemoPad>(paths[0]);
+            runAfter(DataFile::MemoPad);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
     // Every thread is waited for (they write into `files`); the first failure in file order is
     // the one said, as when the files were read one after another.
     for (std::future<void>* f : {&addresses, &dates, &toDos, &drawings}) {
+        if (!f->valid()) continue;
         try {
             f->get();
         } catch (...) {
@@ -111,19 +115,21 @@ LoadedFiles Workspace::ReadFiles(const std::vector<std::string>& paths,
     return files;
 }
 
-LoadReport Workspace::Take(LoadedFiles& files) {
+LoadReport Workspace::Take(LoadedFiles& files, DataFileSet which) {
     LoadReport report;
-    report.drawingsFailure = files.drawingsFailure;
+    auto take = [&which](DataFile file, auto& shown, auto& read) {
+        if (!which.Has(file)) return false;
+        std::swap(shown, read);
+        return shown.Truncated();
+    };
     // The find text of now: the settings may have changed while the files were read.
     files.dateBook.SetFindString(view_.FindString);
-    std::swap(memoPad_, files.memoPad);
-    std::swap(addressBook_, files.addressBook);
-    std::swap(dateBook_, files.dateBook);
-    std::swap(toDoList_, files.toDoList);
-    std::swap(drawings_, files.drawings);
-    report.inPart = {memoPad_.Truncated(), addressBook_.Truncated(), dateBook_.Truncated(),
-                     toDoList_.Truncated()};
-    report.drawingsInPart = drawings_.Truncated();
+    report.inPart = {take(DataFile::MemoPad, memoPad_, files.memoPad),
+                     take(DataFile::AddressBook, addressBook_, files.addressBook),
+                     take(DataFile::DateBook, dateBook_, files.dateBook),
+                     take(DataFile::ToDoList, toDoList_, files.toDoList)};
+    report.drawingsInPart = take(DataFile::Drawings, drawings_, files.drawings);
+    if (which.Has(DataFile::Drawings)) report.drawingsFailure = files.drawingsFailure;
     Tell(WorkspaceChange::Loaded);
     return report;
 }

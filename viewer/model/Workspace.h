@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,9 +28,39 @@ namespace lodestar {
 /// A file the workspace reads; the order is that of DataFilePaths.
 enum class DataFile { None, MemoPad, AddressBook, DateBook, ToDoList, Drawings };
 
+/// Some of the five files: those a load reads or takes.
+class DataFileSet {
+  public:
+    constexpr DataFileSet() = default;
+    constexpr DataFileSet(std::initializer_list<DataFile> files) {
+        for (DataFile f : files) bits_ |= Bit(f);
+    }
+    static constexpr DataFileSet All() {
+        return {DataFile::MemoPad, DataFile::AddressBook, DataFile::DateBook, DataFile::ToDoList,
+                DataFile::Drawings};
+    }
+    constexpr bool Has(DataFile f) const { return (bits_ & Bit(f)) != 0; }
+    /// The files of this set that are not in `other`.
+    constexpr DataFileSet Without(DataFileSet other) const {
+        DataFileSet rest;
+        rest.bits_ = bits_ & ~other.bits_;
+        return rest;
+    }
+    constexpr DataFileSet operator|(DataFileSet other) const {
+        DataFileSet both;
+        both.bits_ = bits_ | other.bits_;
+        return both;
+    }
+    constexpr bool operator==(const DataFileSet&) const = default;
+
+  private:
+    static constexpr unsigned Bit(DataFile f) { return 1u << static_cast<unsigned>(f); }
+    unsigned bits_ = 0;
+};
+
 /// What changed, as the listeners hear it.
 enum class WorkspaceChange {
-    Loaded,         ///< every file was read anew
+    Loaded,         ///< the files of a load were read anew (all, or some of them: Take)
     FileReloaded,   ///< one file was read anew (ReloadFile)
     Settings,       ///< the settings and the view state made from them
     Filter,         ///< the shared filter mode
@@ -101,12 +132,15 @@ class Workspace {
     /// Reads the five files at `paths` (DataFilePaths), each on a thread of its own: the four
     /// must read, else the first failure in that order is thrown; the drawing database, when it
     /// is there, costs only the drawings when it cannot be read. `after` runs on the thread of
-    /// its file when that file read. Safe on any thread.
+    /// its file when that file read. Safe on any thread. Only the files of `which` are read
+    /// (the others stay empty in what it gives).
     static LoadedFiles ReadFiles(const std::vector<std::string>& paths,
-                                 const std::vector<AfterRead>& after = {});
-    /// Takes what ReadFiles read, in place of what is shown (which `files` then holds, to be let
-    /// go wherever the caller likes), and tells the listeners.
-    LoadReport Take(LoadedFiles& files);
+                                 const std::vector<AfterRead>& after = {},
+                                 DataFileSet which = DataFileSet::All());
+    /// Takes what ReadFiles read of the files of `which`, in place of what is shown (which
+    /// `files` then holds, to be let go wherever the caller likes), and tells the listeners.
+    /// The report says only of the files taken.
+    LoadReport Take(LoadedFiles& files, DataFileSet which = DataFileSet::All());
     /// Reads one file anew, taken only when it read; throws and keeps the old data otherwise.
     /// Whether it was read only in part.
     bool ReloadFile(DataFile file);

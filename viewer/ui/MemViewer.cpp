@@ -79,6 +79,7 @@ struct TfMemViewer::BackgroundRead {
     std::vector<std::string> paths;
     LiveFiles::Stamps stamps;  // of the files just before they were read
     ReadCause cause = ReadCause::Menu;
+    DataFileSet which = DataFileSet::All();  // the files it reads and the window takes
     int generation = 0;
     std::vector<Workspace::AfterRead> after;  // the pages' rows, made as each file read
     PreparedPages prepared;
@@ -568,7 +569,9 @@ bool TfMemViewer::FormCreate() {
         ShowPage(*page);
         if (ViewerPage* shown = PageAt(*page)) shown->Shown();
     }
-    SetAlarmsEnabled(work_.CurrentSettings().AlarmsEnabled);
+    // With the date book still to be taken, when it is taken.
+    if (!reading_ || reading_->cause != ReadCause::Start)
+        SetAlarmsEnabled(work_.CurrentSettings().AlarmsEnabled);
     startupDone_ = true;
     return true;
 }
@@ -614,9 +617,21 @@ std::optional<StartupRead> TfMemViewer::BeginStartupRead(const QStringList& argu
                 }
             });
     }
-    early.files = std::async(std::launch::async, [paths = early.paths, after = std::move(after)] {
-        return Workspace::ReadFiles(paths, after);
+    // The memo page needs only the memo pad and the drawing database: the first paint waits
+    // for those alone, and the other three (the date book is the longest read) are read beside
+    // them and taken right after it.
+    if (PageFromActivePage(read.ActivePage) == Page::MemoPad)
+        early.shownFiles = {DataFile::MemoPad, DataFile::Drawings};
+    early.files = std::async(std::launch::async, [paths = early.paths, after = std::move(after),
+                                                  shown = early.shownFiles] {
+        return Workspace::ReadFiles(paths, after, shown);
     });
+    if (early.shownFiles != DataFileSet::All())
+        early.rest =
+            std::async(std::launch::async,
+                       [paths = early.paths, rest = DataFileSet::All().Without(early.shownFiles)] {
+                           return Workspace::ReadFiles(paths, {}, rest);
+                       });
     return early;
 }
 
@@ -734,11 +749,14 @@ void TfMemViewer::LoadNow(std::optional<Page> first) {
     // The read begun before the window was made stands for this one when it read these paths
     // (the start's load, which makes no rows where it reads); the files are then watched as
     // they were when that read began.
-    std::optional<std::future<LoadedFiles>> early;
+    std::optional<std::future<LoadedFiles>> early, rest;
+    DataFileSet taking = DataFileSet::All();
     std::shared_ptr<StartupRead::Rows> earlyRows;
     LiveFiles::Stamps stamps;
     if (startupRead_ && startupRead_->paths == paths && after.empty()) {
         early = std::move(startupRead_->files);
+        rest = std::move(startupRead_->rest);
+        taking = startupRead_->shownFiles;
         stamps = std::move(startupRead_->stamps);
         earlyRows = std::move(startupRead_->rows);
     } else {
@@ -750,13 +768,28 @@ void TfMemViewer::LoadNow(std::optional<Page> first) {
     LoadedFiles files;
     try {
         files = early ? early->get() : Workspace::ReadFiles(paths, after);
+        // The files the page on show does not need are taken after the first paint, unless
+        // they are read already or the page on show needs them after all (the settings
+        // changed since the early read began).
+        const bool later = rest && first &&
+                           !ShowsAnyOf(*first, DataFileSet::All().Without(taking)) &&
+                           rest->wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+        if (rest && !later) {
+            LoadedFiles more = rest->get();
+            files.addressBook = std::move(more.addressBook);
+            files.dateBook = std::move(more.dateBook);
+            files.toDoList = std::move(more.toDoList);
+            rest.reset();
+            taking = DataFileSet::All();
+        }
     } catch (const std::exception&) {
         if (earlyRows) disposal_.Add(std::move(earlyRows->rows));
         WatchLoadedFiles();
         throw;
     }
     if (earlyRows && first) TakeStartupRows(*earlyRows, *first, prepared);
-    TakeFiles(files, paths, first, &prepared, &stamps);
+    if (rest) TakeWhenRead(std::move(*rest), DataFileSet::All().Without(taking), paths, stamps);
+    TakeFiles(files, paths, first, &prepared, &stamps, taking);
 }
 
 std::vector<Workspace::AfterRead> TfMemViewer::RowsToPrepare(PreparedPages& into) {
@@ -802,7 +835,7 @@ void TfMemViewer::TakeStartupRows(StartupRead::Rows& made, Page page, PreparedPa
 
 void TfMemViewer::TakeFiles(LoadedFiles& files, const std::vector<std::string>& paths,
                             std::optional<Page> first, PreparedPages* prepared,
-                            const LiveFiles::Stamps* asRead) {
+                            const LiveFiles::Stamps* asRead, DataFileSet which) {
     const Page shown = CurrentPage();
     // A page on every file takes what was made for it as the load is taken, to have it when
     // it hears of the load.
@@ -812,12 +845,13 @@ void TfMemViewer::TakeFiles(LoadedFiles& files, const std::vector<std::string>& 
         pages_[i].page->LoadPrepared(*rows);
         disposal_.Add(std::move(rows));
     }
-    const LoadReport report = work_.Take(files);
+    LoadReport report = work_.Take(files, which);
     // Every page on a data file is rebuilt on the new data: the page group of `first` now, the
     // others (each in an event of its own) once the window has painted. Until then a page is
     // built when it is brought forward.
     for (size_t i = 0; i < pages_.size(); ++i) {
         PageEntry& e = pages_[i];
+        if (e.file != DataFile::None && !which.Has(e.file)) continue;
         e.buildDue = e.file != DataFile::None;
         if (e.prepared) disposal_.Add(std::move(e.prepared));
         if (prepared && i < prepared->size()) e.prepared = std::move((*prepared)[i]);
@@ -838,6 +872,24 @@ void TfMemViewer::TakeFiles(LoadedFiles& files, const std::vector<std::string>& 
     ShowStackPage(shown);
     WatchLoadedFiles(asRead);
     ScheduleDueBuilds();
+    // A load taken in two parts says what it has to say once both are taken, in the files'
+    // order, as a load taken at once.
+    if (untold_) {
+        const auto& [before, of] = *untold_;
+        for (size_t i = 0; i < 4; ++i)
+            if (!which.Has(static_cast<DataFile>(i + 1))) report.inPart[i] = before.inPart[i];
+        if (!which.Has(DataFile::Drawings)) {
+            report.drawingsInPart = before.drawingsInPart;
+            report.drawingsFailure = before.drawingsFailure;
+        }
+        which = which | of;
+        untold_.reset();
+    }
+    if (which != DataFileSet::All()) {
+        untold_.emplace(report, which);
+        if (failed) std::rethrow_exception(failed);
+        return;
+    }
     // A file read only in part, and a drawing database that cannot be read, are said once:
     // not again at every reload while the file stays as it is.
     for (size_t i = 0; i < 4; ++i)
@@ -893,7 +945,18 @@ void TfMemViewer::BuildPage(PageEntry& entry) {
     }
 }
 
+bool TfMemViewer::ShowsAnyOf(Page page, DataFileSet files) const {
+    for (const PageEntry& e : pages_)
+        if (std::find(e.stackPages.begin(), e.stackPages.end(), page) != e.stackPages.end() &&
+            (e.file == DataFile::None || files.Has(e.file)))
+            return true;
+    return false;
+}
+
 void TfMemViewer::BuildDuePage(Page page) {
+    // A page on a file the start has not taken yet waits for it.
+    if (reading_ && reading_->cause == ReadCause::Start && ShowsAnyOf(page, reading_->which))
+        TakeStartFiles();
     for (PageEntry& e : pages_) {
         if (std::find(e.stackPages.begin(), e.stackPages.end(), page) == e.stackPages.end())
             continue;
@@ -939,8 +1002,15 @@ void TfMemViewer::BuildNextDuePage() {
         ScheduleDueBuilds();
     } else {
         kept_.clear();
-        emit pagesBuilt();
+        // Not before the start's other files are taken and built too.
+        if (!reading_ || reading_->cause != ReadCause::Start) emit pagesBuilt();
     }
+}
+
+void TfMemViewer::TakeStartFiles() {
+    if (!reading_ || reading_->cause != ReadCause::Start) return;
+    reading_->thread.join();
+    BackgroundReadDone();
 }
 
 void TfMemViewer::FinishLoading() {
@@ -980,13 +1050,7 @@ void TfMemViewer::StartBackgroundRead(ReadCause cause) {
     // whose category or view changes before they are taken builds them itself.
     read->after = RowsToPrepare(read->prepared);
     read->stamps = LiveFiles::StampsOf(read->paths);
-    if (!readWatcher_) {
-        readWatcher_ = new QFutureWatcher<void>(this);
-        connect(readWatcher_, &QFutureWatcher<void>::finished, this,
-                &TfMemViewer::BackgroundReadDone);
-    }
-    read->promise.start();
-    readWatcher_->setFuture(read->promise.future());
+    WatchRead(*read);
     BackgroundRead* r = read.get();
     read->thread = std::thread([r] {
         try {
@@ -1003,12 +1067,46 @@ void TfMemViewer::StartBackgroundRead(ReadCause cause) {
     reading_ = std::move(read);
 }
 
+void TfMemViewer::WatchRead(BackgroundRead& read) {
+    if (!readWatcher_) {
+        readWatcher_ = new QFutureWatcher<void>(this);
+        connect(readWatcher_, &QFutureWatcher<void>::finished, this,
+                &TfMemViewer::BackgroundReadDone);
+    }
+    read.promise.start();
+    readWatcher_->setFuture(read.promise.future());
+}
+
+void TfMemViewer::TakeWhenRead(std::future<LoadedFiles> rest, DataFileSet which,
+                               const std::vector<std::string>& paths,
+                               const LiveFiles::Stamps& stamps) {
+    auto read = std::make_unique<BackgroundRead>();
+    read->paths = paths;
+    read->stamps = stamps;
+    read->cause = ReadCause::Start;
+    read->which = which;
+    read->generation = loadGeneration_;
+    WatchRead(*read);
+    BackgroundRead* r = read.get();
+    read->thread = std::thread([r, rest = std::move(rest)]() mutable {
+        try {
+            r->files = rest.get();
+        } catch (...) {
+            r->failure = std::current_exception();
+        }
+        r->done = true;
+        r->promise.finish();
+    });
+    reading_ = std::move(read);
+}
+
 void TfMemViewer::BackgroundReadDone() {
     // The watcher's word can come after the read was already taken (FinishLoading).
     if (!reading_ || !reading_->done) return;
     if (reading_->thread.joinable()) reading_->thread.join();
     std::unique_ptr<BackgroundRead> read = std::move(reading_);
     const bool live = read->cause == ReadCause::Live;
+    const bool start = read->cause == ReadCause::Start;
     auto readWhole = [&read](const std::string& path) {
         for (size_t i = 0; i < read->paths.size() && i < read->whole.size(); ++i)
             if (read->paths[i] == path) return static_cast<bool>(read->whole[i]);
@@ -1020,6 +1118,21 @@ void TfMemViewer::BackgroundReadDone() {
         // time, so a live read asked for meanwhile is not needed.
         if (readAgain_ == ReadCause::Live) readAgain_.reset();
     } else if (read->generation == loadGeneration_) {
+        if (read->failure && start) {
+            // As a start whose load failed: nothing of the files is shown, only the failure
+            // is said, and the alarms are not armed.
+            untold_.reset();
+            LoadedFiles none;
+            const DataFileSet shown = DataFileSet::All().Without(read->which);
+            work_.Take(none, shown);
+            disposal_.Add(std::make_shared<LoadedFiles>(std::move(none)));
+            for (PageEntry& e : pages_)
+                if (e.file != DataFile::None && shown.Has(e.file)) {
+                    e.buildDue = false;
+                    if (e.prepared) disposal_.Add(std::move(e.prepared));
+                    if (e.page) Guarded(this, [&] { e.page->Reload(); });
+                }
+        }
         if (read->failure) {
             // What was read stays as it was, and the files stay watched as they are now.
             WatchLoadedFiles();
@@ -1047,13 +1160,16 @@ void TfMemViewer::BackgroundReadDone() {
                 kept_.clear();
             }
             Guarded(this, [&] {
-                TakeFiles(read->files, read->paths, CurrentPage(), &read->prepared, &read->stamps);
+                TakeFiles(read->files, read->paths, CurrentPage(), &read->prepared, &read->stamps,
+                          read->which);
+                // The alarms due now come once the date book is there.
+                if (start) SetAlarmsEnabled(work_.CurrentSettings().AlarmsEnabled);
             });
         }
     }
     // The data that was shown (now in the read's files) is let go on a thread of its own.
     disposal_.Add(std::move(read));
-    emit reloadTaken();
+    if (!start) emit reloadTaken();
     if (readAgain_) {
         const ReadCause again = *readAgain_;
         readAgain_.reset();

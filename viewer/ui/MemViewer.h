@@ -62,6 +62,11 @@ struct StartupRead {
     std::vector<std::string> paths;
     LiveFiles::Stamps stamps;  ///< of the files just before they were read
     std::future<LoadedFiles> files;
+    /// What `files` reads: every file, or only those the page the start shows needs. The others
+    /// are then read beside them into `rest`, which the window takes once it has read them,
+    /// after the first paint.
+    DataFileSet shownFiles = DataFileSet::All();
+    std::optional<std::future<LoadedFiles>> rest;
     /// The rows of the page the start will show, made on the thread that read its file, and
     /// the view state they were made for; null when none are made. Read once `files` is ready.
     struct Rows {
@@ -156,13 +161,17 @@ class TfMemViewer : public QWidget, public PageHost {
     /// rebuilt at once and the others one by one right after. Nothing when one of the four is
     /// missing; a read that cannot be done is said in the error box, and everything stays.
     void ReloadInBackground();
-    /// Whether files are being read on their own thread for a reload.
+    /// Whether files are being read on their own thread: for a reload, or the files the start
+    /// takes after its first paint.
     bool ReadingInBackground() const { return reading_ != nullptr; }
     /// Waits for a reload being read to be taken, and makes and builds now the pages whose
     /// making or build is still due (after the first paint, or after a reload was taken).
     void FinishLoading();
     /// Whether every page class has been made (PageMaking).
     bool AllPagesMade() const;
+    /// Waits for the files the start reads beside the page on show and takes them, when they
+    /// are not taken yet (their pages are built after, one by one, as usual).
+    void TakeStartFiles();
     /// Every page after a filter change: the lists rebuilt for their categories and repainted.
     void RebuildLists();
 
@@ -291,7 +300,9 @@ class TfMemViewer : public QWidget, public PageHost {
         ListRow row;
     };
     /// Why files are read in the background.
-    enum class ReadCause { Menu, Live };
+    /// Why files are read on a thread of their own: the menus' "Reload", the live reload, or
+    /// the start's files that the page on show does not need.
+    enum class ReadCause { Menu, Live, Start };
     struct BackgroundRead;
     /// Registers a page class made on its stack pages from `args` (see the constructor); it
     /// follows the data file of its first stack page's row in the page table.
@@ -327,7 +338,15 @@ class TfMemViewer : public QWidget, public PageHost {
     /// watched as `asRead` found them before they were read.
     void TakeFiles(LoadedFiles& files, const std::vector<std::string>& paths,
                    std::optional<Page> first, PreparedPages* prepared = nullptr,
-                   const LiveFiles::Stamps* asRead = nullptr);
+                   const LiveFiles::Stamps* asRead = nullptr,
+                   DataFileSet which = DataFileSet::All());
+    /// Takes the start's `rest` (the files of `which`) when it has read, as a background read.
+    void TakeWhenRead(std::future<LoadedFiles> rest, DataFileSet which,
+                      const std::vector<std::string>& paths, const LiveFiles::Stamps& stamps);
+    /// Reports a background read's end to the window's thread (BackgroundReadDone).
+    void WatchRead(BackgroundRead& read);
+    /// Whether `page` shows one of `files` (the find page shows them all).
+    bool ShowsAnyOf(Page page, DataFileSet files) const;
     /// Rebuilds one page group on the data taken (making it first when it is not made yet),
     /// and selects its kept rows again.
     void BuildPage(PageEntry& entry);
@@ -440,6 +459,9 @@ class TfMemViewer : public QWidget, public PageHost {
     void TellOnce(const std::string& path, const std::optional<std::string>& text,
                   MessageKind kind);
     std::map<std::string, std::string> told_;  // by path: the notice last shown
+    // What a load taken in two parts (the start's) has to say of its first part, said in the
+    // files' order once the other part is taken too.
+    std::optional<std::pair<LoadReport, DataFileSet>> untold_;
     bool started_ = false;      // FormCreate went through the gate: the shutdown write is due
     bool startupDone_ = false;  // FormCreate has ended: a settings change is the user's
     bool sessionEnding_ = false;
