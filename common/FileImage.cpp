@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "common/Errors.h"
 
@@ -108,6 +109,45 @@ std::string OpenedFile::ReadWhole() const {
     if (used > mostBytes_) throw FileOpenError(path_, TooLarge(mostBytes_));
     data.resize(used);
     return data;
+}
+
+FileReading::FileReading(const OpenedFile& file, std::size_t pieceBytes)
+    : file_(file), pieceBytes_(pieceBytes), size_(file.Size()) {
+    if (size_ == 0) return;
+    // Aligned to a piece, so that each piece is whole large pages.
+    mappingBytes_ = size_ + pieceBytes_;
+    mapping_ =
+        ::mmap(nullptr, mappingBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping_ == MAP_FAILED) throw std::bad_alloc();
+    const auto at = reinterpret_cast<std::uintptr_t>(mapping_);
+    room_ = reinterpret_cast<char*>((at + pieceBytes_ - 1) / pieceBytes_ * pieceBytes_);
+    AdviseLargePages(room_, size_);
+}
+
+FileReading::~FileReading() {
+    if (mapping_) ::munmap(mapping_, mappingBytes_);
+}
+
+std::size_t FileReading::Reach(std::size_t end, std::size_t done) {
+    const std::size_t drop = std::min(done / pieceBytes_ * pieceBytes_, read_);
+    if (drop > released_) {
+        ::madvise(room_ + released_, drop - released_, MADV_DONTNEED);
+        released_ = drop;
+    }
+    end = std::min(end, size_);
+    if (end > read_) {
+        const std::size_t to = std::min(size_, (end + pieceBytes_ - 1) / pieceBytes_ * pieceBytes_);
+        if (failed_ || !file_.ReadAt(read_, room_ + read_, to - read_)) {
+            failed_ = true;
+            throw FileChanged{};
+        }
+        read_ = to;
+    }
+    return read_;
+}
+
+bool FileReading::Complete() const {
+    return !failed_ && file_.Unchanged();
 }
 
 }  // namespace lodestar

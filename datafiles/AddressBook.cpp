@@ -4,6 +4,7 @@
 #include "common/FileImage.h"
 #include "common/Text.h"
 #include "datafiles/HandheldSource.h"
+#include "datafiles/PieceLoad.h"
 
 namespace lodestar {
 
@@ -46,17 +47,41 @@ void TPAddressBook::Clear() {
 }
 
 void TPAddressBook::LoadFromInputFile() {
-    std::string image = ReadWholeFile(inputFile_);
-    LoadFromBuffer(image);
+    OpenedFile file(inputFile_);
+    // An empty book reads its file in pieces: the records are copied out as they are read, so no
+    // image of the whole file is held. Clear and the labels as they were put it back.
+    if (Count() == 0 && categories_.empty() && !truncated_) {
+        const auto customLabels = customLabels_;
+        const auto phoneLabels = phoneLabels_;
+        auto load = [this](ByteReader& in) {
+            SetPhoneLabelNames();
+            LoadDesktop(in);
+        };
+        auto undo = [&] {
+            Clear();
+            customLabels_ = customLabels;
+            phoneLabels_ = phoneLabels;
+        };
+        if (LoadInPieces(file, load, undo)) return;
+    }
+    LoadFromBuffer(file.ReadWhole());
+}
+
+void TPAddressBook::SetPhoneLabelNames() {
+    for (size_t i = 0; i < phoneLabels_.size(); ++i) phoneLabels_[i] = kPhoneLabelNames[i];
 }
 
 void TPAddressBook::LoadFromBuffer(std::string_view data) {
-    for (size_t i = 0; i < phoneLabels_.size(); ++i) phoneLabels_[i] = kPhoneLabelNames[i];
+    SetPhoneLabelNames();
     if (LooksLikeHandheldDatabase(data)) {
         LoadDatabase(data);
         return;
     }
     ByteReader in(data);
+    LoadDesktop(in);
+}
+
+void TPAddressBook::LoadDesktop(ByteReader& in) {
     FileHeader header;
     try {
         header = ReadFileHeader(in, true);

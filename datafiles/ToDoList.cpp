@@ -4,6 +4,7 @@
 #include "common/FileImage.h"
 #include "common/Text.h"
 #include "datafiles/HandheldSource.h"
+#include "datafiles/PieceLoad.h"
 
 namespace lodestar {
 
@@ -14,8 +15,14 @@ void TPToDoList::Clear() {
 }
 
 void TPToDoList::LoadFromInputFile() {
-    std::string image = ReadWholeFile(inputFile_);
-    LoadFromBuffer(image);
+    OpenedFile file(inputFile_);
+    // An empty list reads its file in pieces: the records are copied out as they are read, so no
+    // image of the whole file is held. Clear puts an empty list back as it was.
+    if (Count() == 0 && categories_.empty() && !truncated_ &&
+        LoadInPieces(
+            file, [this](ByteReader& in) { LoadDesktop(in); }, [this] { Clear(); }))
+        return;
+    LoadFromBuffer(file.ReadWhole());
 }
 
 void TPToDoList::LoadFromBuffer(std::string_view data) {
@@ -24,6 +31,10 @@ void TPToDoList::LoadFromBuffer(std::string_view data) {
         return;
     }
     ByteReader in(data);
+    LoadDesktop(in);
+}
+
+void TPToDoList::LoadDesktop(ByteReader& in) {
     FileHeader header;
     try {
         header = ReadFileHeader(in, true);

@@ -1,0 +1,41 @@
+#pragma once
+// A desktop data file read a piece at a time into a reader that copies what it keeps, instead
+// of as one image: the load holds a few pieces of the file besides what it keeps.
+
+#include <algorithm>
+
+#include "common/ByteReader.h"
+#include "common/FileImage.h"
+#include "datafiles/DesktopFile.h"
+#include "datafiles/HandheldSource.h"
+
+namespace lodestar {
+
+/// Runs `load(ByteReader&)` (a desktop file's load from its first byte) over `file` read a
+/// piece at a time. Returns false, after `undo()`, when the file is a handheld database (read
+/// whole instead) or changed while it was read: the caller then reads it whole, as it is then,
+/// so the result and every refusal are those of a whole read. `undo` puts the component back
+/// as it was before the load.
+template <typename Load, typename Undo>
+[[nodiscard]] bool LoadInPieces(const OpenedFile& file, const Load& load, const Undo& undo) {
+    FileReading reading(file);
+    ByteReader in(reading.Data(), reading);
+    try {
+        const size_t head = std::min(reading.Data().size(), kHeaderBytes);
+        in.Need(head);
+        if (LooksLikeHandheldDatabase(reading.Data().substr(0, head))) return false;
+        load(in);
+    } catch (const FileChanged&) {
+        undo();
+        return false;
+    } catch (const WrongFileKind&) {
+        if (reading.Complete()) throw;
+        undo();
+        return false;
+    }
+    if (reading.Complete()) return true;
+    undo();
+    return false;
+}
+
+}  // namespace lodestar
