@@ -114,8 +114,9 @@ std::string OpenedFile::ReadWhole() const {
 FileReading::FileReading(const OpenedFile& file, std::size_t pieceBytes)
     : file_(file), pieceBytes_(pieceBytes), size_(file.Size()) {
     if (size_ == 0) return;
-    // Aligned to a piece, so that each piece is whole large pages.
-    mappingBytes_ = size_ + pieceBytes_;
+    // Aligned to a piece, so that each piece is whole large pages, with room for the last piece
+    // whole.
+    mappingBytes_ = (size_ + pieceBytes_ - 1) / pieceBytes_ * pieceBytes_ + pieceBytes_;
     mapping_ =
         ::mmap(nullptr, mappingBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping_ == MAP_FAILED) throw std::bad_alloc();
@@ -129,14 +130,20 @@ FileReading::~FileReading() {
 }
 
 std::size_t FileReading::Reach(std::size_t end, std::size_t done) {
+    // The pieces wholly behind `done` are kept for the pieces to come (their pages moved there:
+    // no fresh pages to fault and clear) or, beyond a few, given back.
     const std::size_t drop = std::min(done / pieceBytes_ * pieceBytes_, read_);
-    if (drop > released_) {
-        ::madvise(room_ + released_, drop - released_, MADV_DONTNEED);
-        released_ = drop;
+    for (; released_ < drop; released_ += pieceBytes_) {
+        if (spares_ < kSpares) {
+            spare_[spares_++] = released_;
+        } else {
+            ::madvise(room_ + released_, pieceBytes_, MADV_DONTNEED);
+        }
     }
     end = std::min(end, size_);
-    if (end > read_) {
-        const std::size_t to = std::min(size_, (end + pieceBytes_ - 1) / pieceBytes_ * pieceBytes_);
+    while (read_ < end) {
+        const std::size_t to = std::min(size_, read_ + pieceBytes_);
+        if (spares_ > 0) Reuse(spare_[--spares_]);
         if (failed_ || !file_.ReadAt(read_, room_ + read_, to - read_)) {
             failed_ = true;
             throw FileChanged{};
@@ -144,6 +151,19 @@ std::size_t FileReading::Reach(std::size_t end, std::size_t done) {
         read_ = to;
     }
     return read_;
+}
+
+void FileReading::Reuse(std::size_t spare) {
+    char* from = room_ + spare;
+    void* moved =
+        ::mremap(from, pieceBytes_, pieceBytes_, MREMAP_MAYMOVE | MREMAP_FIXED, room_ + read_);
+    if (moved == MAP_FAILED) {
+        ::madvise(from, pieceBytes_, MADV_DONTNEED);
+        return;
+    }
+    // The room stays whole: fresh pages where the moved ones were (never read again).
+    ::mmap(from, pieceBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+           0);
 }
 
 bool FileReading::Complete() const {

@@ -94,6 +94,10 @@ class FileReading final : public ByteSource {
     std::size_t Released() const { return released_; }
 
   private:
+    // Moves the pages of the piece at `spare`, let go, to the piece to be read next.
+    void Reuse(std::size_t spare);
+
+    static constexpr std::size_t kSpares = 2;
     const OpenedFile& file_;
     std::size_t pieceBytes_;
     std::size_t size_;
@@ -103,6 +107,8 @@ class FileReading final : public ByteSource {
     std::size_t read_ = 0;      // bytes read from the start
     std::size_t released_ = 0;  // bytes let go from the start
     bool failed_ = false;
+    std::size_t spare_[kSpares] = {};  // pieces let go whose pages wait to be reused
+    std::size_t spares_ = 0;
 };
 
 }  // namespace lodestar
