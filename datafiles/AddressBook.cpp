@@ -108,6 +108,7 @@ void TPAddressBook::LoadDesktop(ByteReader& in) {
         Clear();  // a file of another kind leaves nothing behind
         throw;
     }
+    records_.ReleaseSpareText();
 }
 
 std::string_view AddressRecordView::Field(int index) const {

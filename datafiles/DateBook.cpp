@@ -234,6 +234,7 @@ void TPDateBook::LoadDesktop(ByteReader& in) {
         Clear();  // a file of another kind leaves nothing behind
         throw;
     }
+    records_.ReleaseSpareText();
     FinishLoad();
 }
 

@@ -59,6 +59,7 @@ void TPToDoList::LoadDesktop(ByteReader& in) {
         Clear();  // a file of another kind leaves nothing behind
         throw;
     }
+    records_.ReleaseSpareText();
 }
 
 std::string_view ToDoRecordView::Field(int index) const {
