@@ -47,24 +47,21 @@ void TPAddressBook::Clear() {
 }
 
 void TPAddressBook::LoadFromInputFile() {
-    OpenedFile file(inputFile_);
     // An empty book reads its file in pieces: the records are copied out as they are read, so no
     // image of the whole file is held. Clear and the labels as they were put it back.
-    if (Count() == 0 && categories_.empty() && !truncated_) {
-        const auto customLabels = customLabels_;
-        const auto phoneLabels = phoneLabels_;
-        auto load = [this](ByteReader& in) {
-            SetPhoneLabelNames();
-            LoadDesktop(in);
-        };
-        auto undo = [&] {
-            Clear();
-            customLabels_ = customLabels;
-            phoneLabels_ = phoneLabels;
-        };
-        if (LoadInPieces(file, load, undo)) return;
-    }
-    LoadFromBuffer(file.ReadWhole());
+    const auto customLabels = customLabels_;
+    const auto phoneLabels = phoneLabels_;
+    auto load = [this](ByteReader& in) {
+        SetPhoneLabelNames();
+        LoadDesktop(in);
+    };
+    auto undo = [&] {
+        Clear();
+        customLabels_ = customLabels;
+        phoneLabels_ = phoneLabels;
+    };
+    LoadFile(inputFile_, Count() == 0 && categories_.empty() && !truncated_, load, undo,
+             [this](const std::string& image) { LoadFromBuffer(image); });
 }
 
 void TPAddressBook::SetPhoneLabelNames() {

@@ -185,15 +185,13 @@ void TPDateBook::Clear() {
 }
 
 void TPDateBook::LoadFromInputFile() {
-    OpenedFile file(inputFile_);
     // An empty book reads its file in pieces: the records are copied out as they are read, so no
     // image of the whole file is held. (A book with records keeps them when the file cannot be
     // read, so it reads the file whole before it clears them.)
-    if (RecordCount() == 0 && categories_.empty() && !truncated_ &&
-        LoadInPieces(
-            file, [this](ByteReader& in) { LoadDesktop(in); }, [this] { Clear(); }))
-        return;
-    LoadFromBuffer(file.ReadWhole());
+    LoadFile(
+        inputFile_, RecordCount() == 0 && categories_.empty() && !truncated_,
+        [this](ByteReader& in) { LoadDesktop(in); }, [this] { Clear(); },
+        [this](const std::string& image) { LoadFromBuffer(image); });
 }
 
 void TPDateBook::LoadFromBuffer(std::string_view data) {

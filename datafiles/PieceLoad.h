@@ -3,6 +3,7 @@
 // of as one image: the load holds a few pieces of the file besides what it keeps.
 
 #include <algorithm>
+#include <string>
 
 #include "common/ByteReader.h"
 #include "common/FileImage.h"
@@ -36,6 +37,17 @@ template <typename Load, typename Undo>
     if (reading.Complete()) return true;
     undo();
     return false;
+}
+
+/// A reader's whole load of the file at `path`: in pieces when the reader is `empty` (so that
+/// `undo` can put it back), else, or when the pieces gave way, `whole(image)` on the file read
+/// whole.
+template <typename Load, typename Undo, typename Whole>
+void LoadFile(const std::string& path, bool empty, const Load& load, const Undo& undo,
+              const Whole& whole) {
+    OpenedFile file(path);
+    if (empty && LoadInPieces(file, load, undo)) return;
+    whole(file.ReadWhole());
 }
 
 }  // namespace lodestar

@@ -15,14 +15,12 @@ void TPToDoList::Clear() {
 }
 
 void TPToDoList::LoadFromInputFile() {
-    OpenedFile file(inputFile_);
     // An empty list reads its file in pieces: the records are copied out as they are read, so no
     // image of the whole file is held. Clear puts an empty list back as it was.
-    if (Count() == 0 && categories_.empty() && !truncated_ &&
-        LoadInPieces(
-            file, [this](ByteReader& in) { LoadDesktop(in); }, [this] { Clear(); }))
-        return;
-    LoadFromBuffer(file.ReadWhole());
+    LoadFile(
+        inputFile_, Count() == 0 && categories_.empty() && !truncated_,
+        [this](ByteReader& in) { LoadDesktop(in); }, [this] { Clear(); },
+        [this](const std::string& image) { LoadFromBuffer(image); });
 }
 
 void TPToDoList::LoadFromBuffer(std::string_view data) {
