@@ -155,15 +155,11 @@ std::size_t FileReading::Reach(std::size_t end, std::size_t done) {
 
 void FileReading::Reuse(std::size_t spare) {
     char* from = room_ + spare;
-    void* moved =
-        ::mremap(from, pieceBytes_, pieceBytes_, MREMAP_MAYMOVE | MREMAP_FIXED, room_ + read_);
-    if (moved == MAP_FAILED) {
-        ::madvise(from, pieceBytes_, MADV_DONTNEED);
-        return;
-    }
-    // The room stays whole: fresh pages where the moved ones were (never read again).
-    ::mmap(from, pieceBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
-           0);
+    // Moved where the next piece goes, the piece let go stays mapped (fresh pages, never read
+    // again): no hole opens in the room that another mapping of the process could take.
+    void* moved = ::mremap(from, pieceBytes_, pieceBytes_,
+                           MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP, room_ + read_);
+    if (moved == MAP_FAILED) ::madvise(from, pieceBytes_, MADV_DONTNEED);
 }
 
 bool FileReading::Complete() const {
