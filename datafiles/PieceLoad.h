@@ -13,10 +13,10 @@
 namespace lodestar {
 
 /// Runs `load(ByteReader&)` (a desktop file's load from its first byte) over `file` read a
-/// piece at a time. Returns false, after `undo()`, when the file is a handheld database (read
-/// whole instead) or changed while it was read: the caller then reads it whole, as it is then,
-/// so the result and every refusal are those of a whole read. `undo` puts the component back
-/// as it was before the load.
+/// piece at a time. Returns false when the file is a handheld database (nothing is loaded: it is
+/// read whole instead), or after `undo()` when it changed while it was read: the caller then
+/// reads it whole, as it is then, so the result and every refusal are those of a whole read.
+/// `undo` puts the component back as it was before the load.
 template <typename Load, typename Undo>
 [[nodiscard]] bool LoadInPieces(const OpenedFile& file, const Load& load, const Undo& undo) {
     FileReading reading(file);
