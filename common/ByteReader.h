@@ -2,7 +2,8 @@
 // A bounds-checked forward reader over a file image, in the byte order of its integers: the
 // desktop data files are little-endian, the handheld's own database files and the zone files
 // big-endian. Every read checks the end first and raises TruncatedData instead of reading past
-// it.
+// it. A reader may also be over a file that is read as it goes (a ByteSource): it then asks
+// for each part of the data before it reads it.
 
 #include <algorithm>
 #include <bit>
@@ -18,19 +19,39 @@ struct TruncatedData {};
 
 enum class ByteOrder { LittleEndian, BigEndian };
 
+/// The data of a reader that is not all in memory at once: the reader asks for each part before
+/// it reads it, and says which bytes it will read no more.
+class ByteSource {
+  public:
+    /// Makes the data before `end` readable (never more than the data holds) and returns the end
+    /// of what is now readable; the bytes before `done` are not read again and may be let go.
+    /// Raises something other than TruncatedData when the data cannot be read.
+    virtual size_t Reach(size_t end, size_t done) = 0;
+
+  protected:
+    ~ByteSource() = default;
+};
+
 template <ByteOrder Order>
 class BasicByteReader {
   public:
     explicit BasicByteReader(std::string_view data, size_t position = 0)
-        : data_(data), pos_(position) {}
+        : data_(data), pos_(position), ready_(data.size()) {}
+    /// A reader over `data` of which only what `source` has made readable is read.
+    BasicByteReader(std::string_view data, ByteSource& source)
+        : data_(data), ready_(0), source_(&source) {}
 
     size_t Position() const { return pos_; }
     size_t Remaining() const { return pos_ < data_.size() ? data_.size() - pos_ : 0; }
     bool AtEnd() const { return pos_ >= data_.size(); }
 
-    void Need(size_t n) const {
-        if (n > Remaining()) throw TruncatedData{};
+    void Need(size_t n) {
+        if (n > Ready()) [[unlikely]]
+            Fill(n);
     }
+    /// The bytes before the position are read for good: no view into them is used any more, so
+    /// a source may let them go.
+    void Settle() { done_ = pos_; }
     /// Moves to an absolute position, which must lie inside the data or at its end.
     void Seek(size_t position) {
         if (position > data_.size()) throw TruncatedData{};
@@ -63,6 +84,7 @@ class BasicByteReader {
 
     /// The characters up to a zero byte, which is consumed, or up to the end of the data.
     std::string_view ZeroTerminated() {
+        Need(Remaining());
         auto rest = data_.substr(std::min(pos_, data_.size()));
         auto end = rest.find('\0');
         if (end == std::string_view::npos) {
@@ -88,6 +110,14 @@ class BasicByteReader {
     }
 
   private:
+    size_t Ready() const { return pos_ < ready_ ? ready_ - pos_ : 0; }
+    // The data ends before the read, or a source has not read that far yet.
+    [[gnu::noinline, gnu::cold]] void Fill(size_t n) {
+        if (!source_ || n > Remaining()) throw TruncatedData{};
+        ready_ = source_->Reach(pos_ + n, done_);
+        if (n > Ready()) throw TruncatedData{};
+    }
+
     static std::uint32_t UnsignedAt(std::string_view block, size_t offset, size_t size) {
         if (size == 4) {
             // One load, turned round when the file's order is not the machine's.
@@ -108,6 +138,9 @@ class BasicByteReader {
 
     std::string_view data_;
     size_t pos_ = 0;
+    size_t ready_ = 0;  // end of the readable data
+    size_t done_ = 0;   // what a source may let go of: the bytes before it
+    ByteSource* source_ = nullptr;
 };
 
 /// The desktop data files.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "common/Errors.h"
 #include "common/SideBySide.h"
@@ -126,6 +127,61 @@ std::string OpenedFile::ReadWhole() const {
     if (used > mostBytes_) throw FileOpenError(path_, TooLarge(mostBytes_));
     data.resize(used);
     return data;
+}
+
+FileReading::FileReading(const OpenedFile& file, std::size_t pieceBytes)
+    : file_(file), pieceBytes_(pieceBytes), size_(file.Size()) {
+    if (size_ == 0) return;
+    // Aligned to a piece, so that each piece is whole large pages, with room for the last piece
+    // whole.
+    mappingBytes_ = (size_ + pieceBytes_ - 1) / pieceBytes_ * pieceBytes_ + pieceBytes_;
+    mapping_ =
+        ::mmap(nullptr, mappingBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping_ == MAP_FAILED) throw std::bad_alloc();
+    const auto at = reinterpret_cast<std::uintptr_t>(mapping_);
+    room_ = reinterpret_cast<char*>((at + pieceBytes_ - 1) / pieceBytes_ * pieceBytes_);
+    AdviseLargePages(room_, size_);
+}
+
+FileReading::~FileReading() {
+    if (mapping_) ::munmap(mapping_, mappingBytes_);
+}
+
+std::size_t FileReading::Reach(std::size_t end, std::size_t done) {
+    // The pieces wholly behind `done` are kept for the pieces to come (their pages moved there:
+    // no fresh pages to fault and clear) or, beyond a few, given back.
+    const std::size_t drop = std::min(done / pieceBytes_ * pieceBytes_, read_);
+    for (; released_ < drop; released_ += pieceBytes_) {
+        if (spares_ < kSpares) {
+            spare_[spares_++] = released_;
+        } else {
+            ::madvise(room_ + released_, pieceBytes_, MADV_DONTNEED);
+        }
+    }
+    end = std::min(end, size_);
+    while (read_ < end) {
+        const std::size_t to = std::min(size_, read_ + pieceBytes_);
+        if (spares_ > 0) Reuse(spare_[--spares_]);
+        if (failed_ || !file_.ReadAt(read_, room_ + read_, to - read_)) {
+            failed_ = true;
+            throw FileChanged{};
+        }
+        read_ = to;
+    }
+    return read_;
+}
+
+void FileReading::Reuse(std::size_t spare) {
+    char* from = room_ + spare;
+    // Moved where the next piece goes, the piece let go stays mapped (fresh pages, never read
+    // again): no hole opens in the room that another mapping of the process could take.
+    void* moved = ::mremap(from, pieceBytes_, pieceBytes_,
+                           MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP, room_ + read_);
+    if (moved == MAP_FAILED) ::madvise(from, pieceBytes_, MADV_DONTNEED);
+}
+
+bool FileReading::Complete() const {
+    return !failed_ && file_.Unchanged();
 }
 
 }  // namespace lodestar

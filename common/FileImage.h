@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <ctime>
 #include <string>
+#include <string_view>
+
+#include "common/ByteReader.h"
 
 namespace lodestar {
 
@@ -58,6 +61,57 @@ class OpenedFile {
     int fd_ = -1;
     std::size_t size_ = 0;
     timespec modified_{};
+};
+
+/// Raised by FileReading when a piece of its file cannot be read: the file has changed (or
+/// cannot be read), and nothing read from it is to be used.
+struct FileChanged {};
+
+/// A file's image read a piece at a time, as a reader over it (the source of a ByteReader)
+/// reaches each piece, and the pieces it has read for good let go as it goes: a reader that
+/// copies what it keeps holds a few pieces of the file at a time instead of all of it. The image
+/// is a mapping of its own (never of the file: a file cut short while mapped faults its
+/// reader), so the views a reader takes stay where they are until their piece is let go.
+class FileReading final : public ByteSource {
+  public:
+    /// Pieces of large pages: one fault each, and a piece let go returns whole pages.
+    static constexpr std::size_t kPieceBytes = std::size_t{2} << 20;
+
+    /// Room for the `file`'s size as it was opened; nothing is read yet. `pieceBytes` is a
+    /// multiple of the system's page size.
+    explicit FileReading(const OpenedFile& file, std::size_t pieceBytes = kPieceBytes);
+    ~FileReading();
+    FileReading(const FileReading&) = delete;
+    FileReading& operator=(const FileReading&) = delete;
+
+    /// The room for the whole file, to be read only by a reader with this source.
+    std::string_view Data() const { return {room_, size_}; }
+    /// Reads up to the end of the piece that holds `end - 1` (and any pieces before it not yet
+    /// read); lets go of the pieces wholly before `done`. Raises FileChanged when a piece cannot
+    /// be read whole.
+    std::size_t Reach(std::size_t end, std::size_t done) override;
+    /// Whether every piece was read whole from a file that still looks as it did when opened:
+    /// then what was read is the file's content, as one whole read would have given it.
+    [[nodiscard]] bool Complete() const;
+    /// Bytes let go so far (whole pieces).
+    std::size_t Released() const { return released_; }
+
+  private:
+    // Moves the pages of the piece at `spare`, let go, to the piece to be read next.
+    void Reuse(std::size_t spare);
+
+    static constexpr std::size_t kSpares = 2;
+    const OpenedFile& file_;
+    std::size_t pieceBytes_;
+    std::size_t size_;
+    char* room_ = nullptr;
+    void* mapping_ = nullptr;
+    std::size_t mappingBytes_ = 0;
+    std::size_t read_ = 0;      // bytes read from the start
+    std::size_t released_ = 0;  // bytes let go from the start
+    bool failed_ = false;
+    std::size_t spare_[kSpares] = {};  // pieces let go whose pages wait to be reused
+    std::size_t spares_ = 0;
 };
 
 }  // namespace lodestar

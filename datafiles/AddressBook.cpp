@@ -4,6 +4,7 @@
 #include "common/FileImage.h"
 #include "common/Text.h"
 #include "datafiles/HandheldSource.h"
+#include "datafiles/PieceLoad.h"
 
 namespace lodestar {
 
@@ -46,17 +47,38 @@ void TPAddressBook::Clear() {
 }
 
 void TPAddressBook::LoadFromInputFile() {
-    std::string image = ReadWholeFile(inputFile_);
-    LoadFromBuffer(image);
+    // An empty book reads its file in pieces: the records are copied out as they are read, so no
+    // image of the whole file is held. Clear and the labels as they were put it back.
+    const auto customLabels = customLabels_;
+    const auto phoneLabels = phoneLabels_;
+    auto load = [this](ByteReader& in) {
+        SetPhoneLabelNames();
+        LoadDesktop(in);
+    };
+    auto undo = [&] {
+        Clear();
+        customLabels_ = customLabels;
+        phoneLabels_ = phoneLabels;
+    };
+    LoadFile(inputFile_, Count() == 0 && categories_.empty() && !truncated_, load, undo,
+             [this](const std::string& image) { LoadFromBuffer(image); });
+}
+
+void TPAddressBook::SetPhoneLabelNames() {
+    for (size_t i = 0; i < phoneLabels_.size(); ++i) phoneLabels_[i] = kPhoneLabelNames[i];
 }
 
 void TPAddressBook::LoadFromBuffer(std::string_view data) {
-    for (size_t i = 0; i < phoneLabels_.size(); ++i) phoneLabels_[i] = kPhoneLabelNames[i];
+    SetPhoneLabelNames();
     if (LooksLikeHandheldDatabase(data)) {
         LoadDatabase(data);
         return;
     }
     ByteReader in(data);
+    LoadDesktop(in);
+}
+
+void TPAddressBook::LoadDesktop(ByteReader& in) {
     FileHeader header;
     try {
         header = ReadFileHeader(in, true);
@@ -83,6 +105,7 @@ void TPAddressBook::LoadFromBuffer(std::string_view data) {
         Clear();  // a file of another kind leaves nothing behind
         throw;
     }
+    records_.ReleaseSpareText();
 }
 
 std::string_view AddressRecordView::Field(int index) const {

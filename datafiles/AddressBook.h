@@ -135,6 +135,9 @@ class TPAddressBook : public RecordFile<TPAddressBook, AddressRecordView> {
   private:
     /// Fills the lists and labels from the handheld's address database (HandheldLoads.cpp).
     void LoadDatabase(std::string_view image);
+    /// Fills the lists and custom labels from a desktop file read from its start.
+    void LoadDesktop(ByteReader& in);
+    void SetPhoneLabelNames();
 
     std::array<std::string, 4> customLabels_;
     std::array<std::string, 8> phoneLabels_;

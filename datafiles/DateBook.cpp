@@ -11,6 +11,7 @@
 #include "common/TimeZone.h"
 #include "datafiles/HandheldSource.h"
 #include "datafiles/LocalTimeCache.h"
+#include "datafiles/PieceLoad.h"
 
 namespace lodestar {
 
@@ -184,8 +185,13 @@ void TPDateBook::Clear() {
 }
 
 void TPDateBook::LoadFromInputFile() {
-    std::string image = ReadWholeFile(inputFile_);
-    LoadFromBuffer(image);
+    // An empty book reads its file in pieces: the records are copied out as they are read, so no
+    // image of the whole file is held. (A book with records keeps them when the file cannot be
+    // read, so it reads the file whole before it clears them.)
+    LoadFile(
+        inputFile_, RecordCount() == 0 && categories_.empty() && !truncated_,
+        [this](ByteReader& in) { LoadDesktop(in); }, [this] { Clear(); },
+        [this](const std::string& image) { LoadFromBuffer(image); });
 }
 
 void TPDateBook::LoadFromBuffer(std::string_view data) {
@@ -194,9 +200,14 @@ void TPDateBook::LoadFromBuffer(std::string_view data) {
         LoadDatabase(data);
         return;
     }
+    ByteReader in(data);
+    LoadDesktop(in);
+}
+
+void TPDateBook::LoadDesktop(ByteReader& in) {
+    const size_t size = in.Remaining();
     // One answer of the zone for the whole load: every conversion below uses it.
     LocalTimeCache toLocal(CurrentTimeZone());
-    ByteReader in(data);
     FileHeader header;
     try {
         header = ReadFileHeader(in, /*sort=*/false);
@@ -215,12 +226,13 @@ void TPDateBook::LoadFromBuffer(std::string_view data) {
     DateBookHooks<RuleNumbers> hooks{toLocal, startDays_, exceptions_, repeating_, ruleNumbers_};
     try {
         // Each record has one start at most: the entry count bounds the index.
-        startDays_.reserve(std::min<size_t>(data.size() / (8 * kFields), 1u << 24));
+        startDays_.reserve(std::min<size_t>(size / (8 * kFields), 1u << 24));
         truncated_ = ReadRecordsWith(in, layout, header.positions, records_, hooks);
     } catch (const WrongFileKind&) {
         Clear();  // a file of another kind leaves nothing behind
         throw;
     }
+    records_.ReleaseSpareText();
     FinishLoad();
 }
 

@@ -173,6 +173,8 @@ class TPDateBook : public RecordFile<TPDateBook, EventRecordView> {
 
     /// Fills the lists and indexes from the handheld's date book database (HandheldLoads.cpp).
     void LoadDatabase(std::string_view image);
+    /// Fills the book from a desktop file read from its start.
+    void LoadDesktop(ByteReader& in);
     /// What every load ends with: the indexes sorted, the rules compiled, the alarms built.
     void FinishLoad();
     void CompileRules();

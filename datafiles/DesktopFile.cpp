@@ -204,7 +204,9 @@ std::int32_t ReadEntryCount(ByteReader& in, DesktopKind kind, std::string_view f
     // zeros or codes this reader does not know included, is skipped as it always was: the
     // records are read by the kind's own layout, never by the block.
     const size_t at = in.Position();
-    const std::optional<DesktopKind> found = KindOfSchema(in.Bytes(in.Remaining()));
+    // Only its head tells the kind: a file read in pieces is not read further for it.
+    const std::optional<DesktopKind> found =
+        KindOfSchema(in.Bytes(std::min(in.Remaining(), kSchemaHead)));
     in.Seek(at);
     if (found && *found != kind) throw WrongFileKind(std::string(file), found, kind);
     return ReadEntryCount(in, SchemaOf(kind).fields);

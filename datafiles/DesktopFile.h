@@ -212,6 +212,9 @@ template <typename Sink, typename Hooks>
             sink.Expect(std::min(static_cast<size_t>(count), most), in.Remaining());
         }
         for (std::int32_t r = 0; r < count; ++r) {
+            // What came before the record is copied out: a reader over a file read in pieces
+            // may let it go.
+            in.Settle();
             sink.BeginRecord();
             inRecord = true;
             for (int f = 1; f <= layout.fields; ++f) {

@@ -2,6 +2,8 @@
 
 #include "common/FileImage.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -32,6 +34,15 @@ size_t RecordStore::MemoryBytes() const {
     return sizeof(*this) + textCapacity_ + recordTexts_.capacity() * sizeof(std::uint32_t) +
            ends_.capacity() * sizeof(std::uint16_t) + wideEnds_.capacity() * sizeof(std::uint32_t) +
            recordStarts_.capacity() * sizeof(std::uint32_t);
+}
+
+void RecordStore::ReleaseSpareText() {
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin =
+        (reinterpret_cast<std::uintptr_t>(text_.get()) + textSize_ + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(text_.get()) + textCapacity_) & ~(kPage - 1);
+    // The room's bytes past the text are never read before they are written.
+    if (text_ && end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 void RecordStore::CopyLong(char* to, const char* from, size_t n) {

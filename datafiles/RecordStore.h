@@ -51,6 +51,10 @@ class RecordStore final : public RecordSink {
     }
 
     void Clear();
+    /// Gives back the pages of the text's room past its last value. The room is reserved at the
+    /// file's size and its pages no value reaches are never touched, but the last large page a
+    /// value reaches is resident whole. Values appended later take pages back as they need them.
+    void ReleaseSpareText();
     /// Bytes held by the store (capacities, not sizes).
     size_t MemoryBytes() const;
 

@@ -4,6 +4,7 @@
 #include "common/FileImage.h"
 #include "common/Text.h"
 #include "datafiles/HandheldSource.h"
+#include "datafiles/PieceLoad.h"
 
 namespace lodestar {
 
@@ -14,8 +15,12 @@ void TPToDoList::Clear() {
 }
 
 void TPToDoList::LoadFromInputFile() {
-    std::string image = ReadWholeFile(inputFile_);
-    LoadFromBuffer(image);
+    // An empty list reads its file in pieces: the records are copied out as they are read, so no
+    // image of the whole file is held. Clear puts an empty list back as it was.
+    LoadFile(
+        inputFile_, Count() == 0 && categories_.empty() && !truncated_,
+        [this](ByteReader& in) { LoadDesktop(in); }, [this] { Clear(); },
+        [this](const std::string& image) { LoadFromBuffer(image); });
 }
 
 void TPToDoList::LoadFromBuffer(std::string_view data) {
@@ -24,6 +29,10 @@ void TPToDoList::LoadFromBuffer(std::string_view data) {
         return;
     }
     ByteReader in(data);
+    LoadDesktop(in);
+}
+
+void TPToDoList::LoadDesktop(ByteReader& in) {
     FileHeader header;
     try {
         header = ReadFileHeader(in, true);
@@ -48,6 +57,7 @@ void TPToDoList::LoadFromBuffer(std::string_view data) {
         Clear();  // a file of another kind leaves nothing behind
         throw;
     }
+    records_.ReleaseSpareText();
 }
 
 std::string_view ToDoRecordView::Field(int index) const {

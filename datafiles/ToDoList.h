@@ -95,6 +95,8 @@ class TPToDoList : public RecordFile<TPToDoList, ToDoRecordView> {
   private:
     /// Fills the lists from the handheld's to-do database (HandheldLoads.cpp).
     void LoadDatabase(std::string_view image);
+    /// Fills the lists from a desktop file read from its start.
+    void LoadDesktop(ByteReader& in);
 
     RecordStore records_;
 };

@@ -6,14 +6,18 @@
 
 #include "datafiles/AddressBook.h"
 #include "datafiles/DesktopFile.h"
+#include "fuzz/Pieces.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     lodestar::TPAddressBook book;
     try {
-        book.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+        book.LoadFromBuffer(bytes);
     } catch (const lodestar::WrongFileKind&) {
+        lodestar::fuzz::CheckReadFromFile(bytes, book, true);
         return 0;  // a schema of another kind: refused before any record
     }
+    lodestar::fuzz::CheckReadFromFile(bytes, book, false);
     book.SetFindString("A1");
     size_t sink = 0;
     for (int k = 0; k <= 5; ++k) sink += book.CustomLabel(k).size();

@@ -12,6 +12,7 @@
 #include "common/TimeZone.h"
 #include "datafiles/DateBook.h"
 #include "datafiles/DesktopFile.h"
+#include "fuzz/Pieces.h"
 #include "tests/fixtures/Zones.h"
 
 namespace {
@@ -31,12 +32,15 @@ const bool kSeams = [] {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     using namespace lodestar;
     (void)kSeams;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     TPDateBook book;
     try {
-        book.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+        book.LoadFromBuffer(bytes);
     } catch (const WrongFileKind&) {
+        fuzz::CheckReadFromFile(bytes, book, true);
         return 0;  // a schema of another kind: refused before any record
     }
+    fuzz::CheckReadFromFile(bytes, book, false);
     const int count = book.RecordCount();
     Check(!book.Categories().empty() && book.Categories().size() <= 256);
 

@@ -8,14 +8,18 @@
 #include "common/Errors.h"
 #include "datafiles/DesktopFile.h"
 #include "datafiles/ToDoList.h"
+#include "fuzz/Pieces.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     lodestar::TPToDoList list;
     try {
-        list.LoadFromBuffer(std::string_view(reinterpret_cast<const char*>(data), size));
+        list.LoadFromBuffer(bytes);
     } catch (const lodestar::WrongFileKind&) {
+        lodestar::fuzz::CheckReadFromFile(bytes, list, true);
         return 0;  // a schema of another kind: refused before any record
     }
+    lodestar::fuzz::CheckReadFromFile(bytes, list, false);
     list.SetFindString("1A");
     double sink = 0;
     const int count = static_cast<int>(list.Count());

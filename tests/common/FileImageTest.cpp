@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/ByteReader.h"
 #include "common/Errors.h"
 
 namespace lodestar {
@@ -110,6 +111,74 @@ TEST(FileImage, AnOpenedFileTellsWhenItChanged) {
         EXPECT_EQ(file.Unchanged(), c.unchanged);
         EXPECT_EQ(file.ReadWhole(), c.now);
         EXPECT_TRUE(file.ReadAt(2, tail, 0));
+    }
+    fs::remove_all(dir);
+}
+
+// A file read in pieces as a reader reaches them: every byte as the file holds it, the pieces
+// wholly behind what the reader settled let go, none it may still read.
+TEST(FileImage, ReadInPiecesGivesEveryByteAndLetsGoOnlyWhatIsBehind) {
+    auto dir = fs::path(testing::TempDir()) / "file-image-pieces";
+    fs::create_directories(dir);
+    auto path = (dir / "data.bin").string();
+    constexpr size_t kPiece = 4096;
+    for (size_t size : {size_t{0}, size_t{100}, kPiece, 5 * kPiece + 77}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 13 + i / 4096);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), std::streamsize(size));
+        const OpenedFile file(path);
+        FileReading reading(file, kPiece);
+        ByteReader in(reading.Data(), reading);
+        std::string got;
+        // Reads of many lengths, each settled, so that some end inside a piece and some span two.
+        for (size_t step = 1; in.Remaining() > 0; step = step * 3 % 10007 + 1) {
+            const size_t settled = in.Position();
+            got += in.Bytes(std::min(step, in.Remaining()));
+            EXPECT_LE(reading.Released(), settled / kPiece * kPiece);
+            in.Settle();
+        }
+        EXPECT_EQ(got, bytes);
+        if (size > 3 * kPiece) {
+            EXPECT_GE(reading.Released(), 2 * kPiece);
+        }
+        EXPECT_THROW(in.U8(), TruncatedData);
+        EXPECT_TRUE(reading.Complete());
+    }
+    fs::remove_all(dir);
+}
+
+TEST(FileImage, ReadInPiecesTellsAFileThatChanged) {
+    auto dir = fs::path(testing::TempDir()) / "file-image-pieces-changed";
+    fs::create_directories(dir);
+    auto path = (dir / "data.bin").string();
+    constexpr size_t kPiece = 4096;
+    const std::string before(3 * kPiece, 'a');
+    struct Case {
+        const char* what;
+        std::string now;  // written in place after the first piece was read
+        bool throws;      // the next piece cannot be read
+    } cases[] = {
+        {"cut in the second piece", before.substr(0, kPiece + 10), true},
+        {"grown", before + "more", false},
+        {"left alone", before, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << before;
+        const OpenedFile file(path);
+        FileReading reading(file, kPiece);
+        ByteReader in(reading.Data(), reading);
+        in.Skip(10);
+        if (c.now != before) std::ofstream(path, std::ios::binary | std::ios::trunc) << c.now;
+        if (c.throws) {
+            EXPECT_THROW(in.Skip(before.size() - 10), FileChanged);
+            EXPECT_FALSE(reading.Complete());
+            continue;
+        }
+        in.Skip(before.size() - 10);
+        EXPECT_EQ(reading.Complete(), c.now == before);
     }
     fs::remove_all(dir);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,34 @@ TEST(RecordStore, ValuesReadBackAsAppended) {
             EXPECT_EQ(store.Value(r, want[r].size()), "");
         }
         EXPECT_EQ(store.Value(want.size(), 0), "");
+    }
+}
+
+// The room past the text given back: every value stays as it was, and values appended after it
+// take the room again, whether the text ends inside a page, at a page's end or just after it.
+TEST(RecordStore, TheSpareRoomGivenBackKeepsEveryValue) {
+    for (size_t size :
+         {size_t{1}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{3 * 4096 + 5}}) {
+        SCOPED_TRACE(size);
+        RecordStore store;
+        store.Expect(3, size_t{1} << 20);
+        std::vector<std::string> values;
+        for (size_t left = size, k = 0; left > 0; ++k) {
+            values.push_back(
+                Long(std::min<size_t>(left, 1000 + k), static_cast<char>('a' + k % 26)));
+            left -= values.back().size();
+        }
+        store.BeginRecord();
+        for (const auto& v : values) store.Append(v);
+        store.EndRecord();
+        store.ReleaseSpareText();
+        EXPECT_EQ(store.Values(0), values);
+        const std::vector<std::string> more = {Long(10000, 'z'), "end"};
+        store.BeginRecord();
+        for (const auto& v : more) store.Append(v);
+        store.EndRecord();
+        EXPECT_EQ(store.Values(0), values);
+        EXPECT_EQ(store.Values(1), more);
     }
 }
 
