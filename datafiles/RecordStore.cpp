@@ -28,6 +28,47 @@ void RecordStore::Clear() {
     recordStarts_ = std::vector<std::uint32_t>(1, 0);
 }
 
+std::optional<RecordStore> RecordStore::Joined(std::vector<RecordStore>& parts,
+                                               const std::vector<size_t>& counts) {
+    size_t text = 0, values = 0, records = 0;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const RecordStore& part = parts[k];
+        if (part.wide_ || counts[k] > part.Count()) return std::nullopt;
+        text += part.recordTexts_[counts[k]];
+        values += part.recordStarts_[counts[k]];
+        records += counts[k];
+    }
+    if (text > std::numeric_limits<std::uint32_t>::max() ||
+        values > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    RecordStore joined;
+    joined.text_.reset(new char[text]);
+    AdviseLargePages(joined.text_.get(), text);
+    joined.textCapacity_ = text;
+    joined.ends_.reserve(values);
+    AdviseLargePages(joined.ends_.data(), values * sizeof(std::uint16_t));
+    joined.recordTexts_.reserve(records + 1);
+    joined.recordStarts_.reserve(records + 1);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        RecordStore& part = parts[k];
+        const size_t n = counts[k];
+        const auto textBase = static_cast<std::uint32_t>(joined.textSize_);
+        const auto valueBase = joined.recordStarts_.back();
+        const size_t bytes = part.recordTexts_[n];
+        if (bytes) std::memcpy(joined.text_.get() + joined.textSize_, part.text_.get(), bytes);
+        joined.textSize_ += bytes;
+        joined.ends_.insert(joined.ends_.end(), part.ends_.begin(),
+                            part.ends_.begin() + part.recordStarts_[n]);
+        // Each record's start and first value, past those of the parts before.
+        for (size_t r = 1; r <= n; ++r) {
+            joined.recordTexts_.push_back(textBase + part.recordTexts_[r]);
+            joined.recordStarts_.push_back(valueBase + part.recordStarts_[r]);
+        }
+        part.Clear();
+    }
+    return joined;
+}
+
 size_t RecordStore::MemoryBytes() const {
     return sizeof(*this) + textCapacity_ + recordTexts_.capacity() * sizeof(std::uint32_t) +
            ends_.capacity() * sizeof(std::uint16_t) + wideEnds_.capacity() * sizeof(std::uint32_t) +

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,12 @@ class RecordStore final : public RecordSink {
     }
 
     void Clear();
+    /// The first `counts[k]` records of each of `parts` in turn as one store, as if their values
+    /// had been appended to it one after another; the parts are emptied. For stores filled side
+    /// by side from pieces of one file. Nothing when a part keeps 32-bit ends (a record's text
+    /// past 64 KiB) or the joined text would outgrow them.
+    static std::optional<RecordStore> Joined(std::vector<RecordStore>& parts,
+                                             const std::vector<size_t>& counts);
     /// Bytes held by the store (capacities, not sizes).
     size_t MemoryBytes() const;
 
