@@ -313,7 +313,7 @@ bool TPDateBook::LoadSideBySide(const OpenedFile& file) {
         DateBookHooks<RuleNumbers> hooks{toLocal, part.startDays, part.exceptions, part.repeating,
                                          part.rules};
         const size_t most = (bound - at) / (8 * kFields) + 1;
-        part.store.Expect(std::min(count, most), bound - at);
+        part.store.Expect(std::min(count, most), 0);
         part.startDays.reserve(most);
         ByteReader r(window.Bytes(), at - window.Begin());
         while (at < bound && part.store.Count() < count) {
@@ -368,6 +368,13 @@ bool TPDateBook::LoadSideBySide(const OpenedFile& file) {
         }
         return std::string_view::npos;
     };
+    // The pieces' texts go into one text, each into the stretch of its share of the file: a
+    // value's text is rarely longer than its field in the file. A piece whose text outgrows its
+    // stretch is not kept. The stretches' ends that no text reaches are never touched.
+    const size_t capacity = size - first;
+    std::unique_ptr<char[]> text(new char[capacity]);
+    for (size_t k = 0; k < pieces; ++k)
+        parts[k].store.AppendInto(text.get() + (shares[k] - first), shares[k + 1] - shares[k]);
     RunSideBySide(pieces, [&](size_t k) {
         Piece& part = parts[k];
         FileWindow window(file);
@@ -392,12 +399,23 @@ bool TPDateBook::LoadSideBySide(const OpenedFile& file) {
     std::vector<RecordStore> stores;
     for (size_t k = 0; k < used; ++k) stores.push_back(std::move(parts[k].store));
     taken.resize(used);
-    std::optional<RecordStore> joined = RecordStore::Joined(stores, taken);
+    std::optional<RecordStore> joined =
+        RecordStore::Joined(std::move(text), capacity, stores, taken);
     if (!joined) return false;
 
     records_ = std::move(*joined);
     categories_ = std::move(header.categories);
     truncated_ = total < count;
+    size_t days = 0, exceptions = 0, repeating = 0;
+    for (size_t k = 0; k < used; ++k) {
+        days += parts[k].startDays.size();
+        exceptions += parts[k].exceptions.size();
+        repeating += parts[k].repeating.size();
+    }
+    startDays_.reserve(days);
+    exceptions_.reserve(exceptions);
+    repeating_.reserve(repeating);
+    ruleNumbers_.reserve(repeating);
     int base = 0;
     for (size_t k = 0; k < used; ++k) {
         const Piece& part = parts[k];

@@ -18,6 +18,7 @@ ValueList RecordStore::Values(size_t record) const {
 void RecordStore::Clear() {
     expected_ = 0;
     text_.reset();
+    base_ = nullptr;
     textSize_ = 0;
     textCapacity_ = 0;
     // Fresh vectors: assigning a braced list would keep the old capacity.
@@ -28,23 +29,31 @@ void RecordStore::Clear() {
     recordStarts_ = std::vector<std::uint32_t>(1, 0);
 }
 
-std::optional<RecordStore> RecordStore::Joined(std::vector<RecordStore>& parts,
+void RecordStore::AppendInto(char* text, size_t capacity) {
+    text_.reset();
+    base_ = text;
+    textCapacity_ = capacity;
+}
+
+std::optional<RecordStore> RecordStore::Joined(std::unique_ptr<char[]> text, size_t capacity,
+                                               std::vector<RecordStore>& parts,
                                                const std::vector<size_t>& counts) {
-    size_t text = 0, values = 0, records = 0;
+    size_t values = 0, records = 0;
     for (size_t k = 0; k < parts.size(); ++k) {
         const RecordStore& part = parts[k];
-        if (part.wide_ || counts[k] > part.Count()) return std::nullopt;
-        text += part.recordTexts_[counts[k]];
+        if (part.wide_ || part.text_ || counts[k] > part.Count() || part.base_ < text.get() ||
+            part.base_ > text.get() + capacity)
+            return std::nullopt;
         values += part.recordStarts_[counts[k]];
         records += counts[k];
     }
-    if (text > std::numeric_limits<std::uint32_t>::max() ||
+    if (capacity > std::numeric_limits<std::uint32_t>::max() ||
         values > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
     RecordStore joined;
-    joined.text_.reset(new char[text]);
-    AdviseLargePages(joined.text_.get(), text);
-    joined.textCapacity_ = text;
+    joined.text_ = std::move(text);
+    joined.base_ = joined.text_.get();
+    joined.textCapacity_ = capacity;
     joined.ends_.reserve(values);
     AdviseLargePages(joined.ends_.data(), values * sizeof(std::uint16_t));
     joined.recordTexts_.reserve(records + 1);
@@ -52,18 +61,17 @@ std::optional<RecordStore> RecordStore::Joined(std::vector<RecordStore>& parts,
     for (size_t k = 0; k < parts.size(); ++k) {
         RecordStore& part = parts[k];
         const size_t n = counts[k];
-        const auto textBase = static_cast<std::uint32_t>(joined.textSize_);
+        const auto textBase = static_cast<std::uint32_t>(part.base_ - joined.base_);
         const auto valueBase = joined.recordStarts_.back();
-        const size_t bytes = part.recordTexts_[n];
-        if (bytes) std::memcpy(joined.text_.get() + joined.textSize_, part.text_.get(), bytes);
-        joined.textSize_ += bytes;
         joined.ends_.insert(joined.ends_.end(), part.ends_.begin(),
                             part.ends_.begin() + part.recordStarts_[n]);
-        // Each record's start and first value, past those of the parts before.
+        // Each record's text start and first value, past those of the parts before.
+        joined.recordTexts_.back() = textBase;
         for (size_t r = 1; r <= n; ++r) {
             joined.recordTexts_.push_back(textBase + part.recordTexts_[r]);
             joined.recordStarts_.push_back(valueBase + part.recordStarts_[r]);
         }
+        joined.textSize_ = joined.recordTexts_.back();
         part.Clear();
     }
     return joined;
@@ -83,8 +91,9 @@ void RecordStore::Grow(size_t more) {
     const size_t capacity = std::max(textSize_ + more, textCapacity_ + textCapacity_ / 2 + 64);
     std::unique_ptr<char[]> grown(new char[capacity]);
     AdviseLargePages(grown.get(), capacity);
-    if (textSize_) std::memcpy(grown.get(), text_.get(), textSize_);
+    if (textSize_) std::memcpy(grown.get(), base_, textSize_);
     text_ = std::move(grown);
+    base_ = text_.get();
     textCapacity_ = capacity;
 }
 
