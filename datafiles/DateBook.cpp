@@ -176,7 +176,7 @@ std::span<const DayIndexEntry> RunOf(const std::vector<DayIndexEntry>& index, in
 constexpr size_t kPieceBytes = size_t{1} << 20;
 constexpr size_t kMostPieces = 8;
 // A piece is read a stretch at a time into a buffer that stays in the processor's cache.
-constexpr size_t kWindowBytes = size_t{256} << 10;
+constexpr size_t kWindowBytes = size_t{64} << 10;
 
 // A stretch of a file in a buffer of its own, moved on as the reader gets to its end.
 class FileWindow {
@@ -368,13 +368,44 @@ bool TPDateBook::LoadSideBySide(const OpenedFile& file) {
         }
         return std::string_view::npos;
     };
-    // The pieces' texts go into one text, each into the stretch of its share of the file: a
-    // value's text is rarely longer than its field in the file. A piece whose text outgrows its
-    // stretch is not kept. The stretches' ends that no text reaches are never touched.
-    const size_t capacity = size - first;
+    // The pieces' texts go into one text, each into a stretch of it a little longer than what
+    // the first records' texts against their bytes in the file foretell for its share. A piece
+    // whose text outgrows its stretch moves it into memory of its own, and the texts are then
+    // copied together. The stretches' ends that no text reaches are never touched.
+    size_t sampleBytes = 0, sampleText = 0;
+    {
+        Piece sample;
+        LocalTimeCache toLocal(zone);
+        DateBookHooks<RuleNumbers> hooks{toLocal, sample.startDays, sample.exceptions,
+                                         sample.repeating, sample.rules};
+        ByteReader r(front.Bytes(), first);
+        try {
+            for (int k = 0; k < 512 && !r.AtEnd(); ++k) {
+                ReadRecordFields(r, layout, header.positions, sample.store, hooks);
+                sample.store.EndRecord();
+                sampleBytes = r.Position() - first;
+            }
+        } catch (const TruncatedData&) {
+        }
+        for (size_t k = 0; k < sample.store.Count(); ++k)
+            for (size_t v = 0; v < sample.store.ValueCount(k); ++v)
+                sampleText += sample.store.Value(k, v).size();
+    }
+    std::vector<size_t> stretches(pieces + 1, 0);
+    for (size_t k = 0; k < pieces; ++k) {
+        const size_t share = shares[k + 1] - shares[k];
+        const size_t foretold =
+            sampleBytes == 0
+                ? share
+                : static_cast<size_t>(static_cast<double>(share) * static_cast<double>(sampleText) /
+                                      static_cast<double>(sampleBytes) * 1.25);
+        stretches[k + 1] = stretches[k] + foretold + (size_t{64} << 10);
+    }
+    const size_t capacity = stretches[pieces];
     std::unique_ptr<char[]> text(new char[capacity]);
+    AdviseLargePages(text.get(), capacity);
     for (size_t k = 0; k < pieces; ++k)
-        parts[k].store.AppendInto(text.get() + (shares[k] - first), shares[k + 1] - shares[k]);
+        parts[k].store.AppendInto(text.get() + stretches[k], stretches[k + 1] - stretches[k]);
     RunSideBySide(pieces, [&](size_t k) {
         Piece& part = parts[k];
         FileWindow window(file);

@@ -38,30 +38,46 @@ void RecordStore::AppendInto(char* text, size_t capacity) {
 std::optional<RecordStore> RecordStore::Joined(std::unique_ptr<char[]> text, size_t capacity,
                                                std::vector<RecordStore>& parts,
                                                const std::vector<size_t>& counts) {
-    size_t values = 0, records = 0;
+    size_t values = 0, records = 0, bytes = 0;
+    bool inPlace = true;  // every part's text still in its stretch of `text`
     for (size_t k = 0; k < parts.size(); ++k) {
         const RecordStore& part = parts[k];
-        if (part.wide_ || part.text_ || counts[k] > part.Count() || part.base_ < text.get() ||
-            part.base_ > text.get() + capacity)
-            return std::nullopt;
+        if (part.wide_ || counts[k] > part.Count()) return std::nullopt;
+        if (part.text_ || part.base_ < text.get() || part.base_ > text.get() + capacity)
+            inPlace = false;
         values += part.recordStarts_[counts[k]];
         records += counts[k];
+        bytes += part.recordTexts_[counts[k]];
     }
-    if (capacity > std::numeric_limits<std::uint32_t>::max() ||
+    RecordStore joined;
+    if (inPlace) {
+        joined.text_ = std::move(text);
+        joined.textCapacity_ = capacity;
+    } else {
+        // A part outgrew its stretch: the texts are copied one after another instead.
+        text.reset();
+        joined.text_.reset(new char[bytes]);
+        AdviseLargePages(joined.text_.get(), bytes);
+        joined.textCapacity_ = bytes;
+    }
+    joined.base_ = joined.text_.get();
+    if (joined.textCapacity_ > std::numeric_limits<std::uint32_t>::max() ||
         values > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
-    RecordStore joined;
-    joined.text_ = std::move(text);
-    joined.base_ = joined.text_.get();
-    joined.textCapacity_ = capacity;
-    joined.ends_.reserve(values);
-    AdviseLargePages(joined.ends_.data(), values * sizeof(std::uint16_t));
+    // Ends of 2 MiB or more are reserved at 4 MiB at least, so that they are asked for in
+    // large pages: a fault per 2 MiB instead of one per 4 KiB, which is most of their copy.
+    constexpr size_t kLargeEnds = (size_t{2} << 20) / sizeof(std::uint16_t);
+    joined.ends_.reserve(values >= kLargeEnds ? std::max(values, 2 * kLargeEnds) : values);
+    AdviseLargePages(joined.ends_.data(), joined.ends_.capacity() * sizeof(std::uint16_t));
     joined.recordTexts_.reserve(records + 1);
     joined.recordStarts_.reserve(records + 1);
     for (size_t k = 0; k < parts.size(); ++k) {
         RecordStore& part = parts[k];
         const size_t n = counts[k];
-        const auto textBase = static_cast<std::uint32_t>(part.base_ - joined.base_);
+        if (!inPlace && part.recordTexts_[n] > 0)
+            std::memcpy(joined.base_ + joined.textSize_, part.base_, part.recordTexts_[n]);
+        const auto textBase = static_cast<std::uint32_t>(
+            inPlace ? static_cast<size_t>(part.base_ - joined.base_) : joined.textSize_);
         const auto valueBase = joined.recordStarts_.back();
         joined.ends_.insert(joined.ends_.end(), part.ends_.begin(),
                             part.ends_.begin() + part.recordStarts_[n]);

@@ -59,8 +59,9 @@ class RecordStore final : public RecordSink {
     /// The first `counts[k]` records of each of `parts` in turn as one store, as if their values
     /// had been appended to it one after another; the parts are emptied. Each part appended into
     /// its own stretch of `text` (AppendInto), which the store takes with its `capacity`; the
-    /// bytes between the parts' stretches are never read. Nothing when a part's text outgrew
-    /// its stretch or a part keeps 32-bit ends (a record's text past 64 KiB).
+    /// bytes between the parts' stretches are never read. When a part's text outgrew its
+    /// stretch, the texts are copied into a text of their own instead. Nothing when a part
+    /// keeps 32-bit ends (a record's text past 64 KiB).
     static std::optional<RecordStore> Joined(std::unique_ptr<char[]> text, size_t capacity,
                                              std::vector<RecordStore>& parts,
                                              const std::vector<size_t>& counts);
