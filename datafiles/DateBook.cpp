@@ -430,37 +430,45 @@ bool TPDateBook::LoadSideBySide(const OpenedFile& file) {
     std::vector<RecordStore> stores;
     for (size_t k = 0; k < used; ++k) stores.push_back(std::move(parts[k].store));
     taken.resize(used);
-    std::optional<RecordStore> joined =
-        RecordStore::Joined(std::move(text), capacity, stores, taken);
-    if (!joined) return false;
-
+    // The store is joined while the indexes are put together and sorted: they share nothing.
+    std::optional<RecordStore> joined;
+    std::vector<int> bases(used + 1, 0);
+    for (size_t k = 0; k < used; ++k) bases[k + 1] = bases[k] + static_cast<int>(taken[k]);
+    auto gather = [&](std::vector<DayIndexEntry>& index, auto of) {
+        size_t entries = 0;
+        for (size_t k = 0; k < used; ++k) entries += (parts[k].*of).size();
+        index.reserve(entries);
+        for (size_t k = 0; k < used; ++k)
+            for (const DayIndexEntry& e : parts[k].*of)
+                if (e.record < static_cast<int>(taken[k]))
+                    index.push_back({e.day, e.record + bases[k]});
+        SortByDay(index);
+    };
+    RunSideBySide(3, [&](size_t job) {
+        if (job == 0) {
+            joined = RecordStore::Joined(std::move(text), capacity, stores, taken);
+        } else if (job == 1) {
+            gather(startDays_, &Piece::startDays);
+        } else {
+            gather(exceptions_, &Piece::exceptions);
+            for (size_t k = 0; k < used; ++k) {
+                const Piece& part = parts[k];
+                for (size_t j = 0;
+                     j < part.repeating.size() && part.repeating[j] <= static_cast<int>(taken[k]);
+                     ++j) {
+                    repeating_.push_back(part.repeating[j] + bases[k]);
+                    ruleNumbers_.push_back(part.rules[j]);
+                }
+            }
+        }
+    });
+    if (!joined) {
+        Clear();
+        return false;
+    }
     records_ = std::move(*joined);
     categories_ = std::move(header.categories);
     truncated_ = total < count;
-    size_t days = 0, exceptions = 0, repeating = 0;
-    for (size_t k = 0; k < used; ++k) {
-        days += parts[k].startDays.size();
-        exceptions += parts[k].exceptions.size();
-        repeating += parts[k].repeating.size();
-    }
-    startDays_.reserve(days);
-    exceptions_.reserve(exceptions);
-    repeating_.reserve(repeating);
-    ruleNumbers_.reserve(repeating);
-    int base = 0;
-    for (size_t k = 0; k < used; ++k) {
-        const Piece& part = parts[k];
-        const int n = static_cast<int>(taken[k]);
-        for (const DayIndexEntry& e : part.startDays)
-            if (e.record < n) startDays_.push_back({e.day, e.record + base});
-        for (const DayIndexEntry& e : part.exceptions)
-            if (e.record < n) exceptions_.push_back({e.day, e.record + base});
-        for (size_t j = 0; j < part.repeating.size() && part.repeating[j] <= n; ++j) {
-            repeating_.push_back(part.repeating[j] + base);
-            ruleNumbers_.push_back(part.rules[j]);
-        }
-        base += n;
-    }
     FinishLoad();
     return true;
 }
