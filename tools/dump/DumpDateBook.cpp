@@ -85,16 +85,14 @@ void IndexPairs(JsonWriter& out, const std::vector<DayIndexEntry>& index) {
 
 // What the day and month views find for each day from `first` to `last`: the one-time events of
 // the day's start-day run and the repeating events that occur on it, no filter applied. The
-// repeating events are tested 16 days at a time, each event's rule looked up once a block; the
-// blocks are made on the writer's threads (a year is 23 blocks, enough for all of them).
-constexpr int kDaysPerBlock = 16;
-
+// repeating events are tested 64 days at a time, each event's rule looked up once a block; the
+// blocks are made on the writer's threads.
 void Days(JsonWriter& out, const TPDateBook& book, int first, int last) {
     if (last < first) return;
-    const auto blocks = static_cast<size_t>((last - first) / kDaysPerBlock + 1);
+    const auto blocks = static_cast<size_t>((last - first) / 64 + 1);
     out.Values(blocks, 1, [&book, first, last](JsonWriter& w, size_t b) {
-        const int block = first + static_cast<int>(b) * kDaysPerBlock;
-        const int days = std::min(kDaysPerBlock, last - block + 1);
+        const int block = first + static_cast<int>(b) * 64;
+        const int days = std::min(64, last - block + 1);
         std::vector<DayFacts> facts;
         for (int k = 0; k < days; ++k) facts.push_back(FactsOfDay(block + k));
         std::vector<std::vector<int>> occurring(static_cast<size_t>(days));
