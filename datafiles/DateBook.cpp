@@ -312,9 +312,10 @@ bool TPDateBook::LoadSideBySide(const OpenedFile& file) {
                          LocalTimeCache& toLocal) {
         DateBookHooks<RuleNumbers> hooks{toLocal, part.startDays, part.exceptions, part.repeating,
                                          part.rules};
-        const size_t most = (bound - at) / (8 * kFields) + 1;
+        // Each field takes at least 8 bytes: never expect more than the share can hold.
+        const size_t most = (bound > at ? bound - at : 0) / (8 * kFields) + 1;
         part.store.Expect(std::min(count, most), 0);
-        part.startDays.reserve(most);
+        part.startDays.reserve(std::min(count, most));
         ByteReader r(window.Bytes(), at - window.Begin());
         while (at < bound && part.store.Count() < count) {
             const size_t days = part.startDays.size(), exceptions = part.exceptions.size(),

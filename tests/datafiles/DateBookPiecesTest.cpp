@@ -8,8 +8,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,9 +25,12 @@ using fixtures::Le32;
 
 // Events enough for several pieces (about 3.5 MB): some repeating with exceptions, some with
 // alarms, notes of many lengths.
-DateBookBuilder LargeBook(int events, const std::function<void(int, DateBookEvent&)>& change) {
+DateBookBuilder LargeBook(int events, const std::function<void(int, DateBookEvent&)>& change,
+                          int longCategories) {
     DateBookBuilder b;
     b.Category(1, "Work").Category(2, "Home");
+    for (int k = 0; k < longCategories; ++k)
+        b.Category(3 + k, std::string(250, static_cast<char>('a' + k % 26)));
     for (int i = 0; i < events; ++i) {
         const std::int32_t start = UtcSeconds(2001, 1, 1, 9) + i * 5400;
         DateBookEvent e = Event(start, start + 3600, "Meeting " + std::to_string(i));
@@ -90,6 +93,7 @@ struct PiecesCase {
     std::function<std::string(std::string)> file;
     std::function<void(int, DateBookEvent&)> change = nullptr;
     int events = 24000;
+    int longCategories = 0;  // categories of 250 letters after the two of every case
     friend void PrintTo(const PiecesCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -116,7 +120,7 @@ class DateBookPiecesTest : public DateBookTest, public ::testing::WithParamInter
 TEST_P(DateBookPiecesTest, ReadsAsTheWholeImage) {
     const PiecesCase& c = GetParam();
     UseZone(fixtures::UsEastern());
-    const std::string bytes = c.file(LargeBook(c.events, c.change).Build());
+    const std::string bytes = c.file(LargeBook(c.events, c.change, c.longCategories).Build());
     const auto dir = std::filesystem::temp_directory_path() /
                      ("lodestar-datebook-pieces-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -194,6 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                        b.replace(schema + 20, 2, fixtures::Le16(10));
                        return b;
                    }},
+        PiecesCase{"a_header_past_the_first_stretch", [](std::string b) { return b; }, nullptr,
+                   24000, 250},
         PiecesCase{"small", [](std::string b) { return b; }, nullptr, 300}),
     [](const ::testing::TestParamInfo<PiecesCase>& info) { return info.param.name; });
 
