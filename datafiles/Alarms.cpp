@@ -1,11 +1,18 @@
 #include "datafiles/Alarms.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <iterator>
 #include <optional>
+#include <span>
+#include <thread>
 
 #include "common/Clock.h"
 #include "common/Convert.h"
+#include "common/SideBySide.h"
 #include "datafiles/DateBook.h"
+#include "datafiles/Recurrence.h"
 
 namespace lodestar {
 
@@ -24,21 +31,29 @@ DateTime AlarmUnitLength(int unit) {
 
 namespace {
 
-// The alarm moment of the current record, or nothing when it has none still to come. A value
-// that does not convert gives no alarm rather than stopping the load that builds the list.
-std::optional<DateTime> NextAlarm(const TPDateBook& book) {
-    if (!book.AlarmSet() || book.IsDeleted()) return std::nullopt;
-    auto advance = TryStrToInt(book.Value(TPDateBook::kAlarmAdvance));
-    auto unit = TryStrToInt(book.Value(TPDateBook::kAlarmUnit));
-    auto start = TryStrToFloat(book.Value(TPDateBook::kStart));
+// Whether the event occurs on the day of `x`, as the book's OccursOn tells, without the book's
+// memory of the day last tested, so that several threads may ask at once.
+bool OccursOnDay(const EventRecordView& event, DateTime x) {
+    if (!(x > -kMaxRuleDay && x < kMaxRuleDay)) return false;  // no such day
+    const DayFacts day = FactsOfDay(static_cast<int>(x));
+    return event.OccurrenceMask(std::span<const DayFacts>(&day, 1)) != 0;
+}
+
+// The alarm moment of a record, or nothing when it has none still to come. A value that does
+// not convert gives no alarm rather than stopping the load that builds the list.
+std::optional<DateTime> NextAlarm(const EventRecordView& event) {
+    if (!event.AlarmSet() || event.IsDeleted()) return std::nullopt;
+    auto advance = TryStrToInt(event.Value(TPDateBook::kAlarmAdvance));
+    auto unit = TryStrToInt(event.Value(TPDateBook::kAlarmUnit));
+    auto start = TryStrToFloat(event.Value(TPDateBook::kStart));
     if (!advance || !unit || !start) return std::nullopt;
     DateTime adv = *advance * AlarmUnitLength(*unit);
     DateTime t;
-    if (book.IsRepeating()) {
-        auto end = TryStrToFloat(book.Value(TPDateBook::kRepeatEnd));
+    if (event.IsRepeating()) {
+        auto end = TryStrToFloat(event.Value(TPDateBook::kRepeatEnd));
         if (!end || Now() > *end) return std::nullopt;
         DateTime m = Now() + adv;
-        if (!book.OccursOn(m)) return std::nullopt;
+        if (!OccursOnDay(event, m)) return std::nullopt;
         t = std::trunc(m) + (*start - std::trunc(*start)) - adv;
     } else {
         if (Now() > *start) return std::nullopt;
@@ -46,6 +61,18 @@ std::optional<DateTime> NextAlarm(const TPDateBook& book) {
     }
     if (Now() > t) return std::nullopt;
     return t;
+}
+
+void AddPendingAlarms(const TPDateBook& book, int from, int to, std::vector<PendingAlarm>& out) {
+    for (int i = from; i < to; ++i) {
+        auto t = NextAlarm(book.Record(i));
+        if (!t) continue;
+        PendingAlarm a;
+        a.key = FloatToText(*t);
+        a.record = i + 1;
+        a.moment = StrToFloat(a.key);
+        out.push_back(std::move(a));
+    }
 }
 
 }  // namespace
@@ -59,17 +86,30 @@ DateTime AlarmOccurrenceStart(const EventRecordView& event, DateTime moment) {
 }
 
 std::vector<PendingAlarm> ComputePendingAlarms(TPDateBook& book) {
+    const int count = book.RecordCount();
     std::vector<PendingAlarm> out;
-    for (int i = 0; i < book.RecordCount(); ++i) {
-        book.SetEntryIndex(i);
-        auto t = NextAlarm(book);
-        if (!t) continue;
-        PendingAlarm a;
-        a.key = FloatToText(*t);
-        a.record = i + 1;
-        a.moment = StrToFloat(a.key);
-        out.push_back(std::move(a));
+    // A large book goes in blocks side by side (on up to eight threads), in file order.
+    constexpr int kBlock = 16384;
+    const size_t blocks = static_cast<size_t>((count + kBlock - 1) / kBlock);
+    if (blocks < 2) {
+        AddPendingAlarms(book, 0, count, out);
+    } else {
+        std::vector<std::vector<PendingAlarm>> found(blocks);
+        std::atomic<size_t> next{0};
+        const size_t threads = std::min<size_t>(
+            {blocks, std::max(1u, std::thread::hardware_concurrency()), size_t{8}});
+        RunSideBySide(threads, [&](size_t) {
+            for (size_t b; (b = next.fetch_add(1)) < blocks;) {
+                const int from = static_cast<int>(b) * kBlock;
+                AddPendingAlarms(book, from, std::min(count, from + kBlock), found[b]);
+            }
+        });
+        for (auto& part : found)
+            out.insert(out.end(), std::make_move_iterator(part.begin()),
+                       std::make_move_iterator(part.end()));
     }
+    // Where a walk through the records one by one leaves the current record.
+    if (count > 0) book.SetEntryIndex(count - 1);
     return out;
 }
 

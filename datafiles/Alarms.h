@@ -29,7 +29,8 @@ DateTime AlarmUnitLength(int unit);
 DateTime AlarmOccurrenceStart(const EventRecordView& event, DateTime moment);
 
 /// The pending alarms of the loaded records in file order, with "now" read from the clock at
-/// each use. Moves the book's EntryIndex.
+/// each use (from several threads at once for a large book). Leaves the book's EntryIndex at
+/// its last record.
 std::vector<PendingAlarm> ComputePendingAlarms(TPDateBook& book);
 
 }  // namespace lodestar

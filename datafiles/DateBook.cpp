@@ -1,12 +1,16 @@
 #include "datafiles/DateBook.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 #include "common/Convert.h"
 #include "common/FileImage.h"
+#include "common/SideBySide.h"
 #include "common/Text.h"
 #include "common/TimeZone.h"
 #include "datafiles/HandheldSource.h"
@@ -168,6 +172,68 @@ std::span<const DayIndexEntry> RunOf(const std::vector<DayIndexEntry>& index, in
     return {first, last};
 }
 
+// A file of at least this many bytes a piece is read in pieces side by side, one per processor
+// and at most eight: a piece is a few milliseconds of parsing, far more than a thread's start.
+constexpr size_t kPieceBytes = size_t{1} << 20;
+constexpr size_t kMostPieces = 8;
+// A piece is read a stretch at a time into a buffer that stays in the processor's cache.
+constexpr size_t kWindowBytes = size_t{64} << 10;
+
+// A stretch of a file in a buffer of its own, moved on as the reader gets to its end.
+class FileWindow {
+  public:
+    explicit FileWindow(const OpenedFile& file) : file_(file) {}
+    // The `bytes` bytes from `at` on, fewer at the file's end; false when the file ended early
+    // or could not be read.
+    bool Fill(size_t at, size_t bytes) {
+        const size_t n = std::min(bytes, file_.Size() - std::min(at, file_.Size()));
+        if (n > room_) {
+            buffer_.reset(new char[n]);
+            room_ = n;
+        }
+        begin_ = at;
+        length_ = n;
+        return file_.ReadAt(at, buffer_.get(), n);
+    }
+    size_t Begin() const { return begin_; }
+    size_t Length() const { return length_; }
+    bool AtFileEnd() const { return begin_ + length_ == file_.Size(); }
+    std::string_view Bytes() const { return {buffer_.get(), length_}; }
+
+  private:
+    const OpenedFile& file_;
+    std::unique_ptr<char[]> buffer_;
+    size_t room_ = 0;
+    size_t begin_ = 0;
+    size_t length_ = 0;
+};
+
+// The code words of the fields a record of the file begins with that take 8 bytes each (codes
+// and numbers): a piece's first record is looked for by them, as its first record begins.
+struct RecordPrefix {
+    std::array<std::uint32_t, TPDateBook::kFields> codes{};
+    size_t fields = 0;
+
+    static RecordPrefix Of(std::string_view bytes, size_t at) {
+        RecordPrefix prefix;
+        for (int f = 1; f <= TPDateBook::kFields && at + 8 <= bytes.size(); ++f, at += 8) {
+            const std::uint32_t word = ByteReader::U32At(bytes, at);
+            const std::uint8_t code = word & 0xFF;
+            if (f != TPDateBook::kCategoryField && code != kCodeInteger && code != kCodeDate &&
+                code != kCodeBoolean)
+                break;
+            prefix.codes[prefix.fields++] = word;
+        }
+        return prefix;
+    }
+    bool At(std::string_view bytes, size_t at) const {
+        if (at > bytes.size() || bytes.size() - at < 8 * fields) return false;
+        for (size_t k = 0; k < fields; ++k)
+            if (ByteReader::U32At(bytes, at + 8 * k) != codes[k]) return false;
+        return true;
+    }
+};
+
 }  // namespace
 
 void TPDateBook::Clear() {
@@ -185,13 +251,238 @@ void TPDateBook::Clear() {
 }
 
 void TPDateBook::LoadFromInputFile() {
-    // An empty book reads its file in pieces: the records are copied out as they are read, so no
-    // image of the whole file is held. (A book with records keeps them when the file cannot be
-    // read, so it reads the file whole before it clears them.)
+    // An empty book reads a large file in pieces parsed side by side; else, or when the
+    // pieces cannot be shown to be what one read gives, it reads its file in pieces in turn:
+    // the records are copied out as they are read, so no image of the whole file is held. (A
+    // book with records keeps them when the file cannot be read, so it reads the file whole
+    // before it clears them.)
+    const bool empty = RecordCount() == 0 && categories_.empty() && !truncated_;
+    if (empty) {
+        const OpenedFile file(inputFile_);
+        if (LoadSideBySide(file)) return;
+    }
     LoadFile(
-        inputFile_, RecordCount() == 0 && categories_.empty() && !truncated_,
-        [this](ByteReader& in) { LoadDesktop(in); }, [this] { Clear(); },
+        inputFile_, empty, [this](ByteReader& in) { LoadDesktop(in); }, [this] { Clear(); },
         [this](const std::string& image) { LoadFromBuffer(image); });
+}
+
+bool TPDateBook::LoadSideBySide(const OpenedFile& file) {
+    Clear();
+    const size_t size = file.Size();
+    const size_t pieces = std::min<size_t>(
+        {size / kPieceBytes, std::max(1u, std::thread::hardware_concurrency()), kMostPieces});
+    if (pieces < 2) return false;
+    FileWindow front(file);
+    if (!front.Fill(0, kWindowBytes)) return false;
+    if (LooksLikeHandheldDatabase(front.Bytes())) return false;
+
+    RecordLayout layout;
+    layout.fields = kFields;
+    layout.kind = DesktopKind::DateBook;
+    layout.file = inputFile_;
+    layout.categoryField = kCategoryField;
+    ByteReader in(front.Bytes());
+    FileHeader header;
+    size_t count = 0;
+    try {
+        header = ReadFileHeader(in, /*sort=*/false);
+        const std::int32_t entries = ReadEntryCount(in, DesktopKind::DateBook, inputFile_);
+        count = entries > 0 ? static_cast<size_t>(entries / kFields) : 0;
+    } catch (const TruncatedData&) {
+        return false;  // a header past the first stretch, or a file cut short in it
+    } catch (const WrongFileKind&) {
+        return false;  // refused by the read of the whole file
+    }
+    const size_t first = in.Position();
+    const RecordPrefix prefix = RecordPrefix::Of(front.Bytes(), first);
+    if (count == 0 || prefix.fields < 3) return false;
+
+    // Each piece begins at the first record found from its share of the file on and ends at
+    // the first record that begins past the next one's share; the pieces are kept only when
+    // each ends exactly where the next was found to begin, so that they hold the records read
+    // one after another from the first gives (and nothing when a record is found where none
+    // begins, or the file changes meanwhile).
+    struct Piece {
+        RecordStore store;
+        std::vector<DayIndexEntry> startDays, exceptions;
+        std::vector<int> repeating;
+        std::vector<RuleNumbers> rules;
+        size_t begin = 0, end = 0;
+        bool read = false;
+    };
+    std::vector<Piece> parts(pieces);
+    std::vector<size_t> shares(pieces + 1);
+    for (size_t k = 0; k < pieces; ++k) shares[k] = first + (size - first) / pieces * k;
+    shares[pieces] = size;
+    const TimeZoneInfo zone = CurrentTimeZone();
+
+    // Reads records from `at` on while they begin before `bound`; false when the file ended
+    // early or changed.
+    auto readPiece = [&](Piece& part, FileWindow& window, size_t at, size_t bound,
+                         LocalTimeCache& toLocal) {
+        DateBookHooks<RuleNumbers> hooks{toLocal, part.startDays, part.exceptions, part.repeating,
+                                         part.rules};
+        // Each field takes at least 8 bytes: never expect more than the share can hold.
+        const size_t most = (bound > at ? bound - at : 0) / (8 * kFields) + 1;
+        part.store.Expect(std::min(count, most), 0);
+        part.startDays.reserve(std::min(count, most));
+        ByteReader r(window.Bytes(), at - window.Begin());
+        while (at < bound && part.store.Count() < count) {
+            const size_t days = part.startDays.size(), exceptions = part.exceptions.size(),
+                         repeating = part.repeating.size(), rules = part.rules.size();
+            try {
+                ReadRecordFields(r, layout, header.positions, part.store, hooks);
+                part.store.EndRecord();
+                at = window.Begin() + r.Position();
+            } catch (const TruncatedData&) {
+                part.store.DropRecord();
+                part.startDays.resize(days);
+                part.exceptions.resize(exceptions);
+                part.repeating.resize(repeating);
+                part.rules.resize(rules);
+                if (window.AtFileEnd()) break;  // the data ends inside this record
+                // The record goes on past the stretch: read again from its start, a longer
+                // stretch when it did not fit in a whole one.
+                const size_t bytes = at == window.Begin() ? 2 * window.Length() : kWindowBytes;
+                if (!window.Fill(at, bytes)) return false;
+                r = ByteReader(window.Bytes());
+            }
+        }
+        part.end = at;
+        return true;
+    };
+    // The first place in the window where three records in a row begin as the file's first does.
+    auto findRecord = [&](const FileWindow& window, LocalTimeCache& toLocal) -> size_t {
+        const std::string_view bytes = window.Bytes();
+        Piece scratch;
+        DateBookHooks<RuleNumbers> hooks{toLocal, scratch.startDays, scratch.exceptions,
+                                         scratch.repeating, scratch.rules};
+        auto recordEnd = [&](size_t at) -> size_t {
+            ByteReader r(bytes, at);
+            try {
+                ReadRecordFields(r, layout, header.positions, scratch.store, hooks);
+            } catch (const TruncatedData&) {
+                scratch.store.DropRecord();
+                return std::string_view::npos;
+            }
+            scratch.store.EndRecord();
+            return r.Position();
+        };
+        for (size_t at = 0; at + 8 * prefix.fields <= bytes.size(); ++at) {
+            if (!prefix.At(bytes, at)) continue;
+            size_t next = at;
+            int records = 0;
+            while (records < 2 && (next = recordEnd(next)) != std::string_view::npos &&
+                   prefix.At(bytes, next))
+                ++records;
+            if (records == 2) return window.Begin() + at;
+        }
+        return std::string_view::npos;
+    };
+    // The pieces' texts go into one text, each into a stretch of it a little longer than what
+    // the first records' texts against their bytes in the file foretell for its share. A piece
+    // whose text outgrows its stretch moves it into memory of its own, and the texts are then
+    // copied together. The stretches' ends that no text reaches are never touched.
+    size_t sampleBytes = 0, sampleText = 0;
+    {
+        Piece sample;
+        LocalTimeCache toLocal(zone);
+        DateBookHooks<RuleNumbers> hooks{toLocal, sample.startDays, sample.exceptions,
+                                         sample.repeating, sample.rules};
+        ByteReader r(front.Bytes(), first);
+        try {
+            for (int k = 0; k < 512 && !r.AtEnd(); ++k) {
+                ReadRecordFields(r, layout, header.positions, sample.store, hooks);
+                sample.store.EndRecord();
+                sampleBytes = r.Position() - first;
+            }
+        } catch (const TruncatedData&) {
+        }
+        for (size_t k = 0; k < sample.store.Count(); ++k)
+            for (size_t v = 0; v < sample.store.ValueCount(k); ++v)
+                sampleText += sample.store.Value(k, v).size();
+    }
+    std::vector<size_t> stretches(pieces + 1, 0);
+    for (size_t k = 0; k < pieces; ++k) {
+        const size_t share = shares[k + 1] - shares[k];
+        const size_t foretold =
+            sampleBytes == 0
+                ? share
+                : static_cast<size_t>(static_cast<double>(share) * static_cast<double>(sampleText) /
+                                      static_cast<double>(sampleBytes) * 1.25);
+        stretches[k + 1] = stretches[k] + foretold + (size_t{64} << 10);
+    }
+    const size_t capacity = stretches[pieces];
+    std::unique_ptr<char[]> text(new char[capacity]);
+    AdviseLargePages(text.get(), capacity);
+    for (size_t k = 0; k < pieces; ++k)
+        parts[k].store.AppendInto(text.get() + stretches[k], stretches[k + 1] - stretches[k]);
+    RunSideBySide(pieces, [&](size_t k) {
+        Piece& part = parts[k];
+        FileWindow window(file);
+        LocalTimeCache toLocal(zone);
+        if (!window.Fill(k == 0 ? first : shares[k], kWindowBytes)) return;
+        part.begin = k == 0 ? first : findRecord(window, toLocal);
+        if (part.begin == std::string_view::npos) return;
+        part.read = readPiece(part, window, part.begin, shares[k + 1], toLocal);
+    });
+
+    // The pieces in turn, up to the entry count's records.
+    std::vector<size_t> taken(pieces, 0);
+    size_t total = 0, used = 0;
+    for (size_t k = 0; k < pieces && total < count; ++k) {
+        if (!parts[k].read) return false;
+        taken[k] = std::min(parts[k].store.Count(), count - total);
+        total += taken[k];
+        used = k + 1;
+        if (total < count && k + 1 < pieces && parts[k].end != parts[k + 1].begin) return false;
+    }
+    if (!file.Unchanged()) return false;
+    std::vector<RecordStore> stores;
+    for (size_t k = 0; k < used; ++k) stores.push_back(std::move(parts[k].store));
+    taken.resize(used);
+    // The store is joined while the indexes are put together and sorted: they share nothing.
+    std::optional<RecordStore> joined;
+    std::vector<int> bases(used + 1, 0);
+    for (size_t k = 0; k < used; ++k) bases[k + 1] = bases[k] + static_cast<int>(taken[k]);
+    auto gather = [&](std::vector<DayIndexEntry>& index, auto of) {
+        size_t entries = 0;
+        for (size_t k = 0; k < used; ++k) entries += (parts[k].*of).size();
+        index.reserve(entries);
+        for (size_t k = 0; k < used; ++k)
+            for (const DayIndexEntry& e : parts[k].*of)
+                if (e.record < static_cast<int>(taken[k]))
+                    index.push_back({e.day, e.record + bases[k]});
+        SortByDay(index);
+    };
+    RunSideBySide(3, [&](size_t job) {
+        if (job == 0) {
+            joined = RecordStore::Joined(std::move(text), capacity, stores, taken);
+        } else if (job == 1) {
+            gather(startDays_, &Piece::startDays);
+        } else {
+            gather(exceptions_, &Piece::exceptions);
+            for (size_t k = 0; k < used; ++k) {
+                const Piece& part = parts[k];
+                for (size_t j = 0;
+                     j < part.repeating.size() && part.repeating[j] <= static_cast<int>(taken[k]);
+                     ++j) {
+                    repeating_.push_back(part.repeating[j] + bases[k]);
+                    ruleNumbers_.push_back(part.rules[j]);
+                }
+            }
+        }
+    });
+    if (!joined) {
+        Clear();
+        return false;
+    }
+    records_ = std::move(*joined);
+    records_.ReleaseSpareText();
+    categories_ = std::move(header.categories);
+    truncated_ = total < count;
+    FinishLoad();
+    return true;
 }
 
 void TPDateBook::LoadFromBuffer(std::string_view data) {

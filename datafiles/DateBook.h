@@ -26,6 +26,7 @@ struct DayIndexEntry {
 };
 
 class TPDateBook;
+class OpenedFile;
 
 /// One record of a date book, read without moving the book's EntryIndex: the painting and
 /// measuring code reads through it, so drawing a row never changes what a handler sees. Texts
@@ -175,6 +176,10 @@ class TPDateBook : public RecordFile<TPDateBook, EventRecordView> {
     void LoadDatabase(std::string_view image);
     /// Fills the book from a desktop file read from its start.
     void LoadDesktop(ByteReader& in);
+    /// Loads a large desktop file in pieces read and parsed side by side, without an image of
+    /// the whole file; false (the book left empty) when the pieces cannot be shown to be what
+    /// one read from the start gives, so that the file is to be read whole.
+    bool LoadSideBySide(const OpenedFile& file);
     /// What every load ends with: the indexes sorted, the rules compiled, the alarms built.
     void FinishLoad();
     void CompileRules();

@@ -184,6 +184,49 @@ struct PlainRecordHooks {
     }
 };
 
+/// The fields of one record as the generic record loop reads them, handed to `sink` and `hooks`
+/// (see ReadRecordsWith); raises TruncatedData when the data ends inside the record.
+template <typename Sink, typename Hooks>
+void ReadRecordFields(ByteReader& in, const RecordLayout& layout,
+                      const CategoryPositionTable& positions, Sink& sink, Hooks& hooks) {
+    char number[16];
+    auto appendDecimal = [&](std::int32_t value) {
+        auto r = std::to_chars(number, number + sizeof number, value);
+        sink.Append(std::string_view(number, static_cast<size_t>(r.ptr - number)));
+    };
+    for (int f = 1; f <= layout.fields; ++f) {
+        std::uint8_t code = static_cast<std::uint8_t>(in.I32() & 0xFF);
+        if (f == layout.categoryField) {
+            appendDecimal(CategoryPositionOf(positions, in.I32()));
+            continue;
+        }
+        switch (code) {
+            case kCodeDate:
+                if (!layout.code3HasValue) {
+                    in.Skip(4);
+                    break;
+                }
+                [[fallthrough]];
+            case kCodeInteger:
+            case kCodeBoolean: {
+                const std::int32_t value = in.I32();
+                if (!hooks.Integer(f, value, sink)) appendDecimal(value);
+                break;
+            }
+            case kCodeText:
+                in.Skip(4);
+                sink.Append(ReadCountedString(in));
+                break;
+            case kCodeRepeat:
+                if (!hooks.Repeat(in, sink)) in.Skip(4);
+                break;
+            default:
+                in.Skip(4);
+                break;
+        }
+    }
+}
+
 /// The generic record loop with the reader's own sink and hooks as types, so that the work per
 /// value is inlined: ReadRecords with a RecordLayout's functions, without their calls. The
 /// layout's functions are not used; `hooks` stands for them:
@@ -196,11 +239,6 @@ template <typename Sink, typename Hooks>
 [[nodiscard]] bool ReadRecordsWith(ByteReader& in, const RecordLayout& layout,
                                    const CategoryPositionTable& positions, Sink& sink,
                                    Hooks& hooks) {
-    char number[16];
-    auto appendDecimal = [&](std::int32_t value) {
-        auto r = std::to_chars(number, number + sizeof number, value);
-        sink.Append(std::string_view(number, static_cast<size_t>(r.ptr - number)));
-    };
     bool inRecord = false;
     try {
         std::int32_t entries = layout.kind ? ReadEntryCount(in, *layout.kind, layout.file)
@@ -217,37 +255,7 @@ template <typename Sink, typename Hooks>
             in.Settle();
             sink.BeginRecord();
             inRecord = true;
-            for (int f = 1; f <= layout.fields; ++f) {
-                std::uint8_t code = static_cast<std::uint8_t>(in.I32() & 0xFF);
-                if (f == layout.categoryField) {
-                    appendDecimal(CategoryPositionOf(positions, in.I32()));
-                    continue;
-                }
-                switch (code) {
-                    case kCodeDate:
-                        if (!layout.code3HasValue) {
-                            in.Skip(4);
-                            break;
-                        }
-                        [[fallthrough]];
-                    case kCodeInteger:
-                    case kCodeBoolean: {
-                        const std::int32_t value = in.I32();
-                        if (!hooks.Integer(f, value, sink)) appendDecimal(value);
-                        break;
-                    }
-                    case kCodeText:
-                        in.Skip(4);
-                        sink.Append(ReadCountedString(in));
-                        break;
-                    case kCodeRepeat:
-                        if (!hooks.Repeat(in, sink)) in.Skip(4);
-                        break;
-                    default:
-                        in.Skip(4);
-                        break;
-                }
-            }
+            ReadRecordFields(in, layout, positions, sink, hooks);
             inRecord = false;
             sink.EndRecord();
         }

@@ -20,6 +20,7 @@ ValueList RecordStore::Values(size_t record) const {
 void RecordStore::Clear() {
     expected_ = 0;
     text_.reset();
+    base_ = nullptr;
     textSize_ = 0;
     textCapacity_ = 0;
     // Fresh vectors: assigning a braced list would keep the old capacity.
@@ -28,6 +29,70 @@ void RecordStore::Clear() {
     wideEnds_ = std::vector<std::uint32_t>();
     wide_ = false;
     recordStarts_ = std::vector<std::uint32_t>(1, 0);
+}
+
+void RecordStore::AppendInto(char* text, size_t capacity) {
+    text_.reset();
+    base_ = text;
+    textCapacity_ = capacity;
+}
+
+std::optional<RecordStore> RecordStore::Joined(std::unique_ptr<char[]> text, size_t capacity,
+                                               std::vector<RecordStore>& parts,
+                                               const std::vector<size_t>& counts) {
+    size_t values = 0, records = 0, bytes = 0;
+    bool inPlace = true;  // every part's text still in its stretch of `text`
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const RecordStore& part = parts[k];
+        if (part.wide_ || counts[k] > part.Count()) return std::nullopt;
+        if (part.text_ || part.base_ < text.get() || part.base_ > text.get() + capacity)
+            inPlace = false;
+        values += part.recordStarts_[counts[k]];
+        records += counts[k];
+        bytes += part.recordTexts_[counts[k]];
+    }
+    RecordStore joined;
+    if (inPlace) {
+        joined.text_ = std::move(text);
+        joined.textCapacity_ = capacity;
+    } else {
+        // A part outgrew its stretch: the texts are copied one after another instead.
+        text.reset();
+        joined.text_.reset(new char[bytes]);
+        AdviseLargePages(joined.text_.get(), bytes);
+        joined.textCapacity_ = bytes;
+    }
+    joined.base_ = joined.text_.get();
+    if (joined.textCapacity_ > std::numeric_limits<std::uint32_t>::max() ||
+        values > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    // Ends of 2 MiB or more are reserved at 4 MiB at least, so that they are asked for in
+    // large pages: a fault per 2 MiB instead of one per 4 KiB, which is most of their copy.
+    constexpr size_t kLargeEnds = (size_t{2} << 20) / sizeof(std::uint16_t);
+    joined.ends_.reserve(values >= kLargeEnds ? std::max(values, 2 * kLargeEnds) : values);
+    AdviseLargePages(joined.ends_.data(), joined.ends_.capacity() * sizeof(std::uint16_t));
+    joined.recordTexts_.reserve(records + 1);
+    joined.recordStarts_.reserve(records + 1);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        RecordStore& part = parts[k];
+        const size_t n = counts[k];
+        if (!inPlace && part.recordTexts_[n] > 0)
+            std::memcpy(joined.base_ + joined.textSize_, part.base_, part.recordTexts_[n]);
+        const auto textBase = static_cast<std::uint32_t>(
+            inPlace ? static_cast<size_t>(part.base_ - joined.base_) : joined.textSize_);
+        const auto valueBase = joined.recordStarts_.back();
+        joined.ends_.insert(joined.ends_.end(), part.ends_.begin(),
+                            part.ends_.begin() + part.recordStarts_[n]);
+        // Each record's text start and first value, past those of the parts before.
+        joined.recordTexts_.back() = textBase;
+        for (size_t r = 1; r <= n; ++r) {
+            joined.recordTexts_.push_back(textBase + part.recordTexts_[r]);
+            joined.recordStarts_.push_back(valueBase + part.recordStarts_[r]);
+        }
+        joined.textSize_ = joined.recordTexts_.back();
+        part.Clear();
+    }
+    return joined;
 }
 
 size_t RecordStore::MemoryBytes() const {
@@ -53,8 +118,9 @@ void RecordStore::Grow(size_t more) {
     const size_t capacity = std::max(textSize_ + more, textCapacity_ + textCapacity_ / 2 + 64);
     std::unique_ptr<char[]> grown(new char[capacity]);
     AdviseLargePages(grown.get(), capacity);
-    if (textSize_) std::memcpy(grown.get(), text_.get(), textSize_);
+    if (textSize_) std::memcpy(grown.get(), base_, textSize_);
     text_ = std::move(grown);
+    base_ = text_.get();
     textCapacity_ = capacity;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,7 @@ class RecordStore final : public RecordSink {
             begin = v == 0 ? 0 : wideEnds_[v - 1];
             end = wideEnds_[v];
         }
-        return std::string_view(text_.get() + begin, end - begin);
+        return std::string_view(base_ + begin, end - begin);
     }
     /// A copy of a record's value list.
     ValueList Values(size_t record) const;
@@ -55,6 +56,19 @@ class RecordStore final : public RecordSink {
     /// file's size and its pages no value reaches are never touched, but the last large page a
     /// value reaches is resident whole. Values appended later take pages back as they need them.
     void ReleaseSpareText();
+    /// Appends the values' bytes into the `capacity` bytes at `text`, a stretch of a text that
+    /// is not the store's (one shared by stores filled side by side), while they fit; past them
+    /// the store moves its text into memory of its own. Only on an empty store.
+    void AppendInto(char* text, size_t capacity);
+    /// The first `counts[k]` records of each of `parts` in turn as one store, as if their values
+    /// had been appended to it one after another; the parts are emptied. Each part appended into
+    /// its own stretch of `text` (AppendInto), which the store takes with its `capacity`; the
+    /// bytes between the parts' stretches are never read. When a part's text outgrew its
+    /// stretch, the texts are copied into a text of their own instead. Nothing when a part
+    /// keeps 32-bit ends (a record's text past 64 KiB).
+    static std::optional<RecordStore> Joined(std::unique_ptr<char[]> text, size_t capacity,
+                                             std::vector<RecordStore>& parts,
+                                             const std::vector<size_t>& counts);
     /// Bytes held by the store (capacities, not sizes).
     size_t MemoryBytes() const;
 
@@ -66,7 +80,7 @@ class RecordStore final : public RecordSink {
         // Offsets are 32-bit: a store never grows past 4 GiB; the rest reads as cut off.
         if (n > std::numeric_limits<std::uint32_t>::max() - textSize_) throw TruncatedData{};
         if (n > textCapacity_ - textSize_) Grow(n);
-        CopyShort(text_.get() + textSize_, value.data(), n);
+        CopyShort(base_ + textSize_, value.data(), n);
         textSize_ += n;
         const size_t inRecord = textSize_ - recordTexts_.back();
         if (!wide_ && inRecord <= std::numeric_limits<std::uint16_t>::max()) {
@@ -102,6 +116,8 @@ class RecordStore final : public RecordSink {
     void AppendWide();
 
     std::unique_ptr<char[]> text_;
+    // Where the text is: text_, or a stretch of another store's text (AppendInto).
+    char* base_ = nullptr;
     size_t textSize_ = 0;
     size_t textCapacity_ = 0;
     // Per record, where its text begins, then where the record being read begins.

@@ -128,5 +128,36 @@ TEST_F(DateBookTest, NowIsReadAtEachUse) {
     EXPECT_EQ(reads, 2);
 }
 
+TEST_F(DateBookTest, ALargeBookListsItsAlarmsAsItsPartsDo) {
+    // A book large enough to be gone through in blocks side by side, against the same events
+    // as books small enough to be gone through one record after another.
+    constexpr int kEvents = 40000, kPart = 10000;
+    auto event = [](int i) {
+        DateBookEvent e =
+            Event(UtcSeconds(2001, 3, 4) + i * 37, UtcSeconds(2001, 3, 4) + i * 37 + 60);
+        if (i % 3 == 0) e = WithAlarm(e, i % 11, kMinutes);
+        if (i % 7 == 0)
+            e = Repeating(WithAlarm(e, 5, kHours), Rule(1, 1, UtcSeconds(2001, 12, 31)));
+        if (i % 13 == 0) e.status = 128;
+        return e;
+    };
+    DateBookBuilder whole;
+    for (int i = 0; i < kEvents; ++i) whole.Event(event(i));
+    auto book = Load(whole);
+    std::vector<std::pair<int, std::string>> expected;
+    for (int first = 0; first < kEvents; first += kPart) {
+        DateBookBuilder part;
+        for (int i = first; i < first + kPart; ++i) part.Event(event(i));
+        const TPDateBook small = Load(part);
+        for (const PendingAlarm& a : small.PendingAlarms())
+            expected.emplace_back(a.record + first, a.key);
+    }
+    std::vector<std::pair<int, std::string>> found;
+    for (const PendingAlarm& a : book.PendingAlarms()) found.emplace_back(a.record, a.key);
+    EXPECT_GT(expected.size(), 10000u);
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(book.EntryIndex(), kEvents - 1);
+}
+
 }  // namespace
 }  // namespace lodestar::testing_datebook
