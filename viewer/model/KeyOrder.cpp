@@ -10,17 +10,21 @@ namespace lodestar {
 
 namespace {
 
-// A key's index and its first eight bytes as a big-endian number, missing bytes zero: when two
-// such numbers differ, they order the keys as the keys' bytes do (a key that ends early has
-// its zeros where the other has a byte of at least zero). Equal numbers leave it to the keys.
+// A key's index and its first sixteen bytes as two big-endian numbers, missing bytes zero:
+// when two such pairs differ, they order the keys as the keys' bytes do (a key that ends early
+// has its zeros where the other has a byte of at least zero). Equal pairs leave it to the keys;
+// most keys differ within their first sixteen bytes, so the keys themselves are seldom read.
 struct Entry {
     std::uint64_t head;
+    std::uint64_t next;
     std::uint32_t index;
 };
 
-std::uint64_t HeadOf(std::string_view key) {
+// The eight bytes of a key from `from` on as a big-endian number, missing bytes zero.
+std::uint64_t HeadOf(std::string_view key, size_t from) {
     unsigned char bytes[8] = {};
-    std::memcpy(bytes, key.data(), std::min<size_t>(key.size(), 8));
+    if (from < key.size())
+        std::memcpy(bytes, key.data() + from, std::min<size_t>(key.size() - from, 8));
     std::uint64_t head = 0;
     for (unsigned char b : bytes) head = head << 8 | b;
     return head;
@@ -59,12 +63,18 @@ std::string_view SortKeys::Key(size_t i) const {
 std::vector<std::uint32_t> SortKeys::StableOrder() const {
     const size_t n = ends_.size();
     std::vector<Entry> entries(n);
-    for (size_t i = 0; i < n; ++i)
-        entries[i] = Entry{HeadOf(Key(i)), static_cast<std::uint32_t>(i)};
+    for (size_t i = 0; i < n; ++i) {
+        const std::string_view key = Key(i);
+        entries[i] = Entry{HeadOf(key, 0), HeadOf(key, 8), static_cast<std::uint32_t>(i)};
+    }
     // A total order (the index breaks ties), so every way of sorting gives the same sequence.
     auto before = [this](const Entry& a, const Entry& b) {
         if (a.head != b.head) return a.head < b.head;
-        const int r = Key(a.index).compare(Key(b.index));
+        if (a.next != b.next) return a.next < b.next;
+        // The first sixteen bytes (those either key has of them) are the same in both.
+        const std::string_view x = Key(a.index), y = Key(b.index);
+        const size_t same = std::min({x.size(), y.size(), size_t{16}});
+        const int r = x.substr(same).compare(y.substr(same));
         return r != 0 ? r < 0 : a.index < b.index;
     };
 

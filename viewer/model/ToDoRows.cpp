@@ -125,8 +125,8 @@ std::string ToDoSortKey(const TPToDoList& list, int sortBy, int index) {
 }
 
 std::string ToDoSortKey(const TPToDoList& list, const ToDoRecordView& item, int sortBy, int index) {
+    // Most keys fit the string's own room: no allocation for them.
     std::string key;
-    key.reserve(32);
     switch (sortBy) {
         case 0:
             AppendPriority(item, key);
@@ -180,7 +180,9 @@ void SortToDoRows(std::vector<ToDoRow>& rows) {
     keys.Reserve(rows.size(), rows.size() * 16);
     for (const ToDoRow& row : rows) {
         std::string& text = keys.Text();
-        for (char c : row.key) text.push_back(UpperAsciiChar(c));
+        const size_t from = text.size();
+        text += row.key;
+        for (size_t i = from; i < text.size(); ++i) text[i] = UpperAsciiChar(text[i]);
         keys.End();
     }
     std::vector<ToDoRow> sorted;
