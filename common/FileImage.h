@@ -38,6 +38,8 @@ class OpenedFile {
 
     /// The size the file had when opened.
     std::size_t Size() const { return size_; }
+    /// The open file's descriptor, for a mapping of it; owned by this.
+    int Descriptor() const { return fd_; }
     /// Reads the `count` bytes at `offset` into `out`. False when the file ends before them or
     /// the read fails: the file has changed (or cannot be read), and what was read is not to
     /// be used.

@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/FileImage.h"
+#include "common/MappedImage.h"
 #include "common/Text.h"
 #include "datafiles/HandheldSource.h"
 
@@ -14,8 +15,25 @@ void TPToDoList::Clear() {
 }
 
 void TPToDoList::LoadFromInputFile() {
-    std::string image = ReadWholeFile(inputFile_);
-    LoadFromBuffer(image);
+    // Read through a mapping of the file, so its bytes are not first copied into fresh memory.
+    // A load on top of loaded records reads a copy: a mapped read that has to be done again
+    // must start from an empty list.
+    if (!categories_.empty() || Count() > 0) {
+        LoadFromBuffer(ReadWholeFile(inputFile_));
+        return;
+    }
+    {
+        MappedImage image(inputFile_);
+        try {
+            LoadFromBuffer(image.Bytes());
+        } catch (...) {
+            if (image.Intact()) throw;
+        }
+        if (image.Intact()) return;
+    }
+    // The file changed while it was read: what was read may mix two versions; read it again.
+    Clear();
+    LoadFromBuffer(ReadWholeFile(inputFile_));
 }
 
 void TPToDoList::LoadFromBuffer(std::string_view data) {
