@@ -55,7 +55,6 @@ int DumpViewToDo(const std::vector<std::string>& args) {
     // them: what each prints is then read from the records one after another, not all over.
     std::vector<ToDoRow> rows;
     AppendToDoRows(list, ToDoRulesFrom(v.view, options, category, count - 1, today), rows);
-    const std::vector<std::uint32_t> order = ToDoRowOrder(rows);
     const ToDoDrawContext context = ToDoDrawContextFrom(v.view, options, today);
     // No font here: the widths only shorten the category, which is not printed.
     const TextWidthFunction width = FixedCharWidth(6);
@@ -65,7 +64,13 @@ int DumpViewToDo(const std::vector<std::string>& args) {
     std::vector<std::vector<std::pair<std::uint32_t, std::exception_ptr>>> failures;
     const size_t parts = rows.size() >= kPartsFrom ? std::max<size_t>(PieceWorkers(), 1) : 1;
     failures.resize(parts);
-    RunSideBySide(parts, [&](size_t part) {
+    // The list order is found meanwhile, as the last job.
+    std::vector<std::uint32_t> order;
+    RunSideBySide(parts + 1, [&](size_t part) {
+        if (part == parts) {
+            order = ToDoRowOrder(rows);
+            return;
+        }
         const size_t end = rows.size() * (part + 1) / parts;
         for (size_t r = rows.size() * part / parts; r < end; ++r) {
             Printed& p = printed[r];

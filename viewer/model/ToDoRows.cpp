@@ -19,8 +19,9 @@ constexpr int kWrapWidth = 203;
 constexpr int kCategoryTextWidth = 33;
 
 // Records listed a block at a time on worker threads from this many records up; a shorter
-// list on the calling thread, where starting the threads costs more than they save.
-constexpr size_t kRecordsPerBlock = 4096;
+// list on the calling thread, where starting the threads costs more than they save. Blocks
+// are small so that the few held at once stay in memory already in use.
+constexpr size_t kRecordsPerBlock = 1024;
 constexpr size_t kThreadsFrom = 32768;
 
 // One paragraph (no line breaks in it), greedily filled word by word. A line is as wide as
