@@ -14,6 +14,7 @@
 #include "common/FileImage.h"
 #include "datafiles/AddressBook.h"
 #include "datafiles/ToDoList.h"
+#include "viewer/model/ToDoRows.h"
 
 namespace {
 
@@ -168,6 +169,28 @@ void BM_LoadScaleToDoList(benchmark::State& state) {
     LoadScaleFile<TPToDoList>(state, "todo/todo.dat");
 }
 BENCHMARK(BM_LoadScaleToDoList)->Unit(benchmark::kMillisecond);
+
+// The to-do page's rows of the scale to-do list (every category, completed items shown) in
+// each sort order: the listing, the keys and the sort that lodestar-dump view todo and the
+// page's list make.
+void BM_ScaleToDoRows(benchmark::State& state) {
+    const std::string path = bench::ScaleFile("todo/todo.dat");
+    if (path.empty()) {
+        state.SkipWithError("lodestar-sample --scale failed");
+        return;
+    }
+    TPToDoList list;
+    list.SetInputFile(path);
+    list.LoadFromInputFile();
+    ToDoListRules rules;
+    rules.category = rules.allIndex = 4;
+    rules.showCompleted = true;
+    rules.sortBy = static_cast<int>(state.range(0));
+    size_t rows = 0;
+    for (auto _ : state) rows = BuildToDoRows(list, rules).size();
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_ScaleToDoRows)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -27,7 +27,7 @@ void WriteRecordsInOrder(size_t count, ExportResult& result, RecordTally& tally,
         std::vector<size_t> ends;      // where each record's text ends in `text`
         std::vector<const char*> why;  // per record: why it was left out, or null
     };
-    constexpr size_t kRecordsPerBlock = 256;
+    constexpr size_t kRecordsPerBlock = 512;
     MakePiecesInOrder<Block>((count + kRecordsPerBlock - 1) / kRecordsPerBlock,
                              [&](size_t piece, Block& b) {
                                  b.text.clear();

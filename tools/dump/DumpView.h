@@ -53,6 +53,16 @@ int CategoryOption(const ParsedArgs& parsed, int stored);
 /// The day --today names (YYYY-MM-DD), else today's.
 DateTime TodayOption(const ParsedArgs& parsed);
 
+/// Keeps `value` to the program's end without destroying it: the many small blocks of a long
+/// list of rows are not freed one by one on the way out. It stays reachable, so a leak checker
+/// sees nothing lost.
+template <typename T>
+T& KeepToTheEnd(T&& value) {
+    static auto* const kept = new std::vector<T*>();
+    kept->push_back(new T(std::move(value)));
+    return *kept->back();
+}
+
 /// Prints a list form's document: {"category": N, "combo": [the category box's entries],
 /// "rows": [one object a row, its "index" first, then what `writeRow` adds]}. With `block` above
 /// 0 the rows are written `block` at a time on worker threads (JsonWriter::Values), so

@@ -10,6 +10,9 @@
 namespace lodestar::dump {
 namespace {
 
+// Rows written a block at a time on worker threads: each reads its memo, never the current one.
+constexpr size_t kRowsPerBlock = 1024;
+
 int DumpViewMemos(const std::vector<std::string>& args) {
     ParsedArgs parsed = ParseListFormArgs(args, "memos", {});
     ViewSettings v = ReadViewSettings(parsed.Option("--settings"));
@@ -21,12 +24,16 @@ int DumpViewMemos(const std::vector<std::string>& args) {
     const std::vector<std::string> combo = CategoryBoxEntries(pad.Categories());
     const int count = static_cast<int>(combo.size());
     const int category = ListCategoryEntry(stored, count);
-    const std::vector<MemoRow> rows = MemoListRows(pad, category, count - 1, v.view);
+    const std::vector<MemoRow>& rows = KeepToTheEnd(MemoListRows(pad, category, count - 1, v.view));
 
-    PrintListRows(category, combo, rows, [&](JsonWriter& out, const MemoRow& row) {
-        out.TextMember("text", row.text);
-        out.StringMember("colour", ColourName(MemoRowColour(pad, row.index, v.view, RowState{})));
-    });
+    PrintListRows(
+        category, combo, rows,
+        [&](JsonWriter& out, const MemoRow& row) {
+            out.TextMember("text", row.text);
+            out.StringMember("colour",
+                             ColourName(MemoRowColour(pad, row.index, v.view, RowState{})));
+        },
+        kRowsPerBlock);
     if (pad.Truncated()) WarnTruncated(v.settings.MemoPadFile);
     return 0;
 }

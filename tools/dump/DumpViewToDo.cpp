@@ -1,7 +1,13 @@
 // lodestar-dump view todo [--settings INI] [--category N] [--today YYYY-MM-DD]: the to-do list's
 // rows as the window builds and draws them from the settings file, in list order.
 
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
 #include "common/IsoDate.h"
+#include "common/SideBySide.h"
 #include "datafiles/ToDoList.h"
 #include "tools/dump/Dump.h"
 #include "tools/dump/DumpView.h"
@@ -11,8 +17,26 @@
 namespace lodestar::dump {
 namespace {
 
-// Rows laid out a block at a time on worker threads: each reads its record at random.
+// Rows written a block at a time on worker threads.
 constexpr size_t kRowsPerBlock = 512;
+// Rows looked at in parts side by side from this many up.
+constexpr size_t kPartsFrom = 4096;
+
+// What a row prints of its item, worked out by the window's own row reading and layout.
+struct Printed {
+    DateTime due = 0;
+    bool overdue = false;
+    bool completed = false;
+    bool note = false;
+    bool failed = false;  // a value did not convert: the row's failure stands in `failures`
+    ColourRole colour = ColourRole::WindowText;
+};
+
+// A row in list order: the item's index and where its row stands among the rows in file order.
+struct Ordered {
+    int index;
+    std::uint32_t at;
+};
 
 int DumpViewToDo(const std::vector<std::string>& args) {
     ParsedArgs parsed = ParseListFormArgs(args, "todo", {"--today"});
@@ -27,30 +51,73 @@ int DumpViewToDo(const std::vector<std::string>& args) {
     const int count = static_cast<int>(combo.size());
     const int category = ListCategoryEntry(stored, count);
     const ToDoDisplayOptions& options = v.view.ToDoOptions;
-    std::vector<ToDoRow> rows =
-        BuildToDoRows(list, ToDoRulesFrom(v.view, options, category, count - 1, today));
+    // The rows as BuildToDoRows makes them, kept in file order with their list order beside
+    // them: what each prints is then read from the records one after another, not all over.
+    std::vector<ToDoRow> rows;
+    AppendToDoRows(list, ToDoRulesFrom(v.view, options, category, count - 1, today), rows);
     const ToDoDrawContext context = ToDoDrawContextFrom(v.view, options, today);
     // No font here: the widths only shorten the category, which is not printed.
     const TextWidthFunction width = FixedCharWidth(6);
 
+    // A row whose value does not convert fails where it is printed, as when it is read there.
+    std::vector<Printed> printed(rows.size());
+    std::vector<std::vector<std::pair<std::uint32_t, std::exception_ptr>>> failures;
+    const size_t parts = rows.size() >= kPartsFrom ? std::max<size_t>(PieceWorkers(), 1) : 1;
+    failures.resize(parts);
+    // The list order is found meanwhile, as the last job.
+    std::vector<std::uint32_t> order;
+    RunSideBySide(parts + 1, [&](size_t part) {
+        if (part == parts) {
+            order = ToDoRowOrder(rows);
+            return;
+        }
+        const size_t end = rows.size() * (part + 1) / parts;
+        for (size_t r = rows.size() * part / parts; r < end; ++r) {
+            Printed& p = printed[r];
+            try {
+                const ToDoRowFacts facts = ReadToDoRowFacts(list, rows[r].index, v.view.FindString);
+                const ToDoRowLayout layout =
+                    LayoutToDoRow(facts, Rect{0, 0, 206, 14}, {}, context, width);
+                p.due = facts.due;
+                p.overdue = layout.overdueX.has_value();
+                p.completed = facts.completed;
+                p.note = layout.noteX.has_value();
+                p.colour = layout.colour;
+            } catch (...) {
+                p.failed = true;
+                failures[part].emplace_back(static_cast<std::uint32_t>(r),
+                                            std::current_exception());
+            }
+        }
+    });
+    auto failure = [&](std::uint32_t r) {
+        for (const auto& part : failures)
+            for (const auto& [at, error] : part)
+                if (at == r) return error;
+        return std::exception_ptr{};
+    };
+
+    std::vector<Ordered> ordered;
+    ordered.reserve(order.size());
+    for (std::uint32_t r : order) ordered.push_back(Ordered{rows[r].index, r});
     PrintListRows(
-        category, combo, rows,
-        [&](JsonWriter& out, const ToDoRow& row) {
-            ToDoRowFacts facts = ReadToDoRowFacts(list, row.index, v.view.FindString);
-            ToDoRowLayout layout = LayoutToDoRow(facts, Rect{0, 0, 206, 14}, {}, context, width);
-            out.TextMember("key", row.key);
+        category, combo, ordered,
+        [&](JsonWriter& out, const Ordered& o) {
+            const Printed& p = printed[o.at];
+            if (p.failed) std::rethrow_exception(failure(o.at));
+            out.TextMember("key", rows[o.at].key);
             // A day outside the years 1 to 9999, which only a moved value can give, is null.
             out.Key("due");
-            if (facts.due >= context.noDateThreshold)
+            if (p.due >= context.noDateThreshold)
                 out.String("--");
-            else if (!(facts.due > -693594.0 && facts.due < 2958466.0))
+            else if (!(p.due > -693594.0 && p.due < 2958466.0))
                 out.Null();
             else
-                out.String(IsoDate(DayNumber(facts.due)));
-            out.Member("overdue", layout.overdueX.has_value());
-            out.Member("completed", facts.completed);
-            out.Member("note", layout.noteX.has_value());
-            out.StringMember("colour", ColourName(layout.colour));
+                out.String(IsoDate(DayNumber(p.due)));
+            out.Member("overdue", p.overdue);
+            out.Member("completed", p.completed);
+            out.Member("note", p.note);
+            out.StringMember("colour", ColourName(p.colour));
         },
         kRowsPerBlock);
     if (list.Truncated()) WarnTruncated(v.settings.ToDoListFile);

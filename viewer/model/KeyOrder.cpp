@@ -3,31 +3,65 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/SideBySide.h"
-#include "export/OrderedPieces.h"
-
 namespace lodestar {
 
 namespace {
 
-// A key's index and its first eight bytes as a big-endian number, missing bytes zero: when two
-// such numbers differ, they order the keys as the keys' bytes do (a key that ends early has
-// its zeros where the other has a byte of at least zero). Equal numbers leave it to the keys.
+// A key's index and its first sixteen bytes as two big-endian numbers, missing bytes zero:
+// when two such pairs differ, they order the keys as the keys' bytes do (a key that ends early
+// has its zeros where the other has a byte of at least zero). Equal pairs leave it to the keys;
+// most keys differ within their first sixteen bytes, so the keys themselves are seldom read.
 struct Entry {
     std::uint64_t head;
+    std::uint64_t next;
     std::uint32_t index;
 };
 
-std::uint64_t HeadOf(std::string_view key) {
+// The eight bytes of a key from `from` on as a big-endian number, missing bytes zero.
+std::uint64_t HeadOf(std::string_view key, size_t from) {
     unsigned char bytes[8] = {};
-    std::memcpy(bytes, key.data(), std::min<size_t>(key.size(), 8));
+    if (from < key.size())
+        std::memcpy(bytes, key.data() + from, std::min<size_t>(key.size() - from, 8));
     std::uint64_t head = 0;
     for (unsigned char b : bytes) head = head << 8 | b;
     return head;
 }
 
-// Below this many keys one thread sorts them all.
-constexpr size_t kPartMinimum = 16384;
+// From this many keys up they are ordered by a radix sort of their pairs: a few passes over
+// them instead of the branches of a comparison sort, which many keys make dear.
+constexpr size_t kRadixFrom = 1024;
+
+// The bytes of a pair from the last of `next` (0) to the first of `head` (15).
+unsigned ByteOf(const Entry& e, int byte) {
+    return static_cast<unsigned>((byte < 8 ? e.next >> (8 * byte) : e.head >> (8 * (byte - 8))) &
+                                 0xFF);
+}
+
+// Orders entries by their (head, next) pairs, equal pairs in the order they came in: a stable
+// sort a byte at a time from the last byte to the first, passing over a byte every entry has
+// alike.
+void OrderByPairs(std::vector<Entry>& entries) {
+    const size_t n = entries.size();
+    std::uint32_t counts[16][256] = {};
+    for (const Entry& e : entries)
+        for (int byte = 0; byte < 16; ++byte) ++counts[byte][ByteOf(e, byte)];
+    std::vector<Entry> spare(n);
+    Entry* from = entries.data();
+    Entry* to = spare.data();
+    for (int byte = 0; byte < 16; ++byte) {
+        const std::uint32_t* count = counts[byte];
+        if (count[ByteOf(from[0], byte)] == n) continue;
+        std::uint32_t place[256];
+        std::uint32_t sum = 0;
+        for (int b = 0; b < 256; ++b) {
+            place[b] = sum;
+            sum += count[b];
+        }
+        for (size_t i = 0; i < n; ++i) to[place[ByteOf(from[i], byte)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != entries.data()) std::copy(from, from + n, entries.data());
+}
 
 }  // namespace
 
@@ -57,41 +91,44 @@ std::string_view SortKeys::Key(size_t i) const {
 }
 
 std::vector<std::uint32_t> SortKeys::StableOrder() const {
-    const size_t n = ends_.size();
+    return StableOrderOf(ends_.size(), [this](size_t i) { return Key(i); });
+}
+
+std::vector<std::uint32_t> StableOrderOf(size_t n,
+                                         std::string_view (*keyAt)(const void* context, size_t i),
+                                         const void* context) {
+    auto Key = [&](size_t i) { return keyAt(context, i); };
     std::vector<Entry> entries(n);
-    for (size_t i = 0; i < n; ++i)
-        entries[i] = Entry{HeadOf(Key(i)), static_cast<std::uint32_t>(i)};
+    for (size_t i = 0; i < n; ++i) {
+        const std::string_view key = Key(i);
+        entries[i] = Entry{HeadOf(key, 0), HeadOf(key, 8), static_cast<std::uint32_t>(i)};
+    }
     // A total order (the index breaks ties), so every way of sorting gives the same sequence.
-    auto before = [this](const Entry& a, const Entry& b) {
+    auto before = [&](const Entry& a, const Entry& b) {
         if (a.head != b.head) return a.head < b.head;
-        const int r = Key(a.index).compare(Key(b.index));
+        if (a.next != b.next) return a.next < b.next;
+        // The first sixteen bytes (those either key has of them) are the same in both.
+        const std::string_view x = Key(a.index), y = Key(b.index);
+        const size_t same = std::min({x.size(), y.size(), size_t{16}});
+        const int r = x.substr(same).compare(y.substr(same));
         return r != 0 ? r < 0 : a.index < b.index;
     };
 
-    const size_t workers = PieceWorkers();
-    size_t parts = std::min(workers, n / kPartMinimum);
-    if (parts < 2) {
+    if (n < kRadixFrom) {
         std::sort(entries.begin(), entries.end(), before);
     } else {
-        // The parts sorted at once, then merged pairwise, the merges of a round at once.
-        std::vector<size_t> bounds;
-        for (size_t p = 0; p <= parts; ++p) bounds.push_back(n * p / parts);
-        RunSideBySide(parts, [&](size_t p) {
-            std::sort(entries.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
-                      entries.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]), before);
-        });
-        while (bounds.size() > 2) {
-            const size_t merges = (bounds.size() - 1) / 2;
-            RunSideBySide(merges, [&](size_t m) {
-                auto at = [&](size_t b) {
-                    return entries.begin() + static_cast<std::ptrdiff_t>(bounds[b]);
-                };
-                std::inplace_merge(at(2 * m), at(2 * m + 1), at(2 * m + 2), before);
-            });
-            std::vector<size_t> next;
-            for (size_t b = 0; b < bounds.size(); b += 2) next.push_back(bounds[b]);
-            if (next.back() != n) next.push_back(n);
-            bounds = std::move(next);
+        // Ordered by their pairs, then each run of equal pairs (in the order added) by the
+        // keys themselves.
+        OrderByPairs(entries);
+        for (size_t i = 0; i < n;) {
+            size_t j = i + 1;
+            while (j < n && entries[j].head == entries[i].head &&
+                   entries[j].next == entries[i].next)
+                ++j;
+            if (j - i > 1)
+                std::sort(entries.begin() + static_cast<std::ptrdiff_t>(i),
+                          entries.begin() + static_cast<std::ptrdiff_t>(j), before);
+            i = j;
         }
     }
     std::vector<std::uint32_t> order(n);

@@ -33,4 +33,21 @@ class SortKeys {
     std::vector<size_t> ends_;
 };
 
+/// The order StableOrder gives, of `count` keys that `key(context, i)` reads where they are
+/// (views that stay valid meanwhile): no copy of them is made.
+std::vector<std::uint32_t> StableOrderOf(size_t count,
+                                         std::string_view (*key)(const void* context, size_t i),
+                                         const void* context);
+
+/// The same with `key(i)` any callable.
+template <typename KeyAt>
+std::vector<std::uint32_t> StableOrderOf(size_t count, const KeyAt& key) {
+    return StableOrderOf(
+        count,
+        [](const void* at, size_t i) -> std::string_view {
+            return (*static_cast<const KeyAt*>(at))(i);
+        },
+        &key);
+}
+
 }  // namespace lodestar

@@ -18,28 +18,10 @@ namespace {
 constexpr int kWrapWidth = 203;
 constexpr int kCategoryTextWidth = 33;
 
-// Appends the decimal text of a number, as std::to_string writes it.
-void AppendDecimal(long long value, std::string& out) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
-void AppendPriority(const ToDoRecordView& item, std::string& key) {
-    AppendDecimal(item.Priority() & 0xFF, key);
-}
-
-void AppendDueDay(DateTime due, std::string& key) {
-    const double day = std::trunc(due);
-    if (day > -1e15 && day < 1e15)
-        AppendDecimal(static_cast<long long>(day), key);
-    else
-        key += DueDayText(due);
-}
-
 // Records listed a block at a time on worker threads from this many records up; a shorter
-// list on the calling thread, where starting the threads costs more than they save.
-constexpr size_t kRecordsPerBlock = 4096;
+// list on the calling thread, where starting the threads costs more than they save. Blocks
+// are small so that the few held at once stay in memory already in use.
+constexpr size_t kRecordsPerBlock = 1024;
 constexpr size_t kThreadsFrom = 32768;
 
 // One paragraph (no line breaks in it), greedily filled word by word. A line is as wide as
@@ -125,28 +107,53 @@ std::string ToDoSortKey(const TPToDoList& list, int sortBy, int index) {
 }
 
 std::string ToDoSortKey(const TPToDoList& list, const ToDoRecordView& item, int sortBy, int index) {
-    std::string key;
-    key.reserve(32);
+    // The parts after the category name are short numbers, written into a buffer and the key
+    // made from it at once: most keys then fit the string's own room. A due day of more digits
+    // than a stored count can give goes to `wide` with what came before it.
+    char buf[64];
+    char* p = buf;
+    std::string wide;
+    auto number = [&](long long value) { p = std::to_chars(p, buf + sizeof buf, value).ptr; };
+    auto priority = [&] { number(item.Priority() & 0xFF); };
+    auto dueDay = [&] {
+        const DateTime due = item.DueDate();
+        const double day = std::trunc(due);
+        if (day > -1e15 && day < 1e15) {
+            number(static_cast<long long>(day));
+        } else {
+            wide.append(buf, p);
+            wide += DueDayText(due);
+            p = buf;
+        }
+    };
+    std::string_view category;
     switch (sortBy) {
         case 0:
-            AppendPriority(item, key);
-            AppendDueDay(item.DueDate(), key);
+            priority();
+            dueDay();
             break;
         case 1:
-            AppendDueDay(item.DueDate(), key);
-            AppendPriority(item, key);
+            dueDay();
+            priority();
             break;
         case 2:
-            key += CategoryName(list.Categories(), item.CategoryPosition());
-            AppendPriority(item, key);
+            category = CategoryName(list.Categories(), item.CategoryPosition());
+            priority();
             break;
         default:
-            key += CategoryName(list.Categories(), item.CategoryPosition());
-            AppendDueDay(item.DueDate(), key);
+            category = CategoryName(list.Categories(), item.CategoryPosition());
+            dueDay();
             break;
     }
-    key += "QQ";
-    AppendDecimal(index, key);
+    *p++ = 'Q';
+    *p++ = 'Q';
+    number(index);
+    if (category.empty() && wide.empty()) return std::string(buf, p);
+    std::string key;
+    key.reserve(category.size() + wide.size() + static_cast<size_t>(p - buf));
+    key += category;
+    key += wide;
+    key.append(buf, p);
     return key;
 }
 
@@ -154,6 +161,8 @@ void AppendToDoRows(const TPToDoList& list, const ToDoListRules& rules,
                     std::vector<ToDoRow>& rows) {
     const int sortBy = ToDoSortEntry(rules.sortBy);
     const size_t count = list.Count();
+    // Room for every item at once: no copies of the rows made so far as the list grows.
+    rows.reserve(rows.size() + count);
     MakePiecesInOrder<std::vector<ToDoRow>>(
         (count + kRecordsPerBlock - 1) / kRecordsPerBlock,
         [&](size_t piece, std::vector<ToDoRow>& block) {
@@ -174,19 +183,38 @@ void AppendToDoRows(const TPToDoList& list, const ToDoListRules& rules,
 }
 
 void SortToDoRows(std::vector<ToDoRow>& rows) {
-    // Compared as CompareTextAscii compares them: the keys with a to z folded once, then byte
-    // by byte, unsigned, the shorter prefix first.
+    const std::vector<std::uint32_t> order = ToDoRowOrder(rows);
+    std::vector<ToDoRow> sorted;
+    sorted.reserve(rows.size());
+    // The rows are gathered from all over: each asked for a few rows ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size()) __builtin_prefetch(&rows[order[k + kAhead]]);
+        sorted.push_back(std::move(rows[order[k]]));
+    }
+    rows = std::move(sorted);
+}
+
+std::vector<std::uint32_t> ToDoRowOrder(const std::vector<ToDoRow>& rows) {
+    // Compared as CompareTextAscii compares them: the keys with a to z folded, then byte by
+    // byte, unsigned, the shorter prefix first. Keys of numbers alone (every key of the orders
+    // without a category) fold to themselves and are sorted where they are.
+    auto folds = [](const std::string& key) {
+        return std::any_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    };
+    if (std::none_of(rows.begin(), rows.end(), [&](const ToDoRow& row) { return folds(row.key); }))
+        return StableOrderOf(rows.size(),
+                             [&rows](size_t i) -> std::string_view { return rows[i].key; });
     SortKeys keys;
     keys.Reserve(rows.size(), rows.size() * 16);
     for (const ToDoRow& row : rows) {
         std::string& text = keys.Text();
-        for (char c : row.key) text.push_back(UpperAsciiChar(c));
+        const size_t from = text.size();
+        text += row.key;
+        for (size_t i = from; i < text.size(); ++i) text[i] = UpperAsciiChar(text[i]);
         keys.End();
     }
-    std::vector<ToDoRow> sorted;
-    sorted.reserve(rows.size());
-    for (std::uint32_t i : keys.StableOrder()) sorted.push_back(std::move(rows[i]));
-    rows = std::move(sorted);
+    return keys.StableOrder();
 }
 
 std::vector<ToDoRow> BuildToDoRows(const TPToDoList& list, const ToDoListRules& rules) {

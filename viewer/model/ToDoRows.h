@@ -4,6 +4,7 @@
 // the word-wrapped descriptions, and what the details and note pages show of one item.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,8 @@ void AppendToDoRows(const TPToDoList& list, const ToDoListRules& rules, std::vec
 
 /// Orders rows by their keys as text, without regard to the case of the letters a to z.
 void SortToDoRows(std::vector<ToDoRow>& rows);
+/// The order SortToDoRows puts rows in: the indexes into `rows` from the first row to the last.
+std::vector<std::uint32_t> ToDoRowOrder(const std::vector<ToDoRow>& rows);
 
 /// The rows in list order.
 std::vector<ToDoRow> BuildToDoRows(const TPToDoList& list, const ToDoListRules& rules);
