@@ -215,7 +215,10 @@ void WriteDateBook(const SampleContext& ctx) {
             e.unit = 0;
         }
         if (i % 5 == 0) {
-            const std::int32_t end = i % 2 ? seconds(day + Between(rng, 30, 2000)) : 0;
+            // A rule without an end ends on the last day the sample uses for one (0 would end it
+            // in 1970, before it began).
+            const std::int32_t end = i % 2 ? seconds(day + Between(rng, 30, 2000))
+                                           : seconds(EncodeDate(2037, 12, 31));
             e.repeat = fixtures::Rule(2, Between(rng, 1, 2), end, 1 << (DayOfWeek(day) - 1));
             if (i % 3 == 0)
                 e.repeat.exceptions = {seconds(start + 7 * Between(rng, 1, 20)),
