@@ -39,6 +39,15 @@ struct Ordered {
     std::uint32_t at;
 };
 
+// The rows in list order, each worked out where it is printed (on the worker threads) from
+// the list order and the rows in file order.
+struct InListOrder {
+    const std::vector<std::uint32_t>& order;
+    const std::vector<ToDoRow>& rows;
+    size_t size() const { return order.size(); }
+    Ordered operator[](size_t k) const { return Ordered{rows[order[k]].index, order[k]}; }
+};
+
 int DumpViewToDo(const std::vector<std::string>& args) {
     ParsedArgs parsed = ParseListFormArgs(args, "todo", {"--today"});
     ViewSettings v = ReadViewSettings(parsed.Option("--settings"));
@@ -66,7 +75,7 @@ int DumpViewToDo(const std::vector<std::string>& args) {
     std::vector<Printed>& printed = KeepToTheEnd(std::vector<Printed>());
     const size_t parts = rows.size() >= kPartsFrom ? std::max<size_t>(PieceWorkers(), 1) : 1;
     std::vector<std::vector<std::pair<std::uint32_t, std::exception_ptr>>> failures;
-    std::vector<Ordered>& ordered = KeepToTheEnd(std::vector<Ordered>());
+    std::vector<std::uint32_t>& order = KeepToTheEnd(std::vector<std::uint32_t>());
     auto facts = [&](size_t part) {
         const size_t end = rows.size() * (part + 1) / parts;
         for (size_t r = rows.size() * part / parts; r < end; ++r) {
@@ -97,9 +106,7 @@ int DumpViewToDo(const std::vector<std::string>& args) {
             RunSideBySide(parts, facts);
             return;
         }
-        const std::vector<std::uint32_t> order = ToDoRowOrder(rows);
-        ordered.reserve(order.size());
-        for (std::uint32_t r : order) ordered.push_back(Ordered{rows[r].index, r});
+        order = ToDoRowOrder(rows);
     });
     auto failure = [&](std::uint32_t r) {
         for (const auto& part : failures)
@@ -109,7 +116,7 @@ int DumpViewToDo(const std::vector<std::string>& args) {
     };
 
     PrintListRows(
-        category, combo, ordered,
+        category, combo, InListOrder{order, rows},
         [&](JsonWriter& out, const Ordered& o) {
             const Printed& p = printed[o.at];
             if (p.failed) std::rethrow_exception(failure(o.at));
