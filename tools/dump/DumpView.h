@@ -64,19 +64,20 @@ T& KeepToTheEnd(T&& value) {
 }
 
 /// Prints a list form's document: {"category": N, "combo": [the category box's entries],
-/// "rows": [one object a row, its "index" first, then what `writeRow` adds]}. With `block` above
-/// 0 the rows are written `block` at a time on worker threads (JsonWriter::Values), so
-/// `writeRow` must then only read what no thread changes meanwhile.
-template <typename Row, typename WriteRow>
-void PrintListRows(int category, const std::vector<std::string>& combo,
-                   const std::vector<Row>& rows, WriteRow writeRow, size_t block = 0) {
+/// "rows": [one object a row, its "index" first, then what `writeRow` adds]}. `rows` has size()
+/// and [] (a vector, or rows worked out as they are asked for). With `block` above 0 the rows
+/// are written `block` at a time on worker threads (JsonWriter::Values), so `writeRow` must
+/// then only read what no thread changes meanwhile.
+template <typename Rows, typename WriteRow>
+void PrintListRows(int category, const std::vector<std::string>& combo, const Rows& rows,
+                   WriteRow writeRow, size_t block = 0) {
     JsonWriter out;
     out.BeginObject();
     out.Member("category", category);
     out.Key("combo");
     TextList(out, combo);
     out.Key("rows").BeginArray();
-    auto write = [&](JsonWriter& w, const Row& row) {
+    auto write = [&](JsonWriter& w, const auto& row) {
         w.BeginObject();
         w.Member("index", row.index);
         writeRow(w, row);
@@ -85,7 +86,7 @@ void PrintListRows(int category, const std::vector<std::string>& combo,
     if (block > 0)
         out.Values(rows.size(), block, [&](JsonWriter& w, size_t r) { write(w, rows[r]); });
     else
-        for (const Row& row : rows) write(out, row);
+        for (size_t r = 0; r < rows.size(); ++r) write(out, rows[r]);
     out.EndArray();
     out.EndObject();
     out.Finish();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "common/IsoDate.h"
@@ -38,13 +39,24 @@ struct Ordered {
     std::uint32_t at;
 };
 
+// The rows in list order, each worked out where it is printed (on the worker threads) from
+// the list order and the rows in file order.
+struct InListOrder {
+    const std::vector<std::uint32_t>& order;
+    const std::vector<ToDoRow>& rows;
+    size_t size() const { return order.size(); }
+    Ordered operator[](size_t k) const { return Ordered{rows[order[k]].index, order[k]}; }
+};
+
 int DumpViewToDo(const std::vector<std::string>& args) {
     ParsedArgs parsed = ParseListFormArgs(args, "todo", {"--today"});
     ViewSettings v = ReadViewSettings(parsed.Option("--settings"));
     const int stored = CategoryOption(parsed, v.settings.ToDoListCategory);
     const DateTime today = TodayOption(parsed);
 
-    TPToDoList list;
+    // The list and what is made of it are kept to the end: the program ends once the rows are
+    // printed, and their many blocks need not be freed one by one on the way out.
+    TPToDoList& list = *KeepToTheEnd(std::make_unique<TPToDoList>());
     list.SetInputFile(v.settings.ToDoListFile);
     list.LoadFromInputFile();
     const std::vector<std::string> combo = CategoryBoxEntries(list.Categories());
@@ -53,24 +65,18 @@ int DumpViewToDo(const std::vector<std::string>& args) {
     const ToDoDisplayOptions& options = v.view.ToDoOptions;
     // The rows as BuildToDoRows makes them, kept in file order with their list order beside
     // them: what each prints is then read from the records one after another, not all over.
-    std::vector<ToDoRow> rows;
+    std::vector<ToDoRow>& rows = KeepToTheEnd(std::vector<ToDoRow>());
     AppendToDoRows(list, ToDoRulesFrom(v.view, options, category, count - 1, today), rows);
     const ToDoDrawContext context = ToDoDrawContextFrom(v.view, options, today);
     // No font here: the widths only shorten the category, which is not printed.
     const TextWidthFunction width = FixedCharWidth(6);
 
     // A row whose value does not convert fails where it is printed, as when it is read there.
-    std::vector<Printed> printed(rows.size());
-    std::vector<std::vector<std::pair<std::uint32_t, std::exception_ptr>>> failures;
+    std::vector<Printed>& printed = KeepToTheEnd(std::vector<Printed>());
     const size_t parts = rows.size() >= kPartsFrom ? std::max<size_t>(PieceWorkers(), 1) : 1;
-    failures.resize(parts);
-    // The list order is found meanwhile, as the last job.
-    std::vector<std::uint32_t> order;
-    RunSideBySide(parts + 1, [&](size_t part) {
-        if (part == parts) {
-            order = ToDoRowOrder(rows);
-            return;
-        }
+    std::vector<std::vector<std::pair<std::uint32_t, std::exception_ptr>>> failures;
+    std::vector<std::uint32_t>& order = KeepToTheEnd(std::vector<std::uint32_t>());
+    auto facts = [&](size_t part) {
         const size_t end = rows.size() * (part + 1) / parts;
         for (size_t r = rows.size() * part / parts; r < end; ++r) {
             Printed& p = printed[r];
@@ -89,6 +95,18 @@ int DumpViewToDo(const std::vector<std::string>& args) {
                                             std::current_exception());
             }
         }
+    };
+    // The list order, the longest job, is found on this thread at once; the facts in parts
+    // beside it.
+    RunSideBySide(2, [&](size_t job) {
+        if (job == 1) {
+            // Made here, not before the order is begun.
+            printed.resize(rows.size());
+            failures.resize(parts);
+            RunSideBySide(parts, facts);
+            return;
+        }
+        order = ToDoRowOrder(rows);
     });
     auto failure = [&](std::uint32_t r) {
         for (const auto& part : failures)
@@ -97,11 +115,8 @@ int DumpViewToDo(const std::vector<std::string>& args) {
         return std::exception_ptr{};
     };
 
-    std::vector<Ordered> ordered;
-    ordered.reserve(order.size());
-    for (std::uint32_t r : order) ordered.push_back(Ordered{rows[r].index, r});
     PrintListRows(
-        category, combo, ordered,
+        category, combo, InListOrder{order, rows},
         [&](JsonWriter& out, const Ordered& o) {
             const Printed& p = printed[o.at];
             if (p.failed) std::rethrow_exception(failure(o.at));
