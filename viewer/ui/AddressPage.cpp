@@ -37,13 +37,15 @@ constexpr int kBottomPanelHeight = 19;
 // The address list made for a load before it was taken, and what it was made for.
 struct PreparedAddressRows : PreparedList {
     std::vector<AddressRow> rows;
-    std::vector<ListRow> listRows;
+    ListRows listRows;
 };
 
-std::vector<ListRow> ListRowsOf(const std::vector<AddressRow>& rows) {
-    std::vector<ListRow> listRows;
-    listRows.reserve(rows.size());
-    for (const AddressRow& row : rows) listRows.push_back(ListRow{row.text, row.index});
+ListRows ListRowsOf(const std::vector<AddressRow>& rows) {
+    size_t bytes = 0;
+    for (const AddressRow& row : rows) bytes += row.text.size();
+    ListRows listRows;
+    listRows.Reserve(rows.size(), bytes);
+    for (const AddressRow& row : rows) listRows.Add(row.text, row.index);
     return listRows;
 }
 
@@ -229,11 +231,11 @@ void AddressPage::FillCategories() {
 void AddressPage::BuildAddressList(int category) {
     std::vector<AddressRow> rows =
         BuildAddressRows(book_, AddressRulesFor(category, ABCatCombo->count() - 1, host_.View()));
-    std::vector<ListRow> listRows = ListRowsOf(rows);
+    ListRows listRows = ListRowsOf(rows);
     SetRows(rows, listRows);
 }
 
-void AddressPage::SetRows(std::vector<AddressRow>& rows, std::vector<ListRow>& listRows) {
+void AddressPage::SetRows(std::vector<AddressRow>& rows, ListRows& listRows) {
     std::swap(rows_, rows);
     selecting_ = true;
     ABListBox->SwapRows(listRows);

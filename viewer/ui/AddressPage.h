@@ -107,7 +107,7 @@ class AddressPage : public QObject, public ViewerPage {
     // The look-up caption and box after the caption's width in the window's font.
     void PlaceLookUp();
     /// Puts rows and their list rows into the list; both are left with the ones they replace.
-    void SetRows(std::vector<AddressRow>& rows, std::vector<ListRow>& listRows);
+    void SetRows(std::vector<AddressRow>& rows, ListRows& listRows);
     /// Keys of the look-up box; true when the key is swallowed (Enter).
     bool ABLookUpKeyDown(int key);
     /// Selects a row without opening its card.
