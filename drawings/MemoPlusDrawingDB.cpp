@@ -1,5 +1,6 @@
 #include "drawings/MemoPlusDrawingDB.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/ByteReader.h"
@@ -130,6 +131,11 @@ void TMemoPlusDrawingDB::LoadFromBuffer(std::string_view data) {
             in.Seek(first);
         else if (count > 0)
             throw TruncatedData{};
+        // Room for as many drawings and entries as the data can hold, made once: a vector grown
+        // step by step would leave the blocks it outgrew behind (megabytes of drawings).
+        const size_t room = std::min<size_t>(count, data.size() / Bitmap::kBytes + 1);
+        images_.reserve(images_.size() + room);
+        entries_.reserve(entries_.size() + count);
         for (unsigned number = 1; number <= count; ++number) {
             Record r = kind_ == DrawingKind::G010 ? ReadG010(in) : ReadFixedTitle(in, kind_);
             if (!r.keep) continue;

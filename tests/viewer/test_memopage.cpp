@@ -20,6 +20,7 @@
 
 #include "settings/ui/Prefs.h"
 #include "tests/viewer/ViewerSupport.h"
+#include "viewer/model/MemoList.h"
 #include "viewer/ui/MemoPage.h"
 #include "viewer/ui/OwnerDraw.h"
 #include "viewer/ui/PrefsBridge.h"
@@ -71,6 +72,7 @@ class TestMemoPage : public QObject {
     void listRows_data();
     void listRows();
     void numbering();
+    void longListInPieces();
     void alphabeticalAfterReload();
     void categoryBoxSelection_data();
     void categoryBoxSelection();
@@ -219,6 +221,27 @@ void TestMemoPage::numbering() {
     QCOMPARE(list->itemText(6), QString(" 7. Note 7"));
     QCOMPARE(list->itemText(9), QString("10. Note 10"));
     QCOMPARE(list->itemText(99), QString("100. Note 100"));
+}
+
+// A list long enough to be made in four pieces side by side: every row's text and record where
+// the pieces meet as everywhere else, titles to clean among them.
+void TestMemoPage::longListInPieces() {
+    fixtures::MemoPadBuilder many;
+    std::vector<std::string> titles;
+    for (int i = 1; i <= 80003; ++i) {
+        titles.push_back(i % 7 == 0   ? "Tab\there " + std::to_string(i)
+                         : i % 5 == 0 ? std::string(static_cast<size_t>(i % 40), 'x')
+                                      : "Note " + std::to_string(i));
+        many.Memo(i, titles.back() + (i % 3 == 0 ? "\r\nsecond line" : ""), 0);
+    }
+    auto s = Start({{{"MEMOPAD", "Category"}, "0"}}, many);
+    RowList* list = s->viewer->PageOf<MemoPage>().memoList;
+    QCOMPARE(list->count(), 80003);
+    for (int k = 0; k < list->count(); ++k) {
+        const std::string_view text = list->Rows().Text(static_cast<size_t>(k));
+        if (text != MemoRowText(k + 1, titles[static_cast<size_t>(k)]) || list->RowIndex(k) != k)
+            QFAIL(qPrintable(QString("row %1: %2").arg(k).arg(list->itemText(k))));
+    }
 }
 
 // The alphabetical list keeps its titles' sort keys between rebuilds; a reload with other

@@ -69,9 +69,8 @@ std::vector<AddressRow> BuildAddressRows(const TPAddressBook& book, const Addres
 }
 
 int LookUpRow(const std::vector<AddressRow>& rows, std::string_view text) {
-    for (size_t r = 0; r < rows.size(); ++r)
-        if (ListTextStartsWith(rows[r].text, text)) return static_cast<int>(r);
-    return -1;
+    return LookUpRowOf(
+        rows.size(), [&](size_t r) -> std::string_view { return rows[r].text; }, text);
 }
 
 int LookUpKeyRow(LookUpKey key, int k, int n, int v) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "viewer/model/DrawOps.h"
+#include "viewer/model/ListCollation.h"
 #include "viewer/model/RecordFilter.h"
 
 namespace lodestar {
@@ -47,6 +48,13 @@ std::vector<AddressRow> BuildAddressRows(const TPAddressBook& book, const Addres
 /// The first row whose text begins with `text` under the list's order; an empty text finds the
 /// first row. -1 when no row does.
 int LookUpRow(const std::vector<AddressRow>& rows, std::string_view text);
+/// The same over `count` rows whose texts `textOf(row)` gives.
+template <class TextOf>
+int LookUpRowOf(size_t count, const TextOf& textOf, std::string_view text) {
+    for (size_t r = 0; r < count; ++r)
+        if (ListTextStartsWith(textOf(r), text)) return static_cast<int>(r);
+    return -1;
+}
 
 enum class LookUpKey { Up, Down, PageUp, PageDown };
 

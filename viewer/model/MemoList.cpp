@@ -49,17 +49,22 @@ bool MemoIsListed(const MemoFacts& memo, const MemoListRules& rules) {
     return true;
 }
 
-std::string MemoRowText(int number, std::string_view title) {
-    // In one string sized once.
-    std::string text = FormatRowNumber(number);
+void AppendMemoRowText(std::string& out, int number, std::string_view title) {
     const bool clean =
         title.find('\t') == std::string_view::npos && title.find("\r\n") == std::string_view::npos;
-    text.reserve(text.size() + 2 + title.size());
-    text += ". ";
+    out += FormatRowNumber(number);
+    out += ". ";
     if (clean)
-        text += title;
+        out += title;
     else
-        text += CleanTitle(title);
+        out += CleanTitle(title);
+}
+
+std::string MemoRowText(int number, std::string_view title) {
+    // In one string sized once.
+    std::string text;
+    text.reserve(std::max<size_t>(std::to_string(number).size(), 2) + 2 + title.size());
+    AppendMemoRowText(text, number, title);
     return text;
 }
 

@@ -63,6 +63,8 @@ std::vector<MemoRow> BuildMemoRows(int count, const std::function<MemoFacts(int)
 /// The text of the row numbered `number` (1..) that shows `title`: the "%2.0f" number, ". ",
 /// the cleaned title.
 std::string MemoRowText(int number, std::string_view title);
+/// The same text appended to `out`.
+void AppendMemoRowText(std::string& out, int number, std::string_view title);
 
 /// The same rows, each handed to `take` in display order as it is made; without `titles` the
 /// rows' titles are left empty (a list that shows the texts only keeps no copy of them).

@@ -36,14 +36,16 @@ constexpr int kBottomPanelHeight = 19;
 
 // The address list made for a load before it was taken, and what it was made for.
 struct PreparedAddressRows : PreparedList {
-    std::vector<AddressRow> rows;
-    std::vector<ListRow> listRows;
+    ListRows listRows;
 };
 
-std::vector<ListRow> ListRowsOf(const std::vector<AddressRow>& rows) {
-    std::vector<ListRow> listRows;
-    listRows.reserve(rows.size());
-    for (const AddressRow& row : rows) listRows.push_back(ListRow{row.text, row.index});
+// The rows as the list keeps them (the list's rows serve the look-up as well).
+ListRows ListRowsOf(const std::vector<AddressRow>& rows) {
+    size_t bytes = 0;
+    for (const AddressRow& row : rows) bytes += row.text.size();
+    ListRows listRows;
+    listRows.Reserve(rows.size(), bytes);
+    for (const AddressRow& row : rows) listRows.Add(row.text, row.index);
     return listRows;
 }
 
@@ -227,14 +229,12 @@ void AddressPage::FillCategories() {
 }
 
 void AddressPage::BuildAddressList(int category) {
-    std::vector<AddressRow> rows =
-        BuildAddressRows(book_, AddressRulesFor(category, ABCatCombo->count() - 1, host_.View()));
-    std::vector<ListRow> listRows = ListRowsOf(rows);
-    SetRows(rows, listRows);
+    ListRows listRows = ListRowsOf(
+        BuildAddressRows(book_, AddressRulesFor(category, ABCatCombo->count() - 1, host_.View())));
+    SetRows(listRows);
 }
 
-void AddressPage::SetRows(std::vector<AddressRow>& rows, std::vector<ListRow>& listRows) {
-    std::swap(rows_, rows);
+void AddressPage::SetRows(ListRows& listRows) {
     selecting_ = true;
     ABListBox->SwapRows(listRows);
     selecting_ = false;
@@ -245,9 +245,8 @@ PrepareRows AddressPage::RowsToPrepare() const {
             stored = AddressCategory](const LoadedFiles& files) {
         auto prepared = std::make_unique<PreparedAddressRows>();
         prepared->MadeFor(generation, stored, files.addressBook.Categories());
-        prepared->rows = BuildAddressRows(
-            files.addressBook, AddressRulesFor(prepared->category, prepared->allIndex, view));
-        prepared->listRows = ListRowsOf(prepared->rows);
+        prepared->listRows = ListRowsOf(BuildAddressRows(
+            files.addressBook, AddressRulesFor(prepared->category, prepared->allIndex, view)));
         return prepared;
     };
 }
@@ -257,7 +256,7 @@ bool AddressPage::ReloadPrepared(PreparedRows& rows) {
     if (!prepared || !prepared->StillFor(host_.Work(), AddressCategory)) return false;
     FillCategories();
     if (ABCatCombo->currentIndex() != prepared->category) return false;
-    SetRows(prepared->rows, prepared->listRows);
+    SetRows(prepared->listRows);
     ABcbPrivate->hide();
     return true;
 }
@@ -313,7 +312,9 @@ void AddressPage::SelectRow(int row) {
 
 void AddressPage::ABLookUpChange() {
     Guarded(page_, [&] {
-        int row = LookUpRow(rows_, RecordBytes(ABLookUp->text()));
+        const ListRows& rows = ABListBox->Rows();
+        const int row = LookUpRowOf(
+            rows.size(), [&](size_t r) { return rows.Text(r); }, RecordBytes(ABLookUp->text()));
         if (row >= 0) SelectRow(row);
     });
 }

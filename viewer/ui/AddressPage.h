@@ -74,7 +74,6 @@ class AddressPage : public QObject, public ViewerPage {
     DrawOps ABListBoxDrawItem(int row, const Rect& rect, RowState state);
     /// Whole visible rows of the list.
     int VisibleRows() const;
-    const std::vector<AddressRow>& Rows() const { return rows_; }
 
     /// The address list category: the category-box entry the list was built for.
     int AddressCategory = 0;
@@ -106,8 +105,8 @@ class AddressPage : public QObject, public ViewerPage {
   private:
     // The look-up caption and box after the caption's width in the window's font.
     void PlaceLookUp();
-    /// Puts rows and their list rows into the list; both are left with the ones they replace.
-    void SetRows(std::vector<AddressRow>& rows, std::vector<ListRow>& listRows);
+    /// Puts rows into the list; `listRows` is left with the ones they replace.
+    void SetRows(ListRows& listRows);
     /// Keys of the look-up box; true when the key is swallowed (Enter).
     bool ABLookUpKeyDown(int key);
     /// Selects a row without opening its card.
@@ -118,7 +117,6 @@ class AddressPage : public QObject, public ViewerPage {
     PageHost& host_;
     QWidget* page_;
     TPAddressBook& book_;
-    std::vector<AddressRow> rows_;
     TextWidthFunction width_;  // widths in the list's font
     int cardIndex_ = -1;       // the record on the card
     bool selecting_ = false;   // the program moves the selection: nothing opens

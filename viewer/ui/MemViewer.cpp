@@ -936,7 +936,7 @@ void TfMemViewer::BuildPage(PageEntry& entry) {
         }
         const auto& rows = k->list->Rows();
         for (size_t r = 0; r < rows.size(); ++r) {
-            if (rows[r].index != k->row.index || rows[r].text != k->row.text) continue;
+            if (rows.Index(r) != k->row.index || rows.Text(r) != k->row.text) continue;
             const QSignalBlocker quiet(k->list);
             k->list->setCurrentRow(static_cast<int>(r));
             break;
@@ -1154,7 +1154,7 @@ void TfMemViewer::BackgroundReadDone() {
                 for (RowList* list : findChildren<RowList*>()) {
                     const int row = list->currentRow();
                     if (row >= 0 && row < list->count())
-                        kept_.push_back({list, list->Rows()[static_cast<size_t>(row)]});
+                        kept_.push_back({list, list->Rows().Row(static_cast<size_t>(row))});
                 }
             } else {
                 kept_.clear();

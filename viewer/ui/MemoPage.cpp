@@ -1,6 +1,7 @@
 #include "viewer/ui/MemoPage.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QCheckBox>
 #include <QCollator>
@@ -41,36 +42,39 @@ QCollator TitleCollator(const QLocale& locale) {
     return collator;
 }
 
-// Runs part(from, to) over [0, count) in up to four pieces of at least 20,000 side by side,
-// the first on this thread.
-template <class Part>
-void InPieces(size_t count, const Part& part) {
-    constexpr size_t kLeast = 20000;
-    const size_t pieces = std::clamp<size_t>(count / kLeast, 1, 4);
-    RunSideBySide(pieces, [&part, count, pieces](size_t p) {
-        part(count * p / pieces, count * (p + 1) / pieces);
-    });
-}
-
 // The memo list's rows for category-box entry `category` ("All" at `allIndex`). For the
 // alphabetical order each title's key is made once per load of the memo pad and kept in `keys`
 // (by memo index) for the rebuilds that follow (categories, filter, preferences). Touches only
 // its arguments, so it runs on any thread.
-std::vector<ListRow> MemoListOf(const TPMemoPad& memoPad, int category, int allIndex,
-                                const ViewState& view, const QCollator* collator, TitleKeys& keys) {
+ListRows MemoListOf(const TPMemoPad& memoPad, int category, int allIndex, const ViewState& view,
+                    const QCollator* collator, TitleKeys& keys) {
     const auto& memos = memoPad.Memos();
     if (!view.AlphaMemos) {
         // In file order every row's number is known once the rows are chosen, so that the
-        // texts (most of the time of a long list) are made in a few pieces side by side.
-        const std::vector<int> listed = MemoListIndexes(memoPad, category, allIndex, view);
-        std::vector<ListRow> rows(listed.size());
-        InPieces(listed.size(), [&](size_t from, size_t to) {
-            for (size_t k = from; k < to; ++k) {
-                const int index = listed[k];
-                rows[k] = ListRow{
-                    MemoRowText(static_cast<int>(k) + 1, memos[static_cast<size_t>(index)].first),
-                    index};
-            }
+        // texts (most of the time of a long list) are made in up to four pieces of at least
+        // 20,000 side by side, the first on this thread: first their lengths, then the texts
+        // straight into their places in the list's one buffer.
+        std::vector<int> listed = MemoListIndexes(memoPad, category, allIndex, view);
+        const size_t count = listed.size();
+        const size_t pieces = std::clamp<size_t>(count / 20000, 1, 4);
+        auto eachText = [&](const std::vector<int>& indexes, const auto& use) {
+            RunSideBySide(pieces, [&](size_t p) {
+                std::string text;
+                for (size_t k = count * p / pieces, to = count * (p + 1) / pieces; k < to; ++k) {
+                    text.clear();
+                    AppendMemoRowText(text, static_cast<int>(k) + 1,
+                                      memos[static_cast<size_t>(indexes[k])].first);
+                    use(k, text);
+                }
+            });
+        };
+        std::vector<size_t> ends(count);
+        eachText(listed, [&](size_t k, const std::string& text) { ends[k] = text.size(); });
+        for (size_t k = 1; k < count; ++k) ends[k] += ends[k - 1];
+        ListRows rows;
+        char* bytes = rows.LayOut(std::move(ends), std::move(listed));
+        eachText(rows.Indexes(), [&](size_t k, const std::string& text) {
+            std::memcpy(bytes + (k == 0 ? 0 : rows.End(k - 1)), text.data(), text.size());
         });
         return rows;
     }
@@ -82,19 +86,18 @@ std::vector<ListRow> MemoListOf(const TPMemoPad& memoPad, int category, int allI
     };
     RowCompare compare = [&](const MemoRow& a, const MemoRow& b) { return key(a).compare(key(b)); };
     // Each row goes straight into the list's rows; the titles are kept only while they sort.
-    std::vector<ListRow> listRows;
-    listRows.reserve(memos.size());
-    EachMemoListRow(memoPad, category, allIndex, view, compare, false, [&](MemoRow&& row) {
-        listRows.push_back(ListRow{std::move(row.text), row.index});
-    });
+    ListRows listRows;
+    listRows.Reserve(memos.size(), 0);
+    EachMemoListRow(memoPad, category, allIndex, view, compare, false,
+                    [&](MemoRow&& row) { listRows.Add(row.text, row.index); });
     // A category's list is kept no larger than it is.
-    if (listRows.size() < listRows.capacity() / 2) listRows.shrink_to_fit();
+    listRows.ShrinkToFit();
     return listRows;
 }
 
 // The memo list made for a load before it was taken, and what it was made for.
 struct PreparedMemoRows : PreparedList {
-    std::vector<ListRow> rows;
+    ListRows rows;
     TitleKeys keys;
 };
 }  // namespace
@@ -302,7 +305,7 @@ DrawOps MemoPage::memoListDrawItem(int row, const Rect& rect, RowState state) {
     if (index < 0) return {};
     const ViewState& view = host_.View();
     const MemoRecordView memo = memoPad_.Record(index);
-    return DrawMemoRow(rect, memoList->Rows()[static_cast<size_t>(row)].text, memo.IsDeleted(),
+    return DrawMemoRow(rect, memoList->Rows().Text(static_cast<size_t>(row)), memo.IsDeleted(),
                        memo.Matches(view.FindString), view.FilterType, state);
 }
 

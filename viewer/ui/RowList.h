@@ -5,7 +5,9 @@
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lodestar {
@@ -13,6 +15,40 @@ namespace lodestar {
 struct ListRow {
     std::string text;  // record bytes in the handheld's code page
     int index = -1;    // the record's index in its component; -1 for a plain line
+};
+
+/// The rows of a list, their texts side by side in one buffer: a long list costs three
+/// allocations rather than a string (and its heap block) per row.
+class ListRows {
+  public:
+    ListRows() = default;
+    explicit ListRows(const std::vector<ListRow>& rows);
+
+    /// Room for `rows` more rows of `bytes` more text bytes in all.
+    void Reserve(size_t rows, size_t bytes);
+    void Add(std::string_view text, int index);
+    /// Replaces the rows by rows of records `indexes` whose texts, one after the other, end at
+    /// `ends` (as many), and gives the place to write those texts into: `ends.back()` bytes.
+    char* LayOut(std::vector<size_t> ends, std::vector<int> indexes);
+    /// Where the text of `row` ends.
+    size_t End(size_t row) const { return ends_[row]; }
+    /// Gives back the room a list much shorter than reserved left over.
+    void ShrinkToFit();
+
+    size_t size() const { return indexes_.size(); }
+    bool empty() const { return indexes_.empty(); }
+    std::string_view Text(size_t row) const {
+        const size_t begin = row == 0 ? 0 : ends_[row - 1];
+        return std::string_view(bytes_).substr(begin, ends_[row] - begin);
+    }
+    int Index(size_t row) const { return indexes_[row]; }
+    const std::vector<int>& Indexes() const { return indexes_; }
+    ListRow Row(size_t row) const { return ListRow{std::string(Text(row)), Index(row)}; }
+
+  private:
+    std::string bytes_;
+    std::vector<size_t> ends_;  // where each row's text ends in bytes_
+    std::vector<int> indexes_;
 };
 
 /// Qt::DisplayRole: the text as Qt text; Qt::UserRole: the record index; kRowBytesRole: the
@@ -23,16 +59,16 @@ class RowListModel : public QAbstractListModel {
     static constexpr int kRowBytesRole = Qt::UserRole + 1;
 
     using QAbstractListModel::QAbstractListModel;
-    void SetRows(std::vector<ListRow> rows);
+    void SetRows(ListRows rows);
     /// Sets `rows` as SetRows does and leaves the rows they replace in it.
-    void SwapRows(std::vector<ListRow>& rows);
-    const std::vector<ListRow>& Rows() const { return rows_; }
+    void SwapRows(ListRows& rows);
+    const ListRows& Rows() const { return rows_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
   private:
-    std::vector<ListRow> rows_;
+    ListRows rows_;
 };
 
 /// A single-selection list of rows with the row-number interface of a list box.
@@ -42,10 +78,11 @@ class RowList : public QListView {
     explicit RowList(QWidget* parent);
 
     /// Replaces every row; no row is selected afterwards.
-    void SetRows(std::vector<ListRow> rows);
+    void SetRows(ListRows rows);
+    void SetRows(const std::vector<ListRow>& rows) { SetRows(ListRows(rows)); }
     /// The same, leaving the rows replaced in `rows`, to be let go wherever the caller likes.
-    void SwapRows(std::vector<ListRow>& rows);
-    const std::vector<ListRow>& Rows() const { return model_->Rows(); }
+    void SwapRows(ListRows& rows);
+    const ListRows& Rows() const { return model_->Rows(); }
 
     int count() const { return static_cast<int>(model_->Rows().size()); }
     /// The selected row, -1 when none.

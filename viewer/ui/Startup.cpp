@@ -1,5 +1,7 @@
 #include "viewer/ui/Startup.h"
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QLocale>
 #include <QSystemTrayIcon>
@@ -17,6 +19,9 @@ namespace lodestar {
 
 int RunViewer(int argc, char** argv, const StartupSteps& steps) {
     if (auto status = AnswerHelpOrVersion(argc, argv)) return *status;
+    // Large blocks (the start's passing row and key buffers) go back to the system when let
+    // go rather than staying resident in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     QApplication app(argc, argv);
     if (auto status = RefuseUnknownOptions(QApplication::arguments().mid(1))) return *status;
     QApplication::setApplicationName("lodestar");

@@ -31,7 +31,7 @@ constexpr int kBottomPanelHeight = 19;
 
 // The rows of one build of the list, with their heights.
 struct ToDoListBuild {
-    std::vector<ListRow> rows;
+    ListRows rows;
     std::vector<int> heights;
 };
 
@@ -51,13 +51,15 @@ void ToDoListOf(const TPToDoList& list, const ToDoListRules& rules, const ToDoCo
     std::vector<ToDoRow> rows;
     auto finish = [&] {
         SortToDoRows(rows);
-        out.rows.reserve(rows.size());
+        size_t bytes = 0;
+        for (const ToDoRow& row : rows) bytes += row.key.size();
+        out.rows.Reserve(rows.size(), bytes);
         out.heights.reserve(rows.size());
         for (ToDoRow& row : rows) {
             const ToDoRecordView item = list.Record(row.index);
             out.heights.push_back(
                 ToDoRowHeight(item.Description(), columns, item.HasNote(), lineHeight, widthOf));
-            out.rows.push_back(ListRow{std::move(row.key), row.index});
+            out.rows.Add(row.key, row.index);
         }
     };
     try {
